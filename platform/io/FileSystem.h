@@ -1,0 +1,52 @@
+// The app's data folder, the assets folder, and whole-file reads and writes.
+// Every write replaces its file atomically: a crash or a full disk leaves either the old file
+// or the new one, never half of one. All access goes through here so tests can make any step
+// fail (see FileFaults.h).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng
+{
+
+struct IoResult
+{
+    bool ok = true;
+    std::string error; // what went wrong, with the path; empty when ok
+
+    explicit operator bool() const { return ok; }
+    static IoResult Fail(std::string why) { return IoResult{false, std::move(why)}; }
+};
+
+// The app's private data folder, created on first use. Defaults to SDL's pref path;
+// SetDataDir (the --data-dir option) points it elsewhere; an empty path restores the default.
+std::string DataDir();
+void SetDataDir(std::string path);
+// DataDir() joined with a file name.
+std::string DataPath(std::string_view name);
+
+// Resolves a path below the game's assets/ folder. Looks in $TOVARA_ASSETS, then assets/ beside
+// the executable, then the source tree's assets/; the first place holding the file wins.
+std::string AssetPath(std::string_view relative);
+
+IoResult ReadText(const std::string& path, std::string& out);
+IoResult ReadBytes(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Writes to a temporary file in the same folder, flushes and fsyncs it, renames it over `path`
+// and fsyncs the folder. On failure the old file is untouched and the temporary file is gone.
+IoResult WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+IoResult WriteAtomic(const std::string& path, std::string_view text);
+
+bool Exists(const std::string& path);
+// Deleting a file that is not there is not an error.
+IoResult Remove(const std::string& path);
+// Moves a file to a new name in the same file system, replacing what is there.
+IoResult Rename(const std::string& from, const std::string& to);
+// Copies a file (atomically at the destination), e.g. to keep a backup.
+IoResult Copy(const std::string& from, const std::string& to);
+
+} // namespace eng
