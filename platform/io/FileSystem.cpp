@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
@@ -303,6 +304,23 @@ IoResult Copy(const std::string& from, const std::string& to)
     if (IoResult r = ReadBytes(from, bytes); !r)
         return r;
     return WriteAtomic(to, bytes);
+}
+
+IoResult MoveAside(const std::string& path, std::string* backupPath)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".bad-" + stamp;
+    std::string name = base;
+    for (int n = 2; Exists(name); ++n)
+        name = base + "-" + std::to_string(n);
+    IoResult r = Rename(path, name);
+    if (r && backupPath)
+        *backupPath = name;
+    return r;
 }
 
 } // namespace eng

@@ -46,7 +46,10 @@ bool Exists(const std::string& path);
 IoResult Remove(const std::string& path);
 // Moves a file to a new name in the same file system, replacing what is there.
 IoResult Rename(const std::string& from, const std::string& to);
-// Copies a file (atomically at the destination), e.g. to keep a backup.
+// Copies a file (atomically at the destination).
 IoResult Copy(const std::string& from, const std::string& to);
+// Keeps a file that cannot be used under a backup name beside it ("<path>.bad-YYYYMMDD-HHMMSS",
+// with "-2", "-3"... when that is taken), so nothing is destroyed when it is replaced.
+IoResult MoveAside(const std::string& path, std::string* backupPath = nullptr);
 
 } // namespace eng
