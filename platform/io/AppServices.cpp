@@ -1,0 +1,148 @@
+#include "platform/io/AppServices.h"
+
+#include "platform/io/IoLog.h"
+
+#include <SDL.h>
+
+#include <cctype>
+
+namespace eng
+{
+namespace
+{
+bool AllowedScheme(std::string_view url)
+{
+    const std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return false;
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view rest = url.substr(colon + 1);
+    if (scheme == "http" || scheme == "https")
+        return rest.size() > 2 && rest.starts_with("//"); // a host must follow
+    return (scheme == "market" || scheme == "itms-apps" || scheme == "itms-appss") && rest.size() > 2;
+}
+
+bool HasControlCharacters(std::string_view url)
+{
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+void ApplyScreenSaver(bool neverSleep)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    if (neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+} // namespace
+
+AppServices& AppServices::Get()
+{
+    static AppServices services;
+    return services;
+}
+
+void AppServices::SetHeadless(bool headless)
+{
+    bool neverSleep;
+    {
+        std::lock_guard lock(m_mutex);
+        m_headless = headless;
+        neverSleep = m_neverSleep;
+    }
+    if (!headless)
+        ApplyScreenSaver(neverSleep);
+}
+
+bool AppServices::Headless() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_headless;
+}
+
+bool AppServices::OpenURL(std::string_view url)
+{
+    if (!AllowedScheme(url) || HasControlCharacters(url))
+    {
+        IoLog("app: refusing to open \"" + std::string(url) + "\"");
+        return false;
+    }
+    bool headless;
+    {
+        std::lock_guard lock(m_mutex);
+        m_opened.emplace_back(url);
+        headless = m_headless;
+    }
+    if (headless)
+        return true;
+    const std::string copy(url);
+    if (SDL_OpenURL(copy.c_str()) != 0)
+    {
+        IoLog("app: cannot open " + copy + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> AppServices::OpenedURLs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
+void AppServices::ClearOpenedURLs()
+{
+    std::lock_guard lock(m_mutex);
+    m_opened.clear();
+}
+
+bool AppServices::InternetReachable() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reachable;
+}
+
+void AppServices::SetInternetReachable(bool reachable)
+{
+    std::lock_guard lock(m_mutex);
+    m_reachable = reachable;
+}
+
+void AppServices::SetNeverSleep(bool on)
+{
+    bool headless;
+    {
+        std::lock_guard lock(m_mutex);
+        m_neverSleep = on;
+        headless = m_headless;
+    }
+    if (!headless)
+        ApplyScreenSaver(on);
+}
+
+bool AppServices::NeverSleep() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_neverSleep;
+}
+
+void AppServices::SetTargetFrameRate(int fps)
+{
+    std::lock_guard lock(m_mutex);
+    m_targetFrameRate = fps > 0 ? fps : -1;
+}
+
+int AppServices::TargetFrameRate() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_targetFrameRate;
+}
+
+} // namespace eng
