@@ -1,1 +1,24 @@
-int main() { return 0; }
+// tovara: the game's executable.
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty())
+    {
+        std::cerr << "tovara: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    if (parsed.options.help)
+    {
+        std::cout << UsageText();
+        return 0;
+    }
+    return RunApp(parsed.options, std::cout, std::cerr);
+}

@@ -1,0 +1,128 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out)
+{
+    if (s.empty())
+        return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h)
+{
+    auto x = s.find('x');
+    if (x == std::string::npos)
+        return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 &&
+           h <= 8192;
+}
+} // namespace
+
+std::string UsageText()
+{
+    return "usage: tovara [options]\n"
+           "  --data-dir DIR      where the save file and stored settings live\n"
+           "  --headless          no window; software rendering into an off-screen surface\n"
+           "  --fixed-dt S        fixed frame time in seconds (default 1/60 headless, real clock otherwise)\n"
+           "  --seed N            seed of the random source\n"
+           "  --frames N          stop after N frames\n"
+           "  --script FILE|-     run an automation script; stop at its end\n"
+           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --size WxH          window or surface size in pixels (default 540x960)\n"
+           "  --scene NAME        start in the named scene\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+            {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--data-dir")
+        {
+            if (!value(o.dataDir))
+                return r;
+            if (o.dataDir.empty())
+                r.error = "--data-dir needs a folder";
+        }
+        else if (a == "--fixed-dt")
+        {
+            if (!value(v))
+                return r;
+            float f = 0;
+            if (!ParseNumber(v, f) || !(f > 0) || f > 1 || !std::isfinite(f))
+                r.error = "--fixed-dt needs a number of seconds between 0 and 1, not '" + v + "'";
+            else
+                o.fixedDt = f;
+        }
+        else if (a == "--seed")
+        {
+            if (!value(v))
+                return r;
+            uint64_t s = 0;
+            if (!ParseNumber(v, s))
+                r.error = "--seed needs a whole number, not '" + v + "'";
+            else
+                o.seed = s;
+        }
+        else if (a == "--frames")
+        {
+            if (!value(v))
+                return r;
+            long n = 0;
+            if (!ParseNumber(v, n) || n < 0)
+                r.error = "--frames needs a whole number of frames, not '" + v + "'";
+            else
+                o.frames = n;
+        }
+        else if (a == "--script")
+        {
+            if (!value(o.script))
+                return r;
+        }
+        else if (a == "--screenshot")
+        {
+            if (!value(o.screenshot))
+                return r;
+        }
+        else if (a == "--scene")
+        {
+            if (!value(o.scene))
+                return r;
+        }
+        else if (a == "--size")
+        {
+            if (!value(v))
+                return r;
+            if (!ParseSize(v, o.width, o.height))
+                r.error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), not '" + v + "'";
+        }
+        else
+            r.error = "unknown option '" + a + "'";
+        if (!r.error.empty())
+            return r;
+    }
+    return r;
+}

@@ -1,0 +1,31 @@
+// The command line of the tovara executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options
+{
+    std::string dataDir;
+    bool headless = false;
+    std::optional<float> fixedDt;
+    std::optional<uint64_t> seed;
+    std::optional<long> frames;
+    std::string script; // a file, or "-" for standard input
+    std::string screenshot;
+    int width = 540;
+    int height = 960;
+    std::string scene; // start in this scene instead of the normal start-up
+    bool help = false;
+};
+
+struct ParseResult
+{
+    Options options;
+    std::string error; // empty when the command line is fine
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
