@@ -4,27 +4,33 @@
 #include <algorithm>
 #include <cmath>
 
-namespace QV::MovHelper {
+namespace QV::MovHelper
+{
 
-namespace {
+namespace
+{
 
 constexpr float kPi = 3.14159265358979323846f;
 
-template <float (*FIn)(float), float (*FOut)(float), float (*FInOut)(float)>
-float Pick(MovType movType, float k)
+template <float (*FIn)(float), float (*FOut)(float), float (*FInOut)(float)> float Pick(MovType movType, float k)
 {
     switch (movType)
     {
-    case MovType::In: return FIn(k);
-    case MovType::Out: return FOut(k);
-    case MovType::InOut: return FInOut(k);
-    default: return k;
+    case MovType::In:
+        return FIn(k);
+    case MovType::Out:
+        return FOut(k);
+    case MovType::InOut:
+        return FInOut(k);
+    default:
+        return k;
     }
 }
 
 } // namespace
 
-namespace Easing {
+namespace Easing
+{
 
 float Linear(float k) { return k; }
 
@@ -126,7 +132,8 @@ float Circular::InOut(float k)
 }
 float Circular::Get(MovType movType, float k) { return Pick<In, Out, InOut>(movType, k); }
 
-namespace {
+namespace
+{
 constexpr float kElasticPeriod = 0.4f;
 constexpr float kElasticShift = kElasticPeriod / 4.0f; // amplitude 1
 float ElasticWave(float k) { return std::sin((k - kElasticShift) * (2.0f * kPi) / kElasticPeriod); }
@@ -166,7 +173,8 @@ float Elastic::InOut(float k)
 }
 float Elastic::Get(MovType movType, float k) { return Pick<In, Out, InOut>(movType, k); }
 
-namespace {
+namespace
+{
 constexpr float kBackS = 1.70158f;
 constexpr float kBackS2 = kBackS * 1.525f;
 } // namespace
@@ -220,17 +228,28 @@ float H::Get(Easing::EasingType easingType, MovType movType, float k)
     using Easing::EasingType;
     switch (easingType)
     {
-    case EasingType::Quadratic: return Easing::Quadratic::Get(movType, k);
-    case EasingType::Cubic: return Easing::Cubic::Get(movType, k);
-    case EasingType::Quartic: return Easing::Quartic::Get(movType, k);
-    case EasingType::Quintic: return Easing::Quintic::Get(movType, k);
-    case EasingType::Sinusoidal: return Easing::Sinusoidal::Get(movType, k);
-    case EasingType::Exponential: return Easing::Exponential::Get(movType, k);
-    case EasingType::Circular: return Easing::Circular::Get(movType, k);
-    case EasingType::Elastic: return Easing::Elastic::Get(movType, k);
-    case EasingType::Back: return Easing::Back::Get(movType, k);
-    case EasingType::Bounce: return Easing::Bounce::Get(movType, k);
-    default: return Easing::Linear(k);
+    case EasingType::Quadratic:
+        return Easing::Quadratic::Get(movType, k);
+    case EasingType::Cubic:
+        return Easing::Cubic::Get(movType, k);
+    case EasingType::Quartic:
+        return Easing::Quartic::Get(movType, k);
+    case EasingType::Quintic:
+        return Easing::Quintic::Get(movType, k);
+    case EasingType::Sinusoidal:
+        return Easing::Sinusoidal::Get(movType, k);
+    case EasingType::Exponential:
+        return Easing::Exponential::Get(movType, k);
+    case EasingType::Circular:
+        return Easing::Circular::Get(movType, k);
+    case EasingType::Elastic:
+        return Easing::Elastic::Get(movType, k);
+    case EasingType::Back:
+        return Easing::Back::Get(movType, k);
+    case EasingType::Bounce:
+        return Easing::Bounce::Get(movType, k);
+    default:
+        return Easing::Linear(k);
     }
 }
 

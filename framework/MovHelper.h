@@ -2,7 +2,8 @@
 // and InOut over k in 0 .. 1) and the dispatcher H::Get that picks one by type and direction.
 #pragma once
 
-namespace QV::MovHelper {
+namespace QV::MovHelper
+{
 
 enum class MovType
 {
@@ -12,7 +13,8 @@ enum class MovType
     Invalid = 3,
 };
 
-namespace Easing {
+namespace Easing
+{
 
 enum class EasingType
 {
@@ -32,49 +34,56 @@ enum class EasingType
 float Linear(float k);
 
 // Every family has In, Out and InOut, and Get(movType, k), which is k for any other movType.
-namespace Quadratic {
+namespace Quadratic
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Quadratic
 
-namespace Cubic {
+namespace Cubic
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Cubic
 
-namespace Quartic {
+namespace Quartic
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Quartic
 
-namespace Quintic {
+namespace Quintic
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Quintic
 
-namespace Sinusoidal {
+namespace Sinusoidal
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Sinusoidal
 
-namespace Exponential {
+namespace Exponential
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Exponential
 
-namespace Circular {
+namespace Circular
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
@@ -82,7 +91,8 @@ float Get(MovType movType, float k);
 } // namespace Circular
 
 // amplitude 1, period 0.4
-namespace Elastic {
+namespace Elastic
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
@@ -90,14 +100,16 @@ float Get(MovType movType, float k);
 } // namespace Elastic
 
 // overshoot s = 1.70158; InOut uses s * 1.525
-namespace Back {
+namespace Back
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
 float Get(MovType movType, float k);
 } // namespace Back
 
-namespace Bounce {
+namespace Bounce
+{
 float In(float k);
 float Out(float k);
 float InOut(float k);
@@ -106,7 +118,8 @@ float Get(MovType movType, float k);
 
 } // namespace Easing
 
-namespace H {
+namespace H
+{
 // The family's Get for Quadratic .. Bounce; k itself for Linear and any other value.
 float Get(Easing::EasingType easingType, MovType movType, float k);
 } // namespace H

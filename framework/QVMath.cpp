@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace QV::Math {
+namespace QV::Math
+{
 
 float SmoothStep(float t)
 {

@@ -4,7 +4,8 @@
 
 #include "platform/core/Math.h"
 
-namespace QV::Math {
+namespace QV::Math
+{
 
 // t clamped to 0 .. 1, then 6t^5 - 15t^4 + 10t^3.
 float SmoothStep(float t);

@@ -5,15 +5,15 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 using namespace QV::MovHelper;
 using Easing::EasingType;
 
 constexpr EasingType kFamilies[] = {
-    EasingType::Quadratic,   EasingType::Cubic,    EasingType::Quartic, EasingType::Quintic,
-    EasingType::Sinusoidal,  EasingType::Exponential, EasingType::Circular, EasingType::Elastic,
-    EasingType::Back,        EasingType::Bounce,
+    EasingType::Quadratic,   EasingType::Cubic,    EasingType::Quartic, EasingType::Quintic, EasingType::Sinusoidal,
+    EasingType::Exponential, EasingType::Circular, EasingType::Elastic, EasingType::Back,    EasingType::Bounce,
 };
 
 TEST(MovHelperEasing, EveryCurveRunsFromZeroToOneAndInOutPassesTheMiddle)
@@ -93,12 +93,9 @@ TEST(MovHelperEasing, LinearAndUnknownSelectorsPassKThrough)
         MovType mov;
     };
     const Case cases[] = {
-        {EasingType::Linear, MovType::Out},
-        {EasingType::Linear, MovType::InOut},
-        {EasingType::Bounce, MovType::Invalid},
-        {EasingType::Back, static_cast<MovType>(7)},
-        {static_cast<EasingType>(42), MovType::In},
-        {static_cast<EasingType>(-1), MovType::Out},
+        {EasingType::Linear, MovType::Out},         {EasingType::Linear, MovType::InOut},
+        {EasingType::Bounce, MovType::Invalid},     {EasingType::Back, static_cast<MovType>(7)},
+        {static_cast<EasingType>(42), MovType::In}, {static_cast<EasingType>(-1), MovType::Out},
     };
     for (const Case& c : cases)
         EXPECT_EQ(H::Get(c.type, c.mov, 0.3f), 0.3f) << int(c.type) << "/" << int(c.mov);

@@ -10,7 +10,8 @@
 #include <functional>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using eng::Vector3;
 using namespace QV;
@@ -46,8 +47,7 @@ TEST(QVMathSmooth, InOutFactorFadesInHoldsAndFadesOut)
         float time, expected;
     };
     const Case cases[] = {
-        {0.5f, 0.0f}, {1.0f, 0.0f}, {2.0f, 0.5f}, {3.0f, 1.0f}, {4.0f, 1.0f},
-        {6.0f, 0.5f}, {7.0f, 0.0f}, {9.0f, 0.0f},
+        {0.5f, 0.0f}, {1.0f, 0.0f}, {2.0f, 0.5f}, {3.0f, 1.0f}, {4.0f, 1.0f}, {6.0f, 0.5f}, {7.0f, 0.0f}, {9.0f, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Math::SmoothInOutFactor(c.time, 1.0f, 2.0f, 5.0f, 2.0f), c.expected, 1e-6f) << "t=" << c.time;
@@ -64,9 +64,9 @@ TEST(QVMathStep, ValueStepIsCappedBothWays)
         float curr, desired, maxStep, expected;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 3.0f, 3.0f},  {0.0f, -10.0f, 3.0f, -3.0f}, {5.0f, 6.0f, 3.0f, 1.0f},
-        {5.0f, 5.0f, 3.0f, 0.0f},   {2.0f, 1.0f, 0.0f, 0.0f},
-        {0.0f, 10.0f, -3.0f, 0.0f}, // a negative cap allows no step rather than a reversed one
+        {0.0f, 10.0f, 3.0f, 3.0f}, {0.0f, -10.0f, 3.0f, -3.0f}, {5.0f, 6.0f, 3.0f, 1.0f}, {5.0f, 5.0f, 3.0f, 0.0f},
+        {2.0f, 1.0f, 0.0f, 0.0f},  {0.0f, 10.0f, -3.0f, 0.0f}, // a negative cap allows no step rather than a reversed
+                                                               // one
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(Math::StepToDesiredValue(c.curr, c.desired, c.maxStep), c.expected)
@@ -106,13 +106,12 @@ TEST(QVMathScale, PopInWobble)
         float speed, t, amp, expected, tol;
     };
     const Case cases[] = {
-        {true, 1.0f, -0.1f, 0.4f, 0.0f, 0.0f},         // not started yet
-        {true, 1.0f, 0.0f, 0.4f, 0.717157f, 1e-5f},    // 1 - 0.707 * amp
-        {true, 9.0f, 0.0f, 0.4f, 0.717157f, 1e-5f},    // the speed factor changes nothing
-        {true, 1.0f, third, 0.4f, 1.0f, 0.0f},         // settled exactly
-        {true, 1.0f, 2.0f, 0.4f, 1.0f, 0.0f},
-        {false, 1.0f, 0.0f, 0.4f, 1.282843f, 1e-5f},   // mirrored above 1
-        {false, 1.0f, -0.1f, 0.4f, 0.878608f, 1e-5f},  // no cut-off before 0 without zoom-out
+        {true, 1.0f, -0.1f, 0.4f, 0.0f, 0.0f},      // not started yet
+        {true, 1.0f, 0.0f, 0.4f, 0.717157f, 1e-5f}, // 1 - 0.707 * amp
+        {true, 9.0f, 0.0f, 0.4f, 0.717157f, 1e-5f}, // the speed factor changes nothing
+        {true, 1.0f, third, 0.4f, 1.0f, 0.0f},      // settled exactly
+        {true, 1.0f, 2.0f, 0.4f, 1.0f, 0.0f},         {false, 1.0f, 0.0f, 0.4f, 1.282843f, 1e-5f}, // mirrored above 1
+        {false, 1.0f, -0.1f, 0.4f, 0.878608f, 1e-5f}, // no cut-off before 0 without zoom-out
     };
     for (const Case& c : cases)
     {

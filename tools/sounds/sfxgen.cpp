@@ -44,7 +44,7 @@ struct Buffer
 // Deterministic white noise in -1 .. 1 (xorshift).
 class Noise
 {
-public:
+  public:
     explicit Noise(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
 
     double Next()
@@ -55,7 +55,7 @@ public:
         return static_cast<double>(m_state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
     }
 
-private:
+  private:
     uint64_t m_state;
 };
 
@@ -69,7 +69,8 @@ Curve Const(double v)
 // Exponential glide from a to b over `time` seconds (after `delay`), then b.
 Curve Glide(double a, double b, double time, double delay = 0.0)
 {
-    return [=](double t) {
+    return [=](double t)
+    {
         const double x = std::clamp((t - delay) / time, 0.0, 1.0);
         return a * std::pow(b / a, x);
     };
@@ -159,9 +160,15 @@ Buffer Render(const Tone& tone, double length)
         double v = 0.0;
         switch (tone.wave)
         {
-        case Wave::Sine: v = std::sin(kTwoPi * phase); break;
-        case Wave::Triangle: v = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
-        case Wave::Saw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+        case Wave::Sine:
+            v = std::sin(kTwoPi * phase);
+            break;
+        case Wave::Triangle:
+            v = 4.0 * std::fabs(phase - 0.5) - 1.0;
+            break;
+        case Wave::Saw:
+            v = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+            break;
         case Wave::Square:
             v = (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
             break;
@@ -316,7 +323,8 @@ Buffer Pluck(double freq, double length, double brightness, double damping, uint
     for (float& v : excite.s)
         v = static_cast<float>(rng.Next());
     Filter(excite, Pass::Low, Const(brightness), 0.7);
-    const auto at = [&](double pos) {
+    const auto at = [&](double pos)
+    {
         if (pos < 0.0)
             return 0.0;
         const size_t i = static_cast<size_t>(pos);
@@ -358,12 +366,14 @@ Buffer Brass(double freq, double length, double gain, double bright, uint64_t se
         b.Mix(Render(t, length), 0.0);
     }
     const double top = freq * bright;
-    Filter(b, Pass::Low,
-           [=](double t) {
-               const double open = t < 0.03 ? t / 0.03 : std::exp(-(t - 0.03) / 0.25) * 0.6 + 0.4;
-               return freq * 1.2 + (top - freq * 1.2) * open;
-           },
-           0.9);
+    Filter(
+        b, Pass::Low,
+        [=](double t)
+        {
+            const double open = t < 0.03 ? t / 0.03 : std::exp(-(t - 0.03) / 0.25) * 0.6 + 0.4;
+            return freq * 1.2 + (top - freq * 1.2) * open;
+        },
+        0.9);
     for (float& v : b.s)
         v = static_cast<float>(v * gain);
     return b;
@@ -390,7 +400,8 @@ Buffer Slice()
     Buffer out(0.42);
     // The swish: band noise whose centre sweeps up and falls back as the blade passes.
     NoiseBurst swish{.pass = Pass::Band,
-                     .cutoff = [](double t) { return t < 0.11 ? 600.0 * std::pow(7.5, t / 0.11) : 4500.0 * std::pow(0.55, (t - 0.11) / 0.2); },
+                     .cutoff = [](double t)
+                     { return t < 0.11 ? 600.0 * std::pow(7.5, t / 0.11) : 4500.0 * std::pow(0.55, (t - 0.11) / 0.2); },
                      .q = 1.4,
                      .gain = 1.0,
                      .env = {.attack = 0.085, .decay = 0.07, .sustain = 0.0, .release = 0.06},
@@ -434,8 +445,7 @@ Buffer NotSlice()
 }
 
 // A chime arpeggio: notes (MIDI) struck `step` seconds apart.
-void Arpeggio(Buffer& out, double at, std::initializer_list<double> notes, double step, double decay,
-              double gain)
+void Arpeggio(Buffer& out, double at, std::initializer_list<double> notes, double step, double decay, double gain)
 {
     double t = at;
     for (double n : notes)
@@ -713,7 +723,8 @@ Buffer BonusGain()
         for (size_t i = 0; i < b.s.size(); ++i)
         {
             const double tt = static_cast<double>(i) / kRate;
-            b.s[i] = static_cast<float>(b.s[i] * (0.75 + 0.25 * std::sin(kTwoPi * 14.0 * tt)) * (0.6 + 0.4 * tt / 0.85));
+            b.s[i] =
+                static_cast<float>(b.s[i] * (0.75 + 0.25 * std::sin(kTwoPi * 14.0 * tt)) * (0.6 + 0.4 * tt / 0.85));
         }
         out.Mix(b, 0.0);
     }
@@ -772,9 +783,9 @@ Buffer GotHint()
              .gain = 0.6,
              .env = {.attack = 0.002, .decay = 0.03, .sustain = 0.0, .release = 0.015}};
     out.Mix(Render(pop, 0.08), 0.0);
-    out.Mix(Struck(Midi(93), 0.25, kChime), 0.04, 0.45);  // A6
-    out.Mix(Struck(Midi(100), 0.22, kChime), 0.11, 0.4);   // E7
-    out.Mix(Struck(Midi(105), 0.2, kChime), 0.13, 0.12);  // A7
+    out.Mix(Struck(Midi(93), 0.25, kChime), 0.04, 0.45); // A6
+    out.Mix(Struck(Midi(100), 0.22, kChime), 0.11, 0.4); // E7
+    out.Mix(Struck(Midi(105), 0.2, kChime), 0.13, 0.12); // A7
     return out;
 }
 
