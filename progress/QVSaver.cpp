@@ -17,10 +17,7 @@ constexpr std::size_t kKeySize = 8;
 std::mutex g_passwordMutex;
 std::string g_password = QVSaver::DEFAULT_PASSWORD;
 
-void Log(const std::string& line)
-{
-    eng::IoLog("save file: " + line);
-}
+void Log(const std::string& line) { eng::IoLog("save file: " + line); }
 
 // A suffix is part of one file name; it must not lead out of the data folder.
 bool ValidExtend(std::string_view extend)

@@ -16,7 +16,7 @@ namespace QV
 
 class QVSaver
 {
-public:
+  public:
     static constexpr const char* SAVE_FILE_NAME = "qv_savedata";
     // Files written under this password must stay readable, so it is only ever changed on
     // purpose, by a build that gives up older files.

@@ -71,7 +71,11 @@ bool AppServices::OpenURL(std::string_view url)
 {
     if (!AllowedScheme(url) || HasControlCharacters(url))
     {
-        IoLog("app: refusing to open \"" + std::string(url) + "\"");
+        std::string shown(url);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        IoLog("app: refusing to open \"" + shown + "\"");
         return false;
     }
     bool headless;

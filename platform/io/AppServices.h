@@ -14,7 +14,7 @@ namespace eng
 
 class AppServices
 {
-public:
+  public:
     static AppServices& Get();
 
     // True (the default) keeps OpenURL from starting a browser. The window build clears it.
@@ -40,7 +40,7 @@ public:
     void SetTargetFrameRate(int fps); // 0 or below means -1
     int TargetFrameRate() const;
 
-private:
+  private:
     AppServices() = default;
 
     mutable std::mutex m_mutex;

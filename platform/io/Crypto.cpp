@@ -81,8 +81,7 @@ std::optional<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key, std
     if (!des.cipher)
         return Fail(error, std::string(name) + ": " + des.error);
 
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                          &EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     Bytes out(in.size() + kDesBlock);
     int n1 = 0;
     int n2 = 0;
@@ -109,10 +108,7 @@ constexpr std::array<int, 256> MakeDecodeTable()
 }
 constexpr std::array<int, 256> kDecode = MakeDecodeTable();
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 } // namespace
 
 std::optional<Bytes> DesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
@@ -127,16 +123,14 @@ std::optional<Bytes> DesCbcDecrypt(std::span<const std::uint8_t> key, std::span<
     return RunDes(false, key, iv, cipher, error);
 }
 
-Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
-                     std::size_t outLen)
+Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations, std::size_t outLen)
 {
     if (iterations < 1 || outLen < 1 || outLen > static_cast<std::size_t>(INT_MAX) ||
         password.size() > static_cast<std::size_t>(INT_MAX) || salt.size() > static_cast<std::size_t>(INT_MAX))
         return {};
     Bytes out(outLen);
     if (!PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                           static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(outLen),
-                           out.data()))
+                           static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(outLen), out.data()))
     {
         IoLog(OpenSslError("crypto: PBKDF2 failed"));
         return {};

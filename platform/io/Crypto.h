@@ -27,8 +27,7 @@ std::optional<Bytes> DesCbcDecrypt(std::span<const std::uint8_t> key, std::span<
                                    std::span<const std::uint8_t> cipher, std::string* error = nullptr);
 
 // RFC 2898 PBKDF2 over HMAC-SHA1. Empty when iterations < 1 or outLen < 1.
-Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
-                     std::size_t outLen);
+Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations, std::size_t outLen);
 
 // n bytes from the system's secure random source; empty (and logged) if it fails.
 Bytes RandomBytes(std::size_t n);

@@ -22,16 +22,26 @@ const char* FileStepName(FileStep step)
 {
     switch (step)
     {
-    case FileStep::Open: return "open";
-    case FileStep::Read: return "read";
-    case FileStep::Write: return "write";
-    case FileStep::DiskFull: return "disk full";
-    case FileStep::Flush: return "flush";
-    case FileStep::Sync: return "sync";
-    case FileStep::Close: return "close";
-    case FileStep::Rename: return "rename";
-    case FileStep::SyncDir: return "folder sync";
-    case FileStep::Remove: return "remove";
+    case FileStep::Open:
+        return "open";
+    case FileStep::Read:
+        return "read";
+    case FileStep::Write:
+        return "write";
+    case FileStep::DiskFull:
+        return "disk full";
+    case FileStep::Flush:
+        return "flush";
+    case FileStep::Sync:
+        return "sync";
+    case FileStep::Close:
+        return "close";
+    case FileStep::Rename:
+        return "rename";
+    case FileStep::SyncDir:
+        return "folder sync";
+    case FileStep::Remove:
+        return "remove";
     }
     return "?";
 }

@@ -31,7 +31,7 @@ struct FileFaults
 // Arms a fault for its lifetime; the previous fault (if any) comes back when it ends.
 class FileFaultScope
 {
-public:
+  public:
     explicit FileFaultScope(FileFaults faults);
     explicit FileFaultScope(FileStep step) : FileFaultScope(FileFaults{.step = step}) {}
     ~FileFaultScope();
@@ -41,7 +41,7 @@ public:
     // How many times the armed step has failed so far.
     int Failures() const;
 
-private:
+  private:
     FileFaults m_previous{};
     bool m_hadPrevious = false;
     int m_previousFailures = 0;

@@ -91,10 +91,7 @@ bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes)
     return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
-std::string TempPrefix(const fs::path& target)
-{
-    return "." + target.filename().string() + ".tmp-";
-}
+std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
 
 // A crashed earlier run may have left temporary files of this target behind; ours carry our
 // process id, so anything else with the prefix is stale.
@@ -149,14 +146,12 @@ void SetDataDir(std::string path)
     g_dataDir = std::move(path);
 }
 
-std::string DataPath(std::string_view name)
-{
-    return (fs::path(DataDir()) / fs::path(name)).string();
-}
+std::string DataPath(std::string_view name) { return (fs::path(DataDir()) / fs::path(name)).string(); }
 
 std::string AssetPath(std::string_view relative)
 {
-    static const std::string besideExe = [] {
+    static const std::string besideExe = []
+    {
         std::string dir;
         if (char* base = SDL_GetBasePath())
         {
@@ -241,15 +236,15 @@ IoResult WriteAtomic(const std::string& path, std::span<const std::uint8_t> byte
     RemoveStaleTemps(dir, target);
 
     static std::atomic<unsigned> counter{0};
-    const fs::path temp = dir / (TempPrefix(target) + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++));
+    const fs::path temp = dir / (TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     const std::string tempName = temp.string();
 
     std::FILE* f = OpenFile(tempName, "wbx");
     if (!f)
         return IoResult::Fail(ErrorText("cannot create temporary file for", path, errno));
 
-    auto abandon = [&](std::string_view what, int err, bool open) {
+    auto abandon = [&](std::string_view what, int err, bool open)
+    {
         if (open)
             std::fclose(f);
         if (Injected(FileStep::Remove) || (std::remove(tempName.c_str()) != 0 && errno != ENOENT))
@@ -274,8 +269,8 @@ IoResult WriteAtomic(const std::string& path, std::span<const std::uint8_t> byte
 
 IoResult WriteAtomic(const std::string& path, std::string_view text)
 {
-    return WriteAtomic(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteAtomic(path,
+                       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool Exists(const std::string& path)

@@ -45,10 +45,7 @@ Settings::Settings(std::string folder) : m_folder(std::move(folder))
     LoadLocked();
 }
 
-Settings::~Settings()
-{
-    Flush();
-}
+Settings::~Settings() { Flush(); }
 
 void Settings::SetFolder(std::string folder)
 {
@@ -233,9 +230,10 @@ void Settings::LoadLocked()
         if (value.is_number_integer())
         {
             // Integers outside int's range cannot have been written by this store.
-            const auto wide = value.is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(
-                                                               value.get<std::uint64_t>(), LLONG_MAX))
-                                                         : value.get<long long>();
+            const auto wide =
+                value.is_number_unsigned()
+                    ? static_cast<long long>(std::min<std::uint64_t>(value.get<std::uint64_t>(), LLONG_MAX))
+                    : value.get<long long>();
             if (wide >= INT_MIN && wide <= INT_MAX)
             {
                 m_values.emplace(key, static_cast<int>(wide));

@@ -16,7 +16,7 @@ namespace eng
 
 class Settings
 {
-public:
+  public:
     static constexpr const char* FILE_NAME = "settings.json";
 
     // The process's store, over DataDir() as it is at first use; after SetDataDir changes the
@@ -52,7 +52,7 @@ public:
     // Drops the values in memory, pending changes included, and reads the file again.
     void Reload();
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
 
     bool Set(std::string_view key, Value value);

@@ -59,10 +59,7 @@ Web& Web::Get()
     return web;
 }
 
-Web::Web(WebOptions options) : m_options(options)
-{
-    InitCurlOnce();
-}
+Web::Web(WebOptions options) : m_options(options) { InitCurlOnce(); }
 
 Web::~Web()
 {
@@ -180,8 +177,7 @@ WebResponse Web::Fetch(const std::string& url)
         r.error = "cannot start a web request";
         return r;
     }
-    Transfer t{.body = &r.bytes, .maxBytes = m_options.maxBytes,
-               .shouldAbort = [this] { return ShouldAbort(); }};
+    Transfer t{.body = &r.bytes, .maxBytes = m_options.maxBytes, .shouldAbort = [this] { return ShouldAbort(); }};
     char errorBuf[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -29,13 +29,13 @@ struct WebResponse
 struct WebOptions
 {
     long connectTimeoutMs = 10000;
-    long timeoutMs = 30000;                 // whole request
+    long timeoutMs = 30000;                   // whole request
     std::size_t maxBytes = 64u * 1024 * 1024; // a longer body fails the request
 };
 
 class Web
 {
-public:
+  public:
     using RequestId = std::uint64_t;
     using Handler = std::function<void(const WebResponse&)>;
 
@@ -59,7 +59,7 @@ public:
     // Requests not yet delivered by Pump (queued, running or finished).
     int Pending() const;
 
-private:
+  private:
     struct Job
     {
         RequestId id;

@@ -144,8 +144,13 @@ TEST(RandomBytes, GivesTheLengthAskedAndDiffers)
 TEST(Base64, Rfc4648Vectors)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases)
     {
@@ -162,8 +167,8 @@ TEST(Base64, Rfc4648Vectors)
 TEST(Base64, ToleratesWhitespaceAndRejectsInvalidText)
 {
     EXPECT_EQ(eng::Base64Decode(" Zm9v\r\nYmFy\n"), eng::Bytes({'f', 'o', 'o', 'b', 'a', 'r'}));
-    for (const char* bad : {"abc", "Zg=", "Zg===", "Z===", "=Zg=", "Zg==Zm9v", "Zm=v", "Zm9v!A==", "Zm-_",
-                            "Zm9v\x80\x80\x80\x80"})
+    for (const char* bad :
+         {"abc", "Zg=", "Zg===", "Z===", "=Zg=", "Zg==Zm9v", "Zm=v", "Zm9v!A==", "Zm-_", "Zm9v\x80\x80\x80\x80"})
         EXPECT_FALSE(eng::Base64Decode(bad)) << bad;
 }
 

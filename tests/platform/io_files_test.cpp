@@ -17,7 +17,7 @@ namespace
 
 class FilesTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string templ = (fs::temp_directory_path() / "tovara-io-XXXXXX").string();
@@ -83,19 +83,18 @@ TEST_P(InterruptedWrite, LeavesTheOldFileIntactAndNoTemporaryFile)
     EXPECT_EQ(Slurp("record"), "third");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStepBeforeTheRename, InterruptedWrite,
-                         ::testing::Values(StepCase{eng::FileStep::Open, "temporary"},
-                                           StepCase{eng::FileStep::Write, "write"},
-                                           StepCase{eng::FileStep::DiskFull, "No space"},
-                                           StepCase{eng::FileStep::Flush, "flush"},
-                                           StepCase{eng::FileStep::Sync, "sync"},
-                                           StepCase{eng::FileStep::Close, "close"},
-                                           StepCase{eng::FileStep::Rename, "replace"}),
-                         [](const auto& info) {
-                             std::string n = eng::FileStepName(info.param.step);
-                             std::erase(n, ' ');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryStepBeforeTheRename, InterruptedWrite,
+    ::testing::Values(StepCase{eng::FileStep::Open, "temporary"}, StepCase{eng::FileStep::Write, "write"},
+                      StepCase{eng::FileStep::DiskFull, "No space"}, StepCase{eng::FileStep::Flush, "flush"},
+                      StepCase{eng::FileStep::Sync, "sync"}, StepCase{eng::FileStep::Close, "close"},
+                      StepCase{eng::FileStep::Rename, "replace"}),
+    [](const auto& info)
+    {
+        std::string n = eng::FileStepName(info.param.step);
+        std::erase(n, ' ');
+        return n;
+    });
 
 TEST_F(FilesTest, FolderSyncFailureAfterTheRenameStillReportsTheNewFile)
 {

@@ -19,7 +19,7 @@ namespace
 
 class SettingsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string templ = (fs::temp_directory_path() / "tovara-settings-XXXXXX").string();

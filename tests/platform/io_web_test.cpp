@@ -25,7 +25,7 @@ namespace
 // A tiny HTTP server on 127.0.0.1 with a fixed reply per path. "/hang" accepts and never answers.
 class LoopbackServer
 {
-public:
+  public:
     explicit LoopbackServer(std::map<std::string, std::string> replies) : m_replies(std::move(replies))
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -50,10 +50,7 @@ public:
         ::close(m_listen);
     }
 
-    std::string Url(const std::string& path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     int Requests() const { return m_requests; }
     bool Running() const { return m_port != 0; }
 
@@ -63,7 +60,7 @@ public:
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
-private:
+  private:
     void Serve()
     {
         while (!m_stop)
@@ -108,8 +105,7 @@ private:
 };
 
 // Waits for something the worker or server does; the deadline only guards against a hang.
-template <class Pred>
-bool WaitUntil(Pred pred)
+template <class Pred> bool WaitUntil(Pred pred)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!pred() && std::chrono::steady_clock::now() < deadline)
@@ -133,10 +129,12 @@ eng::WebResponse FetchOne(eng::Web& web, const std::string& url)
 {
     eng::WebResponse got;
     bool called = false;
-    web.Download(url, [&](const eng::WebResponse& r) {
-        got = r;
-        called = true;
-    });
+    web.Download(url,
+                 [&](const eng::WebResponse& r)
+                 {
+                     got = r;
+                     called = true;
+                 });
     PumpUntilIdle(web);
     EXPECT_TRUE(called) << url;
     return got;
@@ -144,7 +142,7 @@ eng::WebResponse FetchOne(eng::Web& web, const std::string& url)
 
 class WebTest : public ::testing::Test
 {
-protected:
+  protected:
     WebTest()
         : server({{"/list.txt", LoopbackServer::Reply(200, "APP a b 1\nAPP c d 2\n")},
                   {"/video.bin", LoopbackServer::Reply(200, std::string("\0\1\2\0\xff", 5))},
@@ -180,10 +178,12 @@ TEST_F(WebTest, CallbacksRunOnlyInsidePumpOnTheCallingThread)
     eng::Web web;
     std::thread::id where;
     bool called = false;
-    web.Download(server.Url("/list.txt"), [&](const eng::WebResponse&) {
-        where = std::this_thread::get_id();
-        called = true;
-    });
+    web.Download(server.Url("/list.txt"),
+                 [&](const eng::WebResponse&)
+                 {
+                     where = std::this_thread::get_id();
+                     called = true;
+                 });
     // Give the worker ample time; without Pump nothing is delivered.
     ASSERT_TRUE(WaitUntil([&] { return server.Requests() > 0; }));
     std::this_thread::sleep_for(50ms);
@@ -240,7 +240,8 @@ TEST_F(WebTest, RetryFromInsideACallbackIsServedOnALaterPump)
     // The cross-promotion downloader asks again at once from its failure callback.
     eng::Web web;
     int attempts = 0;
-    std::function<void(const eng::WebResponse&)> retry = [&](const eng::WebResponse& r) {
+    std::function<void(const eng::WebResponse&)> retry = [&](const eng::WebResponse& r)
+    {
         ++attempts;
         if (!r.ok && attempts < 5)
             web.Download(server.Url("/missing"), retry);

@@ -25,7 +25,7 @@ const std::string kOlder = R"({"m_levels":[1],"m_fireBest":0})";
 
 class SaverTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string templ = (fs::temp_directory_path() / "tovara-save-XXXXXX").string();
@@ -229,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFileStep, InterruptedSave,
                          ::testing::Values(eng::FileStep::Open, eng::FileStep::Write, eng::FileStep::DiskFull,
                                            eng::FileStep::Flush, eng::FileStep::Sync, eng::FileStep::Close,
                                            eng::FileStep::Rename),
-                         [](const auto& info) {
+                         [](const auto& info)
+                         {
                              std::string n = eng::FileStepName(info.param);
                              std::erase(n, ' ');
                              return n;
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFileStep, InterruptedSave,
 // The openssl command line is an independent implementation of the same format.
 class OpenSslCli : public SaverTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         SaverTest::SetUp();
@@ -292,8 +293,8 @@ TEST_F(OpenSslCli, DecipherAFileThisGameWrote)
     const std::string cipherFile = (m_dir / "cipher.bin").string();
     std::ofstream(cipherFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data() + 8), static_cast<std::streamsize>(bytes.size() - 8));
-    const std::string plain = Run("openssl enc -d -des-cbc -provider legacy -provider default -K " + keyHex +
-                                  " -iv " + ivHex + " -in " + cipherFile);
+    const std::string plain = Run("openssl enc -d -des-cbc -provider legacy -provider default -K " + keyHex + " -iv " +
+                                  ivHex + " -in " + cipherFile);
     EXPECT_EQ(plain, kRecord);
 }
 
@@ -303,8 +304,8 @@ TEST_F(OpenSslCli, LoadAFileTheCommandLineWrote)
     const std::string keyHex = KeyHex(QVSaver::DEFAULT_PASSWORD, ivHex);
     const std::string plainFile = (m_dir / "plain.json").string();
     std::ofstream(plainFile, std::ios::binary) << kOlder;
-    const std::string cipher = Run("openssl enc -des-cbc -provider legacy -provider default -K " + keyHex +
-                                   " -iv " + ivHex + " -in " + plainFile);
+    const std::string cipher = Run("openssl enc -des-cbc -provider legacy -provider default -K " + keyHex + " -iv " +
+                                   ivHex + " -in " + plainFile);
     eng::Bytes file;
     for (std::size_t i = 0; i < ivHex.size(); i += 2)
         file.push_back(static_cast<std::uint8_t>(std::stoi(ivHex.substr(i, 2), nullptr, 16)));
