@@ -1,0 +1,119 @@
+// The low-level drawing device: one window (or one off-screen surface when headless) with its
+// renderer, textured triangle drawing, clipping, read-back and the window's event pump.
+//
+// Drawing is in pixels with the origin at the TOP-LEFT of the output (the renderer's own
+// convention). Touches handed to the input layer are converted to pixels from the bottom-left.
+// Headless mode draws with the software renderer into a surface through the same calls, so a
+// screenshot shows exactly what a player sees.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/image/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Texture;
+
+// One vertex of DrawGeometry: position in pixels (top-left origin), colour 0..1, texture UV
+// (0,0 = top-left of the texture).
+struct Vertex
+{
+    float x = 0, y = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+    float u = 0, v = 0;
+};
+
+enum class BlendMode
+{
+    Alpha,    // normal: src * a + dst * (1 - a)
+    Additive, // src * a + dst
+    None,     // replace
+};
+
+// A rectangle in whole pixels, top-left origin.
+struct PixelRect
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+class RenderDevice
+{
+public:
+    static RenderDevice& Get();
+
+    // A resizable, high-DPI aware window with an accelerated vsync renderer (software when no
+    // accelerated one is available). w and h are the window size in screen points. False and a
+    // log line when it cannot be opened. Closes whatever was open.
+    bool OpenWindow(const std::string& title, int w, int h);
+    // An off-screen RGBA surface of w x h pixels with the software renderer.
+    bool OpenHeadless(int w, int h);
+    void Close();
+
+    bool IsOpen() const;
+    bool IsHeadless() const { return m_headless; }
+    // Output size in pixels (larger than the window's point size on high-DPI screens).
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Bumped every time a device is opened; textures re-upload when it changes.
+    uint64_t generation() const { return m_generation; }
+
+    // --- drawing -------------------------------------------------------------------------
+    void Clear(Color c);
+    void SetBlendMode(BlendMode m) { m_blend = m; }
+    BlendMode blendMode() const { return m_blend; }
+    // Triangles: n vertices, and ni indices (three per triangle); indices may be null (then the
+    // vertices are taken three at a time). texture may be null (plain colour).
+    void DrawGeometry(const Texture* texture, const Vertex* v, int n, const int* indices, int ni);
+    // A filled rectangle in pixels (top-left origin), blended with the current blend mode.
+    void FillRect(const Rect& r, Color c);
+    // Restricts drawing to r (pixels, top-left origin) until ClearClipRect.
+    void SetClipRect(const PixelRect& r);
+    void ClearClipRect();
+    bool hasClipRect() const { return m_clipped; }
+    PixelRect clipRect() const { return m_clip; }
+    void Present();
+    // Draw calls and triangles since the last Present (for benchmarks and debugging).
+    int drawCalls() const { return m_drawCalls; }
+    int triangles() const { return m_triangles; }
+
+    // --- read-back -----------------------------------------------------------------------
+    // The current output as RGBA (empty image when nothing is open).
+    Image ReadPixels() const;
+    bool SaveScreenshot(const std::string& path) const;
+
+    // --- events --------------------------------------------------------------------------
+    // Pumps the window events: close -> quitRequested(), resize -> new size, mouse left button
+    // (finger 0) and touch fingers (ids 1, 2, ...) -> the input layer's touch list.
+    void PollEvents();
+    bool quitRequested() const { return m_quit; }
+    void RequestQuit() { m_quit = true; }
+    // The back key (Escape on the desktop, the system back button on phones) was pressed since
+    // the last call.
+    bool ConsumeBackPressed();
+
+    // For platform/render only: the SDL_Renderer* of the open device, or null.
+    void* NativeRenderer() const;
+
+    ~RenderDevice();
+
+private:
+    RenderDevice();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    bool m_headless = false;
+    bool m_quit = false;
+    bool m_backPressed = false;
+    bool m_clipped = false;
+    PixelRect m_clip;
+    BlendMode m_blend = BlendMode::Alpha;
+    int m_width = 0, m_height = 0;
+    uint64_t m_generation = 0;
+    int m_drawCalls = 0, m_triangles = 0;
+};
+
+} // namespace eng

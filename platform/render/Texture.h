@@ -1,0 +1,70 @@
+// GPU textures: made from RGBA pixels or loaded from a PNG under assets/ (cached by path).
+// A texture keeps its pixels, so it is uploaded again by itself when the render device is
+// reopened (window <-> headless).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Image;
+
+enum class FilterMode
+{
+    Point,
+    Bilinear,
+};
+
+class Texture
+{
+public:
+    // Pixels are RGBA, four bytes each, top row first. Null (and a log line) for bad sizes.
+    static std::shared_ptr<Texture> Create(int w, int h, const uint8_t* rgba, std::string name = {});
+    static std::shared_ptr<Texture> FromImage(const Image& image, std::string name = {});
+    // A texture from a file below assets/ ("Textures/star.png"), loaded once and cached by path.
+    // Null (and a log line) when the file is missing or unreadable.
+    static std::shared_ptr<Texture> Load(const std::string& assetPath);
+    // Drops the cache's references (textures still in use stay alive).
+    static void ClearCache();
+    // A plain white 1x1 texture, for untextured drawing through the textured path.
+    static const std::shared_ptr<Texture>& White();
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+    const std::string& name() const { return m_name; }
+    // The asset path it was loaded from; empty for textures made in code.
+    const std::string& path() const { return m_path; }
+
+    FilterMode filterMode() const { return m_filter; }
+    void SetFilterMode(FilterMode f);
+    // Replaces the pixels (same layout as Create); the size may change. False for bad sizes.
+    bool SetPixels(int w, int h, const uint8_t* rgba);
+    // RGBA, top row first.
+    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+
+    // The renderer's handle (an SDL_Texture*) for the current device, uploaded on demand;
+    // null when no device is open. For platform/render only.
+    void* NativeHandle() const;
+
+private:
+    Texture() = default;
+    void ReleaseNative() const;
+
+    int m_w = 0, m_h = 0;
+    std::string m_name, m_path;
+    std::vector<uint8_t> m_pixels;
+    FilterMode m_filter = FilterMode::Bilinear;
+    mutable void* m_native = nullptr;
+    mutable uint64_t m_deviceGeneration = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+} // namespace eng
