@@ -1,0 +1,57 @@
+// The touch list a phone gives its game, fed by injected finger events (the SDL event pump, tests
+// and automation scripts), plus the mouse-style view of the primary pointer.
+// Positions are pixels from the bottom-left of the screen, y up.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled,
+};
+
+struct Touch
+{
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition; // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+    float deltaTime = 0;   // seconds since this finger's previous reported change
+    int tapCount = 1;
+};
+
+class Input
+{
+public:
+    // Queue a finger event; it shows in the touch list from the next BeginFrame. Events for one
+    // finger are kept in order, so a finger that goes down and up between two frames still
+    // reports Began in one frame and Ended in the next.
+    static void InjectTouch(int fingerId, TouchPhase phase, Vector2 pos);
+
+    // Turn the queued events into this frame's touch list. Called once at the start of a frame.
+    static void BeginFrame();
+
+    static int touchCount();
+    // The i-th touch of this frame, 0 <= i < touchCount(); out of range gives a Canceled touch
+    // with fingerId -1.
+    static Touch GetTouch(int i);
+    static bool touchSupported();
+
+    // The primary pointer (finger 0, else the first touch of the frame) seen as mouse button 0.
+    // Other buttons are never pressed.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+
+    // Forget every touch and queued event (tests; also on losing focus).
+    static void Reset();
+};
+
+} // namespace eng
