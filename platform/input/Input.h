@@ -5,7 +5,8 @@
 
 #include "platform/core/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 enum class TouchPhase
 {
@@ -22,13 +23,13 @@ struct Touch
     Vector2 position;
     Vector2 deltaPosition; // movement since the previous frame
     TouchPhase phase = TouchPhase::Began;
-    float deltaTime = 0;   // seconds since this finger's previous reported change
+    float deltaTime = 0; // seconds since this finger's previous reported change
     int tapCount = 1;
 };
 
 class Input
 {
-public:
+  public:
     // Queue a finger event; it shows in the touch list from the next BeginFrame. Events for one
     // finger are kept in order, so a finger that goes down and up between two frames still
     // reports Began in one frame and Ended in the next.
