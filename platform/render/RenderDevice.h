@@ -84,7 +84,11 @@ public:
     // --- read-back -----------------------------------------------------------------------
     // The current output as RGBA (empty image when nothing is open).
     Image ReadPixels() const;
+    // Writes the current output as a PNG. Headless this works at any time; in a window the
+    // frame is only there between drawing and Present, so use QueueScreenshot there.
     bool SaveScreenshot(const std::string& path) const;
+    // Writes the next presented frame as a PNG, just before it is presented.
+    void QueueScreenshot(const std::string& path);
 
     // --- events --------------------------------------------------------------------------
     // Pumps the window events: close -> quitRequested(), resize -> new size, mouse left button
@@ -110,6 +114,7 @@ private:
     bool m_backPressed = false;
     bool m_clipped = false;
     PixelRect m_clip;
+    std::string m_pendingScreenshot;
     BlendMode m_blend = BlendMode::Alpha;
     int m_width = 0, m_height = 0;
     uint64_t m_generation = 0;

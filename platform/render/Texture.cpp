@@ -1,0 +1,153 @@
+// Textures: CPU pixels kept beside an SDL_Texture that is (re)made for the open device.
+#include "platform/render/Texture.h"
+
+#include "platform/core/Log.h"
+#include "platform/image/Image.h"
+#include "platform/io/FileSystem.h"
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace eng {
+
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache()
+{
+    static auto* cache = new std::unordered_map<std::string, std::shared_ptr<Texture>>;
+    return *cache;
+}
+
+bool SizeOk(int w, int h)
+{
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::Create(int w, int h, const uint8_t* rgba, std::string name)
+{
+    if (!SizeOk(w, h) || !rgba)
+    {
+        LogError("cannot make texture '" + name + "' of " + std::to_string(w) + "x" + std::to_string(h) +
+                 (rgba ? " pixels" : " pixels without pixel data"));
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture);
+    t->m_name = std::move(name);
+    t->SetPixels(w, h, rgba);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, std::string name)
+{
+    if (!image.Valid())
+    {
+        LogError("cannot make texture '" + name + "': the image is empty or has the wrong pixel count");
+        return nullptr;
+    }
+    return Create(image.w, image.h, image.rgba.data(), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& assetPath)
+{
+    auto& cache = Cache();
+    if (auto it = cache.find(assetPath); it != cache.end())
+        return it->second;
+    std::string error;
+    auto image = LoadImage(AssetPath(assetPath), &error);
+    if (!image)
+    {
+        LogError("cannot load texture '" + assetPath + "': " + error);
+        return nullptr;
+    }
+    std::string name = assetPath;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos)
+        name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name = name.substr(0, dot);
+    auto t = FromImage(*image, name);
+    if (!t)
+        return nullptr;
+    t->m_path = assetPath;
+    cache[assetPath] = t;
+    return t;
+}
+
+void Texture::ClearCache()
+{
+    Cache().clear();
+}
+
+const std::shared_ptr<Texture>& Texture::White()
+{
+    static const uint8_t px[4] = {255, 255, 255, 255};
+    static auto* white = new std::shared_ptr<Texture>(Create(1, 1, px, "White"));
+    return *white;
+}
+
+Texture::~Texture()
+{
+    ReleaseNative();
+}
+
+void Texture::ReleaseNative() const
+{
+    auto& dev = RenderDevice::Get();
+    // A texture made for an earlier device went with that device's renderer.
+    if (m_native && dev.IsOpen() && dev.generation() == m_deviceGeneration)
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(m_native));
+    m_native = nullptr;
+}
+
+void Texture::SetFilterMode(FilterMode f)
+{
+    m_filter = f;
+    if (m_native && RenderDevice::Get().generation() == m_deviceGeneration)
+        SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(m_native),
+                                f == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
+{
+    if (!SizeOk(w, h) || !rgba)
+    {
+        LogError("cannot set the pixels of texture '" + m_name + "': bad size or no data");
+        return false;
+    }
+    m_pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    if (w != m_w || h != m_h)
+        ReleaseNative();
+    m_w = w;
+    m_h = h;
+    if (m_native && RenderDevice::Get().generation() == m_deviceGeneration)
+        SDL_UpdateTexture(static_cast<SDL_Texture*>(m_native), nullptr, m_pixels.data(), m_w * 4);
+    return true;
+}
+
+void* Texture::NativeHandle() const
+{
+    auto& dev = RenderDevice::Get();
+    if (!dev.IsOpen())
+        return nullptr;
+    if (m_native && m_deviceGeneration == dev.generation())
+        return m_native;
+    m_native = nullptr; // an earlier device's texture, already freed with its renderer
+    auto* renderer = static_cast<SDL_Renderer*>(dev.NativeRenderer());
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_w, m_h);
+    if (!t)
+    {
+        LogError("cannot upload texture '" + m_name + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, m_pixels.data(), m_w * 4);
+    SDL_SetTextureScaleMode(t, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    m_native = t;
+    m_deviceGeneration = dev.generation();
+    return t;
+}
+
+} // namespace eng
