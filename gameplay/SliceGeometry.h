@@ -1,0 +1,53 @@
+// The plane geometry of a cut: splitting an outline along a line, the acceptance of a piece,
+// areas, point in polygon and the area centroid. Pure functions on point lists; the slicer
+// component calls them in the local space of the object it cuts.
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The two point lists of a split outline, both in the outline's order and winding.
+struct SliceSplit
+{
+    std::vector<eng::Vector2> a; // left of the cut direction
+    std::vector<eng::Vector2> b; // right of it, or on the line
+};
+
+struct SliceGeometry
+{
+    // A piece with less area than this (square units of the object's local space) is refused.
+    static constexpr float kMinimumArea = 0.0001f;
+    static constexpr std::string_view kWarnInsufficientVertices = "Vertices rejected - insufficient vertices";
+    static constexpr std::string_view kWarnBelowMinimumArea = "Vertices rejected - below minimum area";
+
+    // Positive when point lies left of the directed line start->end, negative right, 0 on it.
+    static float CalculateDeterminant2x3(eng::Vector2 start, eng::Vector2 end, eng::Vector2 point);
+
+    // Splits the outline along the line through localStart towards localEnd (reaching 1000 units
+    // either side of localStart). Every point with a positive determinant goes to a, the others to
+    // b; where an edge meets the line the meeting point is appended to a and then to b.
+    static SliceSplit SplitOutline(std::span<const eng::Vector2> outline, eng::Vector2 localStart,
+                                   eng::Vector2 localEnd);
+
+    // At least three points and at least kMinimumArea. A refusal writes its warning to the log
+    // when logWarnings is set.
+    static bool AreVerticesAcceptable(std::span<const eng::Vector2> vertices, bool logWarnings);
+
+    // Unsigned shoelace area of the closed list; 0 for fewer than two points.
+    static float GetArea(std::span<const eng::Vector2> vertices);
+    // The same over the first `length` points (-1: all; 0 or 1: none). When only a prefix is
+    // counted, the point after its last one is the next element of the array, as the old
+    // measuring code did.
+    static float GetArea(std::span<const eng::Vector2> vertices, int length);
+    // Signed area: positive for a counter-clockwise outline.
+    static float Area(std::span<const eng::Vector2> points);
+
+    // Winding-number test; points on the boundary may fall either way.
+    static bool IsPointInsidePolygon(eng::Vector2 pos, std::span<const eng::Vector2> polygon);
+
+    // Area centroid of the first `count` nodes (z 0); (0, 0, 0) for count <= 0 or no area.
+    static eng::Vector3 GetCentroidPoint(std::span<const eng::Vector2> nodes, int count);
+};

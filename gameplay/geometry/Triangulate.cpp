@@ -1,0 +1,225 @@
+// Fan where the fan is right, ear clipping elsewhere. Tolerances are distances relative to the
+// outline's size: points of a cut line come out of float arithmetic and are collinear only to
+// within rounding.
+#include "gameplay/geometry/Triangulate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+struct P
+{
+    double x, y;
+};
+
+double Cross(P o, P a, P b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+double Dist(P a, P b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+class EarClipper
+{
+  public:
+    EarClipper(const std::vector<P>& pts, double orient, double eps)
+        : m_pts(pts), m_orient(orient), m_eps(eps), m_prev(pts.size()), m_next(pts.size())
+    {
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i)
+        {
+            m_prev[i] = (i + n - 1) % n;
+            m_next[i] = (i + 1) % n;
+        }
+    }
+
+    std::vector<int> Run()
+    {
+        std::vector<int> tris;
+        int m = static_cast<int>(m_pts.size());
+        tris.reserve(3 * static_cast<size_t>(m - 2));
+        int cur = 0, stall = 0;
+        // 0: full ear test; 1: classic test (no vertex inside); 2: any convex corner. Only
+        // outlines that cross themselves get past 0; the ladder keeps every call finite.
+        int mode = 0;
+        while (m >= 3)
+        {
+            const int a = m_prev[cur], b = cur, c = m_next[cur];
+            const double h = Height(a, b, c);
+            if (m == 3)
+            {
+                if (h > m_eps)
+                    Emit(tris, a, b, c);
+                break;
+            }
+            if (!(std::fabs(h) > m_eps))
+            {
+                // No area at b (collinear, spike or repeated point): drop it, look at a again.
+                Remove(b);
+                --m;
+                cur = a;
+                stall = 0;
+                continue;
+            }
+            if (h > 0.0 && IsEar(a, b, c, mode))
+            {
+                Emit(tris, a, b, c);
+                Remove(b);
+                --m;
+                cur = c;
+                stall = 0;
+                mode = 0;
+                continue;
+            }
+            cur = c;
+            if (++stall >= m)
+            {
+                stall = 0;
+                if (++mode > 2)
+                    break;
+            }
+        }
+        return tris;
+    }
+
+  private:
+    // Smallest altitude of the triangle, positive when it winds like the outline.
+    double Height(int a, int b, int c) const
+    {
+        const P pa = m_pts[a], pb = m_pts[b], pc = m_pts[c];
+        const double longest = std::max({Dist(pa, pb), Dist(pb, pc), Dist(pc, pa)});
+        return longest > 0.0 ? m_orient * Cross(pa, pb, pc) / longest : 0.0;
+    }
+
+    // Distance of p from the line a->b, positive on the outline's inner side.
+    double Side(P a, P b, P p) const
+    {
+        const double l = Dist(a, b);
+        return l > 0.0 ? m_orient * Cross(a, b, p) / l : 0.0;
+    }
+
+    bool StrictlyInside(P a, P b, P c, P p) const
+    {
+        return Side(a, b, p) > m_eps && Side(b, c, p) > m_eps && Side(c, a, p) > m_eps;
+    }
+
+    bool Same(P p, P q) const { return Dist(p, q) <= m_eps; }
+
+    bool CrossesProperly(P a, P c, P p, P q) const
+    {
+        const double lac = Dist(a, c), lpq = Dist(p, q);
+        if (lac <= m_eps || lpq <= m_eps)
+            return false;
+        const double h1 = Cross(a, c, p) / lac, h2 = Cross(a, c, q) / lac;
+        const double h3 = Cross(p, q, a) / lpq, h4 = Cross(p, q, c) / lpq;
+        const bool pqSplit = (h1 > m_eps && h2 < -m_eps) || (h1 < -m_eps && h2 > m_eps);
+        const bool acSplit = (h3 > m_eps && h4 < -m_eps) || (h3 < -m_eps && h4 > m_eps);
+        return pqSplit && acSplit;
+    }
+
+    bool IsEar(int ia, int ib, int ic, int mode) const
+    {
+        if (mode >= 2)
+            return true;
+        const P a = m_pts[ia], b = m_pts[ib], c = m_pts[ic];
+        for (int ip = m_next[ic]; ip != ia; ip = m_next[ip])
+        {
+            const P p = m_pts[ip];
+            if (!Same(p, a) && !Same(p, b) && !Same(p, c) && StrictlyInside(a, b, c, p))
+                return false;
+            if (mode >= 1)
+                continue;
+            // A bridge along the cut line leaves the triangle with no vertex inside it, yet the
+            // outline's edges may still run through it.
+            const P q = m_pts[m_next[ip]];
+            if (CrossesProperly(a, c, p, q))
+                return false;
+            if (StrictlyInside(a, b, c, {(p.x + q.x) * 0.5, (p.y + q.y) * 0.5}))
+                return false;
+        }
+        return true;
+    }
+
+    void Remove(int i)
+    {
+        m_next[m_prev[i]] = m_next[i];
+        m_prev[m_next[i]] = m_prev[i];
+    }
+
+    // Outline order a, b, c; stored reversed, like the fan.
+    static void Emit(std::vector<int>& tris, int a, int b, int c)
+    {
+        tris.push_back(a);
+        tris.push_back(c);
+        tris.push_back(b);
+    }
+
+    const std::vector<P>& m_pts;
+    double m_orient;
+    double m_eps;
+    std::vector<int> m_prev, m_next;
+};
+
+} // namespace
+
+std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon)
+{
+    const size_t n = polygon.size();
+    if (n < 3)
+        return {};
+    std::vector<P> pts;
+    pts.reserve(n);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0, maxAbs = 0;
+    for (const eng::Vector2 v : polygon)
+    {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y))
+            return {};
+        const P p{v.x, v.y};
+        if (pts.empty())
+        {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+        }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        maxAbs = std::max({maxAbs, std::fabs(p.x), std::fabs(p.y)});
+        pts.push_back(p);
+    }
+
+    double area2 = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const P a = pts[i], b = pts[(i + 1) % n];
+        area2 += a.x * b.y - b.x * a.y;
+    }
+    if (!(std::fabs(area2) > 0.0))
+        return {};
+    const double orient = area2 > 0.0 ? 1.0 : -1.0;
+    // Float rounding of cut points is about 1e-7 of the coordinates' size.
+    const double eps = 1e-6 * std::max({maxX - minX, maxY - minY, maxAbs});
+
+    // The fan is exact when none of its triangles winds against the outline: its signed cover
+    // of every point is then the winding number, so nothing outside gets painted.
+    bool fanIsRight = true;
+    for (size_t k = 1; k + 1 < n && fanIsRight; ++k)
+    {
+        const P p0 = pts[0], pk = pts[k], pk1 = pts[k + 1];
+        const double longest = std::max({Dist(p0, pk), Dist(pk, pk1), Dist(pk1, p0)});
+        if (longest > 0.0 && orient * Cross(p0, pk, pk1) / longest < -eps)
+            fanIsRight = false;
+    }
+    if (fanIsRight)
+    {
+        std::vector<int> fan;
+        fan.reserve(3 * (n - 2));
+        for (size_t k = 1; k + 1 < n; ++k)
+        {
+            fan.push_back(0);
+            fan.push_back(static_cast<int>(k + 1));
+            fan.push_back(static_cast<int>(k));
+        }
+        return fan;
+    }
+    return EarClipper(pts, orient, eps).Run();
+}

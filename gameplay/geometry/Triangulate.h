@@ -1,0 +1,16 @@
+// Triangles for a piece's outline. A piece of a concave object may hold several regions joined
+// along the cut line by zero-width bridges, with collinear and repeated points.
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <span>
+#include <vector>
+
+// Index triples into `polygon` that cover exactly the area it encloses. Every triangle winds
+// opposite to the outline (clockwise, y up, for a counter-clockwise outline). When the fan around
+// point 0 already covers the outline exactly (every fan triangle winds the same way; always so
+// for a convex outline) the fan (0, k+1, k), k = 1 .. n-2, is returned as it is, degenerate
+// triangles included; otherwise the outline is ear-clipped and degenerate triangles are left
+// out. Fewer than three points, no area or non-finite coordinates give no triangles.
+std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon);

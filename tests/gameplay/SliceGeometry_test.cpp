@@ -1,0 +1,447 @@
+// The cut's geometry: outline split, acceptance, areas, point in polygon, centroid, and the
+// piece meshes (texture mapping and triangles that cover exactly the piece).
+#include "gameplay/SliceGeometry.h"
+#include "gameplay/geometry/PieceMesh.h"
+#include "gameplay/geometry/Triangulate.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using eng::Vector2;
+using Points = std::vector<Vector2>;
+
+namespace
+{
+
+// Counter-clockwise U: two arms of width 1 over x 0..1 and 2..3, joined below y = 1.
+const Points kU = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+
+void ExpectPoints(const Points& actual, const Points& expected, const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < actual.size(); ++i)
+    {
+        EXPECT_NEAR(actual[i].x, expected[i].x, 1e-5f) << what << " point " << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, 1e-5f) << what << " point " << i;
+    }
+}
+
+Points Reversed(Points p)
+{
+    std::reverse(p.begin(), p.end());
+    return p;
+}
+
+// ---- split ----
+
+struct SplitCase
+{
+    const char* name;
+    Points outline;
+    Vector2 start, end;
+    Points a, b;
+};
+
+TEST(SliceGeometrySplit, ListsFollowTheOutlineAndKeepTheArea)
+{
+    const std::vector<SplitCase> cases = {
+        // An upward line through a counter-clockwise outline: a is the left part, still
+        // counter-clockwise.
+        {"square, upward line",
+         {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}},
+         {0.2f, -5},
+         {0.2f, 5},
+         {{-1, -1}, {0.2f, -1}, {0.2f, 1}, {-1, 1}},
+         {{0.2f, -1}, {1, -1}, {1, 1}, {0.2f, 1}}},
+        // Through two outline points: each lies on the line (so goes to b) and both of its edges
+        // report it as a meeting point, so a gets it twice and b three times.
+        {"diamond, line through two corners",
+         {{0, -2}, {2, 0}, {0, 2}, {-2, 0}},
+         {0, -5},
+         {0, 5},
+         {{0, -2}, {0, 2}, {0, 2}, {-2, 0}, {0, -2}},
+         {{0, -2}, {0, -2}, {2, 0}, {0, 2}, {0, 2}, {0, 2}, {0, -2}}},
+        // Crossed four times: a holds both arm tops, joined along the cut line.
+        {"U across both arms",
+         kU,
+         {-1, 2},
+         {5, 2},
+         {{3, 2}, {3, 3}, {2, 3}, {2, 2}, {1, 2}, {1, 3}, {0, 3}, {0, 2}},
+         {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+    };
+    for (const SplitCase& c : cases)
+    {
+        const SliceSplit s = SliceGeometry::SplitOutline(c.outline, c.start, c.end);
+        ExpectPoints(s.a, c.a, std::string(c.name) + " a");
+        ExpectPoints(s.b, c.b, std::string(c.name) + " b");
+        EXPECT_NEAR(SliceGeometry::GetArea(s.a) + SliceGeometry::GetArea(s.b), SliceGeometry::GetArea(c.outline), 1e-5f)
+            << c.name;
+        EXPECT_GT(SliceGeometry::Area(s.a), 0.0f) << c.name << ": a keeps the winding";
+    }
+}
+
+TEST(SliceGeometrySplit, DegenerateInputLeavesEverythingOnOneSide)
+{
+    const Points square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // No direction: no line to meet, every point counts as "on it".
+    SliceSplit s = SliceGeometry::SplitOutline(square, {0.5f, 0.5f}, {0.5f, 0.5f});
+    EXPECT_TRUE(s.a.empty());
+    ExpectPoints(s.b, square, "zero-length cut");
+
+    s = SliceGeometry::SplitOutline({}, {0, 0}, {1, 1});
+    EXPECT_TRUE(s.a.empty());
+    EXPECT_TRUE(s.b.empty());
+}
+
+TEST(SliceGeometrySplit, DeterminantSign)
+{
+    const Vector2 s{0, 0}, e{2, 2};
+    EXPECT_GT(SliceGeometry::CalculateDeterminant2x3(s, e, {0, 1}), 0.0f);
+    EXPECT_LT(SliceGeometry::CalculateDeterminant2x3(s, e, {1, 0}), 0.0f);
+    EXPECT_EQ(SliceGeometry::CalculateDeterminant2x3(s, e, {5, 5}), 0.0f);
+}
+
+// ---- acceptance ----
+
+TEST(SliceGeometryAcceptance, RefusesTooFewPointsAndSlivers)
+{
+    const Points square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    // A line that only clips the corner (1, 1): the corner piece is far below 0.0001.
+    const SliceSplit clip = SliceGeometry::SplitOutline(square, {1.5f, 0.495f}, {0.495f, 1.5f});
+    ASSERT_EQ(clip.b.size(), 3u);
+
+    struct Case
+    {
+        const char* name;
+        Points points;
+        bool accepted;
+        std::string_view warning;
+    };
+    const std::vector<Case> cases = {
+        {"two points", {{0, 0}, {1, 1}}, false, SliceGeometry::kWarnInsufficientVertices},
+        {"clipped corner", clip.b, false, SliceGeometry::kWarnBelowMinimumArea},
+        {"rest of the square", clip.a, true, {}},
+        {"collinear", {{0, 0}, {1, 1}, {2, 2}}, false, SliceGeometry::kWarnBelowMinimumArea},
+    };
+    eng::SetLogEcho(false);
+    for (const Case& c : cases)
+    {
+        eng::ClearRecentLog();
+        EXPECT_EQ(SliceGeometry::AreVerticesAcceptable(c.points, false), c.accepted) << c.name;
+        EXPECT_TRUE(eng::RecentLog().empty()) << c.name << ": quiet without the debug flag";
+        EXPECT_EQ(SliceGeometry::AreVerticesAcceptable(c.points, true), c.accepted) << c.name;
+        if (c.accepted)
+        {
+            EXPECT_TRUE(eng::RecentLog().empty()) << c.name;
+        }
+        else
+        {
+            ASSERT_EQ(eng::RecentLog().size(), 1u) << c.name;
+            EXPECT_NE(eng::RecentLog().back().find(c.warning), std::string::npos) << c.name;
+        }
+    }
+    eng::ClearRecentLog();
+    eng::SetLogEcho(true);
+}
+
+// ---- areas, point in polygon, centroid ----
+
+TEST(SliceGeometryArea, ShoelaceRules)
+{
+    const Points ccw = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    const Points cw = Reversed(ccw);
+    EXPECT_FLOAT_EQ(SliceGeometry::GetArea(ccw), 4.0f);
+    EXPECT_FLOAT_EQ(SliceGeometry::GetArea(cw), 4.0f);
+    EXPECT_FLOAT_EQ(SliceGeometry::Area(ccw), 4.0f);
+    EXPECT_FLOAT_EQ(SliceGeometry::Area(cw), -4.0f);
+    EXPECT_FLOAT_EQ(SliceGeometry::Area({}), 0.0f);
+    EXPECT_FLOAT_EQ(SliceGeometry::GetArea(Points{{3, 4}}), 0.0f);
+
+    // With a length: 0 and 1 count nothing, -1 and anything past the end count all, and a
+    // prefix's last point looks at the next element of the array, not back at the first.
+    const Points withTail = {{0, 1}, {2, 1}, {2, 3}, {0, 3}, {-3, 2}};
+    struct Case
+    {
+        int length;
+        float area;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{-1, 7}, Case{4, 8.5f}, Case{99, 7}, Case{-3, 0}})
+        EXPECT_FLOAT_EQ(SliceGeometry::GetArea(withTail, c.length), c.area) << "length " << c.length;
+    EXPECT_FLOAT_EQ(SliceGeometry::GetArea(ccw, -1), 4.0f);
+    EXPECT_FLOAT_EQ(SliceGeometry::GetArea(ccw, 1), 0.0f);
+}
+
+TEST(SliceGeometryArea, PointInPolygonByWinding)
+{
+    struct Case
+    {
+        Vector2 p;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {{0.5f, 0.5f}, true},   {{2.5f, 2.9f}, true}, {{1.5f, 2.0f}, false}, // in the notch
+        {{-0.1f, 1.0f}, false}, {{1.5f, 0.5f}, true}, {{4.0f, 0.5f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SliceGeometry::IsPointInsidePolygon(c.p, kU), c.inside) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(SliceGeometry::IsPointInsidePolygon(c.p, Reversed(kU)), c.inside) << "clockwise";
+    }
+    EXPECT_FALSE(SliceGeometry::IsPointInsidePolygon({0, 0}, {}));
+}
+
+TEST(SliceGeometryArea, Centroid)
+{
+    const Points square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    EXPECT_EQ(SliceGeometry::GetCentroidPoint(square, 4), eng::Vector3(1, 1, 0));
+    EXPECT_EQ(SliceGeometry::GetCentroidPoint(Reversed(square), 4), eng::Vector3(1, 1, 0));
+    EXPECT_EQ(SliceGeometry::GetCentroidPoint(Points{{0, 0}, {1, 1}, {2, 2}}, 3), eng::Vector3(0, 0, 0));
+    EXPECT_EQ(SliceGeometry::GetCentroidPoint(square, 0), eng::Vector3(0, 0, 0));
+    // Only the first `count` nodes: the triangle (0,0), (2,0), (2,2).
+    const eng::Vector3 t = SliceGeometry::GetCentroidPoint(square, 3);
+    EXPECT_FLOAT_EQ(t.x, 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(t.y, 2.0f / 3.0f);
+    // The U's centroid is pulled below the notch.
+    const eng::Vector3 u = SliceGeometry::GetCentroidPoint(kU, 8);
+    EXPECT_FLOAT_EQ(u.x, 1.5f);
+    EXPECT_NEAR(u.y, (3 * 1 * 0.5f + 2 * 2 * 2.0f) / 7.0f, 1e-5f);
+}
+
+// ---- piece mesh ----
+
+TEST(PieceMeshTest, TextureCoordinatesFollowTheSpriteRectangle)
+{
+    // Bounds 4 x 2 centred on the origin; the sprite fills (0.25, 0.5) .. (0.75, 1.0) of its
+    // texture. The point (1, -0.5) sits at u = 0.75, v = 0.25 of the sprite.
+    const Points poly = {{1, -0.5f}, {-2, -1}, {2, 1}};
+    struct Case
+    {
+        bool rotated, hFlipped, vFlipped;
+        Vector2 uv;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, {0.625f, 0.625f}}, {false, true, false, {0.375f, 0.625f}},
+        {false, false, true, {0.625f, 0.875f}},  {false, true, true, {0.375f, 0.875f}},
+        {true, false, false, {0.375f, 0.875f}},  {true, true, false, {0.375f, 0.625f}},
+        {true, false, true, {0.625f, 0.875f}},
+    };
+    for (const Case& c : cases)
+    {
+        const PieceMesh m =
+            BuildPieceMesh(poly, {0.25f, 0.5f}, {0.75f, 1.0f}, {4, 2}, c.rotated, c.hFlipped, c.vFlipped);
+        ASSERT_EQ(m.uvs.size(), 3u);
+        EXPECT_FLOAT_EQ(m.uvs[0].x, c.uv.x) << c.rotated << c.hFlipped << c.vFlipped;
+        EXPECT_FLOAT_EQ(m.uvs[0].y, c.uv.y) << c.rotated << c.hFlipped << c.vFlipped;
+    }
+    // The bounds' corners land on the rectangle's corners.
+    const PieceMesh m = BuildPieceMesh(poly, {0.25f, 0.5f}, {0.75f, 1.0f}, {4, 2}, false, false, false);
+    EXPECT_EQ(m.uvs[1], Vector2(0.25f, 0.5f));
+    EXPECT_EQ(m.uvs[2], Vector2(0.75f, 1.0f));
+    EXPECT_EQ(m.vertices[0], eng::Vector3(1, -0.5f, 0));
+    EXPECT_EQ(m.colors, std::vector<eng::Color>(3, eng::Color::White()));
+
+    // Empty bounds give the rectangle's middle instead of infinities.
+    const PieceMesh flat = BuildPieceMesh(poly, {0, 0}, {1, 1}, {0, 0}, false, false, false);
+    EXPECT_EQ(flat.uvs[0], Vector2(0.5f, 0.5f));
+}
+
+TEST(PieceMeshTest, ConvexPieceKeepsTheFan)
+{
+    const Points hexagon = {{2, 0}, {1, 1.7f}, {-1, 1.7f}, {-2, 0}, {-1, -1.7f}, {1, -1.7f}};
+    const std::vector<int> fan = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 5, 4};
+    EXPECT_EQ(BuildPieceMesh(hexagon, {0, 0}, {1, 1}, {4, 4}, false, false, false).triangles, fan);
+    EXPECT_EQ(TriangulatePiece(Reversed(hexagon)), fan);
+    // A cut piece with a repeated point on the line keeps the fan too, degenerate triangle and all.
+    const SliceSplit s = SliceGeometry::SplitOutline(Points{{0, -2}, {2, 0}, {0, 2}, {-2, 0}}, {0, -5}, {0, 5});
+    EXPECT_EQ(TriangulatePiece(s.a), (std::vector<int>{0, 2, 1, 0, 3, 2, 0, 4, 3}));
+}
+
+// Geometry checks on a triangulation.
+double SignedTri(Vector2 a, Vector2 b, Vector2 c)
+{
+    return 0.5 * ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x));
+}
+
+double DistToSegment(Vector2 p, Vector2 a, Vector2 b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(double(p.x) - (a.x + t * dx), double(p.y) - (a.y + t * dy));
+}
+
+// Triangles of `piece` must wind against it, add up to its area and cover every point inside it
+// exactly once and nothing outside it. Points near an edge or a diagonal are not sampled.
+void CheckTriangulation(const Points& piece, const std::vector<int>& tris, std::mt19937& rng, const std::string& what)
+{
+    ASSERT_EQ(tris.size() % 3, 0u) << what;
+    for (int i : tris)
+        ASSERT_TRUE(i >= 0 && size_t(i) < piece.size()) << what;
+
+    const double area = SliceGeometry::GetArea(piece);
+    const double orient = SliceGeometry::Area(piece) > 0 ? 1.0 : -1.0;
+    float minX = piece[0].x, maxX = minX, minY = piece[0].y, maxY = minY;
+    for (Vector2 p : piece)
+    {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const double size = std::max(maxX - minX, maxY - minY);
+
+    double sum = 0;
+    for (size_t t = 0; t < tris.size(); t += 3)
+    {
+        const double s = SignedTri(piece[tris[t]], piece[tris[t + 1]], piece[tris[t + 2]]);
+        EXPECT_LE(s * orient, 1e-6 * size * size) << what << ": triangle " << t / 3 << " is inverted";
+        sum += std::fabs(s);
+    }
+    EXPECT_NEAR(sum, area, 1e-4 * area + 1e-6) << what;
+
+    std::uniform_real_distribution<float> ux(minX, maxX), uy(minY, maxY);
+    const double margin = 1e-4 * size;
+    for (int k = 0; k < 300; ++k)
+    {
+        const Vector2 q{ux(rng), uy(rng)};
+        bool nearEdge = false;
+        for (size_t i = 0; i < piece.size() && !nearEdge; ++i)
+            nearEdge = DistToSegment(q, piece[i], piece[(i + 1) % piece.size()]) < margin;
+        for (size_t t = 0; t < tris.size() && !nearEdge; t += 3)
+            for (int e = 0; e < 3 && !nearEdge; ++e)
+                nearEdge = DistToSegment(q, piece[tris[t + e]], piece[tris[t + (e + 1) % 3]]) < margin;
+        if (nearEdge)
+            continue;
+        int cover = 0;
+        for (size_t t = 0; t < tris.size(); t += 3)
+        {
+            const Vector2 a = piece[tris[t]], b = piece[tris[t + 1]], c = piece[tris[t + 2]];
+            const double s1 = SignedTri(a, b, q), s2 = SignedTri(b, c, q), s3 = SignedTri(c, a, q);
+            if ((s1 > 0 && s2 > 0 && s3 > 0) || (s1 < 0 && s2 < 0 && s3 < 0))
+                ++cover;
+        }
+        ASSERT_EQ(cover, SliceGeometry::IsPointInsidePolygon(q, piece) ? 1 : 0) << what << " at " << q.x << "," << q.y;
+    }
+}
+
+// Star-shaped around the origin (every angular gap under half a turn), counter-clockwise,
+// usually concave.
+Points RandomStar(std::mt19937& rng)
+{
+    const int n = std::uniform_int_distribution<int>(5, 60)(rng);
+    std::uniform_real_distribution<float> radius(0.2f, 1.5f), jitter(0.0f, 0.9f);
+    Points p;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = (i + jitter(rng)) * 2 * eng::kPi / n, r = radius(rng);
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+// Counter-clockwise comb with random teeth, turned by a random angle.
+Points RandomComb(std::mt19937& rng)
+{
+    const int teeth = std::uniform_int_distribution<int>(2, 8)(rng);
+    std::uniform_real_distribution<float> height(0.5f, 3.0f);
+    Points p = {{0, 0}, {2.0f * teeth - 1, 0}};
+    for (int i = teeth - 1; i >= 0; --i)
+    {
+        const float h = 1 + height(rng);
+        p.push_back({2.0f * i + 1, h});
+        p.push_back({2.0f * i, h});
+        if (i > 0)
+        {
+            p.push_back({2.0f * i, 1});
+            p.push_back({2.0f * i - 1, 1});
+        }
+    }
+    const float a = std::uniform_real_distribution<float>(0, 2 * eng::kPi)(rng);
+    for (Vector2& v : p)
+        v = {v.x * std::cos(a) - v.y * std::sin(a) - teeth, v.x * std::sin(a) + v.y * std::cos(a)};
+    return p;
+}
+
+TEST(PieceMeshTest, PiecesOfRandomCutsAreCoveredExactly)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int manyCrossings = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        const bool comb = round % 2 == 1;
+        const Points outline = comb ? RandomComb(rng) : RandomStar(rng);
+        const std::string what = std::string(comb ? "comb" : "star") + " round " + std::to_string(round);
+        CheckTriangulation(outline, TriangulatePiece(outline), rng, what + " whole");
+
+        const float angle = std::uniform_real_distribution<float>(0, 2 * eng::kPi)(rng);
+        const Vector2 dir{std::cos(angle), std::sin(angle)};
+        const Vector2 through{unit(rng) * (comb ? 3.0f : 0.8f), unit(rng) * (comb ? 3.0f : 0.8f)};
+        const SliceSplit s = SliceGeometry::SplitOutline(outline, through - dir * 20, through + dir * 20);
+        if (s.a.size() + s.b.size() >= outline.size() + 8)
+            ++manyCrossings;
+        for (const Points* piece : {&s.a, &s.b})
+        {
+            if (!SliceGeometry::AreVerticesAcceptable(*piece, false))
+                continue;
+            const PieceMesh m = BuildPieceMesh(*piece, {0, 0}, {1, 1}, {4, 4}, false, false, false);
+            CheckTriangulation(*piece, m.triangles, rng, what + (piece == &s.a ? " a" : " b"));
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+    // The sample must hold cuts whose pieces hold several regions.
+    EXPECT_GT(manyCrossings, 40);
+}
+
+TEST(PieceMeshTest, BridgedPieceLeavesTheGapEmpty)
+{
+    const SliceSplit s = SliceGeometry::SplitOutline(kU, {-1, 2}, {5, 2});
+    const std::vector<int> tris = TriangulatePiece(s.a);
+    std::mt19937 rng(1);
+    CheckTriangulation(s.a, tris, rng, "U top");
+}
+
+TEST(PieceMeshTest, DegenerateOutlinesGiveFewOrNoTriangles)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        Points points;
+    };
+    const std::vector<Case> none = {
+        {"empty", {}},
+        {"two points", {{0, 0}, {1, 1}}},
+        {"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"one spot", {{1, 1}, {1, 1}, {1, 1}, {1, 1}}},
+        {"there and back", {{0, 0}, {1, 0}, {2, 0}, {1, 0}}},
+        {"not a number", {{0, 0}, {1, 0}, {nan, 1}, {0, 1}}},
+    };
+    for (const Case& c : none)
+        EXPECT_TRUE(TriangulatePiece(c.points).empty()) << c.name;
+
+    // Outlines that cross themselves have no proper answer; they must still finish with valid
+    // indices.
+    const std::vector<Case> crossing = {
+        {"figure of eight", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}},
+        {"pentagram", {{0, 1}, {0.59f, -0.81f}, {-0.95f, 0.31f}, {0.95f, 0.31f}, {-0.59f, -0.81f}}},
+        {"loop twice", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}, {0.5f, 0.5f}}},
+    };
+    for (const Case& c : crossing)
+    {
+        const std::vector<int> tris = TriangulatePiece(c.points);
+        EXPECT_EQ(tris.size() % 3, 0u) << c.name;
+        for (int i : tris)
+            EXPECT_TRUE(i >= 0 && size_t(i) < c.points.size()) << c.name;
+    }
+}
+
+} // namespace
