@@ -1,0 +1,35 @@
+#include "progress/ChallengeGroup.h"
+
+#include "progress/UserStorage.h"
+
+#include <algorithm>
+
+const LevelEntry* ChallengeGroup::GetObj(int levelID) const
+{
+    for (const auto& o : m_objs)
+        if (o.id == levelID)
+            return &o;
+    return nullptr;
+}
+
+int ChallengeGroup::GetNumberOfLevelFinished() const
+{
+    const UserStorage* s = UserStorage::Instance();
+    if (!s)
+        return 0;
+    return static_cast<int>(std::count_if(m_objs.begin(), m_objs.end(), [s](const LevelEntry& o) { return s->IsLevelFinished(o.Key()); }));
+}
+
+bool ChallengeGroup::IsFinished() const { return !m_objs.empty() && GetNumberOfLevelFinished() == static_cast<int>(m_objs.size()); }
+
+float ChallengeGroup::GetProgressPercentage() const
+{
+    if (m_objs.empty())
+        return 0;
+    return std::clamp(static_cast<float>(GetNumberOfLevelFinished()) / static_cast<float>(m_objs.size()), 0.0f, 1.0f);
+}
+
+std::string ChallengeGroup::GetProgressString() const
+{
+    return std::to_string(GetNumberOfLevelFinished()) + "/" + std::to_string(m_objs.size());
+}

@@ -1,0 +1,24 @@
+// A special block: its name, id, opening condition and levels (ids 0 ... n-1).
+#pragma once
+
+#include "progress/LevelBlockUnlock.h"
+#include "progress/LevelEntry.h"
+
+#include <string>
+#include <vector>
+
+struct ChallengeGroup
+{
+    std::string name;
+    int id = -1;
+    LevelBlockUnlock m_condition;
+    std::vector<LevelEntry> m_objs;
+
+    const LevelEntry* GetObj(int levelID) const;
+
+    // Progress as the progress store reports it; nothing is finished while it does not exist.
+    int GetNumberOfLevelFinished() const;
+    bool IsFinished() const; // a block without levels is never finished
+    float GetProgressPercentage() const;
+    std::string GetProgressString() const;
+};

@@ -1,0 +1,66 @@
+// The save record: every level result, the open special blocks, the Fire-mode best and the
+// player's small flags. Written as compact JSON with the keys in field order.
+#pragma once
+
+#include "progress/LevelEntry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LevelSaveData
+{
+    int m_id = -1;
+    int m_star = 0; // 0 open, 1 ... 3 won; 3 is a crown
+    float m_percentage = 0;
+    bool m_new = false; // a special level just opened; kept in memory only
+
+    bool operator==(const LevelSaveData&) const = default;
+};
+
+struct GroupSaveData
+{
+    std::vector<LevelSaveData> m_list;
+    int m_id = -1;
+
+    LevelSaveData* GetLevel(int id);
+    const LevelSaveData* GetLevel(int id) const;
+    bool operator==(const GroupSaveData&) const = default;
+};
+
+struct SaveData
+{
+    std::vector<LevelSaveData> m_levelSaveData;     // normal levels, in the order they opened
+    std::vector<GroupSaveData> m_challengeSaveData; // special blocks, in the order they opened
+    int m_dailyChallengeCount = 0;
+    int m_bestFireModeScore = -1; // -1: Fire mode still closed
+    int m_currentLevel = -1;      // -1: not chosen yet
+    int m_freeHint = 0;
+    bool m_tutOneHandShown = false;
+    bool m_tutTwoHandShown = false;
+
+    // The highest normal level id on record, 0 when there is none: the last open level.
+    int GetLastLevelID() const;
+    // The level last chosen; set to the last open level the first time it is asked for.
+    int GetCurrentLevel();
+    LevelSaveData* GetLevelByID(int id);
+    const LevelSaveData* GetLevelByID(int id) const;
+    GroupSaveData* GetGroup(int id);
+    const GroupSaveData* GetGroup(int id) const;
+    const LevelSaveData* GetLevelInGroup(int block, int id) const;
+    // -1 when the block has no record or no levels.
+    int GetLastLevelIDInGroup(int block) const;
+    // The record of a special level, created (with its block record) when missing.
+    LevelSaveData& GetOrCreateSpecialLevelSaveData(const LevelKey& o);
+    // The same for the level after it in its block.
+    LevelSaveData& GetOrCreateSpecialNextLevelSaveData(const LevelKey& o);
+    void Reset();
+
+    std::string ToJson() const;
+    // None when the text is not JSON or not this record (a key of the wrong kind); a missing
+    // key keeps its default.
+    static std::optional<SaveData> FromJson(std::string_view json, std::string* error = nullptr);
+
+    bool operator==(const SaveData&) const = default;
+};
