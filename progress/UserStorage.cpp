@@ -61,14 +61,15 @@ void UserStorage::ReadLeaderboards()
 
 void UserStorage::Load()
 {
-    std::string why;
+    // The check that the body is a record is the parse itself; keep its result.
     std::optional<SaveData> loaded;
-    if (auto text = QV::QVSaver::Load({}, IsSaveRecord))
-    {
-        loaded = SaveData::FromJson(*text, &why);
+    QV::QVSaver::Load({}, [&loaded](const std::string& json) {
+        std::string why;
+        loaded = SaveData::FromJson(json, &why);
         if (!loaded)
             eng::LogWarning("UserStorage: the save file is not a save record (" + why + "); starting afresh");
-    }
+        return loaded.has_value();
+    });
     if (loaded)
     {
         m_data = std::move(*loaded);
