@@ -190,7 +190,9 @@ int TOVResourceManager::UnlockNextBlock() const
     if ((last + 1) % LEVEL_PER_BLOCK != 0)
         return -1;
     const int block = last / LEVEL_PER_BLOCK + 1;
-    if (!CanUnlockBlock(block))
+    // The level controller asks HaveLevel first; checked here too so no caller can open a
+    // level the catalogue does not hold.
+    if (!GetObj(last + 1) || !CanUnlockBlock(block))
         return -1;
     s->AddNormalLevel(last + 1, 0, 0);
     return block;

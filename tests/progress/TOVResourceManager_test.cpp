@@ -20,7 +20,7 @@ protected:
         rm = eng::GameObject::Create("Catalogue")->AddComponent<TOVResourceManager>();
         for (int i = 0; i < 40; ++i) // blocks 0 and 1 in full, half of block 2
             rm->m_objs.push_back(LevelEntry{i, -1, false, "o", -1});
-        rm->m_blockCondition = {LevelBlockUnlock{}, LevelBlockUnlock{"b1", 10}, LevelBlockUnlock{"b2", 100}};
+        rm->m_blockCondition = {LevelBlockUnlock{}, LevelBlockUnlock{"b1", 10}, LevelBlockUnlock{"b2", 100}, LevelBlockUnlock{}};
         ChallengeGroup g{"TREATS", 4, LevelBlockUnlock{"t", 0, 1}, {}};
         for (int i = 0; i < 3; ++i)
             g.m_objs.push_back(LevelEntry{i, 4, true, "s", -1});
@@ -71,8 +71,10 @@ TEST_F(CatalogueTest, UnlockNextBlockOpensOnlyFromTheEndOfABlockWhenTheCondition
         {15, 1, 1},  // 16 stars, block 1 asks 10
         {14, 2, -1}, // 30 stars, but level 15 is not open yet
         {31, 2, -1}, // 64 stars, block 2 asks 100
-        {47, 3, -1}, // block 3 has no condition and never opens
+        {47, 3, -1}, // block 3 asks nothing, but level 48 is not in the catalogue
     };
+    EXPECT_TRUE(rm->CanUnlockBlock(3));
+    EXPECT_FALSE(rm->CanUnlockBlock(4)) << "a block without a condition never opens";
     for (const auto& c : cases)
     {
         UserStorage::Get().m_data.Reset();
