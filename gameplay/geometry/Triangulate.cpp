@@ -90,50 +90,82 @@ class EarClipper
         return longest > 0.0 ? m_orient * Cross(pa, pb, pc) / longest : 0.0;
     }
 
-    // Distance of p from the line a->b, positive on the outline's inner side.
-    double Side(P a, P b, P p) const
+    // A candidate ear a, b, c with what its tests against every other point share.
+    struct Candidate
     {
-        const double l = Dist(a, b);
-        return l > 0.0 ? m_orient * Cross(a, b, p) / l : 0.0;
+        P a, b, c;
+        double invAB, invBC, invCA, invAC; // 1 / side length (0 for a vanished side)
+        double minX, minY, maxX, maxY;     // bounding box grown by the tolerance
+    };
+
+    static double Inv(double l) { return l > 0.0 ? 1.0 / l : 0.0; }
+
+    Candidate MakeCandidate(int ia, int ib, int ic) const
+    {
+        const P a = m_pts[ia], b = m_pts[ib], c = m_pts[ic];
+        return {a,
+                b,
+                c,
+                Inv(Dist(a, b)),
+                Inv(Dist(b, c)),
+                Inv(Dist(c, a)),
+                Inv(Dist(a, c)),
+                std::min({a.x, b.x, c.x}) - m_eps,
+                std::min({a.y, b.y, c.y}) - m_eps,
+                std::max({a.x, b.x, c.x}) + m_eps,
+                std::max({a.y, b.y, c.y}) + m_eps};
     }
 
-    bool StrictlyInside(P a, P b, P c, P p) const
+    bool OutsideBox(const Candidate& t, P p) const
     {
-        return Side(a, b, p) > m_eps && Side(b, c, p) > m_eps && Side(c, a, p) > m_eps;
+        return p.x < t.minX || p.x > t.maxX || p.y < t.minY || p.y > t.maxY;
     }
 
-    bool Same(P p, P q) const { return Dist(p, q) <= m_eps; }
-
-    bool CrossesProperly(P a, P c, P p, P q) const
+    // Inside by more than the tolerance; distances to the sides, positive inwards.
+    bool StrictlyInside(const Candidate& t, P p) const
     {
-        const double lac = Dist(a, c), lpq = Dist(p, q);
-        if (lac <= m_eps || lpq <= m_eps)
+        return m_orient * Cross(t.a, t.b, p) * t.invAB > m_eps && m_orient * Cross(t.b, t.c, p) * t.invBC > m_eps &&
+               m_orient * Cross(t.c, t.a, p) * t.invCA > m_eps;
+    }
+
+    bool Same(P p, P q) const
+    {
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        return dx * dx + dy * dy <= m_eps * m_eps;
+    }
+
+    // Edge p-q and the diagonal a-c cross at a point inside both, beyond the tolerance.
+    bool CrossesDiagonal(const Candidate& t, P p, P q) const
+    {
+        const double lpq = Dist(p, q);
+        if (t.invAC == 0.0 || lpq <= m_eps)
             return false;
-        const double h1 = Cross(a, c, p) / lac, h2 = Cross(a, c, q) / lac;
-        const double h3 = Cross(p, q, a) / lpq, h4 = Cross(p, q, c) / lpq;
-        const bool pqSplit = (h1 > m_eps && h2 < -m_eps) || (h1 < -m_eps && h2 > m_eps);
-        const bool acSplit = (h3 > m_eps && h4 < -m_eps) || (h3 < -m_eps && h4 > m_eps);
-        return pqSplit && acSplit;
+        const double h1 = Cross(t.a, t.c, p) * t.invAC, h2 = Cross(t.a, t.c, q) * t.invAC;
+        if (!((h1 > m_eps && h2 < -m_eps) || (h1 < -m_eps && h2 > m_eps)))
+            return false;
+        const double h3 = Cross(p, q, t.a) / lpq, h4 = Cross(p, q, t.c) / lpq;
+        return (h3 > m_eps && h4 < -m_eps) || (h3 < -m_eps && h4 > m_eps);
     }
 
     bool IsEar(int ia, int ib, int ic, int mode) const
     {
         if (mode >= 2)
             return true;
-        const P a = m_pts[ia], b = m_pts[ib], c = m_pts[ic];
+        const Candidate t = MakeCandidate(ia, ib, ic);
         for (int ip = m_next[ic]; ip != ia; ip = m_next[ip])
         {
             const P p = m_pts[ip];
-            if (!Same(p, a) && !Same(p, b) && !Same(p, c) && StrictlyInside(a, b, c, p))
+            if (!OutsideBox(t, p) && !Same(p, t.a) && !Same(p, t.b) && !Same(p, t.c) && StrictlyInside(t, p))
                 return false;
             if (mode >= 1)
                 continue;
             // A bridge along the cut line leaves the triangle with no vertex inside it, yet the
             // outline's edges may still run through it.
             const P q = m_pts[m_next[ip]];
-            if (CrossesProperly(a, c, p, q))
-                return false;
-            if (StrictlyInside(a, b, c, {(p.x + q.x) * 0.5, (p.y + q.y) * 0.5}))
+            if ((p.x < t.minX && q.x < t.minX) || (p.x > t.maxX && q.x > t.maxX) || (p.y < t.minY && q.y < t.minY) ||
+                (p.y > t.maxY && q.y > t.maxY))
+                continue;
+            if (CrossesDiagonal(t, p, q) || StrictlyInside(t, {(p.x + q.x) * 0.5, (p.y + q.y) * 0.5}))
                 return false;
         }
         return true;
