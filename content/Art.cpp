@@ -1,0 +1,83 @@
+#include "content/Art.h"
+
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace art {
+
+eng::SpritePtr Icon(const std::string& name, float worldSize)
+{
+    eng::TexturePtr tex = eng::Texture::Load("ui/icons/" + name + ".png");
+    if (!tex)
+        return nullptr;
+    return eng::Sprite::Create(tex, static_cast<float>(tex->width()) / worldSize);
+}
+
+eng::SpritePtr Gradient(eng::Color top, eng::Color bottom)
+{
+    const int w = 4, h = 256;
+    std::vector<uint8_t> px(w * h * 4);
+    for (int y = 0; y < h; ++y)
+    {
+        const eng::Color c = eng::Color::Lerp(top, bottom, static_cast<float>(y) / (h - 1));
+        for (int x = 0; x < w; ++x)
+        {
+            uint8_t* p = &px[(y * w + x) * 4];
+            p[0] = static_cast<uint8_t>(c.r * 255);
+            p[1] = static_cast<uint8_t>(c.g * 255);
+            p[2] = static_cast<uint8_t>(c.b * 255);
+            p[3] = 255;
+        }
+    }
+    auto tex = eng::Texture::Create(w, h, px.data(), "gradient");
+    return eng::Sprite::Create(tex, eng::Rect{0, 0, float(w), float(h)}, {0.5f, 0.5f}, 1.0f);
+}
+
+eng::SpritePtr RoundedRect()
+{
+    static eng::SpritePtr sprite;
+    if (sprite)
+        return sprite;
+    const int n = 64;
+    const float r = 24;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const float cx = std::clamp(x + 0.5f, r, n - r), cy = std::clamp(y + 0.5f, r, n - r);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &px[(y * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    auto tex = eng::Texture::Create(n, n, px.data(), "rounded-rect");
+    sprite = eng::Sprite::Create(tex, eng::Rect{0, 0, float(n), float(n)}, {0.5f, 0.5f}, 100.0f,
+                                 eng::SpriteBorder{r, r, r, r});
+    return sprite;
+}
+
+eng::SpritePtr SoftDot()
+{
+    static eng::SpritePtr sprite;
+    if (sprite)
+        return sprite;
+    const int n = 64;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f) / (n / 2.0f);
+            const float a = std::clamp(1 - d, 0.0f, 1.0f);
+            uint8_t* p = &px[(y * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * a * 255);
+        }
+    sprite = eng::Sprite::Create(eng::Texture::Create(n, n, px.data(), "soft-dot"), 64.0f);
+    return sprite;
+}
+
+} // namespace art

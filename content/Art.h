@@ -1,0 +1,17 @@
+// Pictures the scenes share: icons from the asset folder and a few made in code.
+#pragma once
+
+#include "platform/render/Sprite.h"
+
+#include <string>
+
+namespace art {
+// An icon from assets/ui/icons/<name>.png at the given size in world units.
+eng::SpritePtr Icon(const std::string& name, float worldSize);
+// A vertical gradient for backgrounds.
+eng::SpritePtr Gradient(eng::Color top, eng::Color bottom);
+// A white rounded rectangle with nine-slice borders (tint it with the renderer's colour).
+eng::SpritePtr RoundedRect();
+// A soft round dot.
+eng::SpritePtr SoftDot();
+} // namespace art

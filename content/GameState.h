@@ -1,0 +1,4 @@
+// The game's fields of the automation `state` line.
+#pragma once
+
+void RegisterGameState();

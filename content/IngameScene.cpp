@@ -1,0 +1,177 @@
+#include "content/IngameScene.h"
+
+#include "content/Art.h"
+#include "content/PlaySeams.h"
+#include "framework/QVAudioManager.h"
+#include "gameplay/DrawLine.h"
+#include "gameplay/ObjectBehaviour.h"
+#include "gameplay/TOVLevel.h"
+#include "gameplay/TOVObject.h"
+#include "gameplay/TOVSpriteCutter2D.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/io/FileSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+struct SpriteSpec
+{
+    const char* name = "Sprite";
+    eng::SpritePtr sprite;
+    eng::Vector3 position;
+    eng::Color color = eng::Color::White();
+    const char* layer = "Default";
+    int order = 0;
+    bool active = true;
+    eng::SpriteDrawMode drawMode = eng::SpriteDrawMode::Simple;
+    eng::Vector2 size{1, 1};
+};
+
+eng::SpriteRenderer* MakeSprite(const SpriteSpec& s, eng::Transform* parent = nullptr)
+{
+    eng::GameObject* go = eng::GameObject::Create(s.name, parent);
+    go->transform()->SetLocalPosition(s.position);
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = s.sprite;
+    sr->color = s.color;
+    sr->drawMode = s.drawMode;
+    sr->size = s.size;
+    sr->SetSortingLayerName(s.layer);
+    sr->SetSortingOrder(s.order);
+    go->SetActive(s.active);
+    return sr;
+}
+
+// The one sound player of the game, kept across scenes.
+void EnsureAudioManager()
+{
+    if (QV::QVAudioManager::instance)
+        return;
+    eng::GameObject* go = eng::GameObject::Create("QVAudioManager");
+    std::string text, error;
+    if (eng::ReadText(eng::AssetPath("sounds/sounds.json"), text).ok)
+    {
+        auto* m = go->AddComponent<QV::QVAudioManager>();
+        m->sounds = QV::LoadSoundTable(text, &error);
+        if (!error.empty())
+            eng::LogError(error);
+        m->Preload();
+    }
+    else
+        eng::LogError("cannot read the sound table sounds/sounds.json");
+    QV::QVMusicSave::Init();
+}
+
+} // namespace
+
+bool InstallLevelServices(std::string& error)
+{
+    if (LevelServices::catalogue)
+        return true;
+    std::string text;
+    const std::string path = eng::AssetPath("levels/catalogue.json");
+    if (!eng::ReadText(path, text).ok)
+    {
+        error = "cannot read the level catalogue " + path;
+        return false;
+    }
+    auto progress = std::make_shared<MemoryProgress>();
+    auto catalogue = std::make_shared<JsonLevelCatalogue>();
+    if (!catalogue->Load(text, error))
+    {
+        error = path + ": " + error;
+        return false;
+    }
+    catalogue->progress = progress;
+    LevelServices::progress = progress;
+    LevelServices::catalogue = catalogue;
+    return true;
+}
+
+void BuildIngameScene(eng::Scene&)
+{
+    eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
+    EnsureAudioManager();
+
+    eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetLocalPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<eng::Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = eng::Color::Hex(0xFCE9D8FF);
+
+    // A soft warm gradient behind everything, tall enough for any phone shape.
+    MakeSprite({.name = "Background",
+                .sprite = art::Gradient(eng::Color::Hex(0xFFF3E6FF), eng::Color::Hex(0xF7C9B6FF)),
+                .layer = "Background",
+                .drawMode = eng::SpriteDrawMode::Sliced,
+                .size = {14, 12}});
+    MakeSprite({.name = "Plate",
+                .sprite = art::SoftDot(),
+                .position = {0, -0.4f, 0},
+                .color = {1, 1, 1, 0.55f},
+                .layer = "Background",
+                .order = 1,
+                .drawMode = eng::SpriteDrawMode::Sliced,
+                .size = {6.2f, 6.2f}});
+
+    eng::GameObject* holder2 = eng::GameObject::Create("ObjHolder02");
+    auto* mover2 = holder2->AddComponent<TOVLevelObjMover>();
+    eng::GameObject* holder = eng::GameObject::CreateInactive("ObjHolder01");
+    holder->transform()->SetLocalPosition({0, 0.3f, 0});
+    auto* mover = holder->AddComponent<TOVLevelObjMover>();
+    mover->m_hideOffset = {7, 0, 0};
+    mover->m_movSettings = {.m_type = QV::MovHelper::Easing::EasingType::Back,
+                            .m_movType = QV::MovHelper::MovType::Out,
+                            .m_speedFactor = 2};
+
+    eng::GameObject* lineGo = eng::GameObject::Create("SwipeLine");
+    auto* lr = lineGo->AddComponent<eng::LineRenderer>();
+    lr->numCapVertices = 8;
+    lr->SetColor(eng::Color::White());
+    lr->SetSortingLayerName("Foreground");
+    auto* drawLine = lineGo->AddComponent<DrawLine>();
+    drawLine->m_line = lr;
+
+    eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
+    auto* slicer = ctrl->AddComponent<TOVSpriteCutter2D>();
+    auto* level = ctrl->AddComponent<TOVLevel>();
+    level->m_lvlObjMover01 = mover;
+    level->m_lvlObjMover02 = mover2;
+    level->m_drawLine = drawLine;
+    level->m_slicer = slicer;
+
+    const eng::SpritePtr right = art::Icon("check", 0.42f), wrong = art::Icon("cross", 0.42f);
+    for (int i = 0; i < 2; ++i)
+    {
+        eng::SpriteRenderer* sr = MakeSprite({.name = i == 0 ? "ColliderPoint0" : "ColliderPoint1",
+                                              .sprite = right,
+                                              .layer = "Foreground",
+                                              .order = 10,
+                                              .active = false},
+                                             ctrl->transform());
+        auto* cp = sr->gameObject()->AddComponent<TOVColliderPoint>();
+        cp->m_rightIcon = right;
+        cp->m_wrongIcon = wrong;
+        cp->OnValidate();
+        level->m_colliderPoints.emplace_back(cp);
+    }
+
+    for (int i = 0; i < 2; ++i)
+    {
+        eng::GameObject* label = eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
+        label->SetActive(false);
+        (i == 0 ? level->m_obj1PercentageIndicator : level->m_obj2PercentageIndicator) = label->transform();
+    }
+    level->m_moreObjsText = eng::GameObject::Create("MoreObjsText", ctrl->transform());
+    level->m_perfectPopup = eng::GameObject::Create("PerfectPopup", ctrl->transform());
+    level->m_godjobPopup = eng::GameObject::Create("GoodJobPopup", ctrl->transform());
+    level->m_nopePopup = eng::GameObject::Create("NopePopup", ctrl->transform());
+    ctrl->SetActive(true);
+}

@@ -1,0 +1,12 @@
+// The in-game scene: camera, background, object holders, the level controller and its markers.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+void BuildIngameScene(eng::Scene& scene);
+// Installs the catalogue and the progress record the level controller uses.
+bool InstallLevelServices(std::string& error);

@@ -1,0 +1,87 @@
+#include "content/LevelData.h"
+
+#include "platform/io/FileSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+bool ReadPoint(const nlohmann::json& j, eng::Vector2& out)
+{
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+} // namespace
+
+std::optional<LevelData> ParseLevelData(const std::string& text, std::string& error)
+{
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object())
+    {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    LevelData d;
+    if (!j.contains("name") || !j["name"].is_string() || !j.contains("texture") || !j["texture"].is_string())
+    {
+        error = "needs a \"name\" and a \"texture\"";
+        return std::nullopt;
+    }
+    d.name = j["name"].get<std::string>();
+    d.texture = j["texture"].get<std::string>();
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
+        d.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    if (!(d.pixelsPerUnit > 0) || !std::isfinite(d.pixelsPerUnit))
+    {
+        error = "\"pixelsPerUnit\" must be a positive number";
+        return std::nullopt;
+    }
+    if (!j.contains("outline") || !j["outline"].is_array() || j["outline"].size() < 3)
+    {
+        error = "\"outline\" needs at least three points";
+        return std::nullopt;
+    }
+    for (const auto& p : j["outline"])
+    {
+        eng::Vector2 v;
+        if (!ReadPoint(p, v))
+        {
+            error = "\"outline\" holds a point that is not [x, y]";
+            return std::nullopt;
+        }
+        d.outline.push_back(v);
+    }
+    if (j.contains("perfect") && j["perfect"].is_array() && j["perfect"].size() == 2)
+    {
+        eng::Vector2 a, b;
+        if (ReadPoint(j["perfect"][0], a) && ReadPoint(j["perfect"][1], b))
+            d.perfect = std::make_pair(a, b);
+    }
+    if (j.contains("lineColor") && j["lineColor"].is_array() && j["lineColor"].size() == 4)
+    {
+        const auto& c = j["lineColor"];
+        if (c[0].is_number() && c[1].is_number() && c[2].is_number() && c[3].is_number())
+            d.lineColor = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    }
+    if (j.contains("difficulty") && j["difficulty"].is_number())
+        d.difficulty = j["difficulty"].get<float>();
+    return d;
+}
+
+std::optional<LevelData> LoadLevelData(const std::string& name, std::string& error)
+{
+    std::string text;
+    const std::string path = eng::AssetPath("levels/objects/" + name + ".json");
+    if (!eng::ReadText(path, text).ok)
+    {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    auto d = ParseLevelData(text, error);
+    if (!d)
+        error = path + ": " + error;
+    return d;
+}

@@ -1,0 +1,82 @@
+#include "content/LevelObjectFactory.h"
+
+#include "gameplay/EndlessDiff.h"
+#include "gameplay/TOVObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
+
+eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectSpec& spec, eng::Transform* parent)
+{
+    eng::GameObject* root = eng::GameObject::CreateInactive("Level_" + data.name, parent);
+    auto* obj = root->AddComponent<TOVObject>();
+    obj->m_id = spec.id;
+    obj->m_special = spec.special;
+    obj->m_blockIDOverride = spec.blockIDOverride;
+    obj->m_lineColor = data.lineColor;
+    if (spec.endlessDiff >= 0)
+        root->AddComponent<EndlessDiff>()->m_diff = spec.endlessDiff;
+
+    eng::GameObject* graphic = eng::GameObject::Create("GraphicObj", root->transform());
+    auto* sr = graphic->AddComponent<eng::SpriteRenderer>();
+    if (eng::TexturePtr tex = eng::Texture::Load(data.texture))
+        sr->sprite = eng::Sprite::Create(tex, data.pixelsPerUnit);
+    else
+        eng::LogError("level '" + data.name + "': cannot load its texture " + data.texture);
+    sr->SetSortingLayerName("Object");
+    auto* body = graphic->AddComponent<eng::Rigidbody2D>();
+    body->SetBodyType(eng::RigidbodyType2D::Kinematic);
+    graphic->AddComponent<eng::PolygonCollider2D>()->SetPoints(data.outline);
+    auto* perfect = graphic->AddComponent<TOVPerfectPoints>();
+    if (data.perfect)
+    {
+        eng::GameObject* p1 = eng::GameObject::Create("Point01", graphic->transform());
+        eng::GameObject* p2 = eng::GameObject::Create("Point02", graphic->transform());
+        p1->transform()->SetLocalPosition(data.perfect->first);
+        p2->transform()->SetLocalPosition(data.perfect->second);
+        perfect->m_point01 = p1->transform();
+        perfect->m_point02 = p2->transform();
+    }
+    else
+        eng::Destroy(perfect); // no perfect cut known: the level has no hint line
+
+    for (const char* name : {"Line1", "Line2"})
+    {
+        eng::GameObject* line = eng::GameObject::Create(name, root->transform());
+        auto* lr = line->AddComponent<eng::LineRenderer>();
+        lr->SetSortingLayerName("Object");
+        lr->SetSortingOrder(5);
+    }
+    obj->OnValidate();
+    if (!data.perfect)
+        obj->m_perfectPoints = nullptr;
+    return root;
+}
+
+LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectSpec& spec)
+{
+    auto t = std::make_shared<LevelTemplate>();
+    t->name = objectName;
+    auto cache = std::make_shared<std::optional<LevelData>>();
+    t->build = [objectName, spec, cache](eng::Transform* parent) -> eng::GameObject* {
+        if (!*cache)
+        {
+            std::string error;
+            *cache = LoadLevelData(objectName, error);
+            if (!*cache)
+            {
+                eng::LogError("level " + std::to_string(spec.id) + ": " + error);
+                return nullptr;
+            }
+        }
+        return BuildLevelObject(**cache, spec, parent);
+    };
+    return t;
+}

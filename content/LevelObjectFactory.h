@@ -1,0 +1,23 @@
+// The one template of every level object: builds it from its level data.
+#pragma once
+
+#include "content/LevelData.h"
+#include "gameplay/LevelSeams.h"
+
+struct LevelObjectSpec
+{
+    int id = 0;
+    bool special = false;
+    int blockIDOverride = -1;
+    int endlessDiff = -1; // band in the endless mode, -1 for none
+};
+
+// Builds the object tree under `parent`, inactive: the caller activates it.
+//   Level_<name>         TOVObject
+//     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D, TOVPerfectPoints
+//       Point01, Point02 the perfect-cut points (when known)
+//     Line1, Line2       the pieces' outlines after a cut
+eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectSpec& spec, eng::Transform* parent);
+
+// A template that loads the level data on first use and builds from it.
+LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectSpec& spec);

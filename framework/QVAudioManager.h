@@ -1,0 +1,76 @@
+// The game's sound player: named sounds from the authored table, played over a small pool of
+// sources in turn with a little random spread, silenced by the stored sound switch.
+#pragma once
+
+#include "framework/QVOnValidate.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+} // namespace eng
+
+namespace QV {
+
+struct SoundDesc
+{
+    std::string name;
+    std::shared_ptr<const eng::AudioClip> clip;
+    float volume = 1;
+    float volumeVariance = 0;
+    float pitch = 1;
+    float pitchVariance = 0;
+    eng::Ref<eng::AudioSource> source;
+
+    void Play(float vFactor, eng::AudioSource* audio);
+};
+
+// Reads the authored table (a JSON array of {name, clip, volume, volumeVariance, pitch,
+// pitchVariance}); entries whose clip cannot be read are kept without a clip and logged.
+std::vector<SoundDesc> LoadSoundTable(const std::string& json, std::string* error = nullptr);
+
+class QVMusicSave
+{
+public:
+    static constexpr const char* SOUND_ON = "SOUND_ON";
+    static constexpr const char* MUSIC_ON = "MUSIC_ON";
+    static inline bool SoundIsOn = true;
+    static inline bool MusicIsOn = true;
+
+    static void Init();
+    static void ToggleSound();
+    static void ToggleMusic();
+};
+
+class QVAudioManager : public QVOnValidate
+{
+public:
+    static inline float m_volumeFactor = 1;
+    static inline QVAudioManager* instance = nullptr;
+    int m_maxAudioSources = 5;
+    std::vector<SoundDesc> sounds;
+    std::vector<eng::Ref<eng::AudioSource>> m_audios;
+    int m_currentAudio = 0;
+
+    static void Play(const std::string& sound, float factor);
+    static void ButtonClicked() { Play("click", 1); }
+    // Authoring: makes sure the object carries m_maxAudioSources sources.
+    void Preload();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+class QVSoundManager
+{
+public:
+    static void Click() { QVAudioManager::Play("Click", 1); }
+};
+
+} // namespace QV

@@ -1,0 +1,106 @@
+#include "gameplay/SlicedSprite.h"
+
+#include "gameplay/geometry/PieceMesh.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+
+std::vector<std::shared_ptr<eng::Material>>& SlicedSprite::s_MaterialList()
+{
+    static std::vector<std::shared_ptr<eng::Material>> list;
+    return list;
+}
+
+void SlicedSprite::Awake()
+{
+    if (!(m_MeshFilter = GetComponent<eng::MeshFilter>()))
+        m_MeshFilter = gameObject()->AddComponent<eng::MeshFilter>();
+    if (!(m_MeshRenderer = GetComponent<eng::MeshRenderer>()))
+        m_MeshRenderer = gameObject()->AddComponent<eng::MeshRenderer>();
+}
+
+void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon)
+{
+    const eng::SpritePtr& sprite = renderer.sprite;
+    const eng::TexturePtr tex = sprite ? sprite->texture() : nullptr;
+    std::shared_ptr<eng::Material> material;
+    auto& list = s_MaterialList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->mainTexture == tex)
+        {
+            material = *it;
+            break;
+        }
+    if (!material)
+    {
+        const std::string shader = renderer.sharedMaterial() ? renderer.sharedMaterial()->shader : "Sprites/Default";
+        material = eng::Material::Create(shader, tex, renderer.gameObject()->name() + "_sliced");
+        list.push_back(material);
+    }
+    eng::Vector3 mn, mx;
+    eng::Bounds b{};
+    if (sprite && tex && tex->width() > 0 && tex->height() > 0)
+    {
+        const eng::Rect r = sprite->rect();
+        const float W = static_cast<float>(tex->width()), H = static_cast<float>(tex->height());
+        mn = {r.x / W, r.y / H, 0};
+        mx = {(r.x + r.width) / W, (r.y + r.height) / H, 0};
+        b = sprite->bounds();
+    }
+    InitSprite(*renderer.gameObject(), polygon, mn, mx, b, material, false, false, false);
+    m_ParentInstanceID = renderer.gameObject()->GetInstanceID();
+    m_CutsSinceParentObject = 0;
+}
+
+void SlicedSprite::InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon)
+{
+    std::shared_ptr<eng::Material> material = parent.m_MeshRenderer ? parent.m_MeshRenderer->sharedMaterial() : nullptr;
+    InitSprite(*parent.gameObject(), polygon, {parent.m_MinCoords.x, parent.m_MinCoords.y, 0},
+               {parent.m_MaxCoords.x, parent.m_MaxCoords.y, 0}, parent.m_SpriteBounds, material, parent.m_Rotated,
+               parent.m_HFlipped, parent.m_VFlipped);
+    m_ParentInstanceID = parent.GetInstanceID();
+    m_CutsSinceParentObject = parent.m_CutsSinceParentObject + 1;
+}
+
+void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollider2D& polygon, eng::Vector3 minCoords,
+                              eng::Vector3 maxCoords, const eng::Bounds& spriteBounds,
+                              std::shared_ptr<eng::Material> material, bool rotated, bool hFlipped, bool vFlipped)
+{
+    if (!m_MeshFilter || !m_MeshRenderer)
+        Awake();
+    m_MinCoords = minCoords.xy();
+    m_MaxCoords = maxCoords.xy();
+    m_SpriteBounds = spriteBounds;
+    m_Rotated = rotated;
+    m_HFlipped = hFlipped;
+    m_VFlipped = vFlipped;
+    gameObject()->SetTag(parentObject.tag());
+    gameObject()->SetLayer(parentObject.layer());
+
+    const eng::Vector3 size = spriteBounds.size();
+    PieceMesh pm = BuildPieceMesh(polygon.points(), m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped,
+                                  vFlipped);
+    auto mesh = eng::Mesh::Create("SlicedSpriteMesh");
+    mesh->Clear();
+    mesh->SetVertices(std::move(pm.vertices));
+    mesh->SetUVs(std::move(pm.uvs));
+    mesh->SetTriangles(std::move(pm.triangles));
+    mesh->SetColors(std::move(pm.colors));
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
+    m_MeshFilter->mesh = mesh;
+
+    m_MeshRenderer->SetSharedMaterial(std::move(material));
+    const eng::Renderer* source = parentObject.GetComponent<eng::Renderer>();
+    if (source)
+    {
+        m_MeshRenderer->SetSortingLayerName(source->sortingLayerName());
+        m_MeshRenderer->SetSortingOrder(source->sortingOrder());
+    }
+}

@@ -1,0 +1,52 @@
+// A piece of a cut sprite: a textured mesh showing its part of the original picture.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+class GameObject;
+class Material;
+class MeshFilter;
+class MeshRenderer;
+class PolygonCollider2D;
+class SpriteRenderer;
+} // namespace eng
+
+class SlicedSprite : public eng::Component
+{
+public:
+    eng::Ref<eng::MeshRenderer> m_MeshRenderer;
+    eng::Ref<eng::MeshFilter> m_MeshFilter;
+    eng::Vector2 m_MinCoords;
+    eng::Vector2 m_MaxCoords;
+    eng::Bounds m_SpriteBounds;
+    int m_ParentInstanceID = 0;
+    int m_CutsSinceParentObject = 0;
+    bool m_Rotated = false;
+    bool m_VFlipped = false;
+    bool m_HFlipped = false;
+
+    // Materials made for pieces, one per source texture, shared by every piece cut from it.
+    static std::vector<std::shared_ptr<eng::Material>>& s_MaterialList();
+
+    eng::MeshRenderer* MeshRenderer() const { return m_MeshRenderer.Get(); }
+    eng::Vector2 MinCoords() const { return m_MinCoords; }
+    eng::Vector2 MaxCoords() const { return m_MaxCoords; }
+    const eng::Bounds& SpriteBounds() const { return m_SpriteBounds; }
+    int ParentInstanceID() const { return m_ParentInstanceID; }
+    int CutsSinceParentObject() const { return m_CutsSinceParentObject; }
+
+    void InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon);
+    void InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon);
+    void InitSprite(eng::GameObject& parentObject, eng::PolygonCollider2D& polygon, eng::Vector3 minCoords,
+                    eng::Vector3 maxCoords, const eng::Bounds& spriteBounds, std::shared_ptr<eng::Material> material,
+                    bool rotated, bool hFlipped, bool vFlipped);
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,595 @@
+#include "gameplay/TOVLevel.h"
+
+#include "framework/QVAudioManager.h"
+#include "framework/QVMath.h"
+#include "gameplay/DrawLine.h"
+#include "gameplay/ObjectBehaviour.h"
+#include "gameplay/TOVObject.h"
+#include "gameplay/TOVSpriteCutter2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+using eng::Vector3;
+
+namespace {
+ILevelProgress* Progress() { return LevelServices::progress.get(); }
+ILevelCatalogue* Catalogue() { return LevelServices::catalogue.get(); }
+
+void Show(const eng::Ref<eng::GameObject>& g, bool on)
+{
+    if (g)
+        g->SetActive(on);
+}
+} // namespace
+
+int TOVLevel::GetStar(float p)
+{
+    if (p >= SUPER_MARKER)
+        return 3;
+    if (p >= TWO_STAR_MARKER)
+        return 2;
+    if (p >= ONE_STAR_MARKER)
+        return 1;
+    return 0;
+}
+
+TOVObject* TOVLevel::GetCurrentObj() const { return m_currObj.Get(); }
+
+void TOVLevel::Awake() { WakeStep(); }
+void TOVLevel::Start() { StartStep(); }
+
+void TOVLevel::OnDisable()
+{
+    if (I == this)
+        I = nullptr;
+}
+
+void TOVLevel::WakeStep()
+{
+    I = this;
+    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
+        if (t)
+            t->gameObject()->SetActive(false);
+    m_isFinished = false;
+    for (auto* f : {m_fillRect01.Get(), m_fillRect02.Get()})
+        if (f)
+            f->gameObject()->SetActive(false);
+    for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
+        if (r)
+            r->gameObject()->SetActive(false);
+    Show(m_moreObjsText, false);
+    Show(m_nopePopup, false);
+    Show(m_godjobPopup, false);
+    Show(m_perfectPopup, false);
+    m_oldCutNumber = 0;
+    m_isFinished = m_isResultFinished = m_isInTransition = false;
+}
+
+void TOVLevel::StartStep()
+{
+    if (m_drawLine)
+    {
+        m_drawLine->gameObject()->SetActive(true);
+        m_drawLine->Reactive(true);
+    }
+    m_showingTUT = false;
+    m_started = false;
+    m_tutHandNumber = 0;
+    m_oldCutNumber = 0;
+    m_tutTimer = -1;
+    m_colliderPointVec.clear();
+    if (m_lvlObjMover01)
+        m_lvlObjMover01->gameObject()->SetActive(false);
+    GameModeChanged();
+    if (m_mode == Mode::ClassicMode && JustFinishLastLevel != -1 && s_openLevelList)
+        s_openLevelList();
+    JustFinishLastLevel = -1;
+    ObjectBehaviour::ExtraSpeedFactor = 1;
+    OnGameStart();
+}
+
+void TOVLevel::OnGameStart()
+{
+    if (m_started)
+        return;
+    m_started = true;
+}
+
+void TOVLevel::GameModeChanged()
+{
+    if (m_lvlObjMover01)
+        m_lvlObjMover01->m_offset = {};
+    StartCoroutine(ChangeObj());
+}
+
+void TOVLevel::StartLevelMode()
+{
+    m_mode = Mode::ClassicMode;
+    GameModeChanged();
+}
+
+eng::Co TOVLevel::ChangeObj()
+{
+    m_isInTransition = true;
+    if (!m_currObj)
+    {
+        GetNewObj();
+        m_isInTransition = false;
+        co_return;
+    }
+    if (m_lvlObjMover01)
+    {
+        m_lvlObjMover01->MoveOut(0);
+        while (m_lvlObjMover01 && m_lvlObjMover01->gameObject()->activeSelf())
+            co_await eng::NextFrame();
+    }
+    GetNewObj();
+    m_isInTransition = false;
+}
+
+void TOVLevel::GetNewObj()
+{
+    if (TOVObject* cur = m_currObj.Get())
+    {
+        cur->transform()->SetParent(nullptr);
+        eng::Destroy(cur->gameObject());
+        m_currObj = nullptr;
+    }
+    ILevelCatalogue* cat = Catalogue();
+    ILevelProgress* prog = Progress();
+    if (m_mode == Mode::ClassicMode)
+    {
+        if (!cat)
+            m_prefabObjPrefab = nullptr;
+        else if (ObjSelected.id == -1)
+            m_prefabObjPrefab = cat->GetObj(prog ? prog->GetLastLevel() : 0);
+        else if (ObjSelected.specical)
+            m_prefabObjPrefab = cat->GetChallengeObj(ObjSelected.blockID, ObjSelected.id);
+        else
+            m_prefabObjPrefab = cat->GetObj(ObjSelected.id);
+    }
+    Show(m_moreObjsText, !m_prefabObjPrefab);
+    Show(m_replayIcon, false);
+    eng::Transform* holder = m_lvlObjMover01 ? m_lvlObjMover01->transform() : nullptr;
+    eng::GameObject* made = m_prefabObjPrefab && m_prefabObjPrefab->build ? m_prefabObjPrefab->build(holder) : nullptr;
+    TOVObject* obj = made ? made->GetComponent<TOVObject>() : nullptr;
+    if (obj)
+    {
+        made->SetActive(true);
+        made->transform()->SetLocalScale({1, 1, 1});
+        made->transform()->SetLocalPosition({0, 0, 0});
+        made->transform()->SetLocalEulerAngles({0, 0, 0});
+        m_currObj = obj;
+        const int shownId = obj->m_id + 1;
+        SetLevelCaption("Level #" + std::to_string(shownId));
+        PlayObj key;
+        obj->CopyTo(key);
+        const int stars = prog ? prog->GetStar(key) : 0;
+        Show(m_replayIcon, stars > 0);
+        if (m_lvlObjMover01)
+            m_lvlObjMover01->StartMov();
+    }
+    else
+    {
+        if (made)
+        {
+            eng::LogError("level template '" + m_prefabObjPrefab->name + "' has no cuttable object");
+            eng::Destroy(made);
+        }
+        SetLevelCaption("Level #" + std::to_string((prog ? prog->GetLastLevel() : 0) + 1));
+        if (m_drawLine)
+        {
+            m_drawLine->Deactivate();
+            m_drawLine->Reactive(false);
+        }
+    }
+    if (m_mode == Mode::ClassicMode)
+        ObjSelected.Reset();
+    m_oldCutNumber = 0;
+}
+
+void TOVLevel::RenewObj()
+{
+    if (TOVObject* cur = m_currObj.Get())
+        eng::Destroy(cur->gameObject());
+    m_currObj = nullptr;
+    GetNewObj();
+    m_isFinished = m_isResultFinished = false;
+    if (m_drawLine)
+    {
+        m_drawLine->gameObject()->SetActive(true);
+        m_drawLine->Reactive(false);
+    }
+    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
+        if (t)
+            t->gameObject()->SetActive(false);
+    Show(m_moreObjsText, false);
+    m_oldCutNumber = 0;
+}
+
+void TOVLevel::HideMarkers()
+{
+    for (auto& m : m_colliderPoints)
+        if (m)
+            m->ResetPoint();
+}
+
+void TOVLevel::Update()
+{
+    TOVObject* obj = m_currObj.Get();
+    if (!obj || m_isInTransition)
+        return;
+    if (m_isFinished)
+    {
+        FinishedStep();
+        return;
+    }
+    m_tutTimer -= eng::Time::deltaTime();
+
+    int count = 0;
+    DrawLine* line = m_drawLine.Get();
+    if (line && line->m_started)
+    {
+        line->ResetSnapPoints();
+        count = obj->GetCutPointNumber(line->m_startPoint, line->m_endPoint, m_colliderPointVec);
+        if (count < m_oldCutNumber)
+            eng::Haptics::LightTap();
+        m_oldCutNumber = count;
+    }
+    for (size_t i = 0; i < m_colliderPoints.size(); ++i)
+    {
+        TOVColliderPoint* marker = m_colliderPoints[i].Get();
+        if (!marker)
+            continue;
+        marker->ResetPoint();
+        if (static_cast<int>(i) < count)
+            marker->SetPoint(m_colliderPointVec[i], count > 1);
+    }
+
+    const bool gateOpen = (line || m_started) && (!m_showingTUT || m_tutTimer <= 0);
+    if (!gateOpen)
+        return;
+    if (line)
+    {
+        line->UpdateTouch();
+        if (!m_started && line->m_started)
+            OnGameStart();
+        if (line->m_isDrawFinished)
+            Cut(count);
+    }
+}
+
+void TOVLevel::Cut(int cutNumber)
+{
+    DrawLine* line = m_drawLine.Get();
+    TOVObject* obj = m_currObj.Get();
+    Vector3 start = line->m_startPoint, end = line->m_endPoint;
+    if (start.y > end.y)
+        std::swap(start, end);
+    if (obj && obj->m_polygonCollider)
+        m_objHeight = obj->m_polygonCollider->bounds().size().y;
+    const bool sliced = m_slicer && m_slicer->Slice(start, end);
+    if (!sliced)
+    {
+        line->Reactive(false);
+        if (cutNumber != 0)
+            QV::QVAudioManager::Play("NotSlice", 1);
+        return;
+    }
+    eng::Haptics::HeavyTap();
+    m_showingTUT = false;
+    QV::QVAudioManager::Play("Slice", 1);
+    line->Deactivate();
+    line->gameObject()->SetActive(false);
+    obj->UpdateAfterCut();
+    if (obj->IsWin())
+        Win();
+    else
+        Lose();
+    HideMarkers();
+}
+
+void TOVLevel::Win()
+{
+    m_isFinished = true;
+    if (ILevelProgress* p = Progress())
+        p->IncreasePlayGame();
+    StartCoroutine(OnWin());
+    m_hintActivate = false;
+    if (m_tutHandNumber != 0)
+        if (ILevelProgress* p = Progress())
+            p->SetTutorialShown(m_tutHandNumber, true);
+}
+
+void TOVLevel::PlacePieceRects()
+{
+    TOVObject* obj = m_currObj.Get();
+    if (!obj)
+        return;
+    struct Pair
+    {
+        TOVChildObject* piece;
+        eng::SpriteRenderer* rect;
+    };
+    for (Pair p : {Pair{obj->m_obj1.Get(), m_rectRenderer01.Get()}, Pair{obj->m_obj2.Get(), m_rectRenderer02.Get()}})
+        if (p.piece && p.rect)
+            p.rect->transform()->SetPosition(p.piece->GetCenteroidPos());
+}
+
+eng::Co TOVLevel::OnWin()
+{
+    eng::Ref<TOVObject> obj = m_currObj;
+    while (obj && !obj->m_isCutFinished)
+    {
+        PlacePieceRects();
+        co_await eng::NextFrame();
+    }
+    co_await eng::Seconds(0.5f);
+    if (!obj)
+        co_return;
+    if (m_mode != Mode::ClassicMode)
+    {
+        if (m_lvlObjMover01)
+            m_lvlObjMover01->MoveOut(0);
+        co_return;
+    }
+    const float pct = obj->GetCutPercentage();
+    const int stars = GetStar(pct);
+    PlayObj key;
+    obj->CopyTo(key);
+    if (ILevelProgress* p = Progress())
+    {
+        p->AddLevel(key, stars, pct);
+        if (p->IsLastLevelUnlocked(key))
+            if (ILevelCatalogue* c = Catalogue())
+                c->NextLevel(key);
+    }
+    eng::Haptics::Vibrate();
+    m_isResultFinished = true;
+    const bool perfect = obj->IsPerfectCut();
+    Show(perfect ? m_perfectPopup : m_godjobPopup, true);
+    QV::QVAudioManager::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
+    co_await eng::Seconds(0.5f);
+    co_await eng::Seconds(0.5f * static_cast<float>(stars)); // the star row shows one star per half second
+    if (s_openEndGamePage)
+        s_openEndGamePage();
+    while (s_endGamePageWaiting && s_endGamePageWaiting())
+        co_await eng::NextFrame();
+    co_await eng::Seconds(0.25f);
+    CheckUnlock();
+    if (!s_openEndGamePage)
+        Next(); // no end-of-level page yet: carry on to the next level
+}
+
+void TOVLevel::Lose()
+{
+    m_isFinished = true;
+    StartCoroutine(OnLose());
+}
+
+eng::Co TOVLevel::OnLose()
+{
+    eng::Ref<TOVObject> obj = m_currObj;
+    if (obj && obj->m_obj1 && obj->m_obj2)
+        while (obj && !obj->m_isCutFinished)
+        {
+            PlacePieceRects();
+            co_await eng::NextFrame();
+        }
+    if (m_mode != Mode::ClassicMode)
+        co_return;
+    co_await eng::Seconds(0.5f);
+    QV::QVAudioManager::Play("LevelFail", 1);
+    Show(m_nopePopup, true);
+    m_isResultFinished = true;
+    co_await eng::Seconds(0.5f);
+    co_await eng::Seconds(0.15f);
+    if (ILevelProgress* p = Progress())
+        p->IncreasePlayGame();
+    co_await eng::Seconds(0.75f);
+    Replay();
+}
+
+void TOVLevel::CheckUnlock()
+{
+    ILevelCatalogue* c = Catalogue();
+    ILevelProgress* p = Progress();
+    if (!c || !p)
+        return;
+    c->CheckUnlocks();
+    const int last = p->GetLastLevel();
+    PlayObj key{last / 16, last, false};
+    if (p->HasRecord(last) && TOVObject::IsEndOfBlock(last) && p->GetStar(key) >= 1 && c->HaveLevel(last + 1))
+        c->UnlockNextBlock();
+}
+
+void TOVLevel::FinishedStep()
+{
+    // Labels follow the pieces until the result display takes over.
+    TOVObject* obj = m_currObj.Get();
+    if (obj)
+    {
+        struct Pair
+        {
+            TOVChildObject* piece;
+            eng::Transform* label;
+        };
+        for (Pair p : {Pair{obj->m_obj1.Get(), m_obj1PercentageIndicator.Get()},
+                       Pair{obj->m_obj2.Get(), m_obj2PercentageIndicator.Get()}})
+            if (p.piece && p.label)
+            {
+                Vector3 c = p.piece->GetCenteroidPos();
+                const float side = p.piece->m_objIndex == 0 ? -1.0f : 1.0f;
+                p.label->SetPosition({c.x + side * 0.9f, c.y, 0});
+            }
+    }
+    if (m_isResultFinished && obj)
+    {
+        if (TOVLevelObjMover* mover = m_lvlObjMover01.Get())
+        {
+            mover->m_offset.y += QV::Math::StepToDesiredValue(mover->m_offset.y, -1, 1.5f) * 0.175f;
+            const float o1 = mover->m_offset.y;
+            const float o2 = m_lvlObjMover02 ? m_lvlObjMover02->m_offset.y : 0.0f;
+            const float s = 1 - 0.275f * (1 - std::fabs(o1 + 1) / std::fabs(o2 + 1));
+            const float k = m_objHeight > 0 ? std::min(2.7f / m_objHeight, 1.0f) : 1.0f;
+            eng::Transform* t = obj->transform();
+            t->SetLocalPosition(Vector3::Lerp(t->localPosition(), {}, eng::Time::deltaTime() * 3));
+            t->SetLocalScale(Vector3{1, 1, 1} * (s * k));
+        }
+    }
+}
+
+void TOVLevel::LateUpdate()
+{
+    eng::Time::SetTimeScale(std::clamp(eng::Time::timeScale() + eng::Time::fixedDeltaTime() * 0.5f, 0.0f, 1.0f));
+}
+
+void TOVLevel::StartCount()
+{
+    TOVObject* obj = m_currObj.Get();
+    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
+        if (t)
+            t->gameObject()->SetActive(true);
+    SetLabel(0, "0%");
+    SetLabel(1, "0%");
+    if (!obj)
+        return;
+    struct Trio
+    {
+        TOVChildObject* piece;
+        eng::SpriteRenderer* rect;
+        TOVFillRect* fill;
+    };
+    for (Trio t : {Trio{obj->m_obj1.Get(), m_rectRenderer01.Get(), m_fillRect01.Get()},
+                   Trio{obj->m_obj2.Get(), m_rectRenderer02.Get(), m_fillRect02.Get()}})
+    {
+        if (!t.piece || !t.piece->m_polygonCollider)
+            continue;
+        const Vector3 size = t.piece->m_polygonCollider->bounds().size();
+        if (t.rect)
+        {
+            t.rect->gameObject()->SetActive(true);
+            t.rect->size = {size.x, size.y};
+            t.rect->transform()->SetPosition(t.piece->GetCenteroidPos());
+        }
+        if (t.fill)
+        {
+            t.fill->gameObject()->SetActive(true);
+            t.fill->transform()->SetPosition(t.piece->GetCenteroidPos());
+            t.fill->SetSize({size.x, size.y});
+        }
+    }
+}
+
+void TOVLevel::SetPercentage01(float f)
+{
+    if (m_fillRect01)
+        m_fillRect01->SetSizeFactor(std::clamp(f, 0.0f, 1.0f));
+}
+
+void TOVLevel::SetPercentage02(float f)
+{
+    if (m_fillRect02)
+        m_fillRect02->SetSizeFactor(std::clamp(f, 0.0f, 1.0f));
+}
+
+void TOVLevel::SetPercentage(float) {}
+
+void TOVLevel::SetLabel(int which, const std::string& text)
+{
+    if (which < 0 || which > 2)
+        return;
+    m_labels[which] = text;
+    if (m_setText)
+        m_setText(which, text);
+}
+
+void TOVLevel::ResetDrawLine()
+{
+    if (m_drawLine)
+        m_drawLine->Reactive(true);
+}
+
+void TOVLevel::SetOverrideLevel(int blockID, int levelID, bool special)
+{
+    ObjSelected = {blockID, levelID, special};
+    if (!special)
+        if (ILevelProgress* p = Progress())
+            p->SetCurrentLevel(levelID);
+}
+
+void TOVLevel::PlayLevel(const PlayObj& o)
+{
+    SetOverrideLevel(o.blockID, o.id, o.specical);
+    if (I)
+    {
+        I->WakeStep();
+        I->StartStep();
+    }
+}
+
+void TOVLevel::Replay()
+{
+    if (!I || !I->m_currObj)
+        return;
+    I->m_currObj->CopyTo(ObjSelected);
+    PlayLevel(ObjSelected);
+}
+
+void TOVLevel::GotoMenu()
+{
+    m_hintActivate = false;
+    if (s_openLevelList)
+        s_openLevelList();
+}
+
+bool TOVLevel::IsEndLevel()
+{
+    if (!I || !I->m_currObj || !Catalogue())
+        return false;
+    if (I->m_currObj->m_special)
+        return false;
+    return Catalogue()->IsEndLevel(I->m_currObj->m_id);
+}
+
+void TOVLevel::Next()
+{
+    if (!I || !I->m_currObj)
+        return;
+    TOVObject* obj = I->m_currObj.Get();
+    ILevelProgress* p = Progress();
+    ILevelCatalogue* c = Catalogue();
+    int next = 0;
+    if (obj->m_special)
+    {
+        obj->CopyTo(ObjSelected);
+        const int count = c ? c->GetSpecialLevelInBlock(obj->GetBlockID()) : 0;
+        if (count == obj->m_id + 1)
+        {
+            GotoMenu();
+            return;
+        }
+        next = std::min({obj->m_id + 1, count - 1, p ? p->GetLastSpecialLevel(obj->GetBlockID()) : 0});
+    }
+    else
+    {
+        if (c && c->IsEndLevel(obj->m_id))
+        {
+            JustFinishLastLevel = obj->m_id;
+            GotoMenu();
+            return;
+        }
+        next = std::min(obj->m_id + 1, p ? p->GetLastLevel() : 0);
+        obj->CopyTo(ObjSelected);
+    }
+    ObjSelected.id = next;
+    PlayLevel(ObjSelected);
+}
