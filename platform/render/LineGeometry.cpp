@@ -1,6 +1,7 @@
 // Line triangulation.
 #include "platform/render/LineGeometry.h"
 
+#include <array>
 #include <cmath>
 
 namespace eng {
@@ -46,11 +47,12 @@ struct Builder
         }
         return n;
     }
-    // A fan around centre from centre + r*from, turning by angle (radians, signed), with
-    // `inner` intermediate rim vertices: inner + 1 triangles.
-    void Fan(Vector2 centre, Vector2 from, float angle, float r, int inner, Color c, float u, float vFrom, float vTo)
+    // A fan from hub to an arc around centre, starting at centre + r*from and turning by angle
+    // (radians, signed), with `inner` intermediate rim vertices: inner + 1 triangles.
+    void Fan(Vector2 hub, Vector2 centre, Vector2 from, float angle, float r, int inner, Color c, float u, float vFrom,
+             float vTo)
     {
-        const int mid = Add(centre, c, {u, 0.5f});
+        const int mid = Add(hub, c, {u, 0.5f});
         int prev = Add(centre + from * r, c, {u, vFrom});
         const int steps = inner + 1;
         for (int s = 1; s <= steps; ++s)
@@ -93,23 +95,56 @@ void BuildLineMesh(std::span<const Vector2> points, const LineStyle& style, Line
 
     Builder b{style, out};
     std::vector<Vector2> dir(static_cast<size_t>(segs));
+    std::vector<float> segLen(static_cast<size_t>(segs));
     for (int i = 0; i < segs; ++i)
     {
+        dir[i] = (p[(i + 1) % m] - p[i]).Normalized();
+        segLen[i] = Vector2::Distance(p[i], p[(i + 1) % m]);
+    }
+    // Corners of every segment's quad: [start left, start right, end left, end right].
+    std::vector<std::array<Vector2, 4>> quad(static_cast<size_t>(segs));
+    for (int i = 0; i < segs; ++i)
+    {
+        const Vector2 n = LeftNormal(dir[i]);
+        const float ha = half(t[i]), he = half(t[i + 1]);
         const Vector2 a = p[i], e = p[(i + 1) % m];
-        const Vector2 d = (e - a).Normalized();
-        dir[i] = d;
-        const Vector2 n = LeftNormal(d);
+        quad[i] = {a + n * ha, a - n * ha, e + n * he, e - n * he};
+    }
+    // On the inside of a bend both quads end at the mitre point and the join's fan is centred
+    // there, so nothing is drawn twice and a see-through line does not darken at its bends.
+    // Very sharp bends keep the overlap (the mitre would run past the segments).
+    const int firstJoin = loop ? 0 : 1, lastJoin = loop ? m - 1 : m - 2;
+    std::vector<Vector2> fanCentre(p.begin(), p.end());
+    for (int j = firstJoin; j <= lastJoin; ++j)
+    {
+        const int in = (j - 1 + segs) % segs, outSeg = j % segs;
+        const Vector2 d0 = dir[in], d1 = dir[outSeg];
+        const float cross = d0.x * d1.y - d0.y * d1.x;
+        const float cosHalf = std::sqrt(std::max(0.0f, (1.0f + Vector2::Dot(d0, d1)) * 0.5f));
+        if (std::fabs(cross) < 1e-6f || cosHalf < 1e-3f)
+            continue;
+        const float h = half(t[j]);
+        const float reach = h * std::sqrt(std::max(0.0f, 1.0f - cosHalf * cosHalf)) / cosHalf; // h tan(turn/2)
+        if (reach > segLen[in] || reach > segLen[outSeg])
+            continue;
+        const bool left = cross > 0; // turning left: the inside is on the left
+        const Vector2 bis = (LeftNormal(d0) + LeftNormal(d1)).Normalized() * (left ? 1.0f : -1.0f);
+        const Vector2 mitre = p[j] + bis * (h / cosHalf);
+        quad[in][left ? 2 : 3] = mitre;
+        quad[outSeg][left ? 0 : 1] = mitre;
+        fanCentre[j] = mitre;
+    }
+    for (int i = 0; i < segs; ++i)
+    {
         const float ta = t[i], te = t[i + 1];
-        const float ha = half(ta), he = half(te);
         const Color ca = color(ta), ce = color(te);
-        int a0 = b.Add(a + n * ha, ca, {ta, 1}), a1 = b.Add(a - n * ha, ca, {ta, 0});
-        int e0 = b.Add(e + n * he, ce, {te, 1}), e1 = b.Add(e - n * he, ce, {te, 0});
+        int a0 = b.Add(quad[i][0], ca, {ta, 1}), a1 = b.Add(quad[i][1], ca, {ta, 0});
+        int e0 = b.Add(quad[i][2], ce, {te, 1}), e1 = b.Add(quad[i][3], ce, {te, 0});
         b.Tri(a0, a1, e0);
         b.Tri(a1, e1, e0);
     }
 
     // Joins: fill the outer side of every bend with a fan.
-    const int firstJoin = loop ? 0 : 1, lastJoin = loop ? m - 1 : m - 2;
     for (int j = firstJoin; j <= lastJoin; ++j)
     {
         const Vector2 d0 = dir[(j - 1 + segs) % segs], d1 = dir[j % segs];
@@ -120,17 +155,18 @@ void BuildLineMesh(std::span<const Vector2> points, const LineStyle& style, Line
         const bool left = cross >= 0; // turning left: the gap is on the right
         const Vector2 from = left ? -LeftNormal(d0) : LeftNormal(d0);
         const int inner = b.ArcVertices(style.cornerVertices, turn, h);
-        b.Fan(p[j], from, left ? turn : -turn, h, inner, color(f), f, left ? 0.0f : 1.0f, left ? 0.0f : 1.0f);
+        const float side = left ? 0.0f : 1.0f;
+        b.Fan(fanCentre[j], p[j], from, left ? turn : -turn, h, inner, color(f), f, side, side);
     }
 
     if (!loop && style.capVertices > 0)
     {
         const float h0 = half(0), h1 = half(1);
         // Start: from the left side, round the back, to the right side; the end mirrors it.
-        b.Fan(p[0], LeftNormal(dir[0]), kPi, h0, std::max(1, b.ArcVertices(style.capVertices, kPi, h0)) , color(0),
-              0, 1, 0);
-        b.Fan(p[m - 1], -LeftNormal(dir[segs - 1]), kPi, h1, std::max(1, b.ArcVertices(style.capVertices, kPi, h1)),
-              color(1), 1, 0, 1);
+        b.Fan(p[0], p[0], LeftNormal(dir[0]), kPi, h0, std::max(1, b.ArcVertices(style.capVertices, kPi, h0)),
+              color(0), 0, 1, 0);
+        b.Fan(p[m - 1], p[m - 1], -LeftNormal(dir[segs - 1]), kPi, h1,
+              std::max(1, b.ArcVertices(style.capVertices, kPi, h1)), color(1), 1, 0, 1);
     }
 }
 

@@ -2,8 +2,8 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TouchEvents.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,34 +19,10 @@ struct RenderDevice::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
-    bool videoInit = false;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> scratchIndices;
 
-    // Touch fingers by SDL id -> our id (1, 2, ...), smallest free id first.
-    std::vector<std::pair<SDL_FingerID, int>> fingers;
-    bool mouseDown = false;
-    Vector2 mousePos;
-
-    int FingerId(SDL_FingerID f) const
-    {
-        for (auto& [sdl, id] : fingers)
-            if (sdl == f)
-                return id;
-        return -1;
-    }
-    int AddFinger(SDL_FingerID f)
-    {
-        int id = 1;
-        while (std::any_of(fingers.begin(), fingers.end(), [&](auto& p) { return p.second == id; }))
-            ++id;
-        fingers.emplace_back(f, id);
-        return id;
-    }
-    void RemoveFinger(SDL_FingerID f)
-    {
-        std::erase_if(fingers, [&](auto& p) { return p.first == f; });
-    }
+    TouchEvents touches;
 };
 
 RenderDevice& RenderDevice::Get()
@@ -97,7 +73,6 @@ bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (!EnsureSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
         return false;
-    m_impl->videoInit = true;
     m_impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_impl->window)
@@ -171,10 +146,10 @@ void RenderDevice::Close()
     m_impl->renderer = nullptr;
     m_impl->window = nullptr;
     m_impl->surface = nullptr;
-    m_impl->fingers.clear();
-    m_impl->mouseDown = false;
+    m_impl->touches.CancelAll();
     m_width = m_height = 0;
     m_clipped = false;
+    m_drawCalls = m_triangles = 0;
     if (wasOpen)
         ++m_generation;
 }
@@ -367,8 +342,7 @@ void RenderDevice::PollEvents()
             sy = static_cast<float>(m_height) / wh;
         }
     }
-    auto fromMouse = [&](int x, int y) { return Vector2{x * sx, m_height - y * sy}; };
-    auto fromFinger = [&](float x, float y) { return Vector2{x * m_width, (1.0f - y) * m_height}; };
+    d.touches.SetOutput(m_width, m_height, sx, sy);
 
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -386,12 +360,7 @@ void RenderDevice::PollEvents()
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             {
                 // A finger that is down when the app loses focus will never report its lift.
-                if (d.mouseDown)
-                    Input::InjectTouch(0, TouchPhase::Canceled, d.mousePos);
-                d.mouseDown = false;
-                for (auto& [sdl, id] : d.fingers)
-                    Input::InjectTouch(id, TouchPhase::Canceled, d.mousePos);
-                d.fingers.clear();
+                d.touches.CancelAll();
             }
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             {
@@ -402,44 +371,30 @@ void RenderDevice::PollEvents()
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 m_backPressed = true;
             break;
+        // Mouse events that SDL makes from touches would report every finger twice.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !d.mouseDown)
-            {
-                d.mouseDown = true;
-                d.mousePos = fromMouse(e.button.x, e.button.y);
-                Input::InjectTouch(0, TouchPhase::Began, d.mousePos);
-            }
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                d.touches.MouseDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && d.mouseDown)
-            {
-                d.mousePos = fromMouse(e.motion.x, e.motion.y);
-                Input::InjectTouch(0, TouchPhase::Moved, d.mousePos);
-            }
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                d.touches.MouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && d.mouseDown)
-            {
-                d.mouseDown = false;
-                d.mousePos = fromMouse(e.button.x, e.button.y);
-                Input::InjectTouch(0, TouchPhase::Ended, d.mousePos);
-            }
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                d.touches.MouseUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && d.FingerId(e.tfinger.fingerId) < 0)
-                Input::InjectTouch(d.AddFinger(e.tfinger.fingerId), TouchPhase::Began,
-                                   fromFinger(e.tfinger.x, e.tfinger.y));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                d.touches.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
             break;
         case SDL_FINGERMOTION:
-            if (int id = d.FingerId(e.tfinger.fingerId); e.tfinger.touchId != SDL_MOUSE_TOUCHID && id > 0)
-                Input::InjectTouch(id, TouchPhase::Moved, fromFinger(e.tfinger.x, e.tfinger.y));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                d.touches.FingerMove(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
             break;
         case SDL_FINGERUP:
-            if (int id = d.FingerId(e.tfinger.fingerId); e.tfinger.touchId != SDL_MOUSE_TOUCHID && id > 0)
-            {
-                Input::InjectTouch(id, TouchPhase::Ended, fromFinger(e.tfinger.x, e.tfinger.y));
-                d.RemoveFinger(e.tfinger.fingerId);
-            }
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                d.touches.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
             break;
         default:
             break;

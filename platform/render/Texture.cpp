@@ -119,8 +119,9 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         return false;
     }
     m_pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
-    if (w != m_w || h != m_h)
-        ReleaseNative();
+    const bool small = w < 4 || h < 4;
+    if (w != m_w || h != m_h || small)
+        ReleaseNative(); // uploaded again on next use
     m_w = w;
     m_h = h;
     if (m_native && RenderDevice::Get().generation() == m_deviceGeneration)
@@ -137,13 +138,29 @@ void* Texture::NativeHandle() const
         return m_native;
     m_native = nullptr; // an earlier device's texture, already freed with its renderer
     auto* renderer = static_cast<SDL_Renderer*>(dev.NativeRenderer());
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_w, m_h);
+    // The software rasteriser samples textures only one or two pixels across wrongly; such a
+    // texture is uploaded with every pixel repeated, which looks the same under normalised UVs.
+    const int kx = m_w < 4 ? (4 + m_w - 1) / m_w : 1, ky = m_h < 4 ? (4 + m_h - 1) / m_h : 1;
+    const int uw = m_w * kx, uh = m_h * ky;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, uw, uh);
     if (!t)
     {
         LogError("cannot upload texture '" + m_name + "': " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, m_pixels.data(), m_w * 4);
+    if (kx == 1 && ky == 1)
+    {
+        SDL_UpdateTexture(t, nullptr, m_pixels.data(), m_w * 4);
+    }
+    else
+    {
+        std::vector<uint8_t> big(static_cast<size_t>(uw) * uh * 4);
+        for (int y = 0; y < uh; ++y)
+            for (int x = 0; x < uw; ++x)
+                std::memcpy(&big[(static_cast<size_t>(y) * uw + x) * 4],
+                            &m_pixels[(static_cast<size_t>(y / ky) * m_w + x / kx) * 4], 4);
+        SDL_UpdateTexture(t, nullptr, big.data(), uw * 4);
+    }
     SDL_SetTextureScaleMode(t, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     m_native = t;
     m_deviceGeneration = dev.generation();

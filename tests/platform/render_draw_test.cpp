@@ -1,0 +1,291 @@
+#include "platform/input/Input.h"
+#include "platform/render/DrawOrder.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/TouchEvents.h"
+
+#include "render_fixture.h"
+
+#include <filesystem>
+
+using namespace render_test;
+
+namespace {
+using Px = std::array<uint8_t, 4>;
+constexpr Px kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
+} // namespace
+
+using DrawTest = HeadlessScene;
+
+TEST_F(DrawTest, TexturedMeshQuadShowsTheTextureByItsUvs)
+{
+    // 2x2 texture, rows from the top: [red green] / [blue white]. With bottom-left UVs the mesh's
+    // lower-left corner (uv 0,0) is the bottom row's left pixel: blue.
+    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto tex = Texture::Create(2, 2, px, "quarters");
+    tex->SetFilterMode(FilterMode::Point);
+    GameObject* go = GameObject::Create("mesh");
+    auto mesh = Mesh::Create("quad");
+    mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    mesh->SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    ASSERT_TRUE(mesh->SetTriangles({0, 1, 2, 0, 2, 3}));
+    go->AddComponent<MeshFilter>()->mesh = mesh;
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->SetSharedMaterial(Material::Create("Sprites/Default", tex));
+    Image img = RenderAndRead();
+    // The quad spans pixels 174..366 across and 384..576 down; sample each quarter.
+    EXPECT_EQ(PixelAt(img, 220, 430), kRed);   // upper left
+    EXPECT_EQ(PixelAt(img, 320, 430), kGreen); // upper right
+    EXPECT_EQ(PixelAt(img, 220, 530), kBlue);  // lower left
+    EXPECT_EQ(PixelAt(img, 320, 530), kWhite); // lower right
+    EXPECT_EQ(PixelAt(img, 170, 480), kBlue);  // background, outside the mesh
+
+    // Vertex colours and the material colour multiply the texture.
+    mesh->SetColors(std::vector<Color>(4, Color{0, 1, 1, 1}));
+    mr->sharedMaterial()->color = {1, 1, 0, 1};
+    EXPECT_EQ(PixelAt(RenderAndRead(), 320, 530), kGreen);
+}
+
+TEST_F(DrawTest, MeshRefusesBadTrianglesAndDrawsWithMissingUvsAndColours)
+{
+    auto mesh = Mesh::Create("bad");
+    mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}});
+    EXPECT_FALSE(mesh->SetTriangles({0, 1, 5}));
+    EXPECT_FALSE(mesh->SetTriangles({0, 1}));
+    EXPECT_TRUE(mesh->triangles().empty());
+    ASSERT_TRUE(mesh->SetTriangles({0, 1, 2}));
+    EXPECT_FLOAT_EQ(mesh->bounds().extents.x, 1.0f);
+    GameObject* go = GameObject::Create("mesh");
+    go->AddComponent<MeshFilter>()->mesh = mesh;
+    go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 500), kWhite);
+    // Vertices replaced by fewer after the triangles were set: nothing drawn, nothing broken.
+    mesh->SetVertices({{0, 0, 0}});
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 500), kBlue);
+}
+
+TEST_F(DrawTest, DrawOrderIsLayerThenOrderThenFartherFirstThenHierarchy)
+{
+    SortingLayers::Set({"Back", "Default", "Front"});
+    auto tex = SolidTexture(4, 4, {255, 255, 255, 255});
+    struct Case
+    {
+        const char* name;
+        const char* layer;
+        int order;
+        float z;
+    };
+    // Listed in hierarchy order; expected drawing order below.
+    const Case cases[] = {
+        {"front", "Front", -5, 0}, {"near", "Default", 1, -1}, {"far", "Default", 1, 3},
+        {"firstTie", "Default", 1, 0}, {"secondTie", "Default", 1, 0}, {"low", "Default", 0, 0},
+        {"back", "Back", 100, 0},
+    };
+    for (const Case& c : cases)
+    {
+        auto* r = AddSprite(c.name, tex, {0, 0, c.z});
+        r->SetSortingLayerName(c.layer);
+        r->SetSortingOrder(c.order);
+    }
+    std::vector<std::string> names;
+    for (Renderer* r : CollectRenderers())
+        names.push_back(r->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"back", "low", "far", "firstTie", "secondTie", "near", "front"}));
+
+    ClearRecentLog();
+    Renderer* r = CollectRenderers().front();
+    r->SetSortingLayerName("NoSuchLayer");
+    EXPECT_EQ(r->sortingLayerName(), "Default");
+    EXPECT_FALSE(RecentLog().empty());
+    SortingLayers::Set({});
+}
+
+TEST_F(DrawTest, HigherSortingOrderDrawsOnTopAndOffscreenRenderersAreCulled)
+{
+    auto* red = AddSprite("red", SolidTexture(96, 96, {255, 0, 0, 255}), {0, 0, 0}, 96);
+    auto* green = AddSprite("green", SolidTexture(96, 96, {0, 255, 0, 255}), {0, 0, 0}, 96);
+    red->SetSortingOrder(2);
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kRed);
+    red->SetSortingOrder(0);
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kGreen);
+    green->transform()->SetPosition({50, 0, 0});
+    RenderAndRead();
+    EXPECT_EQ(Graphics::lastFrameStats().renderers, 1);
+    EXPECT_EQ(CollectRenderers(camera).size(), 1u);
+}
+
+TEST_F(DrawTest, UiPassThenOverlayPassesThenOverlayColourOnTop)
+{
+    AddSprite("red", SolidTexture(96, 96, {255, 0, 0, 255}), {0, 0, 0}, 96);
+    std::vector<std::string> order;
+    Graphics::SetUiPass([&] {
+        order.push_back("ui");
+        RenderDevice::Get().FillRect({0, 0, 10, 10}, {0, 1, 0, 1});
+    });
+    int id = Graphics::AddOverlayPass([&] { order.push_back("overlay"); });
+    Image img = RenderAndRead();
+    EXPECT_EQ(order, (std::vector<std::string>{"ui", "overlay"}));
+    EXPECT_EQ(PixelAt(img, 5, 5), kGreen);
+    EXPECT_EQ(PixelAt(img, 270, 480), kRed);
+
+    Graphics::RemoveOverlayPass(id);
+    Graphics::SetOverlay({0, 0, 0, 0.5f});
+    Px half = PixelAt(RenderAndRead(), 270, 480);
+    EXPECT_NEAR(half[0], 128, 2);
+    Graphics::SetOverlay({0, 0, 0, 1});
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kBlack);
+    EXPECT_EQ(PixelAt(RenderAndRead(), 5, 5), kBlack);
+    Graphics::ClearOverlay();
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kRed);
+    EXPECT_EQ(order.size(), 6u); // the removed overlay pass ran once only
+}
+
+TEST_F(DrawTest, ThickLineDrawsBetweenItsPoints)
+{
+    GameObject* go = GameObject::Create("line");
+    auto* line = go->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-2, 0, 0});
+    line->SetPosition(1, {2, 0, 0});
+    line->SetWidth(0.5f);
+    line->SetColor({1, 0, 0, 1});
+    line->numCapVertices = 8;
+    ClearRecentLog();
+    line->SetPosition(2, {9, 9, 0}); // out of range: logged and ignored
+    EXPECT_FALSE(RecentLog().empty());
+    Image img = RenderAndRead();
+    EXPECT_EQ(PixelAt(img, 270, 480), kRed);
+    EXPECT_EQ(PixelAt(img, 270 + 2 * 96 + 15, 480), kRed); // inside the round cap
+    EXPECT_EQ(PixelAt(img, 270, 480 - 30), kBlue);       // beyond half the width
+}
+
+TEST_F(DrawTest, ClipRectLimitsDrawingAndEmptyClipHidesEverything)
+{
+    auto& dev = RenderDevice::Get();
+    dev.Clear({0, 0, 0, 1});
+    dev.SetClipRect({10, 10, 20, 20});
+    dev.FillRect({0, 0, 100, 100}, {1, 1, 1, 1});
+    Vertex tri[3] = {{0, 0, 1, 0, 0, 1}, {200, 0, 1, 0, 0, 1}, {0, 200, 1, 0, 0, 1}};
+    dev.DrawGeometry(nullptr, tri, 3, nullptr, 0);
+    dev.ClearClipRect();
+    Image img = dev.ReadPixels();
+    EXPECT_EQ(PixelAt(img, 15, 15), kRed);
+    EXPECT_EQ(PixelAt(img, 5, 5), kBlack);
+    EXPECT_EQ(PixelAt(img, 35, 15), kBlack);
+    dev.SetClipRect({10, 10, 0, 0});
+    dev.FillRect({0, 0, 100, 100}, {1, 1, 1, 1});
+    dev.ClearClipRect();
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 50, 50), kBlack);
+}
+
+TEST_F(DrawTest, BadGeometryCallsAreDroppedNotFatal)
+{
+    auto& dev = RenderDevice::Get();
+    dev.Clear({0, 0, 0, 1});
+    Vertex v[3] = {{0, 0, 1, 1, 1, 1}, {100, 0, 1, 1, 1, 1}, {0, 100, 1, 1, 1, 1}};
+    const int bad[] = {0, 1, 7, 0, 1, 2};
+    dev.DrawGeometry(nullptr, v, 3, bad, 6); // the good triangle is still drawn
+    dev.DrawGeometry(nullptr, nullptr, 3, bad, 6);
+    dev.DrawGeometry(nullptr, v, 2, nullptr, 0);
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 20, 20), kWhite);
+    EXPECT_EQ(dev.triangles(), 1);
+}
+
+TEST_F(DrawTest, ScreenshotIsAReadablePngOfTheFrame)
+{
+    AddSprite("red", SolidTexture(96, 96, {255, 0, 0, 255}), {0, 0, 0}, 96);
+    RenderAndRead();
+    auto path = (std::filesystem::temp_directory_path() / "tovara_render_shot.png").string();
+    ASSERT_TRUE(RenderDevice::Get().SaveScreenshot(path));
+    auto img = LoadImage(path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->w, 540);
+    EXPECT_EQ(PixelAt(*img, 270, 480), kRed);
+    EXPECT_EQ(PixelAt(*img, 5, 5), kBlue);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(RenderDevice::Get().SaveScreenshot("/no/such/folder/shot.png"));
+}
+
+TEST_F(DrawTest, TexturesUploadAgainAfterTheDeviceIsReopened)
+{
+    auto tex = SolidTexture(96, 96, {255, 0, 0, 255});
+    AddSprite("red", tex, {0, 0, 0}, 96);
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kRed);
+    ASSERT_TRUE(RenderDevice::Get().OpenHeadless(200, 100));
+    Image img = RenderAndRead();
+    ASSERT_EQ(img.w, 200);
+    EXPECT_EQ(PixelAt(img, 100, 50), kRed);
+    // No device: drawing and reading are quiet no-ops.
+    RenderDevice::Get().Close();
+    EXPECT_TRUE(RenderAndRead().Empty());
+    EXPECT_EQ(tex->NativeHandle(), nullptr);
+}
+
+TEST(TextureLoad, MissingFilesAndBadSizesGiveNull)
+{
+    SetLogEcho(false);
+    EXPECT_EQ(Texture::Load("Textures/definitely_not_here.png"), nullptr);
+    const uint8_t px[4] = {};
+    EXPECT_EQ(Texture::Create(0, 4, px), nullptr);
+    EXPECT_EQ(Texture::Create(4, 4, nullptr), nullptr);
+    SetLogEcho(true);
+}
+
+TEST(TouchEvents, MouseAndFingersBecomeTouchesFromTheBottomLeft)
+{
+    Input::Reset();
+    TouchEvents t;
+    t.SetOutput(1080, 1920, 2, 2); // a high-DPI window of 540 x 960 points
+    t.MouseDown(10, 20);
+    t.MouseDown(99, 99); // already down: no second Began
+    t.FingerDown(77, 0.5f, 0.25f);
+    t.FingerDown(78, 0, 1);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 3);
+    struct Expect
+    {
+        int id;
+        Vector2 pos;
+    };
+    const Expect expected[] = {{0, {20, 1880}}, {1, {540, 1440}}, {2, {0, 0}}};
+    for (int i = 0; i < 3; ++i)
+    {
+        Touch touch = Input::GetTouch(i);
+        EXPECT_EQ(touch.fingerId, expected[i].id);
+        EXPECT_EQ(touch.phase, TouchPhase::Began);
+        EXPECT_FLOAT_EQ(touch.position.x, expected[i].pos.x) << i;
+        EXPECT_FLOAT_EQ(touch.position.y, expected[i].pos.y) << i;
+    }
+
+    // Finger 1 lifts; the next finger down takes the free id 1; unknown fingers are ignored.
+    t.FingerUp(77, 0.5f, 0.25f);
+    t.FingerMove(12345, 0.1f, 0.1f);
+    t.FingerUp(12345, 0.1f, 0.1f);
+    Input::BeginFrame();
+    t.FingerDown(90, 0.1f, 0.9f);
+    t.MouseMove(15, 20);
+    Input::BeginFrame();
+    Touch fresh{}, mouse{};
+    for (int i = 0; i < Input::touchCount(); ++i)
+    {
+        if (Input::GetTouch(i).fingerId == 1)
+            fresh = Input::GetTouch(i);
+        if (Input::GetTouch(i).fingerId == 0)
+            mouse = Input::GetTouch(i);
+    }
+    EXPECT_EQ(fresh.phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(fresh.position.x, 108);
+    EXPECT_EQ(mouse.phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(mouse.position.x, 30);
+
+    t.CancelAll();
+    EXPECT_EQ(t.fingersDown(), 0);
+    Input::BeginFrame();
+    for (int i = 0; i < Input::touchCount(); ++i)
+        EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Canceled);
+    Input::Reset();
+}
