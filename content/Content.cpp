@@ -3,6 +3,7 @@
 #include "content/DemoScene.h"
 #include "content/GameState.h"
 #include "content/IngameScene.h"
+#include "content/StoreSeams.h"
 #include "platform/core/Scene.h"
 
 bool RegisterContent(std::string& error)
@@ -11,7 +12,7 @@ bool RegisterContent(std::string& error)
     sm.Register("DemoScene", BuildDemoScene);
     sm.Register("IngameScene", BuildIngameScene);
     RegisterGameState();
-    return InstallLevelServices(error);
+    return StartGameLoader(error);
 }
 
 std::string StartSceneName() { return "IngameScene"; }

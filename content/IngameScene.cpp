@@ -1,7 +1,7 @@
 #include "content/IngameScene.h"
 
 #include "content/Art.h"
-#include "content/PlaySeams.h"
+#include "content/StoreSeams.h"
 #include "framework/QVAudioManager.h"
 #include "gameplay/DrawLine.h"
 #include "gameplay/ObjectBehaviour.h"
@@ -70,32 +70,11 @@ void EnsureAudioManager()
 
 } // namespace
 
-bool InstallLevelServices(std::string& error)
-{
-    if (LevelServices::catalogue)
-        return true;
-    std::string text;
-    const std::string path = eng::AssetPath("levels/catalogue.json");
-    if (!eng::ReadText(path, text).ok)
-    {
-        error = "cannot read the level catalogue " + path;
-        return false;
-    }
-    auto progress = std::make_shared<MemoryProgress>();
-    auto catalogue = std::make_shared<JsonLevelCatalogue>();
-    if (!catalogue->Load(text, error))
-    {
-        error = path + ": " + error;
-        return false;
-    }
-    catalogue->progress = progress;
-    LevelServices::progress = progress;
-    LevelServices::catalogue = catalogue;
-    return true;
-}
-
 void BuildIngameScene(eng::Scene&)
 {
+    std::string error;
+    if (!StartGameLoader(error))
+        eng::LogError(error);
     eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
     EnsureAudioManager();
 

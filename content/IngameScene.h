@@ -8,5 +8,3 @@ class Scene;
 }
 
 void BuildIngameScene(eng::Scene& scene);
-// Installs the catalogue and the progress record the level controller uses.
-bool InstallLevelServices(std::string& error);

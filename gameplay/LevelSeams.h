@@ -64,6 +64,8 @@ public:
     virtual void SetTutorialShown(int hand, bool save) = 0;
     virtual int GetTotalStar() const = 0;
     virtual int GetTotalKing() const = 0;
+    // Sends the star and crown totals to the leaderboards.
+    virtual void SubmitTotals() = 0;
     virtual void IncreasePlayGame() = 0;
 };
 

@@ -351,6 +351,7 @@ eng::Co TOVLevel::OnWin()
         if (p->IsLastLevelUnlocked(key))
             if (ILevelCatalogue* c = Catalogue())
                 c->NextLevel(key);
+        p->SubmitTotals();
     }
     eng::Haptics::Vibrate();
     m_isResultFinished = true;

@@ -2,11 +2,13 @@
 
 #include "framework/QVAudioManager.h"
 #include "framework/QVMath.h"
+#include "gameplay/EndlessDiff.h"
 #include "gameplay/ObjectBehaviour.h"
 #include "gameplay/SliceGeometry.h"
 #include "gameplay/SpriteCutter2D.h"
 #include "gameplay/TOVLevel.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"

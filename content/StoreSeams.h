@@ -1,0 +1,57 @@
+// The level controller's view of the catalogue and the progress store.
+#pragma once
+
+#include "gameplay/LevelSeams.h"
+#include "platform/core/Object.h"
+
+#include <map>
+#include <string>
+
+class TOVResourceManager;
+struct LevelEntry;
+
+class StoreCatalogue : public ILevelCatalogue
+{
+public:
+    explicit StoreCatalogue(TOVResourceManager& rm);
+
+    LevelTemplatePtr GetObj(int id) const override;
+    LevelTemplatePtr GetChallengeObj(int blockID, int id) const override;
+    bool IsEndLevel(int id) const override;
+    bool HaveLevel(int id) const override;
+    int GetSpecialLevelInBlock(int blockID) const override;
+    void NextLevel(const PlayObj& level) override;
+    bool CheckUnlocks() override;
+    void UnlockNextBlock() override;
+
+private:
+    LevelTemplatePtr Template(const LevelEntry* e) const;
+    eng::Ref<TOVResourceManager> m_rm;
+    mutable std::map<const LevelEntry*, LevelTemplatePtr> m_templates;
+};
+
+class StoreProgress : public ILevelProgress
+{
+public:
+    int GetLastLevel() const override;
+    int GetLastSpecialLevel(int blockID) const override;
+    void SetCurrentLevel(int id) override;
+    bool IsFirstLevelFinished() const override;
+    int GetStar(const PlayObj& level) override;
+    float GetRecordPercentage(const PlayObj& level) const override;
+    void AddLevel(const PlayObj& level, int stars, float percentage) override;
+    bool IsLastLevelUnlocked(const PlayObj& level) const override;
+    bool HasRecord(int id) const override;
+    bool TutorialOneHandShown() const override;
+    bool TutorialTwoHandShown() const override;
+    void SetTutorialShown(int hand, bool save) override;
+    int GetTotalStar() const override;
+    int GetTotalKing() const override;
+    void SubmitTotals() override;
+    void IncreasePlayGame() override;
+};
+
+// The game loader's start: the progress store (which reads the save file), the day count,
+// the catalogue, and any special block whose condition now holds. False with a reason when
+// the catalogue is broken.
+bool StartGameLoader(std::string& error);
