@@ -1,4 +1,6 @@
 // One headless frame at 540x960: about 200 textured sprites, a textured mesh and an outline line.
+// Argument 0: upright sprites (the software renderer copies them as rectangles); 1: every sprite
+// turned, so each is rasterised as two triangles.
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -38,6 +40,8 @@ TexturePtr MakeTexture(int n)
     return Texture::Create(n, n, px.data(), "bench");
 }
 
+bool g_turned = false;
+
 void BuildScene(Scene&)
 {
     GameObject* cam = GameObject::Create("Main Camera");
@@ -51,7 +55,7 @@ void BuildScene(Scene&)
     {
         GameObject* go = GameObject::Create("sprite");
         go->transform()->SetPosition({-2.5f + (i % 10) * 0.55f, -4.5f + (i / 10) * 0.47f, 0});
-        go->transform()->SetLocalEulerAngles({0, 0, i * 7.0f});
+        go->transform()->SetLocalEulerAngles({0, 0, g_turned ? 5.0f + i * 7.0f : 0.0f});
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = sprite;
         r->SetSortingOrder(i % 3);
@@ -93,6 +97,7 @@ void BuildScene(Scene&)
 void BM_HeadlessFrame(benchmark::State& state)
 {
     SetLogEcho(false);
+    g_turned = state.range(0) != 0;
     RenderDevice::Get().OpenHeadless(540, 960);
     SceneManager::Get().Reset();
     SceneManager::Get().Register("Bench", BuildScene);
@@ -111,6 +116,6 @@ void BM_HeadlessFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

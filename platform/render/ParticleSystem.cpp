@@ -310,7 +310,7 @@ void ParticleSystem::Draw(DrawContext& ctx)
         m_vertices.push_back({p.position + ax - ay, c, {1, 0}});
         m_vertices.push_back({p.position + ax + ay, c, {1, 1}});
         m_vertices.push_back({p.position - ax + ay, c, {0, 1}});
-        for (int k : {0, 1, 2, 0, 2, 3})
+        for (int k : {0, 1, 3, 1, 2, 3}) // the split the software renderer copies fastest
             m_indices.push_back(base + k);
     }
     ctx.Draw(tex.get(), blendMode, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),

@@ -109,7 +109,9 @@ void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size
             vertices.push_back({{x.p1 * sx, y.p0 * sy}, {x.uv1, y.uv0}});
             vertices.push_back({{x.p1 * sx, y.p1 * sy}, {x.uv1, y.uv1}});
             vertices.push_back({{x.p0 * sx, y.p1 * sy}, {x.uv0, y.uv1}});
-            for (int k : {0, 1, 2, 0, 2, 3})
+            // Split along the upper-left to lower-right diagonal: the software renderer then sees
+            // an upright quad as a rectangle and copies it instead of rasterising two triangles.
+            for (int k : {0, 1, 3, 1, 2, 3})
                 indices.push_back(base + k);
         }
 }

@@ -25,8 +25,8 @@ struct SpriteVertex
     Vector2 uv;
 };
 
-// Appends four vertices and six indices per quad (two triangles: 0-1-2, 0-2-3, counter-clockwise
-// from the lower-left corner). size is used by Sliced and Tiled only. Flips mirror about the pivot.
+// Appends four vertices per quad, counter-clockwise from the lower-left corner, and six indices
+// (triangles 0-1-3 and 1-2-3). size is used by Sliced and Tiled only. Flips mirror about the pivot.
 void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX, bool flipY,
                          std::vector<SpriteVertex>& vertices, std::vector<int>& indices);
 

@@ -30,7 +30,7 @@ TEST(SpriteGeometry, SubRectangleMapsToItsUvsWithTheOriginAtTheBottomLeft)
     ASSERT_TRUE(s);
     Quad q = Build(*s);
     ASSERT_EQ(q.v.size(), 4u);
-    EXPECT_EQ(q.i, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(q.i, (std::vector<int>{0, 1, 3, 1, 2, 3}));
     const SpriteVertex expected[] = {
         {{0, 0}, {0.25f, 0.2f}}, {{1, 0}, {0.75f, 0.2f}}, {{1, 0.4f}, {0.75f, 0.6f}}, {{0, 0.4f}, {0.25f, 0.6f}}};
     for (int k = 0; k < 4; ++k)
