@@ -21,7 +21,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 TexturePtr MakeTexture(int n)
 {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<Camera*>& Registry()
 {
     static std::vector<Camera*> cams;
@@ -24,21 +26,12 @@ void Camera::OnEnable()
         r.push_back(this);
 }
 
-void Camera::OnDisable()
-{
-    std::erase(Registry(), this);
-}
+void Camera::OnDisable() { std::erase(Registry(), this); }
 
 // Objects freed without their disable step (a whole scene list torn down) must not stay listed.
-Camera::~Camera()
-{
-    std::erase(Registry(), this);
-}
+Camera::~Camera() { std::erase(Registry(), this); }
 
-const std::vector<Camera*>& Camera::allCameras()
-{
-    return Registry();
-}
+const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
 
 Camera* Camera::main()
 {
@@ -74,10 +67,7 @@ void Camera::SetPixelSize(int w, int h)
     m_pixelH = std::max(0, h);
 }
 
-float Camera::aspect() const
-{
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
-}
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 float Camera::pixelsPerUnit() const
 {
@@ -111,20 +101,14 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const
     return {screen.x / pixelWidth(), screen.y / pixelHeight(), screen.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 v) const
-{
-    return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
-}
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const { return {v.x * pixelWidth(), v.y * pixelHeight(), v.z}; }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const
 {
     return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const
-{
-    return ScreenToViewportPoint(WorldToScreenPoint(world));
-}
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
 
 Bounds Camera::viewBounds() const
 {

@@ -8,11 +8,12 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Camera : public Component
 {
-public:
+  public:
     // Half the view height in world units.
     float orthographicSize = 5.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -46,11 +47,11 @@ public:
     // World -> camera space: the camera's position and rotation (its scale is ignored).
     Matrix4x4 worldToCameraMatrix() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int m_pixelW = 0, m_pixelH = 0;
 };
 

@@ -4,7 +4,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 
-namespace eng {
+namespace eng
+{
 
 DrawContext::DrawContext(RenderDevice& device, const Camera& camera) : m_device(device), m_camera(camera)
 {
@@ -22,13 +23,10 @@ DrawContext::DrawContext(RenderDevice& device, const Camera& camera) : m_device(
     m_indices.reserve(8192);
 }
 
-DrawContext::~DrawContext()
-{
-    Flush();
-}
+DrawContext::~DrawContext() { Flush(); }
 
-void DrawContext::Draw(const Texture* texture, BlendMode blend, const WorldVertex* v, int n, const int* indices,
-                       int ni, const Matrix4x4* toWorld)
+void DrawContext::Draw(const Texture* texture, BlendMode blend, const WorldVertex* v, int n, const int* indices, int ni,
+                       const Matrix4x4* toWorld)
 {
     if (!v || !indices || n <= 0 || ni < 3)
         return;
@@ -43,8 +41,8 @@ void DrawContext::Draw(const Texture* texture, BlendMode blend, const WorldVerte
     {
         Vector3 p = toWorld ? toWorld->MultiplyPoint(v[i].pos) : v[i].pos;
         const Color& c = v[i].color;
-        m_vertices.push_back({m_a * p.x + m_b * p.y + m_tx, m_c * p.x + m_d * p.y + m_ty, c.r, c.g, c.b, c.a,
-                              v[i].uv.x, 1.0f - v[i].uv.y});
+        m_vertices.push_back({m_a * p.x + m_b * p.y + m_tx, m_c * p.x + m_d * p.y + m_ty, c.r, c.g, c.b, c.a, v[i].uv.x,
+                              1.0f - v[i].uv.y});
     }
     const int count = ni - ni % 3;
     for (int i = 0; i < count; i += 3)

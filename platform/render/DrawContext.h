@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Camera;
 class Texture;
@@ -22,14 +23,11 @@ struct WorldVertex
 };
 
 // Component-wise product of two colours (tint).
-inline Color Tint(Color a, Color b)
-{
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
+inline Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 class DrawContext
 {
-public:
+  public:
     DrawContext(RenderDevice& device, const Camera& camera);
     ~DrawContext();
     DrawContext(const DrawContext&) = delete;
@@ -46,7 +44,7 @@ public:
     // Sends what is batched to the device.
     void Flush();
 
-private:
+  private:
     RenderDevice& m_device;
     const Camera& m_camera;
     float m_ppu = 1;

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 struct Entry
 {
@@ -45,15 +47,17 @@ std::vector<Renderer*> CollectRenderers(const Camera* cullCamera)
                     continue;
                 entries.push_back({r->sortingLayerID(), r->sortingOrder(), r->transform()->position().z, index++, r});
             }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.layer != b.layer)
-            return a.layer < b.layer;
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.z != b.z)
-            return a.z > b.z;
-        return a.index < b.index;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b)
+              {
+                  if (a.layer != b.layer)
+                      return a.layer < b.layer;
+                  if (a.order != b.order)
+                      return a.order < b.order;
+                  if (a.z != b.z)
+                      return a.z > b.z;
+                  return a.index < b.index;
+              });
     std::vector<Renderer*> out;
     out.reserve(entries.size());
     for (const Entry& e : entries)

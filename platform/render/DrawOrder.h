@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Camera;
 class Renderer;

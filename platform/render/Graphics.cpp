@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 struct State
 {
@@ -76,10 +78,7 @@ void Graphics::RenderFrame()
     dev.Present();
 }
 
-void Graphics::SetUiPass(std::function<void()> pass)
-{
-    S().ui = std::move(pass);
-}
+void Graphics::SetUiPass(std::function<void()> pass) { S().ui = std::move(pass); }
 
 int Graphics::AddOverlayPass(std::function<void()> pass)
 {
@@ -93,25 +92,13 @@ void Graphics::RemoveOverlayPass(int id)
     std::erase_if(S().overlays, [id](auto& p) { return p.first == id; });
 }
 
-void Graphics::SetOverlay(Color c)
-{
-    S().overlay = c;
-}
+void Graphics::SetOverlay(Color c) { S().overlay = c; }
 
-void Graphics::ClearOverlay()
-{
-    S().overlay = Color::Clear();
-}
+void Graphics::ClearOverlay() { S().overlay = Color::Clear(); }
 
-Color Graphics::overlay()
-{
-    return S().overlay;
-}
+Color Graphics::overlay() { return S().overlay; }
 
-const FrameStats& Graphics::lastFrameStats()
-{
-    return S().stats;
-}
+const FrameStats& Graphics::lastFrameStats() { return S().stats; }
 
 void Graphics::Reset()
 {

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-namespace eng {
+namespace eng
+{
 
 struct FrameStats
 {
@@ -17,7 +18,7 @@ struct FrameStats
 
 class Graphics
 {
-public:
+  public:
     static void RenderFrame();
     // The world pass alone, with the main camera (no clear, no present).
     static void RenderWorld();

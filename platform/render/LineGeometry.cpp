@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 constexpr int kMaxArcVertices = 512;
 
@@ -16,10 +18,7 @@ Vector2 Rotate(Vector2 v, float a)
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-Vector2 LeftNormal(Vector2 d)
-{
-    return {-d.y, d.x};
-}
+Vector2 LeftNormal(Vector2 d) { return {-d.y, d.x}; }
 
 struct Builder
 {
@@ -33,10 +32,7 @@ struct Builder
         out.uv.push_back(uv);
         return static_cast<int>(out.positions.size()) - 1;
     }
-    void Tri(int a, int b, int c)
-    {
-        out.indices.insert(out.indices.end(), {a, b, c});
-    }
+    void Tri(int a, int b, int c) { out.indices.insert(out.indices.end(), {a, b, c}); }
     int ArcVertices(int requested, float angle, float radius) const
     {
         int n = std::clamp(requested, 0, kMaxArcVertices);
@@ -90,7 +86,8 @@ void BuildLineMesh(std::span<const Vector2> points, const LineStyle& style, Line
     const float total = t[segs];
     for (float& v : t)
         v = total > 0 ? v / total : 0;
-    auto half = [&](float f) { return std::max(0.0f, mathf::LerpUnclamped(style.startWidth, style.endWidth, f)) * 0.5f; };
+    auto half = [&](float f)
+    { return std::max(0.0f, mathf::LerpUnclamped(style.startWidth, style.endWidth, f)) * 0.5f; };
     auto color = [&](float f) { return Color::Lerp(style.startColor, style.endColor, f); };
 
     Builder b{style, out};
@@ -163,8 +160,8 @@ void BuildLineMesh(std::span<const Vector2> points, const LineStyle& style, Line
     {
         const float h0 = half(0), h1 = half(1);
         // Start: from the left side, round the back, to the right side; the end mirrors it.
-        b.Fan(p[0], p[0], LeftNormal(dir[0]), kPi, h0, std::max(1, b.ArcVertices(style.capVertices, kPi, h0)),
-              color(0), 0, 1, 0);
+        b.Fan(p[0], p[0], LeftNormal(dir[0]), kPi, h0, std::max(1, b.ArcVertices(style.capVertices, kPi, h0)), color(0),
+              0, 1, 0);
         b.Fan(p[m - 1], p[m - 1], -LeftNormal(dir[segs - 1]), kPi, h1,
               std::max(1, b.ArcVertices(style.capVertices, kPi, h1)), color(1), 1, 0, 1);
     }

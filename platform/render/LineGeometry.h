@@ -12,7 +12,8 @@
 #include <span>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct LineStyle
 {

@@ -4,7 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-namespace eng {
+namespace eng
+{
 
 void LineRenderer::SetPositionCount(int n)
 {

@@ -9,11 +9,12 @@
 #include <span>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class LineRenderer : public Renderer
 {
-public:
+  public:
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 1, endWidth = 1;
@@ -41,7 +42,7 @@ public:
     Bounds bounds() const override;
     void Draw(DrawContext& ctx) override;
 
-private:
+  private:
     std::vector<Vector3> m_positions;
     LineMesh m_mesh;
     LineStyle m_builtStyle;

@@ -1,7 +1,8 @@
 // Material construction.
 #include "platform/render/Material.h"
 
-namespace eng {
+namespace eng
+{
 
 std::shared_ptr<Material> Material::Create(std::string shader, TexturePtr texture, std::string name)
 {

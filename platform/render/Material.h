@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 struct Material
 {

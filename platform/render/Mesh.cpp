@@ -3,7 +3,8 @@
 
 #include "platform/core/Log.h"
 
-namespace eng {
+namespace eng
+{
 
 std::shared_ptr<Mesh> Mesh::Create(std::string name)
 {
@@ -60,9 +61,6 @@ void Mesh::RecalculateBounds()
     m_bounds = b;
 }
 
-void Mesh::RecalculateNormals()
-{
-    m_normals.assign(m_vertices.size(), Vector3{0, 0, -1});
-}
+void Mesh::RecalculateNormals() { m_normals.assign(m_vertices.size(), Vector3{0, 0, -1}); }
 
 } // namespace eng

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Mesh
 {
-public:
+  public:
     static std::shared_ptr<Mesh> Create(std::string name = {});
 
     std::string name;
@@ -38,7 +39,7 @@ public:
     const std::vector<Vector3>& normals() const { return m_normals; }
     const Bounds& bounds() const { return m_bounds; }
 
-private:
+  private:
     std::vector<Vector3> m_vertices;
     std::vector<Vector2> m_uv;
     std::vector<Color> m_colors;

@@ -4,11 +4,12 @@
 #include "platform/core/Component.h"
 #include "platform/render/Mesh.h"
 
-namespace eng {
+namespace eng
+{
 
 class MeshFilter : public Component
 {
-public:
+  public:
     MeshPtr mesh;
 };
 

@@ -4,7 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
 
-namespace eng {
+namespace eng
+{
 
 Bounds MeshRenderer::bounds() const
 {

@@ -7,15 +7,16 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class MeshRenderer : public Renderer
 {
-public:
+  public:
     Bounds bounds() const override;
     void Draw(DrawContext& ctx) override;
 
-private:
+  private:
     std::vector<WorldVertex> m_vertices;
 };
 

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
 Color Gradient::Evaluate(float t) const
 {
@@ -43,7 +44,8 @@ float Curve::Evaluate(float t) const
 
 const TexturePtr& ParticleSystem::DefaultTexture()
 {
-    static auto* tex = [] {
+    static auto* tex = []
+    {
         constexpr int n = 64;
         std::vector<uint8_t> px(n * n * 4);
         for (int y = 0; y < n; ++y)
@@ -103,10 +105,7 @@ void ParticleSystem::Pause()
         m_paused = true;
 }
 
-void ParticleSystem::Clear()
-{
-    m_particles.clear();
-}
+void ParticleSystem::Clear() { m_particles.clear(); }
 
 void ParticleSystem::Emit(int count)
 {
@@ -230,20 +229,23 @@ void ParticleSystem::EmitOne()
     case ParticleShape::Point:
         dir = Vector3{0, 1, 0};
         break;
-    case ParticleShape::Cone: {
+    case ParticleShape::Cone:
+    {
         float a = Random::Range(-shapeAngle, shapeAngle) * kDeg2Rad;
         dir = {-std::sin(a), std::cos(a), 0};
         pos = {Random::Range(-shapeRadius, shapeRadius), 0, 0};
         break;
     }
-    case ParticleShape::Circle: {
+    case ParticleShape::Circle:
+    {
         float a = Random::Range(0.0f, 2 * kPi);
         float r = emitFromEdge ? shapeRadius : shapeRadius * std::sqrt(Random::Value());
         dir = {std::cos(a), std::sin(a), 0};
         pos = dir * r;
         break;
     }
-    case ParticleShape::Sphere: {
+    case ParticleShape::Sphere:
+    {
         float z = Random::Range(-1.0f, 1.0f), a = Random::Range(0.0f, 2 * kPi);
         float s = std::sqrt(std::max(0.0f, 1 - z * z));
         dir = {s * std::cos(a), s * std::sin(a), z};

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 // A value that is constant (min == max) or random between min and max for each particle.
 struct MinMax
@@ -78,7 +79,7 @@ struct Particle
 
 class ParticleSystem : public Renderer
 {
-public:
+  public:
     // main
     float duration = 5;
     bool looping = true;
@@ -101,7 +102,7 @@ public:
     std::vector<Burst> bursts;
     // shape
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25;  // cone half angle, degrees
+    float shapeAngle = 25; // cone half angle, degrees
     float shapeRadius = 1;
     bool emitFromEdge = false; // circle and sphere: from the rim only
     // over lifetime (applied when non-empty)
@@ -139,11 +140,11 @@ public:
     Bounds bounds() const override;
     void Draw(DrawContext& ctx) override;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Advance(float dt);
     void EmitOne();
 

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct RenderDevice::Impl
 {
@@ -34,20 +35,11 @@ RenderDevice& RenderDevice::Get()
 
 RenderDevice::RenderDevice() : m_impl(std::make_unique<Impl>()) {}
 
-RenderDevice::~RenderDevice()
-{
-    Close();
-}
+RenderDevice::~RenderDevice() { Close(); }
 
-bool RenderDevice::IsOpen() const
-{
-    return m_impl->renderer != nullptr;
-}
+bool RenderDevice::IsOpen() const { return m_impl->renderer != nullptr; }
 
-void* RenderDevice::NativeRenderer() const
-{
-    return m_impl->renderer;
-}
+void* RenderDevice::NativeRenderer() const { return m_impl->renderer; }
 
 static bool EnsureSdl(Uint32 flags)
 {
@@ -80,8 +72,7 @@ bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
         LogError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
-    m_impl->renderer =
-        SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_impl->renderer)
     {
         Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -180,10 +171,7 @@ static SDL_BlendMode ToSdl(BlendMode m)
     return SDL_BLENDMODE_BLEND;
 }
 
-static Uint8 ToByte(float v)
-{
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, const int* indices, int ni)
 {
@@ -282,10 +270,7 @@ void RenderDevice::Present()
     m_triangles = 0;
 }
 
-void RenderDevice::QueueScreenshot(const std::string& path)
-{
-    m_pendingScreenshot = path;
-}
+void RenderDevice::QueueScreenshot(const std::string& path) { m_pendingScreenshot = path; }
 
 Image RenderDevice::ReadPixels() const
 {

@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 class Texture;
 
@@ -43,7 +44,7 @@ struct PixelRect
 
 class RenderDevice
 {
-public:
+  public:
     static RenderDevice& Get();
 
     // A resizable, high-DPI aware window with an accelerated vsync renderer (software when no
@@ -105,7 +106,7 @@ public:
 
     ~RenderDevice();
 
-private:
+  private:
     RenderDevice();
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -5,13 +5,15 @@
 #include "platform/core/Log.h"
 #include "platform/render/SortingLayers.h"
 
-namespace eng {
+namespace eng
+{
 
 void Renderer::SetSortingLayerName(const std::string& name)
 {
     if (SortingLayers::IdOf(name) < 0)
     {
-        Log("unknown sorting layer '" + name + "' on '" + (gameObject() ? gameObject()->name() : std::string("?")) + "', using Default");
+        Log("unknown sorting layer '" + name + "' on '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+            "', using Default");
         m_layerName = "Default";
         return;
     }
@@ -24,10 +26,7 @@ int Renderer::sortingLayerID() const
     return id < 0 ? SortingLayers::DefaultId() : id;
 }
 
-void Renderer::SetSortingLayerID(int id)
-{
-    m_layerName = SortingLayers::NameOf(id);
-}
+void Renderer::SetSortingLayerID(int id) { m_layerName = SortingLayers::NameOf(id); }
 
 const MaterialPtr& Renderer::material()
 {

@@ -7,13 +7,14 @@
 
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 class DrawContext;
 
 class Renderer : public Component
 {
-public:
+  public:
     // An unknown layer name is logged and the renderer goes to "Default".
     const std::string& sortingLayerName() const { return m_layerName; }
     void SetSortingLayerName(const std::string& name);
@@ -33,11 +34,11 @@ public:
     // Adds its triangles to the frame; called by the world pass in drawing order.
     virtual void Draw(DrawContext& ctx) = 0;
 
-protected:
+  protected:
     // A local box turned into a world AABB by the object's transform.
     Bounds WorldBounds(const Bounds& local) const;
 
-private:
+  private:
     std::string m_layerName = "Default";
     int m_sortingOrder = 0;
     MaterialPtr m_material;

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<std::string>& List()
 {
     static std::vector<std::string> names{"Default"};
@@ -24,10 +26,7 @@ void SortingLayers::Set(std::vector<std::string> names)
     List() = std::move(unique);
 }
 
-const std::vector<std::string>& SortingLayers::Names()
-{
-    return List();
-}
+const std::vector<std::string>& SortingLayers::Names() { return List(); }
 
 int SortingLayers::IdOf(const std::string& name)
 {

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class SortingLayers
 {
-public:
+  public:
     // Replaces the list; "Default" is put first when it is missing. Duplicates are dropped.
     static void Set(std::vector<std::string> names);
     static const std::vector<std::string>& Names();

@@ -3,7 +3,8 @@
 
 #include "platform/core/Log.h"
 
-namespace eng {
+namespace eng
+{
 
 std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
                                        SpriteBorder border)
@@ -51,14 +52,8 @@ Bounds Sprite::bounds() const
     return {{(0.5f - m_pivot.x) * w, (0.5f - m_pivot.y) * h, 0}, {w * 0.5f, h * 0.5f, 0}};
 }
 
-Vector2 Sprite::uvMin() const
-{
-    return {m_rect.x / m_texture->width(), m_rect.y / m_texture->height()};
-}
+Vector2 Sprite::uvMin() const { return {m_rect.x / m_texture->width(), m_rect.y / m_texture->height()}; }
 
-Vector2 Sprite::uvMax() const
-{
-    return {m_rect.xMax() / m_texture->width(), m_rect.yMax() / m_texture->height()};
-}
+Vector2 Sprite::uvMax() const { return {m_rect.xMax() / m_texture->width(), m_rect.yMax() / m_texture->height()}; }
 
 } // namespace eng

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 // Nine-slice borders in texture pixels.
 struct SpriteBorder
@@ -19,7 +20,7 @@ struct SpriteBorder
 
 class Sprite
 {
-public:
+  public:
     // rect is in pixels of the texture with the origin at the texture's BOTTOM-LEFT; it is
     // clamped to the texture. pivot is normalised within the rect (0.5, 0.5 = centre).
     // Null (and a log line) without a texture or for an empty rect.
@@ -43,7 +44,7 @@ public:
     Vector2 uvMin() const;
     Vector2 uvMax() const;
 
-private:
+  private:
     TexturePtr m_texture;
     Rect m_rect;
     Vector2 m_pivot{0.5f, 0.5f};

@@ -6,9 +6,11 @@
 
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 struct Span
 {
@@ -19,8 +21,8 @@ constexpr int kMaxTiles = 256;
 
 // One axis. rectPx: the rect's length in pixels; lo/hi: border pixels; texPx: texture length;
 // uvLo/uvHi: the rect in UVs; target: the drawn length in units; origin: where it starts.
-void AxisSpans(SpriteDrawMode mode, float rectPx, float lo, float hi, float texPx, float uvLo, float uvHi,
-               float ppu, float target, float origin, std::vector<Span>& out)
+void AxisSpans(SpriteDrawMode mode, float rectPx, float lo, float hi, float texPx, float uvLo, float uvHi, float ppu,
+               float target, float origin, std::vector<Span>& out)
 {
     out.clear();
     if (mode == SpriteDrawMode::Simple)

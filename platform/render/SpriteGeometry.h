@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Sprite;
 

@@ -4,7 +4,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/DrawContext.h"
 
-namespace eng {
+namespace eng
+{
 
 Bounds SpriteRenderer::localBounds() const
 {

@@ -7,11 +7,12 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class SpriteRenderer : public Renderer
 {
-public:
+  public:
     SpritePtr sprite;
     Color color = Color::White();
     bool flipX = false;
@@ -25,7 +26,7 @@ public:
     Bounds bounds() const override;
     void Draw(DrawContext& ctx) override;
 
-private:
+  private:
     std::vector<SpriteVertex> m_quads;
     std::vector<int> m_indices;
 };

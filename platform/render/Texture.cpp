@@ -11,9 +11,11 @@
 #include <cstring>
 #include <unordered_map>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache()
 {
@@ -21,10 +23,7 @@ std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache()
     return *cache;
 }
 
-bool SizeOk(int w, int h)
-{
-    return w > 0 && h > 0 && w <= 16384 && h <= 16384;
-}
+bool SizeOk(int w, int h) { return w > 0 && h > 0 && w <= 16384 && h <= 16384; }
 
 } // namespace
 
@@ -77,10 +76,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& assetPath)
     return t;
 }
 
-void Texture::ClearCache()
-{
-    Cache().clear();
-}
+void Texture::ClearCache() { Cache().clear(); }
 
 const std::shared_ptr<Texture>& Texture::White()
 {
@@ -89,10 +85,7 @@ const std::shared_ptr<Texture>& Texture::White()
     return *white;
 }
 
-Texture::~Texture()
-{
-    ReleaseNative();
-}
+Texture::~Texture() { ReleaseNative(); }
 
 void Texture::ReleaseNative() const
 {

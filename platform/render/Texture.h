@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct Image;
 
@@ -20,7 +21,7 @@ enum class FilterMode
 
 class Texture
 {
-public:
+  public:
     // Pixels are RGBA, four bytes each, top row first. Null (and a log line) for bad sizes.
     static std::shared_ptr<Texture> Create(int w, int h, const uint8_t* rgba, std::string name = {});
     static std::shared_ptr<Texture> FromImage(const Image& image, std::string name = {});
@@ -53,7 +54,7 @@ public:
     // null when no device is open. For platform/render only.
     void* NativeHandle() const;
 
-private:
+  private:
     Texture() = default;
     void ReleaseNative() const;
 

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
 void TouchEvents::SetOutput(int pixelWidth, int pixelHeight, float pixelsPerPointX, float pixelsPerPointY)
 {
@@ -15,15 +16,9 @@ void TouchEvents::SetOutput(int pixelWidth, int pixelHeight, float pixelsPerPoin
     m_sy = pixelsPerPointY > 0 ? pixelsPerPointY : 1;
 }
 
-Vector2 TouchEvents::FromPoints(float x, float y) const
-{
-    return {x * m_sx, m_h - y * m_sy};
-}
+Vector2 TouchEvents::FromPoints(float x, float y) const { return {x * m_sx, m_h - y * m_sy}; }
 
-Vector2 TouchEvents::FromNormalised(float x, float y) const
-{
-    return {x * m_w, (1.0f - y) * m_h};
-}
+Vector2 TouchEvents::FromNormalised(float x, float y) const { return {x * m_w, (1.0f - y) * m_h}; }
 
 int TouchEvents::IdOf(int64_t deviceFinger) const
 {

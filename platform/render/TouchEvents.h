@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class TouchEvents
 {
-public:
+  public:
     // Output size in pixels and pixels per window point (above 1 on high-DPI screens).
     void SetOutput(int pixelWidth, int pixelHeight, float pixelsPerPointX = 1, float pixelsPerPointY = 1);
 
@@ -29,7 +30,7 @@ public:
 
     int fingersDown() const { return static_cast<int>(m_fingers.size()) + (m_mouseDown ? 1 : 0); }
 
-private:
+  private:
     Vector2 FromPoints(float x, float y) const;
     Vector2 FromNormalised(float x, float y) const;
     int IdOf(int64_t deviceFinger) const;

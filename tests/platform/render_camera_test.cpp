@@ -2,7 +2,8 @@
 
 using namespace render_test;
 
-namespace {
+namespace
+{
 
 void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f)
 {
@@ -23,12 +24,8 @@ TEST_F(CameraTest, ScreenCornersMapToTheViewEdgesAtTheGivenDepth)
         Vector3 screen, world;
     };
     const Case cases[] = {
-        {{0, 0, 10}, {-2.8125f, -5, 0}},
-        {{540, 0, 10}, {2.8125f, -5, 0}},
-        {{0, 960, 10}, {-2.8125f, 5, 0}},
-        {{540, 960, 10}, {2.8125f, 5, 0}},
-        {{270, 480, 10}, {0, 0, 0}},
-        {{366, 480, 4}, {1, 0, -6}},
+        {{0, 0, 10}, {-2.8125f, -5, 0}},   {{540, 0, 10}, {2.8125f, -5, 0}}, {{0, 960, 10}, {-2.8125f, 5, 0}},
+        {{540, 960, 10}, {2.8125f, 5, 0}}, {{270, 480, 10}, {0, 0, 0}},      {{366, 480, 4}, {1, 0, -6}},
     };
     EXPECT_FLOAT_EQ(camera->pixelsPerUnit(), 96.0f);
     EXPECT_FLOAT_EQ(camera->aspect(), 0.5625f);

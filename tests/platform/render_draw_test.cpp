@@ -13,7 +13,8 @@
 
 using namespace render_test;
 
-namespace {
+namespace
+{
 using Px = std::array<uint8_t, 4>;
 constexpr Px kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255};
@@ -81,7 +82,7 @@ TEST_F(DrawTest, DrawOrderIsLayerThenOrderThenFartherFirstThenHierarchy)
     };
     // Listed in hierarchy order; expected drawing order below.
     const Case cases[] = {
-        {"front", "Front", -5, 0}, {"near", "Default", 1, -1}, {"far", "Default", 1, 3},
+        {"front", "Front", -5, 0},     {"near", "Default", 1, -1},     {"far", "Default", 1, 3},
         {"firstTie", "Default", 1, 0}, {"secondTie", "Default", 1, 0}, {"low", "Default", 0, 0},
         {"back", "Back", 100, 0},
     };
@@ -122,10 +123,12 @@ TEST_F(DrawTest, UiPassThenOverlayPassesThenOverlayColourOnTop)
 {
     AddSprite("red", SolidTexture(96, 96, {255, 0, 0, 255}), {0, 0, 0}, 96);
     std::vector<std::string> order;
-    Graphics::SetUiPass([&] {
-        order.push_back("ui");
-        RenderDevice::Get().FillRect({0, 0, 10, 10}, {0, 1, 0, 1});
-    });
+    Graphics::SetUiPass(
+        [&]
+        {
+            order.push_back("ui");
+            RenderDevice::Get().FillRect({0, 0, 10, 10}, {0, 1, 0, 1});
+        });
     int id = Graphics::AddOverlayPass([&] { order.push_back("overlay"); });
     Image img = RenderAndRead();
     EXPECT_EQ(order, (std::vector<std::string>{"ui", "overlay"}));
@@ -160,7 +163,7 @@ TEST_F(DrawTest, ThickLineDrawsBetweenItsPoints)
     Image img = RenderAndRead();
     EXPECT_EQ(PixelAt(img, 270, 480), kRed);
     EXPECT_EQ(PixelAt(img, 270 + 2 * 96 + 15, 480), kRed); // inside the round cap
-    EXPECT_EQ(PixelAt(img, 270, 480 - 30), kBlue);       // beyond half the width
+    EXPECT_EQ(PixelAt(img, 270, 480 - 30), kBlue);         // beyond half the width
 }
 
 TEST_F(DrawTest, ClipRectLimitsDrawingAndEmptyClipHidesEverything)

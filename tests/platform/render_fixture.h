@@ -18,7 +18,8 @@
 #include <array>
 #include <vector>
 
-namespace render_test {
+namespace render_test
+{
 
 using namespace eng;
 

@@ -6,7 +6,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 // Whether some triangle of the mesh covers p (edges included, either winding).
 bool Covers(const LineMesh& m, Vector2 p)
@@ -16,7 +17,7 @@ bool Covers(const LineMesh& m, Vector2 p)
     {
         Vector2 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
         float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-        bool neg = d1 < -1e-6f || d2 < -1e-6f || d3 < -1e-6f, pos = d1 > 1e-6f || d2 > 1e-6f || d3 > 1e-6f;
+        bool neg = d1 < -1e-6f || d2 < -1e-6f || d3<-1e-6f, pos = d1> 1e-6f || d2 > 1e-6f || d3 > 1e-6f;
         if (!(neg && pos))
             return true;
     }

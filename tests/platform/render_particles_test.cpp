@@ -5,7 +5,8 @@
 
 using namespace render_test;
 
-namespace {
+namespace
+{
 
 struct ParticleTest : HeadlessScene
 {
@@ -166,5 +167,5 @@ TEST_F(ParticleTest, ParticlesDrawAdditivelyWithTheSoftDot)
     auto centre = PixelAt(img, 270, 480), rim = PixelAt(img, 270 + 90, 480);
     EXPECT_GT(centre[0], 240);
     EXPECT_NEAR(centre[1], 51, 2); // green and blue untouched by a red additive dot
-    EXPECT_LT(rim[0], centre[0]);   // soft edge
+    EXPECT_LT(rim[0], centre[0]);  // soft edge
 }

@@ -4,7 +4,8 @@
 
 using namespace render_test;
 
-namespace {
+namespace
+{
 
 struct Quad
 {
@@ -57,8 +58,8 @@ TEST(SpriteGeometry, FlipsMirrorAboutThePivot)
 TEST(SpriteGeometry, SlicedKeepsBordersAndStretchesTheMiddle)
 {
     // 30 x 30 pixels, 10-pixel borders, 10 pixels a unit; drawn 9 x 3 units.
-    auto s = Sprite::Create(SolidTexture(30, 30, {255, 255, 255, 255}), {0, 0, 30, 30}, {0.5f, 0.5f}, 10,
-                            {10, 10, 10, 10});
+    auto s =
+        Sprite::Create(SolidTexture(30, 30, {255, 255, 255, 255}), {0, 0, 30, 30}, {0.5f, 0.5f}, 10, {10, 10, 10, 10});
     Quad q = Build(*s, SpriteDrawMode::Sliced, {9, 3});
     ASSERT_EQ(q.v.size(), 9u * 4);
     float minX = 1e9f, maxX = -1e9f;
