@@ -4,8 +4,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng
 {
+
+namespace
+{
+constexpr float kFar = 1.0e6f; // pixels
+}
 
 DrawContext::DrawContext(RenderDevice& device, const Camera& camera) : m_device(device), m_camera(camera)
 {
@@ -37,18 +45,33 @@ void DrawContext::Draw(const Texture* texture, BlendMode blend, const WorldVerte
         m_blend = blend;
     }
     const int base = static_cast<int>(m_vertices.size());
+    thread_local std::vector<uint8_t> broken; // vertices whose position is not a number
+    broken.assign(static_cast<size_t>(n), 0);
+    bool anyBroken = false;
     for (int i = 0; i < n; ++i)
     {
         Vector3 p = toWorld ? toWorld->MultiplyPoint(v[i].pos) : v[i].pos;
         const Color& c = v[i].color;
-        m_vertices.push_back({m_a * p.x + m_b * p.y + m_tx, m_c * p.x + m_d * p.y + m_ty, c.r, c.g, c.b, c.a, v[i].uv.x,
-                              1.0f - v[i].uv.y});
+        float x = m_a * p.x + m_b * p.y + m_tx, y = m_c * p.x + m_d * p.y + m_ty;
+        if (!std::isfinite(x) || !std::isfinite(y))
+        {
+            broken[static_cast<size_t>(i)] = 1;
+            anyBroken = true;
+            x = y = 0;
+        }
+        // The software rasteriser works in fixed point; keep far-off corners within its range.
+        x = std::clamp(x, -kFar, kFar);
+        y = std::clamp(y, -kFar, kFar);
+        m_vertices.push_back({x, y, c.r, c.g, c.b, c.a, v[i].uv.x, 1.0f - v[i].uv.y});
     }
     const int count = ni - ni % 3;
     for (int i = 0; i < count; i += 3)
     {
         const int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
+            continue;
+        if (anyBroken &&
+            (broken[static_cast<size_t>(i0)] || broken[static_cast<size_t>(i1)] || broken[static_cast<size_t>(i2)]))
             continue;
         m_indices.push_back(base + i0);
         m_indices.push_back(base + i1);

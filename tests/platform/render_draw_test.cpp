@@ -10,6 +10,7 @@
 #include "render_fixture.h"
 
 #include <filesystem>
+#include <limits>
 
 using namespace render_test;
 
@@ -67,6 +68,14 @@ TEST_F(DrawTest, MeshRefusesBadTrianglesAndDrawsWithMissingUvsAndColours)
     // Vertices replaced by fewer after the triangles were set: nothing drawn, nothing broken.
     mesh->SetVertices({{0, 0, 0}});
     EXPECT_EQ(PixelAt(RenderAndRead(), 270, 500), kBlue);
+    // A vertex that is not a number drops its triangles; far-off ones are still drawn.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}, {nan, 0, 0}, {-1e30f, -1, 0}, {1e30f, -1, 0}});
+    ASSERT_TRUE(mesh->SetTriangles({0, 1, 3, 4, 5, 2}));
+    Image img = RenderAndRead();
+    EXPECT_EQ(PixelAt(img, 270, 500), kWhite);
+    EXPECT_EQ(PixelAt(img, 10, 560), kWhite); // inside the wide triangle
+    EXPECT_EQ(PixelAt(img, 270, 640), kBlue); // below it
 }
 
 TEST_F(DrawTest, DrawOrderIsLayerThenOrderThenFartherFirstThenHierarchy)
