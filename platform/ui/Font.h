@@ -1,0 +1,51 @@
+// A typeface for UI text (regular and bold), measured for layout and rendered by runs: each run
+// of text at a pixel size becomes a texture of white glyphs, cached, and tinted when drawn.
+#pragma once
+
+#include "platform/render/Texture.h"
+#include "platform/ui/TextLayout.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Font final : public TextMetrics
+{
+public:
+    // Faces from files below assets/ ("fonts/Comfortaa-Regular.ttf"). Without a bold file the
+    // regular face is emboldened. Null (and a log line) when the regular face cannot be read.
+    static std::shared_ptr<Font> Load(const std::string& regularAsset, const std::string& boldAsset = {});
+    // The game's rounded face; null (logged once) when its files are missing.
+    static const std::shared_ptr<Font>& Default();
+
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& name() const { return m_name; }
+
+    float Advance(std::string_view utf8, float size, bool bold) const override;
+    float Ascent(float size, bool bold) const override;
+    float Descent(float size, bool bold) const override;
+    float LineHeight(float size, bool bold) const override;
+
+    // The run as white glyphs on transparent pixels at that em size in pixels; the texture's top
+    // edge is the font's ascent line. Null for empty text or when rendering fails.
+    TexturePtr RenderRun(std::string_view utf8, int pixelSize, bool bold) const;
+    // Pixel sizes are rounded up to a few steps so animated scales reuse textures.
+    static int QuantizePixelSize(float pixels);
+    // How many run textures the cache holds (tests and diagnostics).
+    size_t cachedRuns() const;
+
+private:
+    Font();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::string m_name;
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+} // namespace eng
