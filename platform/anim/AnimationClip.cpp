@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
 float EaseValue(Ease ease, float t)
 {
@@ -34,13 +35,13 @@ float EaseValue(Ease ease, float t)
     return t;
 }
 
-namespace {
+namespace
+{
 
 float Mix(float a, float b, float f) { return a + (b - a) * f; }
 Vector2 Mix(Vector2 a, Vector2 b, float f) { return a + (b - a) * f; }
 
-template <class T>
-T Sample(const std::vector<Key<T>>& keys, float t, T fallback)
+template <class T> T Sample(const std::vector<Key<T>>& keys, float t, T fallback)
 {
     if (keys.empty())
         return fallback;
@@ -61,9 +62,6 @@ T Sample(const std::vector<Key<T>>& keys, float t, T fallback)
 
 float SampleKeys(const std::vector<FloatKey>& keys, float t, float fallback) { return Sample(keys, t, fallback); }
 
-Vector2 SampleKeys(const std::vector<Vector2Key>& keys, float t, Vector2 fallback)
-{
-    return Sample(keys, t, fallback);
-}
+Vector2 SampleKeys(const std::vector<Vector2Key>& keys, float t, Vector2 fallback) { return Sample(keys, t, fallback); }
 
 } // namespace eng

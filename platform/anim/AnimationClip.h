@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 // The shape of the way from one key to the next (the ease of the earlier key is used).
 enum class Ease
@@ -25,8 +26,7 @@ enum class Ease
 // Maps progress t in 0..1 through the ease (t is clamped first).
 float EaseValue(Ease ease, float t);
 
-template <class T>
-struct Key
+template <class T> struct Key
 {
     float time = 0; // seconds from the clip's start
     T value{};

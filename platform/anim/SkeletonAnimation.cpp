@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 const MaterialPtr& AdditiveMaterial()
 {
@@ -21,8 +23,7 @@ const MaterialPtr& AdditiveMaterial()
 }
 
 // Drops keys at times that are not numbers and puts the rest in time order.
-template <class T>
-void TidyKeys(std::vector<Key<T>>& keys, const std::string& where)
+template <class T> void TidyKeys(std::vector<Key<T>>& keys, const std::string& where)
 {
     const size_t before = keys.size();
     std::erase_if(keys, [](const Key<T>& k) { return !std::isfinite(k.time); });
@@ -100,6 +101,11 @@ void SkeletonAnimation::Setup(SkeletonData data)
             if (pi < 0)
             {
                 LogWarning(where + ": no part '" + track.part + "'; its keys are left out");
+                continue;
+            }
+            if (std::find(targets.begin(), targets.end(), pi) != targets.end())
+            {
+                LogWarning(where + ": a second track for part '" + track.part + "' is left out");
                 continue;
             }
             TidyKeys(track.position, where);

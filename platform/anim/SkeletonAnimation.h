@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class SpriteRenderer;
 
@@ -42,7 +43,7 @@ struct SkeletonData
 
 class SkeletonAnimation : public Component
 {
-public:
+  public:
     // Multiplies the game's scaled frame time for this player.
     float timeScale = 1;
     // Called once each time a clip that does not loop reaches its end, with the clip's name.
@@ -83,10 +84,10 @@ public:
     // Changes a part's colour; keyed alpha keeps multiplying its alpha.
     void SetPartColor(const std::string& name, Color c);
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     struct Part
     {
         SkeletonPart def;

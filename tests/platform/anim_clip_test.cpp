@@ -17,15 +17,13 @@ TEST(AnimationKeys, SampleAtKnownTimes)
     {
         float t, expected;
     } cases[] = {
-        {0.0f, 10},  // before the first key: its value
-        {1.0f, 10},  // on a key
-        {1.5f, 15},  // halfway, linear
-        {2.0f, 20},  // on the step key
-        {2.99f, 20}, // a step holds until the next key
-        {3.0f, 40},
-        {3.5f, 70},  // quad out at half: 40 + 40 * 0.75
-        {4.0f, 80},
-        {9.0f, 80},  // after the last key: its value
+        {0.0f, 10},              // before the first key: its value
+        {1.0f, 10},              // on a key
+        {1.5f, 15},              // halfway, linear
+        {2.0f, 20},              // on the step key
+        {2.99f, 20},             // a step holds until the next key
+        {3.0f, 40},  {3.5f, 70}, // quad out at half: 40 + 40 * 0.75
+        {4.0f, 80},  {9.0f, 80}, // after the last key: its value
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(SampleKeys(keys, c.t, -1), c.expected) << "t = " << c.t;
@@ -39,8 +37,8 @@ TEST(AnimationKeys, SampleAtKnownTimes)
 
 TEST(AnimationKeys, KeysAtTheSameTimeJumpWithoutDividingByZero)
 {
-    const std::vector<FloatKey> keys = {{.time = 0, .value = 0}, {.time = 1, .value = 1}, {.time = 1, .value = 5},
-                                        {.time = 2, .value = 5}};
+    const std::vector<FloatKey> keys = {
+        {.time = 0, .value = 0}, {.time = 1, .value = 1}, {.time = 1, .value = 5}, {.time = 2, .value = 5}};
     EXPECT_FLOAT_EQ(SampleKeys(keys, 0.5f, -1), 0.5f);
     EXPECT_FLOAT_EQ(SampleKeys(keys, 1.0f, -1), 5);
     EXPECT_FLOAT_EQ(SampleKeys(keys, 1.5f, -1), 5);

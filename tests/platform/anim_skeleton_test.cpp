@@ -17,7 +17,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 constexpr float kFrame = 0.125f; // exact in binary, so times add up without drift
 
@@ -249,7 +250,8 @@ TEST_F(SkeletonTest, QueuedClipFollowsWithTheLeftoverTime)
 TEST_F(SkeletonTest, ACompletionCallbackMayStartTheNextClip)
 {
     SkeletonAnimation* s = Make();
-    s->onComplete = [s](const std::string& clip) {
+    s->onComplete = [s](const std::string& clip)
+    {
         if (clip == "reach")
             s->SetAnimation(0, "blink", false);
     };
@@ -275,13 +277,15 @@ TEST_F(SkeletonTest, FaultyDataIsLoggedAndLeftOutWithoutACrash)
                              {.part = "a",
                               .position = {{.time = 1, .value = {4, 0}},
                                            {.time = nan, .value = {99, 99}},
-                                           {.time = 0, .value = {0, 0}}}}}},
+                                           {.time = 0, .value = {0, 0}}}},
+                             {.part = "a", .position = {{.time = 0, .value = {-7, 0}}}}}},
                   {.name = "go", .duration = 5},
                   {.name = "bad", .duration = -2}},
     });
     EXPECT_TRUE(Logged("duplicate"));
     EXPECT_TRUE(Logged("ghost"));
     EXPECT_TRUE(Logged("bad duration"));
+    EXPECT_TRUE(Logged("second track"));
     EXPECT_EQ(s->part("b")->transform()->parent(), s->transform()) << "an unknown parent means the root";
     EXPECT_EQ(s->clips().size(), 2u);
 
