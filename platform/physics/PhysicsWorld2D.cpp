@@ -594,8 +594,8 @@ void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir, float distance, int
                 auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
                 if (!c || !LayerMatches(*c, layerMask))
                     return -1;
-                // A polygon collider answers through its outline, not its mass triangles.
-                if (!c->m_state->geometry.loops.empty() && f->GetType() != b2Shape::e_chain)
+                // A polygon collider answers through its outline, tested exactly below.
+                if (!c->m_state->geometry.loops.empty())
                     return -1;
                 const float d = fraction * castLen;
                 auto it = at.find(c);
@@ -610,8 +610,55 @@ void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir, float distance, int
                 return 1;
             };
             m_impl->world.RayCast(&cb, p1, p2);
+
+            // Outlines are tested edge by edge in double precision with both ends of every edge
+            // included: a ray through an outline point must meet it (a cut along a line through a
+            // vertex relies on that), which a test of separate chain edges can miss.
+            const double ox = origin.x, oy = origin.y, rx = double(dir.x) * castLen, ry = double(dir.y) * castLen;
+            for (Collider2D* c : m_impl->colliders)
+            {
+                if (!LayerMatches(*c, layerMask) || c->m_state->geometry.loops.empty() || !c->m_state->host)
+                    continue;
+                const b2Transform& xf = c->m_state->host->GetTransform();
+                double best = 2;
+                Vector2 bestPoint, bestNormal;
+                for (const auto& loop : c->m_state->geometry.loops)
+                    for (size_t i = 0, n = loop.size(); i < n; ++i)
+                    {
+                        const b2Vec2 a = b2Mul(xf, ToB2(loop[i])), b = b2Mul(xf, ToB2(loop[(i + 1) % n]));
+                        const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+                        const double den = rx * ey - ry * ex;
+                        if (den == 0)
+                            continue; // parallel: never a crossing
+                        const double qx = double(a.x) - ox, qy = double(a.y) - oy;
+                        const double t = (qx * ey - qy * ex) / den; // along the ray, 0..1
+                        const double u = (qx * ry - qy * rx) / den; // along the edge, 0..1
+                        constexpr double eps = 1e-9;
+                        if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps || t >= best)
+                            continue;
+                        best = std::max(t, 0.0);
+                        bestPoint = {float(ox + rx * best), float(oy + ry * best)};
+                        Vector2 nrm = Vector2{float(ey), float(-ex)}.Normalized();
+                        if (Vector2::Dot(nrm, dir) > 0)
+                            nrm = -nrm;
+                        bestNormal = nrm;
+                    }
+                if (best > 1)
+                    continue;
+                const float d = float(best) * castLen;
+                auto it = at.find(c);
+                if (it == at.end())
+                    makeHit(*c, bestPoint, bestNormal, d);
+                else if (d < out[it->second].distance)
+                {
+                    out[it->second].point = bestPoint;
+                    out[it->second].normal = bestNormal;
+                    out[it->second].distance = d;
+                }
+            }
         }
     }
+
     for (size_t i = first; i < out.size(); ++i)
         out[i].fraction = std::isfinite(distance) && distance > 0 ? out[i].distance / distance : 0.0f;
 }

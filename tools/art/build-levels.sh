@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds the level art from the emoji set: renders every picture chosen in levels.txt, traces
 # it into a level object with levelgen (assets/levels/objects/*.json + assets/levels/textures/*.png),
-# rewrites assets/levels/catalogue.json with tools/make-catalogue.py, and renders the UI icons of
-# icons.txt into assets/ui/icons/.
+# rewrites assets/levels/catalogue.json with tools/make-catalogue.py, renders the UI icons of
+# icons.txt into assets/ui/icons/, and finds each object's perfect-cut points (perfectpoints).
 #
 #   tools/art/build-levels.sh            the whole set
 #   tools/art/build-levels.sh apple egg  only these objects (no catalogue, icons or clean-up)
@@ -121,6 +121,17 @@ if ((${#only[@]} == 0)); then
         fi
     done < <(grep -v -E '^\s*(#|$)' "$here/icons.txt")
     echo "build-levels: $icons icons"
+fi
+
+# 7. Perfect-cut points, found with the game's own slicer (objects that have them keep them).
+perfect=${PERFECTPOINTS:-}
+if [[ -z "$perfect" ]]; then
+    cmake --build "${BUILD_DIR:-$root/build-art}" --target perfectpoints >/dev/null || die "building perfectpoints failed"
+    perfect="${BUILD_DIR:-$root/build-art}/perfectpoints"
+fi
+if ! "$perfect" --assets "$assets" "${only[@]}"; then
+    echo "build-levels: some objects have no perfect points" >&2
+    skipped+=("perfect-points")
 fi
 
 echo "build-levels: $traced objects traced, ${#skipped[@]} skipped${skipped:+: ${skipped[*]}}"

@@ -1,0 +1,148 @@
+#include "app/Harness.h"
+
+#include "content/Content.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StateReport.h"
+#include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/io/AppServices.h"
+#include "platform/io/FileSystem.h"
+#include "platform/io/Settings.h"
+#include "platform/io/Web.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool Harness::Start(const HarnessOptions& o, std::string& error)
+{
+    Stop();
+    eng::SetDataDir(o.dataDir);
+    eng::Settings::Get().SetFolder(eng::DataDir());
+    auto& dev = eng::RenderDevice::Get();
+    const bool ok = o.headless ? dev.OpenHeadless(o.width, o.height) : dev.OpenWindow("Tovara", o.width, o.height);
+    if (!ok)
+    {
+        error = o.headless ? "cannot open the off-screen surface" : "cannot open a window (no display? try --headless)";
+        return false;
+    }
+    m_started = true;
+    eng::AppServices::Get().SetHeadless(o.headless);
+    eng::Audio::Init(o.headless ? eng::AudioOutputMode::Silent : eng::AudioOutputMode::Device);
+    if (!o.headless)
+        eng::Haptics::Init();
+    eng::Haptics::SetEnabled(eng::Settings::Get().GetInt("QV_VIBRATE", 1) == 1);
+    m_dt = o.fixedDt;
+    m_frames = 0;
+    m_last = {};
+
+    eng::UiSystem::Install();
+    auto& hooks = eng::Engine::Get().hooks();
+    hooks.input = [] {
+        eng::RenderDevice::Get().PollEvents();
+        eng::Input::BeginFrame();
+        eng::UiSystem::Update();
+    };
+    hooks.physicsStep = [](float dt) { eng::Physics2D::StepAll(dt); };
+    hooks.render = [] { eng::Graphics::RenderFrame(); };
+    hooks.afterFrame = [] {
+        eng::Web::Get().Pump();
+        eng::Audio::Update();
+        eng::Settings::Get().Flush();
+    };
+    eng::StateReport::Get().Set("frame", [] { return eng::Time::frameCount(); });
+    eng::StateReport::Get().Set("scene", [] {
+        eng::Scene* s = eng::SceneManager::Get().activeScene();
+        return s ? s->name() : std::string();
+    });
+
+    if (!RegisterContent(error))
+        return false;
+    const std::string first = o.scene.empty() ? StartSceneName() : o.scene;
+    if (!eng::SceneManager::Get().LoadSceneNow(first))
+    {
+        error = "unknown scene '" + first + "'";
+        return false;
+    }
+    return true;
+}
+
+void Harness::Stop()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    eng::Settings::Get().Flush();
+    eng::SceneManager::Get().Reset();
+    eng::Engine::Get().hooks() = {};
+    eng::Input::Reset();
+    eng::Audio::Shutdown();
+    eng::Haptics::Shutdown();
+    eng::RenderDevice::Get().Close();
+    eng::Time::Reset();
+}
+
+void Harness::Frame()
+{
+    float dt = m_dt;
+    if (dt <= 0)
+    {
+        auto now = std::chrono::steady_clock::now();
+        dt = m_last.time_since_epoch().count() == 0 ? 1.0f / 60.0f
+                                                    : std::chrono::duration<float>(now - m_last).count();
+        m_last = now;
+    }
+    eng::Engine::Get().Step(dt);
+    ++m_frames;
+}
+
+void Harness::Frames(long n)
+{
+    for (long i = 0; i < n; ++i)
+        Frame();
+}
+
+long Harness::FramesFor(float seconds) const
+{
+    const float dt = m_dt > 0 ? m_dt : 1.0f / 60.0f;
+    return std::max(1L, static_cast<long>(std::ceil(seconds / dt - 1e-4f)));
+}
+
+void Harness::Wait(float seconds)
+{
+    if (seconds > 0)
+        Frames(FramesFor(seconds));
+}
+
+eng::Vector2 Harness::WorldToScreen(eng::Vector2 world) const
+{
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam)
+        return world;
+    const eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+}
+
+void Harness::Swipe(eng::Vector2 aWorld, eng::Vector2 bWorld, float seconds)
+{
+    const eng::Vector2 a = WorldToScreen(aWorld), b = WorldToScreen(bWorld);
+    eng::Input::InjectTouch(0, eng::TouchPhase::Began, a);
+    Frame();
+    const long n = FramesFor(seconds);
+    for (long i = 1; i <= n; ++i)
+    {
+        eng::Input::InjectTouch(0, eng::TouchPhase::Moved, a + (b - a) * (float(i) / float(n)));
+        Frame();
+    }
+    eng::Input::InjectTouch(0, eng::TouchPhase::Ended, b);
+    Frame();
+}
+
+bool Harness::quitRequested() const { return eng::RenderDevice::Get().quitRequested(); }

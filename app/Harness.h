@@ -1,0 +1,48 @@
+// The running game without its command line: the device (window or headless), the frame loop
+// wiring, the content and the first scene. The executable, the end-to-end tests and the
+// benchmarks all drive the game through this.
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <chrono>
+#include <string>
+
+struct HarnessOptions
+{
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    float fixedDt = 1.0f / 60.0f; // 0: the real clock
+    std::string dataDir;          // empty: the app's own folder
+    std::string scene;            // empty: the game's start scene
+};
+
+class Harness
+{
+public:
+    // Opens everything; false with a reason in `error`.
+    bool Start(const HarnessOptions& o, std::string& error);
+    void Stop();
+    ~Harness() { Stop(); }
+
+    // One frame (fixed time, or the real clock when fixedDt is 0).
+    void Frame();
+    void Frames(long n);
+    void Wait(float seconds);
+    // One finger from world point a to world point b over `seconds`, then lifted.
+    void Swipe(eng::Vector2 a, eng::Vector2 b, float seconds = 0.25f);
+    // Frames needed for a stretch of game time.
+    long FramesFor(float seconds) const;
+    eng::Vector2 WorldToScreen(eng::Vector2 world) const;
+
+    bool quitRequested() const;
+    long frames() const { return m_frames; }
+    float fixedDt() const { return m_dt; }
+
+private:
+    bool m_started = false;
+    float m_dt = 1.0f / 60.0f;
+    long m_frames = 0;
+    std::chrono::steady_clock::time_point m_last{};
+};

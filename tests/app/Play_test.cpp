@@ -1,0 +1,117 @@
+// End to end: the real game, headless, driven by swipes like a player.
+#include "app/Harness.h"
+#include "platform/core/StateReport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+
+using nlohmann::json;
+
+namespace {
+
+struct PlayTest : ::testing::Test
+{
+    Harness game;
+    std::string dataDir;
+
+    void SetUp() override
+    {
+        dataDir = (std::filesystem::temp_directory_path() /
+                   ("tovara-play-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                      .string();
+        std::filesystem::remove_all(dataDir);
+        Restart();
+    }
+    void TearDown() override
+    {
+        game.Stop();
+        std::filesystem::remove_all(dataDir);
+    }
+    void Restart()
+    {
+        std::string error;
+        ASSERT_TRUE(game.Start({.dataDir = dataDir}, error)) << error;
+        game.Wait(1.0f); // the object slides in
+    }
+    static json State() { return eng::StateReport::Get().Build(); }
+    // Runs frames until the condition holds; false after `seconds` of game time.
+    bool RunUntil(const std::function<bool(const json&)>& done, float seconds)
+    {
+        for (long i = 0, n = game.FramesFor(seconds); i < n; ++i)
+        {
+            game.Frame();
+            if (done(State()))
+                return true;
+        }
+        return false;
+    }
+    static eng::Vector2 P(const json& p) { return {p[0].get<float>(), p[1].get<float>()}; }
+    static bool CutFinished(const json& s) { return s["cut"].is_object() && s["cut"]["finished"].get<bool>(); }
+};
+
+} // namespace
+
+TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
+{
+    json s = State();
+    ASSERT_EQ(s["scene"], "IngameScene");
+    ASSERT_EQ(s["level"]["id"], 0);
+    ASSERT_TRUE(s["object"]["perfect"].is_array()) << "level 0 needs perfect points";
+    const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
+    const eng::Vector2 d = (b - a).Normalized();
+    game.Swipe(a - d * 1.0f, b + d * 1.0f);
+
+    ASSERT_TRUE(RunUntil(CutFinished, 5)) << State().dump();
+    s = State();
+    EXPECT_EQ(s["cut"]["part1"], 50);
+    EXPECT_EQ(s["cut"]["part2"], 50);
+    EXPECT_TRUE(s["cut"]["win"].get<bool>());
+    EXPECT_TRUE(s["cut"]["perfect"].get<bool>());
+    EXPECT_EQ(s["cut"]["stars"], 3);
+
+    ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object() && st["level"]["id"] == 1; }, 10))
+        << State().dump();
+
+    // The win is kept: a new run of the game starts on level 1.
+    game.Stop();
+    Restart();
+    EXPECT_EQ(State()["level"]["id"], 1);
+}
+
+TEST_F(PlayTest, ClippingAThinEdgeLosesAndTheSameLevelStartsAgain)
+{
+    json s = State();
+    ASSERT_TRUE(s["object"]["outline"].is_array());
+    float top = -1e9f, left = 1e9f, right = -1e9f;
+    for (const auto& p : s["object"]["outline"])
+    {
+        top = std::max(top, p[1].get<float>());
+        left = std::min(left, p[0].get<float>());
+        right = std::max(right, p[0].get<float>());
+    }
+    const float y = top - 0.25f;
+    game.Swipe({left - 1, y}, {right + 1, y});
+
+    ASSERT_TRUE(RunUntil(CutFinished, 5)) << State().dump();
+    s = State();
+    EXPECT_FALSE(s["cut"]["win"].get<bool>());
+    EXPECT_LT(std::min(s["cut"]["part1"].get<float>(), s["cut"]["part2"].get<float>()), 45);
+
+    // The level restarts by itself: a fresh, uncut copy of level 0.
+    ASSERT_TRUE(RunUntil([](const json& st) { return st["cut"].is_null() && st["level"].is_object(); }, 6))
+        << State().dump();
+    EXPECT_EQ(State()["level"]["id"], 0);
+}
+
+TEST_F(PlayTest, ASwipeThatMissesCutsNothing)
+{
+    game.Swipe({-2.5f, 4.5f}, {2.5f, 4.6f});
+    game.Wait(0.5f);
+    const json s = State();
+    EXPECT_TRUE(s["cut"].is_null());
+    EXPECT_EQ(s["level"]["id"], 0);
+}
