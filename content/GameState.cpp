@@ -15,7 +15,7 @@ using nlohmann::json;
 namespace {
 json Point(eng::Vector3 p)
 {
-    auto r = [](float v) { return std::round(v * 10000.0f) / 10000.0f; };
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; };
     return json::array({r(p.x), r(p.y)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/StoreSeams.h"
+#include "content/UiBuild.h"
 #include "framework/QVAudioManager.h"
 #include "gameplay/DrawLine.h"
 #include "gameplay/ObjectBehaviour.h"
@@ -17,6 +18,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -142,15 +145,43 @@ void BuildIngameScene(eng::Scene&)
         level->m_colliderPoints.emplace_back(cp);
     }
 
+    // The interface over the play field: the level caption, the two shares and the verdicts.
+    eng::Canvas* canvas = MakeCanvas("InfoCanvas", 10);
+    eng::Transform* ui = canvas->transform();
+    eng::Text* caption = MakeText({.name = "LevelText", .text = "Level #1", .size = 84,
+                                   .anchor = {0.5f, 1}, .position = {0, -230}},
+                                  ui);
+    eng::Text* labels[2] = {};
     for (int i = 0; i < 2; ++i)
     {
-        eng::GameObject* label = eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
-        label->SetActive(false);
-        (i == 0 ? level->m_obj1PercentageIndicator : level->m_obj2PercentageIndicator) = label->transform();
+        eng::GameObject* marker = eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
+        marker->SetActive(false);
+        (i == 0 ? level->m_obj1PercentageIndicator : level->m_obj2PercentageIndicator) = marker->transform();
+        labels[i] = MakeText({.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText", .text = "0%", .size = 96,
+                              .box = {420, 140}},
+                             ui);
+        auto* follow = labels[i]->gameObject()->AddComponent<WorldLabel>();
+        follow->m_target = marker->transform();
+        follow->m_text = labels[i];
     }
-    level->m_moreObjsText = eng::GameObject::Create("MoreObjsText", ctrl->transform());
-    level->m_perfectPopup = eng::GameObject::Create("PerfectPopup", ctrl->transform());
-    level->m_godjobPopup = eng::GameObject::Create("GoodJobPopup", ctrl->transform());
-    level->m_nopePopup = eng::GameObject::Create("NopePopup", ctrl->transform());
+    level->m_setText = [caption = eng::Ref<eng::Text>(caption), l0 = eng::Ref<eng::Text>(labels[0]),
+                        l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text) {
+        eng::Text* t = which == 0 ? l0.Get() : which == 1 ? l1.Get() : caption.Get();
+        if (t)
+            t->SetText(text);
+    };
+    auto popup = [&](const char* name, const char* text, eng::Color color) {
+        return MakeText({.name = name, .text = text, .size = 150, .color = color, .outline = {1, 1, 1, 0.9f},
+                         .anchor = {0.5f, 0.5f}, .position = {0, 440}, .box = {1000, 260}, .active = false},
+                        ui)
+            ->gameObject();
+    };
+    level->m_perfectPopup = popup("PerfectPopup", "PERFECT!", eng::Color::Hex(0xFF8A00FF));
+    level->m_godjobPopup = popup("GoodJobPopup", "GOOD JOB!", eng::Color::Hex(0x2FB36BFF));
+    level->m_nopePopup = popup("NopePopup", "NOPE!", eng::Color::Hex(0xE5484DFF));
+    level->m_moreObjsText = MakeText({.name = "MoreObjsText", .text = "More levels are coming soon!", .size = 72,
+                                      .active = false},
+                                     ui)
+                                ->gameObject();
     ctrl->SetActive(true);
 }

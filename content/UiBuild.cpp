@@ -1,0 +1,51 @@
+#include "content/UiBuild.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextEffects.h"
+
+eng::Canvas* MakeCanvas(const char* name, int sortingOrder)
+{
+    eng::GameObject* go = eng::GameObject::Create(name);
+    auto* canvas = go->AddComponent<eng::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    go->AddComponent<eng::CanvasScaler>(); // the 1080 x 1920 layout, always whole on screen
+    return canvas;
+}
+
+eng::Text* MakeText(const TextSpec& s, eng::Transform* parent)
+{
+    eng::GameObject* go = eng::GameObject::Create(s.name, parent);
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->Set(s.anchor, s.anchor, {0.5f, 0.5f}, s.position, s.box);
+    auto* text = go->AddComponent<eng::Text>();
+    text->SetText(s.text);
+    text->fontSize = s.size;
+    text->fontStyle = s.bold ? eng::FontStyle::Bold : eng::FontStyle::Normal;
+    text->alignment = eng::TextAnchor::MiddleCenter;
+    text->color = s.color;
+    text->raycastTarget = false;
+    if (s.outline.a > 0)
+    {
+        auto* o = go->AddComponent<eng::Outline>();
+        o->effectColor = s.outline;
+        o->effectDistance = {4, -4};
+    }
+    go->SetActive(s.active);
+    return text;
+}
+
+void WorldLabel::LateUpdate()
+{
+    eng::Transform* target = m_target.Get();
+    eng::Text* text = m_text.Get();
+    if (!text)
+        return;
+    const bool show = target && target->gameObject()->activeInHierarchy();
+    text->SetEnabled(show);
+    if (show)
+        text->rectTransform()->PlaceAtWorldPoint(target->position());
+}

@@ -1,0 +1,44 @@
+// Small builders for the scenes' interface: canvases, texts and labels that follow the world.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace eng {
+class Canvas;
+class GameObject;
+class Text;
+class Transform;
+} // namespace eng
+
+struct TextSpec
+{
+    const char* name = "Text";
+    std::string text;
+    float size = 64;
+    eng::Color color = eng::Color::White();
+    eng::Color outline = {0.35f, 0.16f, 0.1f, 0.85f};
+    bool bold = true;
+    eng::Vector2 anchor{0.5f, 0.5f}; // where on the parent it sits
+    eng::Vector2 position;           // offset from the anchor, canvas units
+    eng::Vector2 box{900, 200};
+    bool active = true;
+};
+
+// A screen-space canvas on the 1080 x 1920 reference resolution.
+eng::Canvas* MakeCanvas(const char* name, int sortingOrder);
+eng::Text* MakeText(const TextSpec& spec, eng::Transform* parent);
+
+// Keeps a UI element over a world-space object, and shows it only while that object is active.
+class WorldLabel : public eng::Component
+{
+public:
+    eng::Ref<eng::Transform> m_target;
+    eng::Ref<eng::Text> m_text;
+
+protected:
+    void LateUpdate() override;
+};
