@@ -1,10 +1,12 @@
 #include "content/GameState.h"
 
+#include "framework/QVAudioManager.h"
 #include "gameplay/TOVLevel.h"
 #include "gameplay/TOVObject.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/StateReport.h"
 #include "platform/physics/PolygonCollider2D.h"
+#include "progress/UserStorage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +77,17 @@ void RegisterGameState()
         if (!TOVLevel::I)
             return nullptr;
         return json::array({TOVLevel::I->m_labels[0], TOVLevel::I->m_labels[1]});
+    });
+    r.Set("sounds", [] { return json(QV::QVAudioManager::TakePlayedNames()); });
+    r.Set("save", []() -> json {
+        if (!UserStorage::Exists())
+            return nullptr;
+        return json::parse(UserStorage::Get().m_data.ToJson(), nullptr, false);
+    });
+    r.Set("totals", []() -> json {
+        if (!UserStorage::Exists())
+            return nullptr;
+        return {{"stars", UserStorage::Get().GetTotalStar()}, {"crowns", UserStorage::Get().GetTotalKing()}};
     });
     r.Set("caption", []() -> json { return TOVLevel::I ? json(TOVLevel::I->m_labels[2]) : json(nullptr); });
 }

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace QV {
 
 void SoundDesc::Play(float vFactor, eng::AudioSource* audio)
@@ -98,9 +100,13 @@ void QVAudioManager::Play(const std::string& sound, float factor)
                 src = m.m_audios[static_cast<size_t>(m.m_currentAudio) % m.m_audios.size()].Get();
             ++m.m_currentAudio;
             d.Play(m_volumeFactor * factor, src);
+            if (s_played.size() < 1024)
+                s_played.push_back(sound);
             return;
         }
 }
+
+std::vector<std::string> QVAudioManager::TakePlayedNames() { return std::exchange(s_played, {}); }
 
 void QVAudioManager::Preload()
 {

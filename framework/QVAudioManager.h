@@ -57,6 +57,8 @@ public:
     int m_currentAudio = 0;
 
     static void Play(const std::string& sound, float factor);
+    // The names played since the last call, in order (for the automation state line).
+    static std::vector<std::string> TakePlayedNames();
     static void ButtonClicked() { Play("click", 1); }
     // Authoring: makes sure the object carries m_maxAudioSources sources.
     void Preload();
@@ -65,6 +67,9 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    static inline std::vector<std::string> s_played;
 };
 
 class QVSoundManager

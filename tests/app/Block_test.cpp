@@ -1,0 +1,71 @@
+// End to end: a player wins the whole first block with perfect cuts; the second block opens
+// exactly when its last level is won, and everything is still there after a restart.
+#include "app/Harness.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StateReport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+using nlohmann::json;
+
+namespace {
+json State() { return eng::StateReport::Get().Build(); }
+
+int LastOpenLevel(const json& s)
+{
+    int last = -1;
+    for (const auto& r : s["save"]["m_levelSaveData"])
+        last = std::max(last, r["m_id"].get<int>());
+    return last;
+}
+} // namespace
+
+TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
+{
+    const std::string dir = (std::filesystem::temp_directory_path() / "tovara-block-test").string();
+    std::filesystem::remove_all(dir);
+    Harness game;
+    std::string error;
+    ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
+    eng::Engine::Get().SetRenderEnabled(false); // nothing here needs pictures
+
+    for (int id = 0; id < 16; ++id)
+    {
+        game.Wait(1.0f);
+        json s = State();
+        ASSERT_EQ(s["level"]["id"], id);
+        ASSERT_TRUE(s["object"]["perfect"].is_array()) << "level " << id;
+        EXPECT_LE(LastOpenLevel(s), 15) << "the second block opened before the first was finished";
+        const eng::Vector2 a{s["object"]["perfect"][0][0].get<float>(), s["object"]["perfect"][0][1].get<float>()};
+        const eng::Vector2 b{s["object"]["perfect"][1][0].get<float>(), s["object"]["perfect"][1][1].get<float>()};
+        const eng::Vector2 d = (b - a).Normalized();
+        game.Swipe(a - d * 1.0f, b + d * 1.0f);
+        bool next = false;
+        for (long f = 0; f < game.FramesFor(12) && !next; ++f)
+        {
+            game.Frame();
+            const json st = State();
+            next = st["level"].is_object() && st["level"]["id"] != id;
+        }
+        ASSERT_TRUE(next) << "level " << id << " did not move on: " << State()["cut"].dump();
+    }
+    json s = State();
+    EXPECT_EQ(s["level"]["id"], 16);
+    EXPECT_EQ(LastOpenLevel(s), 16);
+    EXPECT_EQ(s["totals"]["stars"], 32);
+    EXPECT_EQ(s["totals"]["crowns"], 16);
+
+    game.Stop();
+    ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
+    game.Wait(0.5f);
+    s = State();
+    EXPECT_EQ(s["level"]["id"], 16);
+    EXPECT_EQ(s["totals"]["stars"], 32);
+    EXPECT_EQ(s["totals"]["crowns"], 16);
+    game.Stop();
+    eng::Engine::Get().SetRenderEnabled(true);
+    std::filesystem::remove_all(dir);
+}
