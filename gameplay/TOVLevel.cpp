@@ -412,26 +412,43 @@ void TOVLevel::CheckUnlock()
         c->UnlockNextBlock();
 }
 
+void TOVLevel::PlaceLabels()
+{
+    TOVObject* obj = m_currObj.Get();
+    TOVChildObject* p1 = obj ? obj->m_obj1.Get() : nullptr;
+    TOVChildObject* p2 = obj ? obj->m_obj2.Get() : nullptr;
+    if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
+        return;
+    const Vector3 c1 = p1->GetCenteroidPos(), c2 = p2->GetCenteroidPos();
+    if (m_rectRenderer01)
+        m_rectRenderer01->transform()->SetPosition(c1);
+    if (m_rectRenderer02)
+        m_rectRenderer02->transform()->SetPosition(c2);
+    const float sx = c1.x - c2.x >= 0 ? 1.0f : -1.0f, sy = c1.y - c2.y >= 0 ? 1.0f : -1.0f;
+    const Vector3 s1 = p1->m_polygonCollider->bounds().size(), s2 = p2->m_polygonCollider->bounds().size();
+    if (m_obj1PercentageIndicator)
+        m_obj1PercentageIndicator->SetPosition(
+            {c1.x + sx * (s1.x * 0.5f - 0.55f), c1.y + sy * (s1.y * 0.5f + 0.4f), c1.z});
+    if (m_obj2PercentageIndicator)
+        m_obj2PercentageIndicator->SetPosition(
+            {c2.x - sx * (s2.x * 0.5f - 0.55f), c2.y - sy * (s2.y * 0.5f + 0.4f), c2.z});
+    if (!m_isResultFinished)
+        return;
+    // While the object shrinks away only the frames remain, following the pieces.
+    if (m_rectRenderer01)
+        m_rectRenderer01->size = {s1.x, s1.y};
+    if (m_rectRenderer02)
+        m_rectRenderer02->size = {s2.x, s2.y};
+    if (m_fillRect01)
+        m_fillRect01->SetSize({s1.x + 0.25f, s1.y + 0.25f});
+    if (m_fillRect02)
+        m_fillRect02->SetSize({s2.x + 0.25f, s2.y + 0.25f});
+}
+
 void TOVLevel::FinishedStep()
 {
-    // Labels follow the pieces until the result display takes over.
+    PlaceLabels();
     TOVObject* obj = m_currObj.Get();
-    if (obj)
-    {
-        struct Pair
-        {
-            TOVChildObject* piece;
-            eng::Transform* label;
-        };
-        for (Pair p : {Pair{obj->m_obj1.Get(), m_obj1PercentageIndicator.Get()},
-                       Pair{obj->m_obj2.Get(), m_obj2PercentageIndicator.Get()}})
-            if (p.piece && p.label)
-            {
-                Vector3 c = p.piece->GetCenteroidPos();
-                const float side = p.piece->m_objIndex == 0 ? -1.0f : 1.0f;
-                p.label->SetPosition({c.x + side * 0.9f, c.y, 0});
-            }
-    }
     if (m_isResultFinished && obj)
     {
         if (TOVLevelObjMover* mover = m_lvlObjMover01.Get())
@@ -455,38 +472,43 @@ void TOVLevel::LateUpdate()
 
 void TOVLevel::StartCount()
 {
-    TOVObject* obj = m_currObj.Get();
     for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
         if (t)
             t->gameObject()->SetActive(true);
     SetLabel(0, "0%");
     SetLabel(1, "0%");
-    if (!obj)
-        return;
-    struct Trio
+    TOVObject* obj = m_currObj.Get();
+    TOVChildObject* pieces[2] = {obj ? obj->m_obj1.Get() : nullptr, obj ? obj->m_obj2.Get() : nullptr};
+    eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
+    TOVFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
+    eng::Transform* labels[2] = {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()};
+    Vector3 sizes[2];
+    for (int i = 0; i < 2; ++i)
     {
-        TOVChildObject* piece;
-        eng::SpriteRenderer* rect;
-        TOVFillRect* fill;
-    };
-    for (Trio t : {Trio{obj->m_obj1.Get(), m_rectRenderer01.Get(), m_fillRect01.Get()},
-                   Trio{obj->m_obj2.Get(), m_rectRenderer02.Get(), m_fillRect02.Get()}})
-    {
-        if (!t.piece || !t.piece->m_polygonCollider)
+        if (!pieces[i] || !pieces[i]->m_polygonCollider)
             continue;
-        const Vector3 size = t.piece->m_polygonCollider->bounds().size();
-        if (t.rect)
+        const Vector3 c = pieces[i]->GetCenteroidPos();
+        sizes[i] = pieces[i]->m_polygonCollider->bounds().size();
+        if (labels[i])
+            labels[i]->SetPosition(c);
+        if (rects[i])
         {
-            t.rect->gameObject()->SetActive(true);
-            t.rect->size = {size.x, size.y};
-            t.rect->transform()->SetPosition(t.piece->GetCenteroidPos());
+            rects[i]->transform()->SetPosition(c);
+            rects[i]->size = {sizes[i].x, sizes[i].y};
         }
-        if (t.fill)
+        if (fills[i])
         {
-            t.fill->gameObject()->SetActive(true);
-            t.fill->transform()->SetPosition(t.piece->GetCenteroidPos());
-            t.fill->SetSize({size.x, size.y});
+            fills[i]->gameObject()->SetActive(true);
+            fills[i]->transform()->SetPosition(c);
+            fills[i]->SetSize({sizes[i].x + 0.25f, sizes[i].y + 0.25f});
         }
+    }
+    // The smaller rectangle is drawn above the larger.
+    const bool firstLarger = eng::Vector2{sizes[0].x, sizes[0].y}.Magnitude() > eng::Vector2{sizes[1].x, sizes[1].y}.Magnitude();
+    if (rects[0] && rects[1])
+    {
+        rects[0]->SetSortingOrder(firstLarger ? 0 : 1);
+        rects[1]->SetSortingOrder(firstLarger ? 1 : 0);
     }
 }
 

@@ -125,6 +125,7 @@ private:
     eng::Co OnLose();
     void CheckUnlock();
     void FinishedStep();
+    void PlaceLabels();
     void PlacePieceRects();
     void HideMarkers();
     void SetLevelCaption(const std::string& text) { SetLabel(2, text); }
