@@ -83,11 +83,14 @@ bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes)
     if (detail::ShouldFail(FileStep::DiskFull))
     {
         // The device takes part of the data, then runs out of room.
-        std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
+        if (bytes.size() >= 2)
+            std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
         std::fflush(f);
         errno = ENOSPC;
         return false;
     }
+    if (bytes.empty())
+        return true; // nothing to write (and no buffer to hand to fwrite)
     return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
