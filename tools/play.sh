@@ -9,6 +9,10 @@ cmake --build "$build" --target tovara
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   shot="$root/build/demo.png"
   echo "No display found: running the headless demo instead; its screenshot goes to $shot"
-  exec "$build/tovara" --headless --frames 240 --screenshot "$shot" "$@"
+  demo_data=$(mktemp -d)
+  trap 'rm -rf "$demo_data"' EXIT
+  "$build/tovara" --headless --data-dir "$demo_data" --script "$root/tools/demo.txt" --screenshot "$shot" "$@" >/dev/null
+  echo "Demo finished: $shot"
+  exit 0
 fi
 exec "$build/tovara" "$@"

@@ -1,5 +1,10 @@
 #include "app/CommandLine.h"
+#include "app/App.h"
 #include "app/Script.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +92,21 @@ TEST(Script, ErrorsNameTheLine)
         EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << p.error;
         EXPECT_TRUE(p.commands.empty());
     }
+}
+
+TEST(RunApp, AWrongScriptIsRefusedWithItsLineAndNothingRuns)
+{
+    const std::string path = ::testing::TempDir() + "tovara-bad-script.txt";
+    {
+        std::ofstream f(path);
+        f << "frames 2\n# fine so far\nfly away\n";
+    }
+    Options o;
+    o.headless = true;
+    o.script = path;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunApp(o, out, err), 2);
+    EXPECT_NE(err.str().find("line 3: unknown command 'fly'"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    std::remove(path.c_str());
 }
