@@ -4,7 +4,8 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Graphic.h"
 
-namespace eng {
+namespace eng
+{
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 

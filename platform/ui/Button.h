@@ -7,11 +7,12 @@
 
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 class Button : public Selectable, public IPointerClickHandler
 {
-public:
+  public:
     UiEvent<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;
@@ -25,7 +26,7 @@ public:
 // A check box: a click flips isOn; its graphic shows while it is on.
 class Toggle : public Selectable, public IPointerClickHandler
 {
-public:
+  public:
     UiEvent<bool> onValueChanged;
 
     bool isOn() const { return m_isOn; }
@@ -36,10 +37,10 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void ShowGraphic();
     bool m_isOn = true;
     Ref<Graphic> m_graphic;

@@ -9,13 +9,16 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKind.h"
 #include "platform/ui/UiScreen.h"
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<Canvas*> g_canvases; // enabled canvases
 
 struct WalkState
@@ -34,8 +37,8 @@ Rect Intersect(const Rect& a, const Rect& b)
 
 void ApplyMask(const GameObject& go, WalkState& st)
 {
-    const auto* mask = go.GetComponent<RectMask2D>();
-    const auto* rt = go.GetComponent<RectTransform>();
+    const auto* mask = FindUi<RectMask2D>(go, kUiRectMask);
+    const auto* rt = FindUi<RectTransform>(go, kUiRectTransform);
     if (!mask || !mask->enabled() || !rt)
         return;
     const auto c = rt->screenCorners();
@@ -89,7 +92,7 @@ void Canvas::SetWorldCamera(Camera* cam) { m_camera = cam; }
 bool Canvas::isRootCanvas() const
 {
     for (const GameObject* g = gameObject()->Parent(); g; g = g->Parent())
-        if (g->GetComponent<Canvas>())
+        if (FindUi<Canvas>(*g, kUiCanvas))
             return false;
     return true;
 }
@@ -98,7 +101,7 @@ Canvas* Canvas::rootCanvas() const
 {
     const Canvas* root = this;
     for (const GameObject* g = gameObject()->Parent(); g; g = g->Parent())
-        if (const Canvas* c = g->GetComponent<Canvas>())
+        if (const Canvas* c = FindUi<Canvas>(*g, kUiCanvas))
             root = c;
     return const_cast<Canvas*>(root);
 }
@@ -184,6 +187,8 @@ void Canvas::RefreshGraphics()
         }
     }
 
+    m_screenMatrix = canvasToScreen();
+
     // What the groups and masks above this canvas pass down.
     WalkState start;
     {
@@ -197,18 +202,21 @@ void Canvas::RefreshGraphics()
         }
     }
 
-    auto walk = [this](auto& self, const GameObject& go, WalkState st, bool top) -> void {
+    auto walk = [this](auto& self, const GameObject& go, WalkState st, bool top) -> void
+    {
         if (!go.activeSelf())
             return;
         if (!top)
-            if (const auto* nested = go.GetComponent<Canvas>(); nested && nested->enabled())
+            if (const auto* nested = FindUi<Canvas>(go, kUiCanvas); nested && nested->enabled())
                 return; // draws itself
         CanvasGroup::Apply(go, st.group);
         ApplyMask(go, st);
         for (const auto& c : go.components())
         {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->enabled())
+            if (!(UiKindOf(*c) & kUiGraphic))
+                continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->enabled())
                 continue;
             g->m_canvas = this;
             g->m_depth = static_cast<int>(m_graphics.size());
@@ -249,17 +257,21 @@ std::vector<Canvas*> Canvas::ActiveInDrawOrder()
     for (Canvas* c : g_canvases)
         if (c->isActiveAndEnabled() && !c->gameObject()->IsBeingDestroyed())
             list.push_back({c, HierarchyPath(*c->gameObject())});
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder() != b.canvas->sortingOrder())
-            return a.canvas->sortingOrder() < b.canvas->sortingOrder();
-        return a.path < b.path;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Entry& a, const Entry& b)
+                     {
+                         if (a.canvas->sortingOrder() != b.canvas->sortingOrder())
+                             return a.canvas->sortingOrder() < b.canvas->sortingOrder();
+                         return a.path < b.path;
+                     });
     std::vector<Canvas*> out;
     out.reserve(list.size());
     for (auto& e : list)
         out.push_back(e.canvas);
     return out;
 }
+
+bool Canvas::AnyEnabled() { return !g_canvases.empty(); }
 
 void Canvas::RefreshAll()
 {

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Camera;
 class Graphic;
@@ -23,7 +24,7 @@ enum class RenderMode
 
 class Canvas final : public Component
 {
-public:
+  public:
     RenderMode renderMode() const { return m_mode; }
     void SetRenderMode(RenderMode m);
     int sortingOrder() const { return m_sortingOrder; }
@@ -44,6 +45,8 @@ public:
     float scaleFactor() const;
     // Units of the root canvas -> screen pixels (bottom-left origin).
     Affine2 canvasToScreen() const;
+    // The same, as of the last RefreshGraphics (cheap; for the per-frame passes).
+    const Affine2& screenMatrix() const { return m_screenMatrix; }
 
     // The graphics it draws, in drawing order (a nested canvas keeps its own), as of the last
     // RefreshGraphics.
@@ -53,14 +56,16 @@ public:
 
     // Active canvases in drawing order: lower sorting order first; equal orders in hierarchy order.
     static std::vector<Canvas*> ActiveInDrawOrder();
+    // Whether any canvas is enabled.
+    static bool AnyEnabled();
     // Refreshes every active canvas and notices a changed screen size.
     static void RefreshAll();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void ClearGraphics();
     void Forget(Graphic* g);
     friend class Graphic;
@@ -71,6 +76,7 @@ private:
     std::vector<Graphic*> m_graphics;
     Vector2 m_lastSize{-1, -1};
     int m_renderOrder = 0;
+    Affine2 m_screenMatrix;
 };
 
 } // namespace eng

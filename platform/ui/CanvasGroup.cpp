@@ -1,18 +1,22 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiKind.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 void CanvasGroup::Apply(const GameObject& go, Effect& e)
 {
     for (const auto& c : go.components())
     {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled())
+        if (!(UiKindOf(*c) & kUiCanvasGroup))
+            continue;
+        const auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->enabled())
             continue;
         const float a = std::clamp(g->alpha, 0.0f, 1.0f);
         if (g->ignoreParentGroups)

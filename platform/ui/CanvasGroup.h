@@ -4,13 +4,14 @@
 
 #include "platform/core/Component.h"
 
-namespace eng {
+namespace eng
+{
 
 class GameObject;
 
 class CanvasGroup final : public Component
 {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

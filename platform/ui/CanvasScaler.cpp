@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
 float ComputeCanvasScale(const CanvasScaleSettings& s, Vector2 screen)
 {
@@ -23,8 +24,12 @@ float ComputeCanvasScale(const CanvasScaleSettings& s, Vector2 screen)
         f = std::pow(2.0f, std::log2(fx) + (std::log2(fy) - std::log2(fx)) * t);
         break;
     }
-    case ScreenMatchMode::Expand: f = std::min(fx, fy); break;
-    case ScreenMatchMode::Shrink: f = std::max(fx, fy); break;
+    case ScreenMatchMode::Expand:
+        f = std::min(fx, fy);
+        break;
+    case ScreenMatchMode::Shrink:
+        f = std::max(fx, fy);
+        break;
     }
     return std::max(kMin, f);
 }

@@ -5,7 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 enum class UiScaleMode
 {
@@ -34,7 +35,7 @@ float ComputeCanvasScale(const CanvasScaleSettings& settings, Vector2 screen);
 
 class CanvasScaler final : public Component
 {
-public:
+  public:
     CanvasScaleSettings settings;
 
     float ScaleFor(Vector2 screen) const { return ComputeCanvasScale(settings, screen); }

@@ -6,7 +6,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
-namespace eng {
+namespace eng
+{
 
 class BaseRaycaster;
 
@@ -26,7 +27,7 @@ struct RaycastResult
 
 struct PointerEventData
 {
-    int pointerId = -1; // the finger id
+    int pointerId = -1;    // the finger id
     Vector2 position;      // pixels from the bottom-left
     Vector2 delta;         // since the previous frame
     Vector2 pressPosition; // where the finger went down

@@ -8,18 +8,19 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class IPointerDownHandler
 {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 
 class IPointerUpHandler
 {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
@@ -27,7 +28,7 @@ public:
 // A press and a release on the same control.
 class IPointerClickHandler
 {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
@@ -35,45 +36,45 @@ public:
 // Sent on the press to whatever would take a drag, before any movement.
 class IInitializePotentialDragHandler
 {
-public:
+  public:
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
 
 class IBeginDragHandler
 {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 
 class IDragHandler
 {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 
 class IEndDragHandler
 {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
 class ISelectHandler
 {
-public:
+  public:
     virtual ~ISelectHandler() = default;
     virtual void OnSelect() = 0;
     virtual void OnDeselect() = 0;
 };
 
-namespace events {
+namespace events
+{
 
 // Whether the object has a live handler of that kind.
-template <class H>
-bool Has(const GameObject* go)
+template <class H> bool Has(const GameObject* go)
 {
     if (!go || !go->activeInHierarchy())
         return false;
@@ -84,8 +85,7 @@ bool Has(const GameObject* go)
 }
 
 // Calls f(handler) on every live handler of that kind on the object; false when there is none.
-template <class H, class F>
-bool Execute(GameObject* go, F&& f)
+template <class H, class F> bool Execute(GameObject* go, F&& f)
 {
     if (!go || !go->activeInHierarchy())
         return false;
@@ -105,8 +105,7 @@ bool Execute(GameObject* go, F&& f)
 }
 
 // The object itself or its nearest ancestor with a live handler of that kind.
-template <class H>
-GameObject* FindHandler(GameObject* go)
+template <class H> GameObject* FindHandler(GameObject* go)
 {
     for (GameObject* g = go; g; g = g->Parent())
         if (Has<H>(g))
@@ -115,8 +114,7 @@ GameObject* FindHandler(GameObject* go)
 }
 
 // Calls the nearest handler at or above the object; returns the object that took it.
-template <class H, class F>
-GameObject* ExecuteHierarchy(GameObject* go, F&& f)
+template <class H, class F> GameObject* ExecuteHierarchy(GameObject* go, F&& f)
 {
     GameObject* target = FindHandler<H>(go);
     if (target)

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <set>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<EventSystem*> g_systems; // enabled, oldest first
 
 // The event system's order of hits; true when a comes before b.
@@ -89,7 +91,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go)
 bool EventSystem::IsPointerOverUI(int fingerId) const
 {
     const EventSystem* a = active();
-    auto check = [&](const std::map<int, bool>& m) {
+    auto check = [&](const std::map<int, bool>& m)
+    {
         if (fingerId < 0)
             return std::any_of(m.begin(), m.end(), [](const auto& kv) { return kv.second; });
         auto it = m.find(fingerId);
@@ -162,7 +165,8 @@ void EventSystem::Press(PointerEventData& e)
     if (events::FindHandler<ISelectHandler>(hit) != currentSelectedGameObject())
         SetSelectedGameObject(nullptr);
 
-    GameObject* press = events::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    GameObject* press =
+        events::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (!press)
         press = events::FindHandler<IPointerClickHandler>(hit);
     e.pointerPress = press;
@@ -170,9 +174,8 @@ void EventSystem::Press(PointerEventData& e)
     GameObject* drag = events::FindHandler<IDragHandler>(hit);
     e.pointerDrag = drag;
     if (drag)
-        events::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(e);
-        });
+        events::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h)
+                                                         { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::Drag(PointerEventData& e)
@@ -254,7 +257,9 @@ void EventSystem::Process()
             Press(e);
             break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: Drag(e); break;
+        case TouchPhase::Stationary:
+            Drag(e);
+            break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled:
             Release(e, t.phase == TouchPhase::Ended);

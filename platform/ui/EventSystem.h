@@ -17,13 +17,14 @@
 #include <map>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct Touch;
 
 class EventSystem final : public Component
 {
-public:
+  public:
     using Picker = std::function<GameObject*(Vector2 screen)>;
 
     // The event system that handles touches: the one enabled last. Null when there is none.
@@ -54,11 +55,11 @@ public:
     // One frame of touch handling; UiSystem::Update calls it for the current event system.
     void Process();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Press(PointerEventData& e);
     void Drag(PointerEventData& e);
     void Release(PointerEventData& e, bool completed);

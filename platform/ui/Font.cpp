@@ -14,9 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 // Measures come from a large size so rounding to whole pixels stays small.
 constexpr int kMeasureSize = 128;
 constexpr size_t kCacheSoftLimit = 768;
@@ -24,7 +26,8 @@ constexpr uint64_t kKeepFrames = 240;
 
 bool EnsureTtf()
 {
-    static bool ok = [] {
+    static bool ok = []
+    {
         if (TTF_WasInit() || TTF_Init() == 0)
             return true;
         LogError(std::string("ui: cannot start the font library: ") + TTF_GetError());
@@ -110,7 +113,8 @@ std::shared_ptr<Font> Font::Load(const std::string& regularAsset, const std::str
 {
     if (!EnsureTtf())
         return nullptr;
-    auto load = [](const std::string& asset, bool synthBold) -> std::unique_ptr<Face> {
+    auto load = [](const std::string& asset, bool synthBold) -> std::unique_ptr<Face>
+    {
         auto face = std::make_unique<Face>();
         const IoResult r = ReadBytes(AssetPath(asset), face->bytes);
         if (!r.ok || face->bytes.empty())
@@ -170,7 +174,7 @@ float Font::LineHeight(float size, bool bold) const
 
 int Font::QuantizePixelSize(float px)
 {
-    static constexpr std::array<int, 26> kSteps{6,  8,  10, 12, 14, 16, 18, 20,  22,  24,  28,  32,  36,
+    static constexpr std::array<int, 26> kSteps{6,  8,  10, 12, 14, 16, 18, 20, 22,  24,  28,  32,  36,
                                                 40, 44, 48, 56, 64, 72, 80, 96, 112, 128, 160, 192, 256};
     if (!(px > 0))
         return kSteps.front();
@@ -211,8 +215,8 @@ TexturePtr Font::RenderRun(std::string_view utf8, int pixelSize, bool bold) cons
     std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+        std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     TexturePtr tex = Texture::Create(rgba->w, rgba->h, pixels.data(), "text:" + text);
     SDL_FreeSurface(rgba);

@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace eng {
+namespace eng
+{
 
 class Font final : public TextMetrics
 {
-public:
+  public:
     // Faces from files below assets/ ("fonts/Comfortaa-Regular.ttf"). Without a bold file the
     // regular face is emboldened. Null (and a log line) when the regular face cannot be read.
     static std::shared_ptr<Font> Load(const std::string& regularAsset, const std::string& boldAsset = {});
@@ -39,7 +40,7 @@ public:
     // How many run textures the cache holds (tests and diagnostics).
     size_t cachedRuns() const;
 
-private:
+  private:
     Font();
     struct Impl;
     std::unique_ptr<Impl> m_impl;

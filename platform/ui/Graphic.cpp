@@ -4,17 +4,18 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
 RectTransform* Graphic::rectTransform() const
 {
-    if (!m_rect)
-    {
-        m_rect = GetComponent<RectTransform>();
-        if (!m_rect)
-            m_rect = gameObject()->AddComponent<RectTransform>();
-    }
-    return m_rect;
+    if (RectTransform* rt = m_rect.Get())
+        return rt;
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt)
+        rt = gameObject()->AddComponent<RectTransform>();
+    m_rect = rt;
+    return rt;
 }
 
 Color Graphic::finalColor() const
@@ -22,19 +23,25 @@ Color Graphic::finalColor() const
     return {color.r * m_tint.r, color.g * m_tint.g, color.b * m_tint.b, color.a * m_tint.a * m_groupAlpha};
 }
 
-bool Graphic::IsRaycastable() const
+Affine2 Graphic::localToScreen() const
 {
-    return raycastTarget && m_depth >= 0 && m_groupBlocks && isActiveAndEnabled();
+    const RectTransform* rt = rectTransform();
+    return m_canvas ? m_canvas->screenMatrix() * rt->localToCanvas() : rt->localToScreen();
 }
+
+bool Graphic::IsRaycastable() const { return raycastTarget && m_depth >= 0 && m_groupBlocks && isActiveAndEnabled(); }
 
 bool Graphic::HitTest(Vector2 screen) const
 {
+    // Cheap rejections first: this runs for every graphic of a canvas on every touch.
+    if (!raycastTarget || m_depth < 0 || !m_groupBlocks || (m_clipped && !m_clip.Contains(screen)))
+        return false;
     if (!IsRaycastable())
         return false;
-    if (m_clipped && !m_clip.Contains(screen))
+    Affine2 inv;
+    if (!localToScreen().Invert(inv))
         return false;
-    Vector2 local;
-    return rectTransform()->ScreenPointToLocal(screen, local) && ContainsLocal(local);
+    return ContainsLocal(inv.Apply(screen));
 }
 
 bool Graphic::ContainsLocal(Vector2 local) const { return rectTransform()->rect().Contains(local); }

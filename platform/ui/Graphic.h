@@ -4,8 +4,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/UiMath.h"
 
-namespace eng {
+namespace eng
+{
 
 class Canvas;
 class RectTransform;
@@ -13,7 +16,7 @@ class UiDrawContext;
 
 class Graphic : public Component
 {
-public:
+  public:
     Color color = Color::White();
     // Whether touches can hit it (subject to its groups and its clip).
     bool raycastTarget = true;
@@ -37,6 +40,9 @@ public:
     // color x tint x group alpha.
     Color finalColor() const;
 
+    // Local units -> screen pixels (through its canvas's matrix of this frame when it has one).
+    Affine2 localToScreen() const;
+
     // Whether a touch at a screen point lands on it: a raycast target, drawn, not blocked by a
     // group, inside its clip and inside its rectangle (or its own shape test).
     bool HitTest(Vector2 screen) const;
@@ -45,12 +51,12 @@ public:
 
     virtual void Draw(UiDrawContext& ctx) = 0;
 
-protected:
+  protected:
     // The shape test in local units; the rectangle by default.
     virtual bool ContainsLocal(Vector2 local) const;
     void OnDisable() override;
 
-private:
+  private:
     friend class Canvas;
     Canvas* m_canvas = nullptr;
     int m_depth = -1;
@@ -59,7 +65,7 @@ private:
     bool m_clipped = false;
     Rect m_clip;
     Color m_tint = Color::White();
-    mutable RectTransform* m_rect = nullptr;
+    mutable Ref<RectTransform> m_rect;
 };
 
 } // namespace eng

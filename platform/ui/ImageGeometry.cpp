@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 // Maps a point of the rectangle to the matching point of the texture area.
 struct UvMap
 {
@@ -76,14 +78,17 @@ void BuildSliced(const Rect& r, const ImageSource& src, const ImageShape& shape,
     const Vector2 du = src.uvMax - src.uvMin;
     const float sx = src.pixelSize.x > 0 ? du.x / src.pixelSize.x : 0;
     const float sy = src.pixelSize.y > 0 ? du.y / src.pixelSize.y : 0;
-    const float us[4] = {src.uvMin.x, src.uvMin.x + src.border.left * sx, src.uvMax.x - src.border.right * sx, src.uvMax.x};
-    const float vs[4] = {src.uvMin.y, src.uvMin.y + src.border.bottom * sy, src.uvMax.y - src.border.top * sy, src.uvMax.y};
+    const float us[4] = {src.uvMin.x, src.uvMin.x + src.border.left * sx, src.uvMax.x - src.border.right * sx,
+                         src.uvMax.x};
+    const float vs[4] = {src.uvMin.y, src.uvMin.y + src.border.bottom * sy, src.uvMax.y - src.border.top * sy,
+                         src.uvMax.y};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
         {
             if (x == 1 && y == 1 && !shape.fillCenter)
                 continue;
-            AddQuad(v, idx, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, shape.color);
+            AddQuad(v, idx, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]},
+                    shape.color);
         }
 }
 

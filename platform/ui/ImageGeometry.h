@@ -9,7 +9,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 enum class ImageType
 {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<BaseRaycaster*> g_raycasters;
 } // namespace
 
@@ -27,10 +29,7 @@ void BaseRaycaster::OnDisable()
 
 Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
-bool GraphicRaycaster::IsReversed(const Graphic& g)
-{
-    return g.transform()->TransformDirection({0, 0, 1}).z <= 0;
-}
+bool GraphicRaycaster::IsReversed(const Graphic& g) { return g.transform()->TransformDirection({0, 0, 1}).z <= 0; }
 
 void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastResult>& out)
 {

@@ -10,7 +10,8 @@
 #include <climits>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Camera;
 class Canvas;
@@ -18,7 +19,7 @@ class Graphic;
 
 class BaseRaycaster : public Component
 {
-public:
+  public:
     virtual void Raycast(const PointerEventData& e, std::vector<RaycastResult>& out) = 0;
     // The camera a world-space canvas is seen through; null for screen-space.
     virtual Camera* eventCamera() const { return nullptr; }
@@ -29,7 +30,7 @@ public:
     // Enabled raycasters on active objects, in the order they were enabled.
     static const std::vector<BaseRaycaster*>& all();
 
-protected:
+  protected:
     // Subclasses that override these must call them.
     void OnEnable() override;
     void OnDisable() override;
@@ -37,7 +38,7 @@ protected:
 
 class GraphicRaycaster : public BaseRaycaster
 {
-public:
+  public:
     // Skip graphics turned away from the viewer (rotated about x or y past 90 degrees).
     bool ignoreReversedGraphics = true;
 

@@ -4,7 +4,8 @@
 
 #include "platform/core/Component.h"
 
-namespace eng {
+namespace eng
+{
 
 class RectMask2D final : public Component
 {

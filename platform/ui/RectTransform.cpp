@@ -4,10 +4,13 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiKind.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 uint64_t g_layoutGen = 1;
 
 // A plain Transform's placement in its parent, seen on the xy plane.
@@ -19,7 +22,7 @@ Affine2 LocalAffine(const Transform& t)
 // Whether t's object carries the root canvas of its tree.
 bool IsRootCanvasObject(const Transform& t)
 {
-    const Canvas* c = t.gameObject()->GetComponent<Canvas>();
+    const Canvas* c = FindUi<Canvas>(*t.gameObject(), kUiCanvas);
     return c && c->isRootCanvas();
 }
 
@@ -32,7 +35,7 @@ Affine2 PlainToCanvas(const Transform& t)
     const Transform* p = t.parent();
     if (!p)
         return local;
-    if (const auto* prt = p->gameObject()->GetComponent<RectTransform>())
+    if (const auto* prt = FindUi<RectTransform>(*p->gameObject(), kUiRectTransform))
         return prt->localToCanvas() * local;
     return PlainToCanvas(*p) * local;
 }
@@ -44,10 +47,16 @@ uint64_t RectTransform::layoutGeneration() { return g_layoutGen; }
 RectTransform* RectTransform::parentRect() const
 {
     const Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? FindUi<RectTransform>(*p->gameObject(), kUiRectTransform) : nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const
+{
+    for (const GameObject* g = gameObject(); g; g = g->Parent())
+        if (Canvas* c = FindUi<Canvas>(*g, kUiCanvas))
+            return c;
+    return nullptr;
+}
 
 Canvas* RectTransform::rootCanvas() const
 {
@@ -60,13 +69,14 @@ Vector2 RectTransform::size() const
     if (m_sizeGen == g_layoutGen)
         return m_size;
     Vector2 s;
-    const Canvas* c = GetComponent<Canvas>();
+    const Canvas* c = FindUi<Canvas>(*gameObject(), kUiCanvas);
     if (c && c->drivesSize())
         s = c->drivenSize();
     else
     {
         const Vector2 ps = ParentSize();
-        s = {ps.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x, ps.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+        s = {ps.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
+             ps.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
     }
     m_size = s;
     m_sizeGen = g_layoutGen;
@@ -173,7 +183,8 @@ void RectTransform::SetSizeDelta(Vector2 v)
     InvalidateLayout();
 }
 
-void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta)
+void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+                        Vector2 sizeDelta)
 {
     Sync();
     m_anchorMin = anchorMin;
@@ -254,7 +265,7 @@ const Affine2& RectTransform::localToCanvas() const
         Affine2 parentM;
         if (const Transform* p = t.parent())
         {
-            if (const auto* prt = p->gameObject()->GetComponent<RectTransform>())
+            if (const auto* prt = FindUi<RectTransform>(*p->gameObject(), kUiRectTransform))
                 parentM = prt->localToCanvas();
             else
                 parentM = PlainToCanvas(*p);

@@ -14,14 +14,15 @@
 #include <array>
 #include <cstdint>
 
-namespace eng {
+namespace eng
+{
 
 class Camera;
 class Canvas;
 
 class RectTransform final : public Component
 {
-public:
+  public:
     enum class Axis
     {
         Horizontal,
@@ -87,10 +88,10 @@ public:
     static void InvalidateLayout();
     static uint64_t layoutGeneration();
 
-protected:
+  protected:
     void OnTransformParentChanged() override;
 
-private:
+  private:
     friend class Canvas;
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;

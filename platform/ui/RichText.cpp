@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<std::shared_ptr<Sprite>> g_icons;
 
 // A tag longer than this is plain text (no real tag is).

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct TextStyle
 {
@@ -30,7 +31,7 @@ struct TextSpan
 {
     std::string text; // UTF-8, no line feeds
     TextStyle style;
-    int icon = -1;    // >= 0: an inline icon instead of text
+    int icon = -1; // >= 0: an inline icon instead of text
     bool lineBreak = false;
 };
 
@@ -39,7 +40,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
 
 class RichText
 {
-public:
+  public:
     // The icons <sprite=N> refers to, registered once at start-up.
     static void SetIconSheet(std::vector<std::shared_ptr<Sprite>> icons);
     static const std::vector<std::shared_ptr<Sprite>>& iconSheet();

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vector2& v, int axis, float f) { (axis == 0 ? v.x : v.y) = f; }
 

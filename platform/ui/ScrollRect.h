@@ -8,7 +8,8 @@
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/UiEvent.h"
 
-namespace eng {
+namespace eng
+{
 
 class RectTransform;
 
@@ -25,11 +26,11 @@ class ScrollRect final : public Component,
                          public IDragHandler,
                          public IEndDragHandler
 {
-public:
+  public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // spring time in seconds
+    float elasticity = 0.1f; // spring time in seconds
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity kept after one second
     // Called with the normalised position whenever the content or the view moves.
@@ -63,11 +64,11 @@ public:
     // How far content that is pulled `over` past an end shows, for a view `viewSize` long.
     static float RubberDelta(float over, float viewSize);
 
-protected:
+  protected:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Box
     {
         Vector2 min, max;

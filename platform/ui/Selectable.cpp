@@ -9,19 +9,21 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 constexpr float kScaleTime = 0.06f;
 
-Color Scaled(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), std::min(1.0f, c.a * k)}; }
+Color Scaled(Color c, float k)
+{
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), std::min(1.0f, c.a * k)};
+}
 
 } // namespace
 
-bool Selectable::IsInteractable() const
-{
-    return m_interactable && CanvasGroup::EffectOn(*gameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return m_interactable && CanvasGroup::EffectOn(*gameObject()).interactable; }
 
 Graphic* Selectable::targetGraphic() const
 {
@@ -48,7 +50,9 @@ void Selectable::Update()
     const bool on = IsInteractable();
     if (!on)
         m_pressed = false;
-    const Color target = Scaled(!on ? colors.disabledColor : m_pressed ? colors.pressedColor : colors.normalColor,
+    const Color target = Scaled(!on         ? colors.disabledColor
+                                : m_pressed ? colors.pressedColor
+                                            : colors.normalColor,
                                 colors.colorMultiplier);
     const float targetScale = m_pressed ? pressedScale : 1.0f;
     const float dt = Time::unscaledDeltaTime();

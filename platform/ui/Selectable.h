@@ -8,7 +8,8 @@
 #include "platform/core/Object.h"
 #include "platform/ui/EventHandlers.h"
 
-namespace eng {
+namespace eng
+{
 
 class Graphic;
 
@@ -23,7 +24,7 @@ struct ColorBlock
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler
 {
-public:
+  public:
     ColorBlock colors;
     // The scale of the control while it is held (1: none).
     float pressedScale = 0.95f;
@@ -43,11 +44,11 @@ public:
     void OnSelect() override {}
     void OnDeselect() override {}
 
-protected:
+  protected:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     // Back to rest: not pressed, no press scale, plain tint; the next Update starts afresh.
     void Snap();
 

@@ -5,17 +5,20 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextEffects.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiKind.h"
 
 #include <cmath>
 #include <limits>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 // Rough measures for when no font file can be found: the text still lays out and never crashes.
 class FallbackMetrics final : public TextMetrics
 {
-public:
+  public:
     float Advance(std::string_view s, float size, bool) const override
     {
         size_t n = 0;
@@ -110,8 +113,9 @@ void Text::DrawRuns(UiDrawContext& ctx, const Affine2& m, const Vector2* offsets
     const Color tintC = tint();
     for (const TextRun& run : m_layout.runs)
     {
-        Color c = effect ? *effect : Color{run.style.color.r * tintC.r, run.style.color.g * tintC.g,
-                                           run.style.color.b * tintC.b, run.style.color.a * tintC.a};
+        Color c = effect ? *effect
+                         : Color{run.style.color.r * tintC.r, run.style.color.g * tintC.g, run.style.color.b * tintC.b,
+                                 run.style.color.a * tintC.a};
         c.a *= alpha;
         if (c.a <= 0)
             continue;
@@ -168,11 +172,12 @@ void Text::Draw(UiDrawContext& ctx)
     if (alpha * color.a * tint().a <= 0)
         return;
     layout();
-    const Affine2 m = rectTransform()->localToScreen();
-    for (const auto* fx : gameObject()->GetComponents<TextEffect>())
+    const Affine2 m = localToScreen();
+    for (const auto& comp : gameObject()->components())
     {
-        if (!fx->enabled())
+        if (!(UiKindOf(*comp) & kUiTextEffect) || !comp->enabled())
             continue;
+        const auto* fx = static_cast<const TextEffect*>(comp.get());
         Vector2 offsets[8];
         const int n = fx->Offsets(offsets);
         const Color c = fx->effectColor;

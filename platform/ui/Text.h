@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 enum class FontStyle
 {
@@ -20,14 +21,14 @@ enum class FontStyle
 
 class Text : public Graphic
 {
-public:
+  public:
     Text();
 
     const std::string& text() const { return m_text; }
     void SetText(std::string t) { m_text = std::move(t); }
 
-    FontPtr font;            // the default font when null
-    float fontSize = 40;     // canvas units
+    FontPtr font;        // the default font when null
+    float fontSize = 40; // canvas units
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
@@ -46,7 +47,7 @@ public:
 
     void Draw(UiDrawContext& ctx) override;
 
-private:
+  private:
     struct Key
     {
         std::string text;

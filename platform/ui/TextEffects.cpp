@@ -1,6 +1,7 @@
 #include "platform/ui/TextEffects.h"
 
-namespace eng {
+namespace eng
+{
 
 int Shadow::Offsets(Vector2 out[8]) const
 {

@@ -6,11 +6,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 class TextEffect : public Component
 {
-public:
+  public:
     Color effectColor{0, 0, 0, 0.5f};
     // In canvas units; the shadow's offset, or the outline's reach on each axis.
     Vector2 effectDistance{3, -3};
@@ -23,7 +24,7 @@ public:
 
 class Shadow final : public TextEffect
 {
-public:
+  public:
     Shadow() { effectDistance = {4, -4}; }
     int Offsets(Vector2 out[8]) const override;
 };
@@ -31,7 +32,7 @@ public:
 // Eight copies around the text (sides and corners), so even thin strokes get a full rim.
 class Outline final : public TextEffect
 {
-public:
+  public:
     Outline() { effectDistance = {3, 3}; }
     int Offsets(Vector2 out[8]) const override;
 };

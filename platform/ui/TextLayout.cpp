@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
-constexpr float kIconHeight = 1.0f;  // em
-constexpr float kIconDrop = 0.15f;   // em below the baseline
+namespace
+{
+constexpr float kIconHeight = 1.0f; // em
+constexpr float kIconDrop = 0.15f;  // em below the baseline
 constexpr float kFitSlack = 0.01f;
 
 struct Piece
@@ -47,7 +49,8 @@ std::vector<Atom> Atomize(const std::vector<TextSpan>& spans, float scale, const
 {
     std::vector<Atom> atoms;
     Atom word;
-    auto flushWord = [&] {
+    auto flushWord = [&]
+    {
         if (word.pieces.empty())
             return;
         word.width = 0;
@@ -134,19 +137,22 @@ std::vector<Line> BreakLines(const std::vector<Atom>& atoms, const TextStyle& fi
     lines[0].style = first;
     std::vector<Piece> pending; // spaces waiting for the next word on this line
     bool afterWrap = false;
-    auto newLine = [&](const TextStyle& style, bool wrapped) {
+    auto newLine = [&](const TextStyle& style, bool wrapped)
+    {
         pending.clear();
         lines.push_back({});
         lines.back().style = style;
         afterWrap = wrapped;
     };
-    auto place = [&](Line& line, Piece p) {
+    auto place = [&](Line& line, Piece p)
+    {
         p.x = line.cursor;
         line.cursor += p.width;
         line.width = line.cursor;
         line.pieces.push_back(std::move(p));
     };
-    auto placePending = [&](Line& line) {
+    auto placePending = [&](Line& line)
+    {
         for (Piece& s : pending)
         {
             s.x = line.cursor;
@@ -159,7 +165,9 @@ std::vector<Line> BreakLines(const std::vector<Atom>& atoms, const TextStyle& fi
     {
         switch (a.kind)
         {
-        case Atom::Break: newLine(a.style, false); break;
+        case Atom::Break:
+            newLine(a.style, false);
+            break;
         case Atom::Space:
             if (lines.back().pieces.empty() && pending.empty() && afterWrap)
                 break; // no leading space on a wrapped line
@@ -222,7 +230,8 @@ Measured Measure(const std::vector<TextSpan>& spans, const TextMetrics& m, const
         TextLine info;
         info.width = line.width;
         float lh = 0;
-        auto addStyle = [&](const TextStyle& st, bool icon) {
+        auto addStyle = [&](const TextStyle& st, bool icon)
+        {
             if (icon)
             {
                 info.ascent = std::max(info.ascent, st.size * (kIconHeight - kIconDrop));
@@ -257,7 +266,8 @@ float StackHeight(const std::vector<float>& boxHeight, size_t n, float spacing)
 
 bool Fits(const Measured& ms, const TextLayoutSettings& s)
 {
-    return ms.width <= s.box.x + kFitSlack && StackHeight(ms.boxHeight, ms.boxHeight.size(), s.lineSpacing) <= s.box.y + kFitSlack;
+    return ms.width <= s.box.x + kFitSlack &&
+           StackHeight(ms.boxHeight, ms.boxHeight.size(), s.lineSpacing) <= s.box.y + kFitSlack;
 }
 } // namespace
 
@@ -369,8 +379,8 @@ TextLayout LayoutText(const std::vector<TextSpan>& spans, const TextMetrics& m, 
     // Runs of spaces alone draw nothing.
     out.runs.erase(std::remove_if(out.runs.begin(), out.runs.end(),
                                   [](const TextRun& r) {
-                                      return r.icon < 0 &&
-                                             std::all_of(r.text.begin(), r.text.end(), [](char c) { return IsSpace(c); });
+                                      return r.icon < 0 && std::all_of(r.text.begin(), r.text.end(),
+                                                                       [](char c) { return IsSpace(c); });
                                   }),
                    out.runs.end());
     out.height = total;

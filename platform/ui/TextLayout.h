@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 enum class TextAnchor
 {
@@ -42,11 +43,11 @@ enum class VerticalWrapMode
 // A font's measures in the units the text is laid out in; sizes are em sizes in those units.
 class TextMetrics
 {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual float Advance(std::string_view utf8, float size, bool bold) const = 0;
-    virtual float Ascent(float size, bool bold) const = 0;  // above the baseline
-    virtual float Descent(float size, bool bold) const = 0; // below the baseline, positive
+    virtual float Ascent(float size, bool bold) const = 0;     // above the baseline
+    virtual float Descent(float size, bool bold) const = 0;    // below the baseline, positive
     virtual float LineHeight(float size, bool bold) const = 0; // baseline to baseline
 };
 

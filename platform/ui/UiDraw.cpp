@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
-
-UiDrawContext::UiDrawContext(RenderDevice& device) : m_device(device), m_screenH(static_cast<float>(device.height()))
+namespace eng
 {
-}
+
+UiDrawContext::UiDrawContext(RenderDevice& device) : m_device(device), m_screenH(static_cast<float>(device.height())) {}
 
 UiDrawContext::~UiDrawContext()
 {
@@ -18,8 +17,7 @@ UiDrawContext::~UiDrawContext()
         m_device.ClearClipRect();
 }
 
-void UiDrawContext::Draw(const Texture* texture, const UiVertex* v, int n, const int* indices, int ni,
-                         const Affine2& m)
+void UiDrawContext::Draw(const Texture* texture, const UiVertex* v, int n, const int* indices, int ni, const Affine2& m)
 {
     if (n <= 0 || ni <= 0)
         return;
@@ -35,11 +33,31 @@ void UiDrawContext::Draw(const Texture* texture, const UiVertex* v, int n, const
         const Color& c = v[i].color;
         m_vertices.push_back({p.x, m_screenH - p.y, c.r, c.g, c.b, c.a, v[i].uv.x, 1.0f - v[i].uv.y});
     }
-    for (int i = 0; i < ni; ++i)
-        if (indices[i] >= 0 && indices[i] < n)
-            m_indices.push_back(base + indices[i]);
-        else
-            m_indices.push_back(base);
+    auto valid = [n](int k) { return k >= 0 && k < n; };
+    for (int i = 0; i + 2 < ni; i += 3)
+    {
+        const int* t = indices + i;
+        if (!valid(t[0]) || !valid(t[1]) || !valid(t[2]))
+            continue;
+        // A rectangle as two triangles (a b c, a c d): the software renderer draws it as one
+        // rectangle only when it is split along the diagonal it expects (top-left to
+        // bottom-right when textured, the other one when not), so pick that diagonal.
+        if (i + 5 < ni && t[3] == t[0] && t[4] == t[2] && valid(t[5]))
+        {
+            const int a = t[0], b = t[1], c = t[2], d = t[5];
+            const Vertex& va = m_vertices[static_cast<size_t>(base + a)];
+            const Vertex& vc = m_vertices[static_cast<size_t>(base + c)];
+            const bool mainDiagonal = (va.x - vc.x) * (va.y - vc.y) > 0;
+            const bool wantMain = texture != nullptr;
+            if (mainDiagonal == wantMain)
+                m_indices.insert(m_indices.end(), {base + a, base + b, base + c, base + a, base + c, base + d});
+            else
+                m_indices.insert(m_indices.end(), {base + b, base + c, base + d, base + b, base + d, base + a});
+            i += 3;
+            continue;
+        }
+        m_indices.insert(m_indices.end(), {base + t[0], base + t[1], base + t[2]});
+    }
 }
 
 void UiDrawContext::SetClip(bool on, const Rect& r)

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Texture;
 
@@ -22,7 +23,7 @@ struct UiVertex
 
 class UiDrawContext
 {
-public:
+  public:
     explicit UiDrawContext(RenderDevice& device);
     ~UiDrawContext();
     UiDrawContext(const UiDrawContext&) = delete;
@@ -38,7 +39,7 @@ public:
     void SetClip(bool on, const Rect& screenRect = {});
     void Flush();
 
-private:
+  private:
     RenderDevice& m_device;
     float m_screenH = 0;
     const Texture* m_texture = nullptr;

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
-
-template <class... Args>
-class UiEvent
+namespace eng
 {
-public:
+
+template <class... Args> class UiEvent
+{
+  public:
     using Listener = std::function<void(Args...)>;
 
     // Returns an id for RemoveListener.
@@ -41,7 +41,7 @@ public:
                 f(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> m_list;
     int m_nextId = 0;
 };

@@ -6,7 +6,8 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
 Canvas* CreateCanvas(const std::string& name, int sortingOrder, Transform* parent)
 {

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 class Canvas;
 class RectTransform;

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
-
-void UiImage::SetFillAmount(float f)
+namespace eng
 {
-    m_fillAmount = std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f;
-}
+
+void UiImage::SetFillAmount(float f) { m_fillAmount = std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; }
 
 void UiImage::SetNativeSize()
 {
@@ -47,7 +45,7 @@ void UiImage::Draw(UiDrawContext& ctx)
     BuildGeometry(m_vertices, m_indices);
     const Texture* tex = sprite && sprite->texture() ? sprite->texture().get() : nullptr;
     ctx.Draw(tex, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
-             static_cast<int>(m_indices.size()), rectTransform()->localToScreen());
+             static_cast<int>(m_indices.size()), localToScreen());
 }
 
 } // namespace eng

@@ -9,11 +9,12 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class UiImage : public Graphic
 {
-public:
+  public:
     SpritePtr sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -33,7 +34,7 @@ public:
     void BuildGeometry(std::vector<UiVertex>& vertices, std::vector<int>& indices) const;
     void Draw(UiDrawContext& ctx) override;
 
-private:
+  private:
     float m_fillAmount = 1;
     std::vector<UiVertex> m_vertices;
     std::vector<int> m_indices;

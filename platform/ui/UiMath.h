@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
 // x' = a*x + c*y + tx,  y' = b*x + d*y + ty
 struct Affine2
@@ -18,7 +19,7 @@ struct Affine2
     // (this * o)(p) = this(o(p))
     constexpr Affine2 operator*(const Affine2& o) const
     {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float Determinant() const { return a * d - b * c; }

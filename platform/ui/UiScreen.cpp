@@ -3,9 +3,11 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 int g_overrideW = 0, g_overrideH = 0;
 constexpr int kFallbackW = 540, kFallbackH = 960;
 } // namespace

@@ -4,11 +4,12 @@
 
 #include "platform/core/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 class UiScreen
 {
-public:
+  public:
     static float width();
     static float height();
     static Vector2 size() { return {width(), height()}; }

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 Vector2 g_lastScreen{-1, -1};
 
 void NoticeScreenSize()
@@ -34,7 +36,10 @@ bool Overlaps(const Rect& a, const Rect& b)
 
 Rect ScreenBounds(const Graphic& g)
 {
-    const auto c = g.rectTransform()->screenCorners();
+    auto c = g.rectTransform()->localCorners();
+    const Affine2 m = g.localToScreen();
+    for (Vector2& p : c)
+        p = m.Apply(p);
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vector2& p : c)
     {
@@ -51,7 +56,7 @@ void UiSystem::Update()
 {
     NoticeScreenSize();
     EventSystem* es = EventSystem::current();
-    if (!es && !Canvas::ActiveInDrawOrder().empty())
+    if (!es && Canvas::AnyEnabled())
     {
         GameObject* go = GameObject::Create("EventSystem");
         DontDestroyOnLoad(go);
@@ -90,6 +95,9 @@ void UiSystem::Render()
     dev.SetBlendMode(oldBlend);
 }
 
-void UiSystem::Install() { Graphics::SetUiPass([] { UiSystem::Render(); }); }
+void UiSystem::Install()
+{
+    Graphics::SetUiPass([] { UiSystem::Render(); });
+}
 
 } // namespace eng

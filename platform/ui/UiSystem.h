@@ -5,11 +5,12 @@
 // render pass's UI step.
 #pragma once
 
-namespace eng {
+namespace eng
+{
 
 class UiSystem
 {
-public:
+  public:
     // Canvases and the current event system's touch handling. Creates an event system (kept
     // across scene loads) when canvases exist and there is none.
     static void Update();

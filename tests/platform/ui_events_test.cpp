@@ -16,7 +16,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 constexpr Vector2 kCentre{540, 960};
 
@@ -58,54 +59,62 @@ struct HitCase
 
 const HitCase kHitCases[] = {
     {"the canvas with the higher sorting order wins, whatever was made first",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          t.AddButton(CreateCanvas("High", 5)->transform(), "High");
          t.AddButton(CreateCanvas("Low", 1)->transform(), "Low");
      },
      "High"},
     {"in one canvas the later sibling is on top",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          Transform* c = CreateCanvas("C")->transform();
          t.AddButton(c, "Under");
          t.AddButton(c, "Over");
      },
      "Over"},
     {"an image above a button takes the touch",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          Transform* c = CreateCanvas("C")->transform();
          t.AddButton(c, "Button");
          t.AddCover(c);
      },
      ""},
     {"a group that does not block lets the touch through its image",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          Transform* c = CreateCanvas("C")->transform();
          t.AddButton(c, "Button");
          t.AddCover(c)->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
      },
      "Button"},
     {"a blocking popup canvas above hides the page below",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          t.AddButton(CreateCanvas("Page", 1)->transform(), "Page");
          t.AddCover(CreateCanvas("Popup", 2)->transform(), "DarkPanel");
      },
      ""},
     {"an image that is no raycast target lets the touch through",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          Transform* c = CreateCanvas("C")->transform();
          t.AddButton(c, "Button");
          t.AddCover(c)->raycastTarget = false;
      },
      "Button"},
     {"an inactive cover is ignored",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          Transform* c = CreateCanvas("C")->transform();
          t.AddButton(c, "Button");
          t.AddCover(c)->gameObject()->SetActive(false);
      },
      "Button"},
     {"a button in a non-interactable group does not click and still covers what is below",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          t.AddButton(CreateCanvas("Low", 1)->transform(), "Low");
          Canvas* top = CreateCanvas("Top", 2);
          top->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
@@ -113,10 +122,10 @@ const HitCase kHitCases[] = {
      },
      ""},
     {"a non-interactable button does not click",
-     [](EventsTest& t) { t.AddButton(CreateCanvas("C")->transform(), "Button")->SetInteractable(false); },
-     ""},
+     [](EventsTest& t) { t.AddButton(CreateCanvas("C")->transform(), "Button")->SetInteractable(false); }, ""},
     {"a disabled canvas takes no touches",
-     [](EventsTest& t) {
+     [](EventsTest& t)
+     {
          t.AddButton(CreateCanvas("Low", 1)->transform(), "Low");
          Canvas* top = CreateCanvas("Top", 2);
          t.AddButton(top->transform(), "Top");

@@ -11,7 +11,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 struct Mesh
 {
@@ -24,7 +25,8 @@ struct Mesh
         for (size_t i = 0; i + 2 < idx.size(); i += 3)
         {
             const Vector2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
-            auto side = [](Vector2 o, Vector2 d, Vector2 q) { return (d.x - o.x) * (q.y - o.y) - (d.y - o.y) * (q.x - o.x); };
+            auto side = [](Vector2 o, Vector2 d, Vector2 q)
+            { return (d.x - o.x) * (q.y - o.y) - (d.y - o.y) * (q.x - o.x); };
             const float s1 = side(a, b, p), s2 = side(b, c, p), s3 = side(c, a, p);
             if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
                 return true;

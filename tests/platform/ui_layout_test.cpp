@@ -13,7 +13,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 struct LayoutTest : uitest::UiTest
 {
@@ -44,7 +45,15 @@ const Placement kPlacements[] = {
     {"pivot off centre", false, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0}, {0, 0}, {200, 100}, {490, 960}, {690, 1060}},
     {"nested corner", true, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {440, 440}, {490, 490}},
     {"nested partial stretch", true, {0.25f, 0.5f}, {0.75f, 1}, {0, 0}, {0, 0}, {0, 0}, {200, 350}, {400, 500}},
-    {"nested centred in panel", true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {250, 300}, {350, 400}},
+    {"nested centred in panel",
+     true,
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {100, 100},
+     {250, 300},
+     {350, 400}},
 };
 
 } // namespace
@@ -52,8 +61,7 @@ const Placement kPlacements[] = {
 TEST_F(LayoutTest, AnchorsPivotAndNestingPlaceTheRectangle)
 {
     Canvas* canvas = CreateCanvas("Canvas");
-    RectTransform* panel =
-        CreateUiObject("Panel", canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 300});
+    RectTransform* panel = CreateUiObject("Panel", canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 300});
     for (const Placement& c : kPlacements)
     {
         RectTransform* rt = CreateUiObject(c.name, c.inPanel ? panel->transform() : canvas->transform(), c.anchorMin,
@@ -94,7 +102,8 @@ TEST_F(LayoutTest, TheTransformAndTheAnchoredPositionStayOneThing)
     ExpectNear(rt->screenCorners()[2], {1080 - 60, 2340 - 10}, "top-right on a taller screen");
 
     // Scale and rotation of the Transform act about the pivot (pop-in effects).
-    RectTransform* box = CreateUiObject("Box", canvas->transform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {100, 40});
+    RectTransform* box =
+        CreateUiObject("Box", canvas->transform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {100, 40});
     box->transform()->SetLocalScale({0.5f, 0.5f, 1});
     ExpectNear(box->screenCorners()[0], {175, 190}, "scaled bottom-left");
     box->transform()->SetLocalScale({1, 1, 1});
@@ -115,7 +124,7 @@ TEST(CanvasScale, FactorsForScreensOfEveryShape)
         float factor;
     } cases[] = {
         {ScreenMatchMode::Expand, 0.5f, {540, 960}, 0.5f},
-        {ScreenMatchMode::Expand, 0.5f, {1080, 2340}, 1.0f},      // tall phone: width decides
+        {ScreenMatchMode::Expand, 0.5f, {1080, 2340}, 1.0f},           // tall phone: width decides
         {ScreenMatchMode::Expand, 0.5f, {1536, 2048}, 2048.0f / 1920}, // tablet: height decides
         {ScreenMatchMode::Shrink, 0.5f, {1536, 2048}, 1536.0f / 1080},
         {ScreenMatchMode::MatchWidthOrHeight, 0.0f, {1080, 2340}, 1.0f},
@@ -177,7 +186,8 @@ TEST_F(LayoutTest, ElementsGoToWorldPointsAndWorldCanvasesFollowTheCamera)
     world->SetRenderMode(RenderMode::WorldSpace);
     world->transform()->SetLocalScale({0.01f, 0.01f, 1});
     world->GetComponent<RectTransform>()->SetSizeDelta({400, 400});
-    RectTransform* box = CreateUiObject("Box", world->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
+    RectTransform* box =
+        CreateUiObject("Box", world->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
     const auto wc = box->screenCorners();
     ExpectNear(wc[0], {540 - 96, 960 - 96}, "world box bottom-left", 0.05f);
     ExpectNear(wc[2], {540 + 96, 960 + 96}, "world box top-right", 0.05f);

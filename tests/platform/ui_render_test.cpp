@@ -33,7 +33,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 constexpr Color kBackground{0.16f, 0.20f, 0.32f, 1};
 constexpr Color kButton{0.98f, 0.55f, 0.20f, 1};
@@ -119,11 +120,16 @@ struct UiRender : ::testing::Test
         Engine::Get().hooks() = {};
         UiScreen::SetSizeOverride(0, 0);
         ASSERT_TRUE(RenderDevice::Get().OpenHeadless(540, 960));
-        // No star art needed: the inline icon is a yellow square.
-        std::vector<uint8_t> star(16 * 16 * 4, 255);
-        for (size_t i = 0; i < star.size(); i += 4)
-            star[i + 2] = 0;
-        RichText::SetIconSheet({Sprite::Create(Texture::Create(16, 16, star.data(), "icon"))});
+        // The game's star icon, or a yellow square where the art is missing.
+        TexturePtr star = Texture::Load("ui/icons/star.png");
+        if (!star)
+        {
+            std::vector<uint8_t> px(16 * 16 * 4, 255);
+            for (size_t i = 0; i < px.size(); i += 4)
+                px[i + 2] = 0;
+            star = Texture::Create(16, 16, px.data(), "icon");
+        }
+        RichText::SetIconSheet({Sprite::Create(star)});
     }
     void TearDown() override
     {
@@ -137,7 +143,8 @@ struct UiRender : ::testing::Test
     {
         auto& hooks = Engine::Get().hooks();
         hooks.input = [] { UiSystem::Update(); };
-        hooks.render = [] {
+        hooks.render = []
+        {
             RenderDevice::Get().Clear(Color::Black());
             UiSystem::Render();
         };
@@ -166,7 +173,9 @@ TEST_F(UiRender, SampleScreenDrawsEveryKindOfElement)
     outline->effectDistance = {5, 5};
 
     auto* rich = CreateUiObject("Rich", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 200});
-    AddText(rich, "Cut it in <b>half</b> to win <sprite=0> <size=130%><color=#FFD34D>a crown</color></size>\nthree stars per level",
+    AddText(rich,
+            "Cut it in <b>half</b> to win <sprite=0> <size=130%><color=#FFD34D>a crown</color></size>\nthree stars per "
+            "level",
             54, TextAnchor::UpperCenter);
     rich->gameObject()->AddComponent<Shadow>();
 
@@ -211,8 +220,8 @@ TEST_F(UiRender, SampleScreenDrawsEveryKindOfElement)
     std::vector<RectTransform*> items;
     for (int i = 0; i < 10; ++i)
     {
-        auto* item = CreateUiObject("Item", content->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -10 - 130.0f * i},
-                                    {-40, 110});
+        auto* item =
+            CreateUiObject("Item", content->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -10 - 130.0f * i}, {-40, 110});
         AddImage(item, kItem, RoundedSprite());
         auto* t = CreateUiObject("Label", item->transform());
         t->Stretch();

@@ -14,7 +14,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 constexpr Vector2 kCentre{540, 960};
 

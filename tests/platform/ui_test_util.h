@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace uitest {
+namespace uitest
+{
 
 struct UiTest : ::testing::Test
 {
@@ -24,7 +25,8 @@ struct UiTest : ::testing::Test
         eng::UiScreen::SetSizeOverride(1080, 1920);
         auto& hooks = eng::Engine::Get().hooks();
         hooks = {};
-        hooks.input = [] {
+        hooks.input = []
+        {
             eng::Input::BeginFrame();
             eng::UiSystem::Update();
         };

@@ -13,12 +13,13 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 
 // Every code point is half an em wide (bold: 0.6 em); ascent 0.8, descent 0.2, line 1.2 em.
 class FixedMetrics final : public TextMetrics
 {
-public:
+  public:
     float Advance(std::string_view s, float size, bool bold) const override
     {
         float n = 0;
@@ -52,7 +53,8 @@ std::string Describe(const std::vector<TextSpan>& spans, const TextStyle& base)
         {
             char hex[16];
             std::snprintf(hex, sizeof hex, " #%02x%02x%02x%02x", static_cast<int>(s.style.color.r * 255 + 0.5f),
-                          static_cast<int>(s.style.color.g * 255 + 0.5f), static_cast<int>(s.style.color.b * 255 + 0.5f),
+                          static_cast<int>(s.style.color.g * 255 + 0.5f),
+                          static_cast<int>(s.style.color.b * 255 + 0.5f),
                           static_cast<int>(s.style.color.a * 255 + 0.5f));
             d += hex;
         }
