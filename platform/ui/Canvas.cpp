@@ -232,6 +232,12 @@ void Canvas::RefreshGraphics()
     walk(walk, *gameObject(), start, true);
 }
 
+void Canvas::Awake()
+{
+    if (!FindUi<RectTransform>(*gameObject(), kUiRectTransform))
+        gameObject()->AddComponent<RectTransform>();
+}
+
 void Canvas::OnEnable()
 {
     if (std::find(g_canvases.begin(), g_canvases.end(), this) == g_canvases.end())

@@ -62,6 +62,7 @@ class Canvas final : public Component
     static void RefreshAll();
 
   protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -46,6 +46,8 @@ bool Graphic::HitTest(Vector2 screen) const
 
 bool Graphic::ContainsLocal(Vector2 local) const { return rectTransform()->rect().Contains(local); }
 
+void Graphic::Awake() { rectTransform(); }
+
 void Graphic::OnDisable()
 {
     if (m_canvas)

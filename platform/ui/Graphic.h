@@ -51,9 +51,12 @@ class Graphic : public Component
 
     virtual void Draw(UiDrawContext& ctx) = 0;
 
-  protected:
-    // The shape test in local units; the rectangle by default.
+    // The shape test in local units; the rectangle by default. Touch pickers that grow the
+    // rectangle still ask it about the point.
     virtual bool ContainsLocal(Vector2 local) const;
+
+  protected:
+    void Awake() override;
     void OnDisable() override;
 
   private:

@@ -21,6 +21,12 @@ Color Scaled(Color c, float k)
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), std::min(1.0f, c.a * k)};
 }
 
+// Each channel moves at most `step` towards the target, so a fade ends exactly on it.
+Color StepTowards(Color from, Color to, float step)
+{
+    auto mv = [step](float a, float b) { return a + std::clamp(b - a, -step, step); };
+    return {mv(from.r, to.r), mv(from.g, to.g), mv(from.b, to.b), mv(from.a, to.a)};
+}
 } // namespace
 
 bool Selectable::IsInteractable() const { return m_interactable && CanvasGroup::EffectOn(*gameObject()).interactable; }
@@ -64,7 +70,7 @@ void Selectable::Update()
     }
     else
     {
-        m_tint = colors.fadeDuration > 0 ? Color::Lerp(m_tint, target, dt / colors.fadeDuration) : target;
+        m_tint = colors.fadeDuration > 0 ? StepTowards(m_tint, target, dt / colors.fadeDuration) : target;
         const float maxStep = std::fabs(1.0f - pressedScale) * dt / kScaleTime;
         m_scale += std::clamp(targetScale - m_scale, -maxStep, maxStep);
     }

@@ -275,3 +275,37 @@ TEST_F(EventsTest, APickerDecidesTheHitInsteadOfTheRectangles)
     Tap(kCentre);
     EXPECT_EQ(clicks["Near"], 1);
 }
+
+TEST_F(EventsTest, ControlsShowThePressAndTogglesFlip)
+{
+    Transform* c = CreateCanvas("C")->transform();
+    Button* b = AddButton(c, "Button", {0, 300});
+    auto width = [b]
+    {
+        const auto k = b->GetComponent<RectTransform>()->screenCorners();
+        return k[3].x - k[0].x;
+    };
+    Input::InjectTouch(0, TouchPhase::Began, kCentre + Vector2{0, 300});
+    Frame(10);
+    EXPECT_LT(width(), 199) << "a held button shrinks a little";
+    EXPECT_GT(width(), 180);
+    EXPECT_LT(b->GetComponent<UiImage>()->tint().r, 0.9f) << "and darkens";
+    Input::InjectTouch(0, TouchPhase::Ended, kCentre + Vector2{0, 300});
+    Frame(10);
+    EXPECT_FLOAT_EQ(width(), 200) << "and comes back to its size";
+    EXPECT_FLOAT_EQ(b->GetComponent<UiImage>()->tint().r, 1);
+
+    RectTransform* box = CreateUiObject("Toggle", c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {100, 100});
+    box->gameObject()->AddComponent<UiImage>();
+    auto* toggle = box->gameObject()->AddComponent<Toggle>();
+    RectTransform* mark = CreateUiObject("Checkmark", box->transform());
+    toggle->SetGraphic(mark->gameObject()->AddComponent<UiImage>());
+    std::vector<bool> seen;
+    toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+    Tap(kCentre + Vector2{0, -300});
+    Tap(kCentre + Vector2{0, -300});
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    toggle->SetIsOn(false, false);
+    EXPECT_FALSE(toggle->graphic()->enabled()) << "the mark hides while off";
+    EXPECT_EQ(seen.size(), 2u) << "a silent change tells nobody";
+}
