@@ -121,9 +121,12 @@ void RectTransform::Sync() const
     }
     if (lp.x != m_written.x || lp.y != m_written.y)
     {
-        // Someone moved the Transform: that is a new anchored position.
-        m_anchored = Vector2{lp.x, lp.y} - m_lastRef;
+        // Someone moved the Transform (or a new parent kept its world place): that is a new
+        // anchored position in the parent as it is now.
+        m_anchored = Vector2{lp.x, lp.y} - ref;
         m_written = {lp.x, lp.y};
+        m_lastRef = ref;
+        return;
     }
     if (ref != m_lastRef)
     {
@@ -248,8 +251,8 @@ void RectTransform::SetDisplayScale(float s)
 
 void RectTransform::OnTransformParentChanged()
 {
-    // Re-anchor in the new parent, keeping wherever the Transform has been put.
-    m_synced = false;
+    // A Transform moved by the change keeps its world place; an unmoved one keeps its anchored
+    // position in the new parent (see Sync).
     InvalidateLayout();
 }
 

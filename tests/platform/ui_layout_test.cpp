@@ -97,6 +97,16 @@ TEST_F(LayoutTest, TheTransformAndTheAnchoredPositionStayOneThing)
     rt->transform()->SetLocalPosition({lp.x - 50, lp.y, lp.z});
     ExpectNear(rt->anchoredPosition(), {-60, -10}, "anchored position after a Transform move");
 
+    // Moved under a panel without keeping its world place: it keeps its anchors and position
+    // in the new parent; keeping the world place, it stays where it was on screen.
+    RectTransform* panel = CreateUiObject("Panel", canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 300});
+    rt->transform()->SetParent(panel->transform(), false);
+    ExpectNear(rt->screenCorners()[2], {100 + 400 - 60, 200 + 300 - 10}, "top-right in the panel");
+    const Vector2 before = rt->screenCorners()[0];
+    rt->transform()->SetParent(canvas->transform(), true);
+    ExpectNear(rt->screenCorners()[0], before, "world place kept");
+    rt->SetAnchoredPosition({-60, -10});
+
     // A taller screen: the element stays anchored to the top-right corner.
     UiScreen::SetSizeOverride(1080, 2340);
     ExpectNear(rt->screenCorners()[2], {1080 - 60, 2340 - 10}, "top-right on a taller screen");
