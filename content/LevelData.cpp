@@ -68,6 +68,18 @@ std::optional<LevelData> ParseLevelData(const std::string& text, std::string& er
     }
     if (j.contains("difficulty") && j["difficulty"].is_number())
         d.difficulty = j["difficulty"].get<float>();
+    // A number beyond a float's range reads as infinity.
+    const eng::Color& c = d.lineColor;
+    if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
+    {
+        error = "\"lineColor\" holds a number out of range";
+        return std::nullopt;
+    }
+    if (!std::isfinite(d.difficulty))
+    {
+        error = "\"difficulty\" is out of range";
+        return std::nullopt;
+    }
     return d;
 }
 

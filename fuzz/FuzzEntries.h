@@ -1,0 +1,192 @@
+// What each fuzz target does with one input. The libFuzzer programs and the corpus replay test
+// both call these, so the test replays the corpus through exactly the code the fuzzer ran.
+//
+// Every entry returns whether the input was accepted. A refusal must be a clean false; a
+// broken promise (a refused input without a reason, a record that does not read back the same)
+// throws BrokenPromise, which the fuzzer reports as a crash and the test as a failure.
+#pragma once
+
+#include "content/LevelData.h"
+#include "platform/io/Crypto.h"
+#include "platform/io/IoLog.h"
+#include "progress/Catalogue.h"
+#include "progress/QVSaver.h"
+#include "progress/SaveData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace fuzz
+{
+
+struct BrokenPromise : std::logic_error
+{
+    using std::logic_error::logic_error;
+};
+
+inline void Expect(bool holds, const char* promise)
+{
+    if (!holds)
+        throw BrokenPromise(promise);
+}
+
+inline std::string_view Text(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// The file, settings and crypto layers log every refusal; a fuzzer makes millions of them.
+inline void Quiet()
+{
+    eng::SetIoLogSink([](std::string_view) {});
+}
+
+// The save record as the progress store reads it: a refusal says why, and an accepted record
+// is written and read again without change (what the store saves, it must load).
+inline bool FuzzSaveRecord(std::string_view json)
+{
+    std::string why;
+    const std::optional<SaveData> d = SaveData::FromJson(json, &why);
+    if (!d)
+    {
+        Expect(!why.empty(), "a refused save record says why");
+        return false;
+    }
+    const std::optional<SaveData> again = SaveData::FromJson(d->ToJson());
+    Expect(again.has_value(), "a record's own JSON is a record");
+    Expect(*again == *d, "a record reads back from its own JSON unchanged");
+    return true;
+}
+
+inline bool FuzzSaveRecord(const std::uint8_t* data, std::size_t size) { return FuzzSaveRecord(Text(data, size)); }
+
+// The save file's road from the disk to a record: Base64 text -> IV and DES-CBC -> UTF-8 JSON
+// -> record. The first byte picks what the rest is:
+//   0  the file text itself (exercises the Base64 reader on any text);
+//   1  the file's bytes (IV || cipher), Base64-encoded here (short buffers, broken padding);
+//   2  a JSON body, enciphered here under the game's password, so the fuzzer reaches the
+//      record parse through the whole road (random cipher bytes almost never decipher).
+inline bool FuzzSaveDecoder(const std::uint8_t* data, std::size_t size)
+{
+    const std::string password = QV::QVSaver::DEFAULT_PASSWORD;
+    std::string plain = "untouched";
+    if (size == 0)
+    {
+        Expect(!QV::QVSaver::TryDecrypt({}, password, plain) && plain.empty(),
+               "an empty save file is refused with an empty text");
+        return false;
+    }
+    const int mode = data[0] % 3;
+    const std::string_view rest = Text(data + 1, size - 1);
+    std::string fileText;
+    switch (mode)
+    {
+    case 0:
+        fileText = rest;
+        break;
+    case 1:
+    {
+        fileText = eng::Base64Encode(eng::AsBytes(rest));
+        const std::optional<eng::Bytes> back = eng::Base64Decode(fileText);
+        const std::span<const std::uint8_t> raw = eng::AsBytes(rest);
+        Expect(back && std::equal(back->begin(), back->end(), raw.begin(), raw.end()),
+               "Base64 reads back what it wrote");
+        break;
+    }
+    default:
+    {
+        const std::optional<std::string> sealed = QV::QVSaver::Encrypt(rest, password);
+        Expect(sealed.has_value(), "any body can be enciphered");
+        fileText = *sealed;
+        break;
+    }
+    }
+
+    const bool opened = QV::QVSaver::TryDecrypt(fileText, password, plain);
+    if (!opened)
+    {
+        Expect(plain.empty(), "a file that does not decipher gives an empty text");
+        const bool ascii =
+            std::all_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        Expect(mode != 2 || !ascii, "a file the game enciphered deciphers again");
+        return false;
+    }
+    if (mode == 2)
+        Expect(plain == rest, "deciphering gives back the enciphered body");
+    if (mode == 1)
+        Expect(rest.size() >= 16 && (rest.size() - 8) % 8 == 0, "only an IV and whole cipher blocks decipher");
+    return FuzzSaveRecord(plain);
+}
+
+// Level data as the content layer reads it: a refusal says why; an accepted level has an
+// outline to cut and nothing but finite numbers.
+inline bool FuzzLevelData(const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    const std::optional<LevelData> d = ParseLevelData(std::string(Text(data, size)), error);
+    if (!d)
+    {
+        Expect(!error.empty(), "refused level data says why");
+        return false;
+    }
+    const auto finite = [](eng::Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    Expect(d->outline.size() >= 3, "a level's outline has at least three points");
+    Expect(std::all_of(d->outline.begin(), d->outline.end(), finite), "outline points are finite");
+    Expect(!d->perfect || (finite(d->perfect->first) && finite(d->perfect->second)), "perfect points are finite");
+    Expect(std::isfinite(d->pixelsPerUnit) && d->pixelsPerUnit > 0, "pixels per unit is a positive number");
+    const eng::Color c = d->lineColor;
+    Expect(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a),
+           "the line colour is finite");
+    Expect(std::isfinite(d->difficulty), "the difficulty is finite");
+    return true;
+}
+
+// The catalogue reader with its checks: a refusal names the problem and leaves the caller's
+// catalogue as it was; an accepted catalogue holds what the unlock rules and lookups rely on.
+inline bool FuzzCatalogue(const std::uint8_t* data, std::size_t size)
+{
+    Catalogue out;
+    out.levels.push_back(LevelEntry{.id = 7, .object = "kept"});
+    const std::string error = ReadCatalogue(Text(data, size), out);
+    if (!error.empty())
+    {
+        Expect(out.levels.size() == 1 && out.levels[0].object == "kept" && out.fireMode.empty() &&
+                   out.specials.empty() && out.blockConditions.empty(),
+               "a refused catalogue leaves the old one untouched");
+        return false;
+    }
+    Expect(!out.levels.empty(), "a catalogue has levels");
+    std::set<int> ids;
+    int highest = -1;
+    for (const LevelEntry& e : out.levels)
+    {
+        Expect(e.id >= 0 && !e.special && !e.object.empty(), "a normal level has an id and an object");
+        Expect(ids.insert(e.id).second, "normal level ids are unique");
+        highest = std::max(highest, e.id);
+    }
+    Expect(out.levels.back().id == highest, "the final level comes last");
+    for (const LevelEntry& e : out.fireMode)
+        Expect(e.endlessDiff >= 0, "a Fire-mode object has a band");
+    std::set<int> groups;
+    for (const ChallengeGroup& g : out.specials)
+    {
+        Expect(groups.insert(g.id).second, "special block ids are unique");
+        Expect(!g.m_objs.empty(), "a special block has levels");
+        for (int k = 0; k < static_cast<int>(g.m_objs.size()); ++k)
+        {
+            const LevelEntry* e = g.GetObj(k);
+            Expect(e && e->special && e->GetBlockID() == g.id,
+                   "a special block's levels are found as 0 ... n-1 of that block");
+        }
+    }
+    return true;
+}
+
+} // namespace fuzz
