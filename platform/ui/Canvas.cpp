@@ -1,9 +1,11 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
@@ -88,6 +90,19 @@ Camera* Canvas::worldCamera() const
 }
 
 void Canvas::SetWorldCamera(Camera* cam) { m_camera = cam; }
+
+void Canvas::SetSortingLayerName(const std::string& name)
+{
+    if (SortingLayers::IdOf(name) < 0)
+    {
+        Log("ui: unknown sorting layer '" + name + "' on canvas '" + gameObject()->name() + "', using Default");
+        m_layerName = "Default";
+        return;
+    }
+    m_layerName = name;
+}
+
+int Canvas::sortingLayerValue() const { return std::max(0, SortingLayers::IdOf(m_layerName)); }
 
 bool Canvas::isRootCanvas() const
 {
@@ -257,15 +272,18 @@ std::vector<Canvas*> Canvas::ActiveInDrawOrder()
     struct Entry
     {
         Canvas* canvas;
+        int layer;
         std::vector<int> path;
     };
     std::vector<Entry> list;
     for (Canvas* c : g_canvases)
         if (c->isActiveAndEnabled() && !c->gameObject()->IsBeingDestroyed())
-            list.push_back({c, HierarchyPath(*c->gameObject())});
+            list.push_back({c, c->sortingLayerValue(), HierarchyPath(*c->gameObject())});
     std::stable_sort(list.begin(), list.end(),
                      [](const Entry& a, const Entry& b)
                      {
+                         if (a.layer != b.layer)
+                             return a.layer < b.layer;
                          if (a.canvas->sortingOrder() != b.canvas->sortingOrder())
                              return a.canvas->sortingOrder() < b.canvas->sortingOrder();
                          return a.path < b.path;

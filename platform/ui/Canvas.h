@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/UiMath.h"
 
+#include <string>
 #include <vector>
 
 namespace eng
@@ -29,6 +30,12 @@ class Canvas final : public Component
     void SetRenderMode(RenderMode m);
     int sortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
+    // Canvases sort by layer first (the layers' drawing order), then by sorting order. An unknown
+    // layer name is logged and the canvas goes to "Default".
+    const std::string& sortingLayerName() const { return m_layerName; }
+    void SetSortingLayerName(const std::string& name);
+    // The layer's place in the drawing order.
+    int sortingLayerValue() const;
     // The camera of a world-space canvas (the main camera when none is set).
     Camera* worldCamera() const;
     void SetWorldCamera(Camera* cam);
@@ -54,7 +61,8 @@ class Canvas final : public Component
     // Walks its tree again: drawing order, group alpha and blocking, clip rectangles.
     void RefreshGraphics();
 
-    // Active canvases in drawing order: lower sorting order first; equal orders in hierarchy order.
+    // Active canvases in drawing order: lower layer first, then lower sorting order; equal ones
+    // in hierarchy order.
     static std::vector<Canvas*> ActiveInDrawOrder();
     // Whether any canvas is enabled.
     static bool AnyEnabled();
@@ -73,6 +81,7 @@ class Canvas final : public Component
 
     RenderMode m_mode = RenderMode::ScreenSpaceOverlay;
     int m_sortingOrder = 0;
+    std::string m_layerName = "Default";
     Ref<Camera> m_camera;
     std::vector<Graphic*> m_graphics;
     Vector2 m_lastSize{-1, -1};

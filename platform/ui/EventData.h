@@ -18,6 +18,7 @@ struct RaycastResult
     float distance = 0;
     int index = 0;        // order in which it was found
     int depth = 0;        // drawing depth in its canvas (larger is on top)
+    int sortingLayer = 0; // its canvas's layer in the drawing order
     int sortingOrder = 0; // its canvas's sorting order
     Vector2 screenPosition;
 

@@ -31,6 +31,8 @@ bool HitBefore(const RaycastResult& a, const RaycastResult& b)
         if (a.module->renderOrderPriority() != b.module->renderOrderPriority())
             return a.module->renderOrderPriority() > b.module->renderOrderPriority();
     }
+    if (a.sortingLayer != b.sortingLayer)
+        return a.sortingLayer > b.sortingLayer;
     if (a.sortingOrder != b.sortingOrder)
         return a.sortingOrder > b.sortingOrder;
     if (a.depth != b.depth && a.module == b.module)

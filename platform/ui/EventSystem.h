@@ -4,9 +4,9 @@
 // went down on, cleared by a touch that goes down on anything else. Game code asks it whether a
 // touch belongs to the UI before treating the touch as a swipe.
 //
-// Hits are ordered: raycasters of a higher sort-order priority first (screen canvases: higher
-// sorting order), then higher render order, then higher canvas sorting order, then greater
-// drawing depth, then nearer, then the order found.
+// Hits are ordered: raycasters of a higher sort-order priority first (screen canvases: drawn
+// later), then higher render order, then the canvas's higher sorting layer and order, then
+// greater drawing depth, then nearer, then the order found.
 #pragma once
 
 #include "platform/core/Component.h"

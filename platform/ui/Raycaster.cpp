@@ -53,6 +53,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastRes
         r.module = this;
         r.index = static_cast<int>(out.size());
         r.depth = g->depth();
+        r.sortingLayer = c->sortingLayerValue();
         r.sortingOrder = c->sortingOrder();
         r.screenPosition = e.position;
         out.push_back(r);
@@ -72,7 +73,7 @@ int GraphicRaycaster::sortOrderPriority() const
     const Canvas* c = canvas();
     if (!c || c->rootCanvas()->renderMode() != RenderMode::ScreenSpaceOverlay)
         return INT_MIN;
-    return c->sortingOrder();
+    return c->renderOrder();
 }
 
 int GraphicRaycaster::renderOrderPriority() const

@@ -45,7 +45,8 @@ class GraphicRaycaster : public BaseRaycaster
     Canvas* canvas() const;
     void Raycast(const PointerEventData& e, std::vector<RaycastResult>& out) override;
     Camera* eventCamera() const override;
-    // For a screen-space canvas: its sorting order and its place in the drawing order.
+    // For a screen-space canvas both are its place in the drawing order (layer, then sorting
+    // order, then hierarchy), so the canvas drawn on top takes the touch.
     int sortOrderPriority() const override;
     int renderOrderPriority() const override;
 

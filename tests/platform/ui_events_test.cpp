@@ -2,6 +2,7 @@
 // game is told about touches on the UI, and pickers that decide the hit themselves.
 #include "ui_test_util.h"
 
+#include "platform/render/SortingLayers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -24,6 +25,12 @@ constexpr Vector2 kCentre{540, 960};
 struct EventsTest : uitest::UiTest
 {
     std::map<std::string, int> clicks;
+
+    void TearDown() override
+    {
+        SortingLayers::Set({"Default"});
+        uitest::UiTest::TearDown();
+    }
 
     // A 200 x 100 button at the middle of the parent (offset by pos), counting its clicks.
     Button* AddButton(Transform* parent, const std::string& name, Vector2 pos = {})
@@ -65,6 +72,16 @@ const HitCase kHitCases[] = {
          t.AddButton(CreateCanvas("Low", 1)->transform(), "Low");
      },
      "High"},
+    {"a canvas on a later sorting layer is on top, whatever its order",
+     [](EventsTest& t)
+     {
+         SortingLayers::Set({"Default", "Popups"});
+         Canvas* popup = CreateCanvas("Popup", -5);
+         popup->SetSortingLayerName("Popups");
+         t.AddButton(popup->transform(), "Popup");
+         t.AddButton(CreateCanvas("Page", 9)->transform(), "Page");
+     },
+     "Popup"},
     {"in one canvas the later sibling is on top",
      [](EventsTest& t)
      {
