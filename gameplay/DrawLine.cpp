@@ -1,96 +1,207 @@
 #include "gameplay/DrawLine.h"
 
+#include "framework/QVAudioManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/render/Camera.h"
+#include "platform/core/Transform.h"
 #include "platform/render/LineRenderer.h"
 
-using eng::Input;
-using eng::TouchPhase;
+#include <algorithm>
+
+using eng::Vector3;
+
+namespace
+{
+constexpr float MOVE_SOUND_MIN = 0.05f; // world units the end must move in a frame to be heard
+constexpr float SNAP_ACTIVE_BELOW = 100000.0f;
+} // namespace
+
+DrawLine::State DrawLine::state() const
+{
+    if (m_deactived)
+        return State::Retired;
+    if (!m_started)
+        return State::Armed;
+    return m_isDrawFinished ? State::Finished : State::Drawing;
+}
+
+float DrawLine::MoveSoundVolume(float moved)
+{
+    const float m = std::clamp(moved, 0.0f, 1.0f);
+    return m >= MOVE_SOUND_MIN ? 0.35f + 0.25f * m : 0.0f;
+}
 
 void DrawLine::Awake()
 {
     if (!m_line)
         m_line = GetComponent<eng::LineRenderer>();
-}
-
-eng::Vector3 DrawLine::ToWorld(eng::Vector2 screen) const
-{
-    eng::Camera* cam = eng::Camera::main();
-    eng::Vector3 w = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : eng::Vector3{screen.x, screen.y, 0};
-    w.z = 0;
-    return w;
-}
-
-void DrawLine::Reactive(bool resetTouch)
-{
-    m_state = State::Armed;
+    if (!m_audio)
+        m_audio = GetComponent<eng::AudioSource>();
+    if (eng::LineRenderer* lr = m_line.Get())
+        lr->SetPositionCount(std::max(m_linePointCount, 2));
+    ShowLine(false);
     m_started = false;
-    m_isDrawFinished = false;
-    m_fingerId = -1;
-    m_ignoreUntilLift = resetTouch && Input::touchCount() > 0;
+    ResetSnapPoints();
 }
 
-void DrawLine::Deactivate()
+void DrawLine::ShowLine(bool on)
 {
-    m_state = State::Retired;
-    m_started = false;
-    m_isDrawFinished = false;
-    m_fingerId = -1;
+    if (eng::LineRenderer* lr = m_line.Get())
+        lr->SetEnabled(on);
+    // Hiding our own object would stop the line for good; only a separate holder is hidden.
+    if (eng::GameObject* holder = m_lineHolder.Get(); holder && holder != gameObject())
+        holder->SetActive(on);
 }
 
-void DrawLine::UpdateTouch()
-{
-    if (m_state == State::Retired || m_state == State::Finished)
-        return;
-    const int n = Input::touchCount();
-    if (m_ignoreUntilLift)
-    {
-        bool anyDown = false;
-        for (int i = 0; i < n; ++i)
-        {
-            const auto ph = Input::GetTouch(i).phase;
-            anyDown |= ph != TouchPhase::Ended && ph != TouchPhase::Canceled;
-        }
-        if (anyDown)
-            return;
-        m_ignoreUntilLift = false;
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        const eng::Touch t = Input::GetTouch(i);
-        if (m_state == State::Armed && t.phase == TouchPhase::Began)
-        {
-            m_fingerId = t.fingerId;
-            m_startPoint = m_endPoint = ToWorld(t.position);
-            m_state = State::Drawing;
-            m_started = true;
-            continue;
-        }
-        if (m_state != State::Drawing || t.fingerId != m_fingerId)
-            continue;
-        m_endPoint = ToWorld(t.position);
-        if (t.phase == TouchPhase::Ended)
-        {
-            m_state = State::Finished;
-            m_isDrawFinished = true;
-        }
-        else if (t.phase == TouchPhase::Canceled)
-            Reactive(false);
-    }
-}
-
-void DrawLine::LateUpdate()
+void DrawLine::SetRendererEnds(Vector3 s, Vector3 e)
 {
     eng::LineRenderer* lr = m_line.Get();
     if (!lr)
         return;
-    const bool visible = m_state == State::Drawing;
-    lr->SetEnabled(visible);
-    if (!visible)
+    if (lr->positionCount() < 2)
+        lr->SetPositionCount(2);
+    lr->SetPosition(0, s);
+    lr->SetPosition(1, e);
+}
+
+void DrawLine::PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot)
+{
+    eng::AudioSource* audio = m_audio.Get();
+    if (!audio || !clip || !QV::QVMusicSave::SoundIsOn || !audio->isActiveAndEnabled())
         return;
-    lr->startWidth = lr->endWidth = m_width;
-    lr->SetPositionCount(2);
-    lr->SetPosition(0, m_startPoint);
-    lr->SetPosition(1, m_endPoint);
+    if (oneShot)
+    {
+        audio->PlayOneShot(clip, volume);
+        return;
+    }
+    audio->SetVolume(volume);
+    audio->SetClip(clip);
+    audio->Play();
+}
+
+void DrawLine::Reactive(bool resetTouch)
+{
+    m_isDrawFinished = false;
+    m_started = false;
+    m_deactived = false;
+    // An appearance still pending would show the re-armed line before any finger is down.
+    StopCoroutine(m_appear);
+    m_appear = {};
+    ShowLine(false);
+    ResetSnapPoints();
+    if (resetTouch)
+        m_control.ResetMe();
+}
+
+void DrawLine::Deactivate()
+{
+    m_deactived = true;
+    ResetSnapPoints();
+}
+
+void DrawLine::UpdateTouch()
+{
+    if (m_deactived || (s_waitingForVideo && s_waitingForVideo()))
+        return;
+    m_control.OnUpdate();
+
+    Vector3 s = m_startPoint, e = m_endPoint;
+    const bool touched = m_control.IsTouched();
+    if (touched && m_started)
+    {
+        if (IsSnapPointsActivated())
+        {
+            s = m_snapPointStart;
+            e = m_snapPointEnd;
+        }
+        else
+        {
+            s = m_control.m_touchStartPos;
+            e = m_control.m_touchCurrPos;
+        }
+        m_startPoint = s;
+        m_endPoint = e;
+        if (const float v = MoveSoundVolume(Vector3::Distance(e, m_lastPointRe)); v > 0)
+            PlayClip(m_moveSound, v, false);
+        m_lastPointRe = e;
+    }
+    else if (touched)
+    {
+        StartLine();
+        // The ends sit on the fingers from the first frame, so nothing ever reads the previous
+        // line's points.
+        s = m_startPoint;
+        e = m_endPoint;
+    }
+    else if (m_started)
+    {
+        m_isDrawFinished = true;
+        if (eng::AudioSource* audio = m_audio.Get())
+            audio->Stop();
+    }
+    m_startPoint = s;
+    m_endPoint = e;
+    SetRendererEnds(s, e);
+}
+
+void DrawLine::StartLine()
+{
+    m_started = true;
+    m_lastPointRe = m_control.m_touchCurrPos;
+    if (eng::LineRenderer* lr = m_line.Get())
+    {
+        lr->SetPositionCount(std::max(m_linePointCount, 2));
+        for (int i = 0; i < lr->positionCount(); ++i)
+            lr->SetPosition(i, m_control.m_touchStartPos);
+        lr->SetWidth(m_width);
+    }
+    PlayClip(m_downSound, 1, true);
+    ResetSnapPoints();
+    StopCoroutine(m_appear);
+    m_appear = gameObject()->activeInHierarchy() ? StartCoroutine(Appear()) : eng::CoroutineHandle{};
+}
+
+eng::Co DrawLine::Appear()
+{
+    co_await eng::EndOfFrame();
+    co_await eng::EndOfFrame();
+    m_appear = {};
+    ShowLine(true);
+}
+
+void DrawLine::ResetSnapPoints()
+{
+    m_snapPointStart = m_snapPointEnd = Vector3::One() * SNAP_INACTIVE;
+    m_startPoint = m_control.m_touchStartPos;
+    m_endPoint = m_control.m_touchCurrPos;
+    SetRendererEnds(m_startPoint, m_endPoint);
+}
+
+void DrawLine::SetSnapPoints(Vector3 p1, Vector3 p2)
+{
+    m_snapPointStart = m_startPoint = p1;
+    m_snapPointEnd = m_endPoint = p2;
+    SetRendererEnds(p1, p2);
+    if (!m_control.IsTwoHand())
+        m_control.m_touchStartPos = p1;
+}
+
+bool DrawLine::IsSnapPointsActivated() const
+{
+    return m_snapPointStart.Magnitude() + m_snapPointEnd.Magnitude() < SNAP_ACTIVE_BELOW;
+}
+
+void DrawLine::GetHintBeginEndPos(Vector3& beginPos, Vector3& endPos) const
+{
+    if (Vector3::Distance(beginPos, m_startPoint) > Vector3::Distance(beginPos, m_endPoint))
+        std::swap(beginPos, endPos);
+}
+
+void DrawLine::LateUpdate()
+{
+    SetRendererEnds(m_startPoint, m_endPoint);
+    if (eng::Transform* t = m_startMarker.Get())
+        t->SetPosition(m_startPoint);
+    if (eng::Transform* t = m_endMarker.Get())
+        t->SetPosition(m_endPoint);
 }

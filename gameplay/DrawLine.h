@@ -1,47 +1,98 @@
-// The swipe line: a straight line from where the finger went down to where it is now.
+// The swipe line: a straight line from where the finger went down to where it is now (or between
+// two fingers), with its sounds, and snap points that pin it onto the hint line. The level
+// controller drives it every frame and takes the cut when the fingers have lifted.
 #pragma once
 
+#include "gameplay/TouchControl.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
-namespace eng {
+#include <functional>
+
+namespace eng
+{
+class AudioSource;
+class GameObject;
 class LineRenderer;
-}
+class Transform;
+} // namespace eng
 
 class DrawLine : public eng::Component
 {
-public:
+  public:
     enum class State
     {
         Armed,    // waiting for a finger
         Drawing,  // a finger is down and the line follows it
-        Finished, // the finger lifted; the level controller takes the cut
-        Retired,  // deactivated: no input until re-armed
+        Finished, // the fingers lifted; the level controller takes the cut this frame
+        Retired,  // after a successful cut: no input until re-armed
     };
 
-    eng::Ref<eng::LineRenderer> m_line;
-    float m_width = 0.06f;
+    // Length of both snap points while no snap is active.
+    static constexpr float SNAP_INACTIVE = 1000000.0f;
 
-    State m_state = State::Armed;
-    bool m_started = false;        // a swipe is being drawn
-    bool m_isDrawFinished = false; // the finger lifted on a finished swipe
+    // True while a rewarded video is on screen; the line then ignores the fingers. Set by the
+    // game manager.
+    static inline std::function<bool()> s_waitingForVideo;
+
+    // Authored.
+    int m_linePointCount = 2;
+    eng::Ref<eng::GameObject> m_lineHolder;               // shown with the line, hidden with it
+    eng::Ref<eng::Transform> m_startMarker, m_endMarker; // the end sprites; they follow the ends
+    eng::Ref<eng::LineRenderer> m_line;                   // draws the segment
+    float m_width = 0.06f;
+    eng::Ref<eng::AudioSource> m_audio;
+    eng::AudioClipPtr m_downSound;
+    eng::AudioClipPtr m_moveSound;
+
+    // Run time.
+    TouchControl m_control;
+    bool m_started = false;        // a line is being drawn
+    bool m_deactived = false;      // retired after a successful cut
+    bool m_isDrawFinished = false; // the fingers lifted from a started line
     eng::Vector3 m_startPoint;
     eng::Vector3 m_endPoint;
-    int m_fingerId = -1;
+    eng::Vector3 m_lastPointRe; // the end at the previous frame, for the move sound
+    eng::Vector3 m_snapPointStart = eng::Vector3::One() * SNAP_INACTIVE;
+    eng::Vector3 m_snapPointEnd = eng::Vector3::One() * SNAP_INACTIVE;
 
-    // Re-arms the line; with resetTouch the finger that is down now is ignored until it lifts.
-    void Reactive(bool resetTouch);
-    void Deactivate();
-    void ResetSnapPoints() {}
-    // Reads the touch list; called by the level controller while input is open.
+    State state() const;
+    bool IsStarted() const { return m_started; }
+    bool IsDrawFinished() const { return m_isDrawFinished; }
+    float GetLineLenth() const { return eng::Vector3::Distance(m_startPoint, m_endPoint); }
+
+    // One frame of input; called by the level controller while touches are allowed.
     void UpdateTouch();
+    // Re-arms the line; resetTouch also forgets the fingers, so one still down starts nothing.
+    void Reactive(bool resetTouch);
+    // Retires the line after a successful cut.
+    void Deactivate();
 
-protected:
+    void ResetSnapPoints();
+    // Moves the ends to p1 and p2 for this frame. With fewer than two fingers the start stays
+    // pinned at p1 for the rest of the line, even when the snap is lost later.
+    void SetSnapPoints(eng::Vector3 p1, eng::Vector3 p2);
+    bool IsSnapPointsActivated() const;
+    // Swaps the two when beginPos is farther from the line's start than from its end.
+    void GetHintBeginEndPos(eng::Vector3& beginPos, eng::Vector3& endPos) const;
+
+    // Volume of the move sound for an end that moved this far since the previous frame; 0 when
+    // it moved too little to be heard.
+    static float MoveSoundVolume(float moved);
+
+  protected:
     void Awake() override;
     void LateUpdate() override;
 
-private:
-    bool m_ignoreUntilLift = false;
-    eng::Vector3 ToWorld(eng::Vector2 screen) const;
+  private:
+    void StartLine();
+    eng::Co Appear();
+    void ShowLine(bool on);
+    void SetRendererEnds(eng::Vector3 s, eng::Vector3 e);
+    void PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot);
+
+    eng::CoroutineHandle m_appear;
 };

@@ -1,0 +1,42 @@
+// The hint's guide line: a stretchable bar drawn between two markers (the perfect-cut points of
+// the level object), and that line pushed far out beyond both markers for snapping the swipe.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <cstdint>
+
+namespace eng
+{
+class SpriteRenderer;
+class Transform;
+} // namespace eng
+
+class HintLine : public eng::Component
+{
+  public:
+    eng::Ref<eng::Transform> m_beginPoint;
+    eng::Ref<eng::Transform> m_endPoint;
+    // The bar, drawn sliced; best on a child object, since its object is what shows and hides.
+    eng::Ref<eng::SpriteRenderer> m_lineRenderer;
+
+    // Follows these markers from now on; the bar hides and comes back at the next frame's pass.
+    void SetMarkers(eng::Transform* beginPoint, eng::Transform* endPoint);
+    bool IsActivated() const;
+
+    // begin + (begin - end) * 10 and end + (end - begin) * 10; zero without both markers.
+    eng::Vector3 GetBeginPos() const;
+    eng::Vector3 GetEndPos() const;
+    // (0, 0, a): the angle from the higher marker to the lower one against the down direction.
+    eng::Vector3 GetLineRot() const;
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    void ShowBar(bool on);
+
+    uint64_t m_hiddenInFrame = UINT64_MAX;
+};
