@@ -10,7 +10,7 @@
 
 namespace eng {
 class GameObject;
-class Material;
+struct Material;
 class MeshFilter;
 class MeshRenderer;
 class PolygonCollider2D;

@@ -11,7 +11,7 @@
 
 namespace eng {
 class GameObject;
-class PhysicsMaterial2D;
+struct PhysicsMaterial2D;
 class PolygonCollider2D;
 class Rigidbody2D;
 } // namespace eng

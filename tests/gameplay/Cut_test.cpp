@@ -1,0 +1,212 @@
+// The cut on real scene objects: crossings of a swipe, the slicer's pieces, and what the
+// object does after the cut.
+#include "content/LevelObjectFactory.h"
+#include "gameplay/SliceGeometry.h"
+#include "gameplay/SlicedSprite.h"
+#include "gameplay/TOVObject.h"
+#include "gameplay/TOVSpriteCutter2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using eng::Vector2;
+using eng::Vector3;
+
+namespace {
+
+LevelData Shape(std::vector<Vector2> outline)
+{
+    LevelData d;
+    d.name = "shape";
+    d.texture = "levels/textures/apple.png";
+    d.outline = std::move(outline);
+    return d;
+}
+
+const std::vector<Vector2> kSquare{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+// A U opening upwards: two arms joined at the bottom.
+const std::vector<Vector2> kU{{-1.5f, -1}, {1.5f, -1}, {1.5f, 1}, {0.5f, 1}, {0.5f, 0}, {-0.5f, 0}, {-0.5f, 1}, {-1.5f, 1}};
+
+struct CutTest : ::testing::Test
+{
+    TOVSpriteCutter2D* cutter = nullptr;
+
+    void SetUp() override
+    {
+        eng::SetLogEcho(false);
+        eng::Time::Reset();
+        eng::Engine::Get().hooks() = {};
+        eng::SceneManager::Get().Reset();
+        eng::SceneManager::Get().Register("Cut", [](eng::Scene&) {});
+        eng::SceneManager::Get().LoadSceneNow("Cut");
+        cutter = eng::GameObject::Create("Cutter")->AddComponent<TOVSpriteCutter2D>();
+    }
+    void TearDown() override
+    {
+        eng::SceneManager::Get().Reset();
+        eng::Time::Reset();
+    }
+    static TOVObject* Place(const std::vector<Vector2>& outline, Vector3 at = {})
+    {
+        eng::GameObject* root = BuildLevelObject(Shape(outline), {}, nullptr);
+        root->transform()->SetLocalPosition(at);
+        root->SetActive(true);
+        return root->GetComponent<TOVObject>();
+    }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            eng::Engine::Get().Step(1.0f / 60);
+    }
+};
+
+} // namespace
+
+TEST_F(CutTest, CrossingCountOfASwipe)
+{
+    struct Case
+    {
+        const char* what;
+        const std::vector<Vector2>* outline;
+        Vector3 start, end;
+        int count;
+    };
+    const Case cases[] = {
+        {"misses", &kSquare, {-3, 2, 0}, {3, 2, 0}, 0},
+        {"ends inside", &kSquare, {-3, 0, 0}, {0, 0, 0}, 1},
+        {"crosses", &kSquare, {-3, 0, 0}, {3, 0, 0}, 2},
+        {"through an outline point, counted by both edges", &kSquare, {1.5f, 1.5f, 0}, {0, 0, 0}, 2},
+        {"four crossings keep the nearest to each end", &kU, {-3, 0.5f, 0}, {3, 0.5f, 0}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        TOVObject* obj = Place(*c.outline, {0, 0, 0});
+        std::vector<Vector3> pts;
+        EXPECT_EQ(obj->GetCutPointNumber(c.start, c.end, pts), c.count) << c.what;
+        EXPECT_EQ(static_cast<int>(pts.size()), c.count) << c.what;
+        if (c.outline == &kU && c.count == 2)
+        {
+            EXPECT_NEAR(pts[0].x, -1.5f, 1e-4) << "nearest to the start first";
+            EXPECT_NEAR(pts[1].x, 1.5f, 1e-4);
+        }
+        eng::Destroy(obj->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
+{
+    TOVObject* obj = Place(kSquare, {3, 1, 0});
+    eng::Ref<eng::GameObject> graphic(obj->transform()->Find("GraphicObj")->gameObject());
+    const float parentMass = graphic->GetComponent<eng::Rigidbody2D>()->mass();
+    ASSERT_TRUE(cutter->Slice({3.5f, -2, 0}, {3.5f, 4, 0})); // upwards, x = 0.5 in local space
+    EXPECT_TRUE(cutter->m_SlicedSpriteInfo.empty());
+    EXPECT_TRUE(cutter->m_MousePositions.empty());
+
+    eng::Transform* c1 = obj->transform()->Find("GraphicObj_child1");
+    eng::Transform* c2 = obj->transform()->Find("GraphicObj_child2");
+    ASSERT_TRUE(c1 && c2);
+    auto area = [](eng::Transform* t) { return SliceGeometry::GetArea(t->gameObject()->GetComponent<eng::PolygonCollider2D>()->points()); };
+    EXPECT_NEAR(area(c1), 3.0f, 1e-4); // the left piece, x from -1 to 0.5
+    EXPECT_NEAR(area(c2), 1.0f, 1e-4);
+    for (eng::Transform* t : {c1, c2})
+    {
+        auto* body = t->gameObject()->GetComponent<eng::Rigidbody2D>();
+        EXPECT_TRUE(body->isKinematic());
+        EXPECT_NEAR(body->mass(), parentMass * area(t) / 4.0f, 1e-4);
+        EXPECT_NE(t->gameObject()->GetComponent<TOVChildObject>(), nullptr);
+        // The mesh covers the piece exactly.
+        const auto& mesh = *t->gameObject()->GetComponent<eng::MeshFilter>()->mesh;
+        float sum = 0;
+        for (size_t i = 0; i + 2 < mesh.triangles().size(); i += 3)
+        {
+            const Vector3 a = mesh.vertices()[mesh.triangles()[i]], b = mesh.vertices()[mesh.triangles()[i + 1]],
+                          c = mesh.vertices()[mesh.triangles()[i + 2]];
+            sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        EXPECT_NEAR(sum, area(t), 1e-4);
+        EXPECT_NEAR(t->position().z, -1, 1e-6);
+    }
+    auto material = [](eng::Transform* t) { return t->gameObject()->GetComponent<eng::MeshRenderer>()->sharedMaterial(); };
+    EXPECT_EQ(material(c1), material(c2));
+    const size_t materials = SlicedSprite::s_MaterialList().size();
+
+    Frames(1);
+    EXPECT_FALSE(graphic) << "the cut object goes at the end of the frame";
+
+    // A second object with the same picture reuses the material; a piece of a piece counts its cuts.
+    TOVObject* other = Place(kSquare, {-3, 1, 0});
+    ASSERT_TRUE(cutter->Slice({-3, -2, 0}, {-3, 4, 0}));
+    EXPECT_EQ(SlicedSprite::s_MaterialList().size(), materials);
+    SlicedSprite* first = other->transform()->Find("GraphicObj_child1")->gameObject()->GetComponent<SlicedSprite>();
+    EXPECT_EQ(first->m_CutsSinceParentObject, 0);
+    Frames(1);
+    // Across the left piece; the line ends inside the right one, which is left whole.
+    ASSERT_TRUE(cutter->Slice({-4.5f, 0.5f, 0}, {-2.5f, 0.5f, 0}));
+    EXPECT_EQ(other->transform()->Find("GraphicObj_child2_child1"), nullptr);
+    eng::Transform* grand = other->transform()->Find("GraphicObj_child1_child1");
+    ASSERT_TRUE(grand);
+    auto* gs = grand->gameObject()->GetComponent<SlicedSprite>();
+    EXPECT_EQ(gs->m_CutsSinceParentObject, first->m_CutsSinceParentObject + 1);
+    EXPECT_EQ(gs->m_MinCoords, first->m_MinCoords);
+    EXPECT_EQ(gs->m_MaxCoords, first->m_MaxCoords);
+}
+
+TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
+{
+    struct Case
+    {
+        const char* what;
+        Vector3 start, end;
+    };
+    const Case cases[] = {
+        {"misses", {-3, 2, 0}, {3, 2.5f, 0}},
+        {"ends inside", {-3, 0, 0}, {0, 0, 0}},
+        {"starts inside", {0, 0, 0}, {3, 0, 0}},
+        {"clips a corner to a sliver", {0.99999f, 1.1f, 0}, {1.1f, 0.99999f, 0}},
+    };
+    TOVObject* obj = Place(kSquare);
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(cutter->Slice(c.start, c.end)) << c.what;
+        EXPECT_TRUE(cutter->m_SlicedSpriteInfo.empty() && cutter->m_MousePositions.empty());
+        EXPECT_EQ(obj->transform()->Find("GraphicObj_child1"), nullptr) << c.what;
+    }
+}
+
+TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
+{
+    TOVObject* obj = Place(kSquare);
+    ASSERT_TRUE(cutter->Slice({0, -2, 0}, {0, 2, 0}));
+    obj->UpdateAfterCut();
+    EXPECT_EQ(obj->m_part1Percentage, 50);
+    EXPECT_TRUE(obj->IsPerfectCut());
+    const Vector3 start1 = obj->m_obj1->transform()->position();
+    const Vector3 target = start1 + Vector3{-0.1125f, 0, 0}; // piece 1 moves left, away from the upward cut
+    int frames = 0;
+    while (Vector3::Distance(obj->m_obj1->transform()->position(), target) > 0.001f && frames < 60)
+    {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 15);
+    EXPECT_LE(frames, 20);
+    EXPECT_NEAR(obj->m_obj1->transform()->position().y, start1.y, 1e-5);
+    // Each outline: n points and the first again.
+    const auto* line = obj->m_lineO1.Get();
+    const size_t n = obj->m_obj1->m_polygonCollider->points().size();
+    ASSERT_EQ(line->positionCount(), static_cast<int>(n) + 1);
+    EXPECT_EQ(line->GetPosition(0), line->GetPosition(static_cast<int>(n)));
+}
