@@ -1,5 +1,6 @@
 #include "content/IngameScene.h"
 
+#include "content/Animations.h"
 #include "content/Art.h"
 #include "content/StoreSeams.h"
 #include "content/UiBuild.h"
@@ -9,6 +10,7 @@
 #include "gameplay/TOVLevel.h"
 #include "gameplay/TOVObject.h"
 #include "gameplay/TOVSpriteCutter2D.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -143,6 +145,12 @@ void BuildIngameScene(eng::Scene&)
         cp->m_wrongIcon = wrong;
         cp->OnValidate();
         level->m_colliderPoints.emplace_back(cp);
+    }
+
+    if (eng::SkeletonAnimation* fx = BuildCutEffect(ctrl->transform()))
+    {
+        fx->gameObject()->SetActive(false);
+        level->m_cutSkel = fx;
     }
 
     // The interface over the play field: the level caption, the two shares and the verdicts.

@@ -6,6 +6,7 @@
 #include "gameplay/ObjectBehaviour.h"
 #include "gameplay/TOVObject.h"
 #include "gameplay/TOVSpriteCutter2D.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -80,6 +81,8 @@ void TOVLevel::StartStep()
         m_drawLine->gameObject()->SetActive(true);
         m_drawLine->Reactive(true);
     }
+    if (m_cutSkel)
+        m_cutSkel->gameObject()->SetActive(false);
     m_showingTUT = false;
     m_started = false;
     m_tutHandNumber = 0;
@@ -284,6 +287,7 @@ void TOVLevel::Cut(int cutNumber)
             QV::QVAudioManager::Play("NotSlice", 1);
         return;
     }
+    PlayCutEffect();
     eng::Haptics::HeavyTap();
     m_showingTUT = false;
     QV::QVAudioManager::Play("Slice", 1);
@@ -295,6 +299,24 @@ void TOVLevel::Cut(int cutNumber)
     else
         Lose();
     HideMarkers();
+}
+
+void TOVLevel::PlayCutEffect()
+{
+    eng::SkeletonAnimation* fx = m_cutSkel.Get();
+    if (!fx || m_colliderPoints.size() < 2 || !m_colliderPoints[0] || !m_colliderPoints[1])
+        return;
+    const Vector3 a = m_colliderPoints[0]->transform()->position(), b = m_colliderPoints[1]->transform()->position();
+    fx->gameObject()->SetActive(true);
+    fx->timeScale = 1.3f;
+    fx->SetAnimation(0, "animation", false);
+    // The slash runs along its local -y: turn that onto the line from marker 0 to marker 1.
+    const eng::Vector2 d = (b - a).xy();
+    const float angle = d.SqrMagnitude() > 0 ? std::atan2(d.x, -d.y) * eng::kRad2Deg : 0.0f;
+    eng::Transform* t = fx->transform();
+    t->SetPosition({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, t->position().z});
+    t->SetLocalEulerAngles({0, 0, angle});
+    t->SetLocalScale({1, std::max(Vector3::Distance(a, b) / 3, 0.5f), 1});
 }
 
 void TOVLevel::Win()

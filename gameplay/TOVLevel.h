@@ -14,6 +14,7 @@
 
 namespace eng {
 class GameObject;
+class SkeletonAnimation;
 class SpriteRenderer;
 class Transform;
 } // namespace eng
@@ -59,6 +60,7 @@ public:
     eng::Ref<eng::GameObject> m_moreObjsText, m_replayIcon;
     eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
     eng::Ref<TOVFillRect> m_fillRect01, m_fillRect02;
+    eng::Ref<eng::SkeletonAnimation> m_cutSkel; // the slash over a successful cut
     // Sets the text of a percentage label (0 or 1) or the level caption (2).
     std::function<void(int which, const std::string& text)> m_setText;
 
@@ -126,6 +128,7 @@ private:
     void CheckUnlock();
     void FinishedStep();
     void PlaceLabels();
+    void PlayCutEffect();
     void PlacePieceRects();
     void HideMarkers();
     void SetLevelCaption(const std::string& text) { SetLabel(2, text); }
