@@ -1,0 +1,55 @@
+// The cut result on screen, authored for the in-game scene: the star bar in the information
+// layer, the result popups and the star row above it, the piece and fill rectangles behind the
+// pieces, and the three star popups. The builder returns the components for the level
+// controller.
+#pragma once
+
+#include <array>
+
+namespace eng
+{
+class Canvas;
+class GameObject;
+class SpriteRenderer;
+} // namespace eng
+
+namespace QV
+{
+class QVTextPopup;
+}
+
+class StarHelper;
+class StarSlider;
+class TOVFillRect;
+class TOVInfoCanvas;
+
+struct ResultDisplaySpec
+{
+    // The scene's information layer (caption and the like); a new one is made when null.
+    eng::Canvas* infoLayer = nullptr;
+    int infoSortingOrder = 10;   // for a layer made here
+    int resultSortingOrder = 20; // popups and star row: above the information layer
+    float barFromTop = 400;      // the star bar's centre below the top edge, canvas units
+    float popupY = 520;          // the result popups' centre above the middle, canvas units
+    float starRowY = 300;        // the star row's centre above the middle, canvas units
+};
+
+struct ResultDisplay
+{
+    TOVInfoCanvas* infoCanvas = nullptr;
+    eng::Canvas* resultCanvas = nullptr;
+    StarSlider* starSlider = nullptr;
+    StarHelper* starHelper = nullptr;
+    eng::GameObject* perfectPopup = nullptr;
+    eng::GameObject* godjobPopup = nullptr;
+    eng::GameObject* nopePopup = nullptr;
+    eng::SpriteRenderer* rectRenderer01 = nullptr;
+    eng::SpriteRenderer* rectRenderer02 = nullptr;
+    TOVFillRect* fillRect01 = nullptr;
+    TOVFillRect* fillRect02 = nullptr;
+    std::array<QV::QVTextPopup*, 3> textPopups{}; // for 1, 2 and 3 stars
+};
+
+// Builds everything in the active scene. Popups, star row, rectangles and star popups start
+// hidden; the star bar starts shown.
+ResultDisplay BuildResultDisplay(const ResultDisplaySpec& spec = {});

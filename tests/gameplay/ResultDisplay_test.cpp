@@ -1,0 +1,269 @@
+// The result display as the in-game scene builds it: the star bar, the star row, the
+// information layer stepping back, and the floating star texts.
+#include "content/ResultDisplay.h"
+#include "content/UiBuild.h"
+#include "framework/QVAudioManager.h"
+#include "gameplay/QVTextPopup.h"
+#include "gameplay/StarHelper.h"
+#include "gameplay/StarSlider.h"
+#include "gameplay/TOVInfoCanvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Names = std::vector<std::string>;
+
+struct ResultDisplayTest : ::testing::Test
+{
+    ResultDisplay rd;
+
+    void SetUp() override
+    {
+        eng::SetLogEcho(false);
+        eng::Time::Reset();
+        eng::SceneManager::Get().Reset();
+        eng::SceneManager::Get().Register("T", [](eng::Scene&) {});
+        eng::SceneManager::Get().LoadSceneNow("T");
+        eng::Engine::Get().hooks() = {};
+        eng::UiScreen::SetSizeOverride(1080, 1920);
+        eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
+        auto* audio = eng::GameObject::Create("QVAudioManager")->AddComponent<QV::QVAudioManager>();
+        for (const char* n : {"GotSatr01", "GotSatr02", "GotSatr03", "SliceSuccess"})
+            audio->sounds.push_back({.name = n});
+        QV::QVMusicSave::SoundIsOn = true;
+        rd = BuildResultDisplay();
+        QV::QVAudioManager::TakePlayedNames();
+    }
+    void TearDown() override
+    {
+        eng::SceneManager::Get().Reset();
+        eng::UiScreen::SetSizeOverride(0, 0);
+        eng::Time::Reset();
+    }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            eng::Engine::Get().Step(1.0f / 60);
+    }
+    float Fill() const { return rd.starSlider->m_fillAmountImage->fillAmount(); }
+};
+
+TEST_F(ResultDisplayTest, StarBarFillsAndEachStarSoundsOnceAsTheShareCountsUp)
+{
+    // The fractions a count-up of the smaller piece hands over (shown value / 100).
+    struct Step
+    {
+        float fraction;
+        float fill;
+        int lit;
+        Names sounds;
+    };
+    const Step steps[] = {
+        {0.00f, 0.000f, 0, {}},
+        {0.44f, 0.880f, 0, {}},
+        {0.449f, 0.898f, 0, {}},
+        {0.45f, 0.900f, 1, {"GotSatr01"}},
+        {0.47f, 0.940f, 1, {}},
+        {0.4799f, 0.9598f, 1, {}},
+        {0.48f, 0.960f, 2, {"GotSatr02"}},
+        {0.49f, 0.980f, 2, {}},
+        {0.494f, 0.988f, 2, {}},
+        {0.495f, 1.000f, 3, {"GotSatr03"}},
+        {0.50f, 1.000f, 3, {}},
+    };
+    for (const Step& s : steps)
+    {
+        rd.starSlider->SetPercentage(s.fraction, false);
+        EXPECT_NEAR(Fill(), s.fill, 1e-4f) << s.fraction;
+        EXPECT_EQ(rd.starSlider->LitStars(), s.lit) << s.fraction;
+        EXPECT_EQ(QV::QVAudioManager::TakePlayedNames(), s.sounds) << s.fraction;
+    }
+
+    // A new object: back to empty, quietly.
+    rd.starSlider->SetPercentage(0, false);
+    EXPECT_EQ(rd.starSlider->LitStars(), 0);
+    EXPECT_EQ(Fill(), 0);
+    EXPECT_TRUE(QV::QVAudioManager::TakePlayedNames().empty());
+}
+
+TEST_F(ResultDisplayTest, StoredBestShowsWithoutSoundAndLaterStarsStillSound)
+{
+    rd.starSlider->SetPercentage(0.48f, true); // a level won before with 48 %
+    EXPECT_EQ(rd.starSlider->LitStars(), 2);
+    EXPECT_TRUE(QV::QVAudioManager::TakePlayedNames().empty());
+
+    // The count-up drops back and climbs again: only stars that appear sound.
+    rd.starSlider->SetPercentage(0.3f, false);
+    EXPECT_EQ(rd.starSlider->LitStars(), 0);
+    rd.starSlider->SetPercentage(0.495f, false);
+    EXPECT_EQ(QV::QVAudioManager::TakePlayedNames(), (Names{"GotSatr01", "GotSatr02", "GotSatr03"}));
+
+    // Broken input reads as nothing rather than lighting the bar.
+    rd.starSlider->SetPercentage(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_EQ(rd.starSlider->LitStars(), 0);
+    EXPECT_EQ(Fill(), 0);
+    rd.starSlider->SetPercentage(-1, false);
+    EXPECT_EQ(Fill(), 0);
+}
+
+TEST_F(ResultDisplayTest, StarBarLayoutPutsEachStarWhereTheFillMeetsItsThreshold)
+{
+    StarSlider* s = rd.starSlider;
+    const eng::Vector2 a = s->m_startMarker->anchoredPosition(), b = s->m_endMarker->anchoredPosition();
+    const float marks[3] = {45, 48, 49.5f};
+    for (int k = 0; k < 3; ++k)
+    {
+        const eng::Vector2 want = a + (b - a) * (marks[k] / 50);
+        EXPECT_NEAR(s->m_stars[k]->anchoredPosition().x, want.x, 1e-3f) << k;
+        EXPECT_NEAR(s->m_stars[k]->anchoredPosition().y, want.y, 1e-3f) << k;
+    }
+    EXPECT_EQ(s->m_oneStarText->text(), "45%");
+
+    // The drawn fill runs from the start marker to the end marker, so the picture agrees.
+    const eng::Rect fill = s->m_fillAmountImage->rectTransform()->rect();
+    const eng::Vector2 fillPos = s->m_fillAmountImage->rectTransform()->anchoredPosition();
+    EXPECT_NEAR(fillPos.x + fill.x, a.x, 1e-3f);
+    EXPECT_NEAR(fillPos.x + fill.x + fill.width, b.x, 1e-3f);
+
+    // Showing the bar again starts with every star hidden.
+    s->SetPercentage(0.5f, true);
+    s->gameObject()->SetActive(false);
+    s->gameObject()->SetActive(true);
+    EXPECT_EQ(s->LitStars(), 0);
+}
+
+TEST_F(ResultDisplayTest, StarRowShowsStarsOrTheLoseTextAndWaitsHalfASecondPerStar)
+{
+    struct Case
+    {
+        int n;
+        float wait;
+        int stars;
+        bool lose;
+    };
+    const Case cases[] = {
+        {3, 1.5f, 3, false}, {0, 0, 0, true}, {1, 0.5f, 1, false}, {2, 1.0f, 2, false}, {-1, 0, 0, true}};
+    StarHelper* row = rd.starHelper;
+    EXPECT_FALSE(row->gameObject()->activeSelf());
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ(row->SetStar(c.n), c.wait) << c.n;
+        EXPECT_TRUE(row->gameObject()->activeSelf());
+        const int shown = static_cast<int>(
+            std::count_if(row->m_stars.begin(), row->m_stars.end(), [](auto& s) { return s->activeSelf(); }));
+        EXPECT_EQ(shown, c.stars) << c.n;
+        for (int i = 0; i < c.stars; ++i)
+            EXPECT_TRUE(row->m_stars[i]->activeSelf()) << c.n << " star " << i;
+        EXPECT_EQ(row->m_loseText->activeSelf(), c.lose) << c.n;
+        EXPECT_EQ(row->m_starsHolder->activeSelf(), !c.lose) << c.n;
+    }
+}
+
+TEST_F(ResultDisplayTest, InformationLayerStepsBehindTheResultAndComesBack)
+{
+    eng::SceneManager::Get().Reset();
+    eng::SceneManager::Get().LoadSceneNow("T");
+    eng::Canvas* info = MakeCanvas("InfoCanvas", 10);
+    info->SetSortingLayerName("Foreground"); // in front of the play interface while playing
+    rd = BuildResultDisplay({.infoLayer = info});
+    auto order = [] { return eng::Canvas::ActiveInDrawOrder(); };
+    auto index = [&](eng::Canvas* c)
+    {
+        auto list = order();
+        return std::find(list.begin(), list.end(), c) - list.begin();
+    };
+    ASSERT_EQ(rd.infoCanvas->m_canvas.Get(), info);
+    EXPECT_GT(index(info), index(rd.resultCanvas));
+
+    rd.infoCanvas->MoveToBack();
+    EXPECT_FLOAT_EQ(rd.infoCanvas->m_canvasGroup->alpha, 0.5f);
+    EXPECT_EQ(info->sortingLayerName(), "Default");
+    EXPECT_LT(index(info), index(rd.resultCanvas));
+    // Everything drawn in the layer fades with it.
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starSlider->m_oneStarText->gameObject()).alpha, 0.5f);
+
+    rd.infoCanvas->MoveToFront();
+    EXPECT_FLOAT_EQ(rd.infoCanvas->m_canvasGroup->alpha, 1);
+    EXPECT_EQ(info->sortingLayerName(), "Foreground");
+}
+
+TEST_F(ResultDisplayTest, FloatingTextWaitsItsDelayThenRisesFadesAndSwitchesOff)
+{
+    QV::QVTextPopup* p = rd.textPopups[1];
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+    p->ShowText({1, 2, 0}, "48%", eng::Color::Black(), 0.35f, 0.1f);
+    EXPECT_TRUE(p->gameObject()->activeSelf());
+    EXPECT_EQ(p->m_text->text(), "48%");
+    EXPECT_FALSE(p->m_textObj->activeSelf());
+
+    Frames(3); // 0.05 s: still waiting
+    EXPECT_FALSE(p->m_textObj->activeSelf());
+    EXPECT_EQ(p->transform()->position().y, 2);
+    Frames(12); // past the delay, within the half second at full opacity
+    EXPECT_TRUE(p->m_textObj->activeSelf());
+    EXPECT_GT(p->m_text->color.a, 0.9f);
+    EXPECT_GT(p->transform()->position().y, 2);
+    EXPECT_EQ(p->transform()->position().x, 1);
+    Frames(30); // fading
+    EXPECT_LT(p->m_text->color.a, 0.9f);
+    Frames(30);
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+
+    // At its own place, shown at once.
+    p->ShowText("50%", eng::Color::Black(), 0.15f, 0.25f);
+    EXPECT_TRUE(p->m_textObj->activeSelf());
+    EXPECT_EQ(p->transform()->position(), p->m_orgPos);
+}
+
+TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
+{
+    struct Step
+    {
+        float fraction;
+        int level;
+        const char* text;
+        float speed, delay;
+    };
+    const Step steps[] = {
+        {0.00f, 0, "", 0, -1},
+        {0.3f, 0, "", 0, -1},
+        {0.4512f, 1, "45%", 0.5f, -1},
+        {0.46f, 0, "", 0, -1},
+        {0.4805f, 2, "48%", 0.35f, 0.1f},
+        {0.49f, 0, "", 0, -1},
+        {0.4950f, 3, "50%", 0.15f, 0.25f},
+        {0.50f, 0, "", 0, -1},
+        {0.00f, 0, "", 0, -1},
+        {0.50f, 3, "50%", 0.15f, 0.25f}, // the next cut, counted at once
+    };
+    int oldStar = 0;
+    for (const Step& s : steps)
+    {
+        const StarPopupCue cue = NextStarPopup(s.fraction, oldStar);
+        EXPECT_EQ(cue.level, s.level) << s.fraction;
+        EXPECT_EQ(cue.text, s.text) << s.fraction;
+        EXPECT_FLOAT_EQ(cue.speed, s.speed) << s.fraction;
+        EXPECT_FLOAT_EQ(cue.delay, s.delay) << s.fraction;
+    }
+}
+
+} // namespace
