@@ -40,9 +40,9 @@ class DrawLine : public eng::Component
 
     // Authored.
     int m_linePointCount = 2;
-    eng::Ref<eng::GameObject> m_lineHolder;               // shown with the line, hidden with it
+    eng::Ref<eng::GameObject> m_lineHolder;              // shown with the line, hidden with it
     eng::Ref<eng::Transform> m_startMarker, m_endMarker; // the end sprites; they follow the ends
-    eng::Ref<eng::LineRenderer> m_line;                   // draws the segment
+    eng::Ref<eng::LineRenderer> m_line;                  // draws the segment
     float m_width = 0.06f;
     eng::Ref<eng::AudioSource> m_audio;
     eng::AudioClipPtr m_downSound;

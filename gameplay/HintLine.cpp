@@ -13,7 +13,7 @@ using eng::Vector3;
 namespace
 {
 constexpr Vector3 DOWN{0, -1, 0};
-constexpr float PUSH_OUT = 10;     // marker distances the snapping line reaches beyond each marker
+constexpr float PUSH_OUT = 10;       // marker distances the snapping line reaches beyond each marker
 constexpr float BAR_OVERHANG = 0.5f; // the bar is this much longer than the markers' distance
 } // namespace
 
