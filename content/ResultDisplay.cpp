@@ -286,6 +286,9 @@ eng::GameObject* BuildPopup(const PopupLook& look, eng::Transform* canvas, float
                                 .outline = {look.dark.r, look.dark.g, look.dark.b, 1},
                                 .box = {badge.x - 40, badge.y}},
                                t);
+    text->resizeTextForBestFit = true; // one line, whatever the word
+    text->resizeTextMinSize = 60;
+    text->resizeTextMaxSize = 124;
     if (auto* o = text->gameObject()->GetComponent<eng::Outline>())
         o->effectDistance = {5, 5};
     auto* drop = text->gameObject()->AddComponent<eng::Shadow>();
