@@ -137,7 +137,8 @@ std::vector<Line> BreakLines(const std::vector<Atom>& atoms, const TextStyle& fi
     lines[0].style = first;
     std::vector<Piece> pending; // spaces waiting for the next word on this line
     bool afterWrap = false;
-    auto newLine = [&](const TextStyle& style, bool wrapped)
+    // The style is taken by value: it may be the last line's own, which push_back can move.
+    auto newLine = [&](TextStyle style, bool wrapped)
     {
         pending.clear();
         lines.push_back({});
