@@ -7,6 +7,7 @@
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/RenderDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,7 @@ void BM_WholeCutInScene(benchmark::State& state)
         state.PauseTiming();
         eng::Destroy(obj);
         eng::Lifecycle::FlushDestroyed();
+        eng::Physics2D::StepAll(1.0f / 60); // as the frame would: the world settles its bookkeeping
         state.ResumeTiming();
     }
     sm.Reset();

@@ -1,6 +1,7 @@
 #include "content/LevelObjectFactory.h"
 
 #include "gameplay/EndlessDiff.h"
+#include "gameplay/OutlineTriangles.h"
 #include "gameplay/TOVObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,7 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectSpec& 
     auto* body = graphic->AddComponent<eng::Rigidbody2D>();
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
     graphic->AddComponent<eng::PolygonCollider2D>()->SetPoints(data.outline);
+    graphic->AddComponent<OutlineTriangles>()->For(data.outline); // ready before the first cut
     auto* perfect = graphic->AddComponent<TOVPerfectPoints>();
     if (data.perfect)
     {

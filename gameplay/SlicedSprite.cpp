@@ -25,7 +25,8 @@ void SlicedSprite::Awake()
         m_MeshRenderer = gameObject()->AddComponent<eng::MeshRenderer>();
 }
 
-void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon)
+void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon,
+                                  const TriangleList* triangles)
 {
     const eng::SpritePtr& sprite = renderer.sprite;
     const eng::TexturePtr tex = sprite ? sprite->texture() : nullptr;
@@ -53,24 +54,26 @@ void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCol
         mx = {(r.x + r.width) / W, (r.y + r.height) / H, 0};
         b = sprite->bounds();
     }
-    InitSprite(*renderer.gameObject(), polygon, mn, mx, b, material, false, false, false);
+    InitSprite(*renderer.gameObject(), polygon, mn, mx, b, material, false, false, false, triangles);
     m_ParentInstanceID = renderer.gameObject()->GetInstanceID();
     m_CutsSinceParentObject = 0;
 }
 
-void SlicedSprite::InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon)
+void SlicedSprite::InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon,
+                                        const TriangleList* triangles)
 {
     std::shared_ptr<eng::Material> material = parent.m_MeshRenderer ? parent.m_MeshRenderer->sharedMaterial() : nullptr;
     InitSprite(*parent.gameObject(), polygon, {parent.m_MinCoords.x, parent.m_MinCoords.y, 0},
                {parent.m_MaxCoords.x, parent.m_MaxCoords.y, 0}, parent.m_SpriteBounds, material, parent.m_Rotated,
-               parent.m_HFlipped, parent.m_VFlipped);
+               parent.m_HFlipped, parent.m_VFlipped, triangles);
     m_ParentInstanceID = parent.GetInstanceID();
     m_CutsSinceParentObject = parent.m_CutsSinceParentObject + 1;
 }
 
 void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollider2D& polygon, eng::Vector3 minCoords,
                               eng::Vector3 maxCoords, const eng::Bounds& spriteBounds,
-                              std::shared_ptr<eng::Material> material, bool rotated, bool hFlipped, bool vFlipped)
+                              std::shared_ptr<eng::Material> material, bool rotated, bool hFlipped, bool vFlipped,
+                              const TriangleList* triangles)
 {
     if (!m_MeshFilter || !m_MeshRenderer)
         Awake();
@@ -84,8 +87,20 @@ void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollide
     gameObject()->SetLayer(parentObject.layer());
 
     const eng::Vector3 size = spriteBounds.size();
-    PieceMesh pm = BuildPieceMesh(polygon.points(), m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped,
-                                  vFlipped);
+    PieceMesh pm;
+    if (triangles && !triangles->empty())
+    {
+        pm = BuildPieceMeshFromTriangles(*triangles, m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped,
+                                         vFlipped);
+        m_triangles = *triangles;
+    }
+    else
+    {
+        pm = BuildPieceMesh(polygon.points(), m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped, vFlipped);
+        m_triangles.clear();
+        for (int i : pm.triangles)
+            m_triangles.push_back(pm.vertices[static_cast<size_t>(i)].xy());
+    }
     auto mesh = eng::Mesh::Create("SlicedSpriteMesh");
     mesh->Clear();
     mesh->SetVertices(std::move(pm.vertices));

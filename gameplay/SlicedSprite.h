@@ -1,6 +1,7 @@
 // A piece of a cut sprite: a textured mesh showing its part of the original picture.
 #pragma once
 
+#include "gameplay/geometry/PieceMesh.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -30,6 +31,8 @@ public:
     bool m_Rotated = false;
     bool m_VFlipped = false;
     bool m_HFlipped = false;
+    // The piece's own triangles (local space); its pieces are cut from them.
+    TriangleList m_triangles;
 
     // Materials made for pieces, one per source texture, shared by every piece cut from it.
     static std::vector<std::shared_ptr<eng::Material>>& s_MaterialList();
@@ -41,11 +44,15 @@ public:
     int ParentInstanceID() const { return m_ParentInstanceID; }
     int CutsSinceParentObject() const { return m_CutsSinceParentObject; }
 
-    void InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon);
-    void InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon);
+    // `triangles`, when given, cover the piece exactly (the parent's triangles clipped by the cut);
+    // without them the piece's outline is triangulated.
+    void InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon,
+                        const TriangleList* triangles = nullptr);
+    void InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon,
+                              const TriangleList* triangles = nullptr);
     void InitSprite(eng::GameObject& parentObject, eng::PolygonCollider2D& polygon, eng::Vector3 minCoords,
                     eng::Vector3 maxCoords, const eng::Bounds& spriteBounds, std::shared_ptr<eng::Material> material,
-                    bool rotated, bool hFlipped, bool vFlipped);
+                    bool rotated, bool hFlipped, bool vFlipped, const TriangleList* triangles = nullptr);
 
 protected:
     void Awake() override;

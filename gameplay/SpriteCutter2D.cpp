@@ -1,5 +1,6 @@
 #include "gameplay/SpriteCutter2D.h"
 
+#include "gameplay/OutlineTriangles.h"
 #include "gameplay/SliceGeometry.h"
 #include "gameplay/SlicedSprite.h"
 #include "gameplay/TOVObject.h"
@@ -147,6 +148,17 @@ void SpriteCutter2D::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameO
                 !SliceGeometry::AreVerticesAcceptable(split.b, s_DebugLoggingEnabled))
                 return true;
             const float parentArea = std::fabs(SliceGeometry::Area(outline.points));
+            // The pieces' meshes are the parent's triangles on either side of the cut.
+            const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
+            if (!parentTris)
+            {
+                auto* cache = go->GetComponent<OutlineTriangles>();
+                if (!cache)
+                    cache = go->AddComponent<OutlineTriangles>();
+                parentTris = &cache->For(outline.points);
+            }
+            const TriangleList pieceTris[2] = {ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), true),
+                                               ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), false)};
 
             SlicedSprite* pieceSprite[2] = {};
             eng::PolygonCollider2D* pieceCollider[2] = {};
@@ -163,9 +175,9 @@ void SpriteCutter2D::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameO
             for (int k = 0; k < 2; ++k)
             {
                 if (P)
-                    pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k]);
+                    pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k], &pieceTris[k]);
                 else
-                    pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k]);
+                    pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k]);
             }
             SpriteCutter2DSliceInfo rec;
             rec.SlicedObject = go;

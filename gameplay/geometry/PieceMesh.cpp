@@ -6,6 +6,29 @@
 
 using eng::Vector2;
 
+namespace {
+// The texture mapping of one point: the sprite's bounds are centred on its local origin.
+Vector2 MapUv(Vector2 p, Vector2 minCoords, Vector2 maxCoords, Vector2 boundsSize, bool rotated, bool hFlipped,
+              bool vFlipped)
+{
+    const Vector2 d = maxCoords - minCoords;
+    float u = boundsSize.x != 0.0f ? p.x / boundsSize.x + 0.5f : 0.5f;
+    float v = boundsSize.y != 0.0f ? p.y / boundsSize.y + 0.5f : 0.5f;
+    if (hFlipped)
+        u = 1.0f - u;
+    if (vFlipped)
+        v = 1.0f - v;
+    if (rotated)
+        return {minCoords.x + d.x * v, maxCoords.y - d.y * (1.0f - u)};
+    return {minCoords.x + d.x * u, minCoords.y + d.y * v};
+}
+
+double Side(Vector2 s, Vector2 e, Vector2 p)
+{
+    return (double(e.x) - s.x) * (double(p.y) - s.y) - (double(e.y) - s.y) * (double(p.x) - s.x);
+}
+} // namespace
+
 PieceMesh BuildPieceMesh(std::span<const Vector2> polygon, Vector2 minCoords, Vector2 maxCoords, Vector2 boundsSize,
                          bool rotated, bool hFlipped, bool vFlipped)
 {
@@ -14,22 +37,82 @@ PieceMesh BuildPieceMesh(std::span<const Vector2> polygon, Vector2 minCoords, Ve
     mesh.vertices.reserve(n);
     mesh.uvs.reserve(n);
     mesh.colors.assign(n, eng::Color::White());
-
-    const Vector2 d = maxCoords - minCoords;
     for (const Vector2 p : polygon)
     {
         mesh.vertices.push_back({p.x, p.y, 0.0f});
-        float u = boundsSize.x != 0.0f ? p.x / boundsSize.x + 0.5f : 0.5f;
-        float v = boundsSize.y != 0.0f ? p.y / boundsSize.y + 0.5f : 0.5f;
-        if (hFlipped)
-            u = 1.0f - u;
-        if (vFlipped)
-            v = 1.0f - v;
-        if (rotated)
-            mesh.uvs.push_back({minCoords.x + d.x * v, maxCoords.y - d.y * (1.0f - u)});
-        else
-            mesh.uvs.push_back({minCoords.x + d.x * u, minCoords.y + d.y * v});
+        mesh.uvs.push_back(MapUv(p, minCoords, maxCoords, boundsSize, rotated, hFlipped, vFlipped));
     }
     mesh.triangles = TriangulatePiece(polygon);
+    return mesh;
+}
+
+TriangleList TrianglesOf(std::span<const Vector2> polygon)
+{
+    TriangleList out;
+    const std::vector<int> idx = TriangulatePiece(polygon);
+    out.reserve(idx.size());
+    for (int i : idx)
+        out.push_back(polygon[static_cast<size_t>(i)]);
+    return out;
+}
+
+TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool left)
+{
+    TriangleList out;
+    out.reserve(tris.size() + tris.size() / 2);
+    const double sign = left ? 1.0 : -1.0;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3)
+    {
+        const Vector2 in[3] = {tris[t], tris[t + 1], tris[t + 2]};
+        double d[3];
+        int kept = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            d[k] = Side(s, e, in[k]) * sign;
+            kept += d[k] >= 0 ? 1 : 0;
+        }
+        if (kept == 3)
+        {
+            out.insert(out.end(), in, in + 3);
+            continue;
+        }
+        if (kept == 0)
+            continue;
+        // One pass of polygon clipping against the half-plane: a triangle or a quad remains.
+        Vector2 poly[4];
+        int n = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const int j = (k + 1) % 3;
+            if (d[k] >= 0)
+                poly[n++] = in[k];
+            if ((d[k] >= 0) != (d[j] >= 0))
+            {
+                const double f = d[k] / (d[k] - d[j]);
+                poly[n++] = {static_cast<float>(in[k].x + (double(in[j].x) - in[k].x) * f),
+                             static_cast<float>(in[k].y + (double(in[j].y) - in[k].y) * f)};
+            }
+        }
+        for (int k = 1; k + 1 < n; ++k) // convex: a fan keeps the triangle's winding
+            out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
+    }
+    return out;
+}
+
+PieceMesh BuildPieceMeshFromTriangles(const TriangleList& tris, Vector2 minCoords, Vector2 maxCoords,
+                                      Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped)
+{
+    PieceMesh mesh;
+    const size_t n = tris.size() - tris.size() % 3;
+    mesh.vertices.reserve(n);
+    mesh.uvs.reserve(n);
+    mesh.colors.assign(n, eng::Color::White());
+    mesh.triangles.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        mesh.vertices.push_back({tris[i].x, tris[i].y, 0.0f});
+        mesh.uvs.push_back(MapUv(tris[i], minCoords, maxCoords, boundsSize, rotated, hFlipped, vFlipped));
+        mesh.triangles.push_back(static_cast<int>(i));
+    }
     return mesh;
 }

@@ -20,3 +20,20 @@ struct PieceMesh
 // lies in the texture. A zero bounds size maps that axis to the middle of the rectangle.
 PieceMesh BuildPieceMesh(std::span<const eng::Vector2> polygon, eng::Vector2 minCoords, eng::Vector2 maxCoords,
                          eng::Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped);
+
+// Triangles as corner triples in the piece's local space (three points a triangle).
+using TriangleList = std::vector<eng::Vector2>;
+
+// The triangles of a whole outline (the same triangulation as BuildPieceMesh).
+TriangleList TrianglesOf(std::span<const eng::Vector2> polygon);
+
+// The part of the triangles on one side of the line through s towards e: the left side
+// (where the cut's first piece lies) or the other. Each triangle keeps its winding. A piece cut
+// from a triangulated parent is covered exactly by the clipped parent triangles, so a cut never
+// has to triangulate a concave piece from scratch.
+TriangleList ClipTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, bool left);
+
+// A piece mesh from ready triangles: one vertex per corner, texture coordinates as for the
+// outline's points (the mapping depends on position only, so the picture is the same).
+PieceMesh BuildPieceMeshFromTriangles(const TriangleList& tris, eng::Vector2 minCoords, eng::Vector2 maxCoords,
+                                      eng::Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped);

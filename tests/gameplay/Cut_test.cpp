@@ -210,3 +210,27 @@ TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
     ASSERT_EQ(line->positionCount(), static_cast<int>(n) + 1);
     EXPECT_EQ(line->GetPosition(0), line->GetPosition(static_cast<int>(n)));
 }
+
+TEST_F(CutTest, ConcavePiecesAreCoveredExactlyByTheirMeshes)
+{
+    TOVObject* obj = Place(kU);
+    ASSERT_TRUE(cutter->Slice({-3, 0.5f, 0}, {3, 0.5f, 0})); // through both arms: the top holds two regions
+    for (const char* name : {"GraphicObj_child1", "GraphicObj_child2"})
+    {
+        eng::GameObject* piece = obj->transform()->Find(name)->gameObject();
+        const float area = SliceGeometry::GetArea(piece->GetComponent<eng::PolygonCollider2D>()->points());
+        const auto& mesh = *piece->GetComponent<eng::MeshFilter>()->mesh;
+        float sum = 0;
+        for (size_t i = 0; i + 2 < mesh.triangles().size(); i += 3)
+        {
+            const Vector3 a = mesh.vertices()[mesh.triangles()[i]], b = mesh.vertices()[mesh.triangles()[i + 1]],
+                          c = mesh.vertices()[mesh.triangles()[i + 2]];
+            sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+            // Every triangle lies inside the piece.
+            const Vector2 centre = ((a + b + c) / 3.0f).xy();
+            EXPECT_TRUE(SliceGeometry::IsPointInsidePolygon(centre, piece->GetComponent<eng::PolygonCollider2D>()->points()))
+                << name;
+        }
+        EXPECT_NEAR(sum, area, 1e-4) << name;
+    }
+}
