@@ -2,15 +2,21 @@
 
 #include "content/Animations.h"
 #include "content/Art.h"
+#include "content/ResultDisplay.h"
 #include "content/StoreSeams.h"
 #include "content/UiBuild.h"
 #include "framework/QVAudioManager.h"
 #include "gameplay/DrawLine.h"
 #include "gameplay/ObjectBehaviour.h"
+#include "gameplay/QVTextPopup.h"
+#include "gameplay/StarHelper.h"
+#include "gameplay/StarSlider.h"
+#include "gameplay/TOVInfoCanvas.h"
 #include "gameplay/TOVLevel.h"
 #include "gameplay/TOVObject.h"
 #include "gameplay/TOVSpriteCutter2D.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -120,8 +126,11 @@ void BuildIngameScene(eng::Scene&)
     lr->numCapVertices = 8;
     lr->SetColor(eng::Color::White());
     lr->SetSortingLayerName("Foreground");
+    lineGo->AddComponent<eng::AudioSource>();
     auto* drawLine = lineGo->AddComponent<DrawLine>();
     drawLine->m_line = lr;
+    drawLine->m_downSound = eng::AudioClip::Load("sounds/line_down.wav");
+    drawLine->m_moveSound = eng::AudioClip::Load("sounds/line_move.wav");
 
     eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
     auto* slicer = ctrl->AddComponent<TOVSpriteCutter2D>();
@@ -178,15 +187,32 @@ void BuildIngameScene(eng::Scene&)
         if (t)
             t->SetText(text);
     };
-    auto popup = [&](const char* name, const char* text, eng::Color color) {
-        return MakeText({.name = name, .text = text, .size = 150, .color = color, .outline = {1, 1, 1, 0.9f},
-                         .anchor = {0.5f, 0.5f}, .position = {0, 440}, .box = {1000, 260}, .active = false},
-                        ui)
-            ->gameObject();
-    };
-    level->m_perfectPopup = popup("PerfectPopup", "PERFECT!", eng::Color::Hex(0xFF8A00FF));
-    level->m_godjobPopup = popup("GoodJobPopup", "GOOD JOB!", eng::Color::Hex(0x2FB36BFF));
-    level->m_nopePopup = popup("NopePopup", "NOPE!", eng::Color::Hex(0xE5484DFF));
+    // The shares beside the pieces stay bright when the information layer steps back.
+    eng::Transform* labelLayer = MakeCanvas("LabelCanvas", 15)->transform();
+    for (eng::Text* label : labels)
+        label->transform()->SetParent(labelLayer, false);
+
+    const ResultDisplay result = BuildResultDisplay({.infoLayer = canvas});
+    level->m_infoCanvas = result.infoCanvas;
+    level->m_starSlider = result.starSlider;
+    level->m_starHelper = result.starHelper;
+    level->m_perfectPopup = result.perfectPopup;
+    level->m_godjobPopup = result.godjobPopup;
+    level->m_nopePopup = result.nopePopup;
+    level->m_rectRenderer01 = result.rectRenderer01;
+    level->m_rectRenderer02 = result.rectRenderer02;
+    level->m_fillRect01 = result.fillRect01;
+    level->m_fillRect02 = result.fillRect02;
+    // Each fill frame rides on its piece rectangle.
+    for (auto [fill, rect] : {std::pair{result.fillRect01, result.rectRenderer01}, std::pair{result.fillRect02, result.rectRenderer02}})
+        if (fill && rect)
+        {
+            fill->transform()->SetParent(rect->transform(), false);
+            fill->transform()->SetLocalPosition({0, 0, 0});
+        }
+    level->m_textPopup01 = result.textPopups[0];
+    level->m_textPopup02 = result.textPopups[1];
+    level->m_textPopup03 = result.textPopups[2];
     level->m_moreObjsText = MakeText({.name = "MoreObjsText", .text = "More levels are coming soon!", .size = 72,
                                       .active = false},
                                      ui)

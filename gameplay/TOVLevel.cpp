@@ -3,6 +3,10 @@
 #include "framework/QVAudioManager.h"
 #include "framework/QVMath.h"
 #include "gameplay/DrawLine.h"
+#include "gameplay/QVTextPopup.h"
+#include "gameplay/StarHelper.h"
+#include "gameplay/StarSlider.h"
+#include "gameplay/TOVInfoCanvas.h"
 #include "gameplay/ObjectBehaviour.h"
 #include "gameplay/TOVObject.h"
 #include "gameplay/TOVSpriteCutter2D.h"
@@ -66,6 +70,13 @@ void TOVLevel::WakeStep()
     for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
         if (r)
             r->gameObject()->SetActive(false);
+    if (m_starSlider)
+        m_starSlider->SetPercentage(0, false);
+    ShowStarSlider(false);
+    if (m_starHelper)
+        m_starHelper->gameObject()->SetActive(false);
+    if (m_infoCanvas)
+        m_infoCanvas->MoveToFront(); // a restart in place brings the layer forward again
     Show(m_moreObjsText, false);
     Show(m_nopePopup, false);
     Show(m_godjobPopup, false);
@@ -81,6 +92,7 @@ void TOVLevel::StartStep()
         m_drawLine->gameObject()->SetActive(true);
         m_drawLine->Reactive(true);
     }
+    ShowStarSlider(true);
     if (m_cutSkel)
         m_cutSkel->gameObject()->SetActive(false);
     m_showingTUT = false;
@@ -104,6 +116,13 @@ void TOVLevel::OnGameStart()
     if (m_started)
         return;
     m_started = true;
+    ShowStarSlider(true);
+}
+
+void TOVLevel::ShowStarSlider(bool on)
+{
+    if (m_starSlider)
+        m_starSlider->gameObject()->SetActive(on);
 }
 
 void TOVLevel::GameModeChanged()
@@ -177,6 +196,17 @@ void TOVLevel::GetNewObj()
         obj->CopyTo(key);
         const int stars = prog ? prog->GetStar(key) : 0;
         Show(m_replayIcon, stars > 0);
+        if (m_starSlider)
+        {
+            const float best = prog ? prog->GetRecordPercentage(key) : -1.0f;
+            if (stars >= 1 && best >= 0)
+            {
+                ShowStarSlider(true);
+                m_starSlider->SetPercentage(best / 100, true);
+            }
+            else
+                m_starSlider->SetPercentage(0, true);
+        }
         if (m_lvlObjMover01)
             m_lvlObjMover01->StartMov();
     }
@@ -197,6 +227,7 @@ void TOVLevel::GetNewObj()
     if (m_mode == Mode::ClassicMode)
         ObjSelected.Reset();
     m_oldCutNumber = 0;
+    m_oldStar = 0;
 }
 
 void TOVLevel::RenewObj()
@@ -215,6 +246,8 @@ void TOVLevel::RenewObj()
         if (t)
             t->gameObject()->SetActive(false);
     Show(m_moreObjsText, false);
+    if (m_starSlider)
+        m_starSlider->SetPercentage(0, false);
     m_oldCutNumber = 0;
 }
 
@@ -355,6 +388,7 @@ eng::Co TOVLevel::OnWin()
         co_await eng::NextFrame();
     }
     co_await eng::Seconds(0.5f);
+    ShowStarSlider(false);
     if (!obj)
         co_return;
     if (m_mode != Mode::ClassicMode)
@@ -377,11 +411,13 @@ eng::Co TOVLevel::OnWin()
     }
     eng::Haptics::Vibrate();
     m_isResultFinished = true;
+    if (m_infoCanvas)
+        m_infoCanvas->MoveToBack();
     const bool perfect = obj->IsPerfectCut();
     Show(perfect ? m_perfectPopup : m_godjobPopup, true);
     QV::QVAudioManager::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
     co_await eng::Seconds(0.5f);
-    co_await eng::Seconds(0.5f * static_cast<float>(stars)); // the star row shows one star per half second
+    co_await eng::Seconds(m_starHelper ? m_starHelper->SetStar(stars) : 0.5f * static_cast<float>(stars));
     if (s_openEndGamePage)
         s_openEndGamePage();
     while (s_endGamePageWaiting && s_endGamePageWaiting())
@@ -410,10 +446,15 @@ eng::Co TOVLevel::OnLose()
     if (m_mode != Mode::ClassicMode)
         co_return;
     co_await eng::Seconds(0.5f);
+    ShowStarSlider(false);
     QV::QVAudioManager::Play("LevelFail", 1);
+    if (m_infoCanvas)
+        m_infoCanvas->MoveToBack();
     Show(m_nopePopup, true);
     m_isResultFinished = true;
     co_await eng::Seconds(0.5f);
+    if (m_starHelper)
+        m_starHelper->SetStar(0);
     co_await eng::Seconds(0.15f);
     if (ILevelProgress* p = Progress())
         p->IncreasePlayGame();
@@ -515,13 +556,15 @@ void TOVLevel::StartCount()
             labels[i]->SetPosition(c);
         if (rects[i])
         {
+            rects[i]->gameObject()->SetActive(true);
             rects[i]->transform()->SetPosition(c);
             rects[i]->size = {sizes[i].x, sizes[i].y};
         }
         if (fills[i])
         {
             fills[i]->gameObject()->SetActive(true);
-            fills[i]->transform()->SetPosition(c);
+            if (!rects[i] || !fills[i]->transform()->IsChildOf(rects[i]->transform()))
+                fills[i]->transform()->SetPosition(c);
             fills[i]->SetSize({sizes[i].x + 0.25f, sizes[i].y + 0.25f});
         }
     }
@@ -546,7 +589,17 @@ void TOVLevel::SetPercentage02(float f)
         m_fillRect02->SetSizeFactor(std::clamp(f, 0.0f, 1.0f));
 }
 
-void TOVLevel::SetPercentage(float) {}
+void TOVLevel::SetPercentage(float fraction)
+{
+    if (!m_starSlider)
+        return;
+    m_starSlider->SetPercentage(fraction, false);
+    const StarPopupCue cue = NextStarPopup(fraction, m_oldStar);
+    QV::QVTextPopup* popups[3] = {m_textPopup01.Get(), m_textPopup02.Get(), m_textPopup03.Get()};
+    if (cue.level >= 1 && cue.level <= 3 && popups[cue.level - 1] && m_currObj)
+        popups[cue.level - 1]->ShowText(m_currObj->transform()->position(), cue.text, eng::Color::Black(), cue.speed,
+                                        cue.delay);
+}
 
 void TOVLevel::SetLabel(int which, const std::string& text)
 {

@@ -19,7 +19,14 @@ class SpriteRenderer;
 class Transform;
 } // namespace eng
 
+namespace QV {
+class QVTextPopup;
+}
+
 class DrawLine;
+class StarHelper;
+class StarSlider;
+class TOVInfoCanvas;
 class TOVColliderPoint;
 class TOVFillRect;
 class TOVLevelObjMover;
@@ -61,6 +68,10 @@ public:
     eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
     eng::Ref<TOVFillRect> m_fillRect01, m_fillRect02;
     eng::Ref<eng::SkeletonAnimation> m_cutSkel; // the slash over a successful cut
+    eng::Ref<TOVInfoCanvas> m_infoCanvas;
+    eng::Ref<StarSlider> m_starSlider;
+    eng::Ref<StarHelper> m_starHelper;
+    eng::Ref<QV::QVTextPopup> m_textPopup01, m_textPopup02, m_textPopup03;
     // Sets the text of a percentage label (0 or 1) or the level caption (2).
     std::function<void(int which, const std::string& text)> m_setText;
 
@@ -129,6 +140,7 @@ private:
     void FinishedStep();
     void PlaceLabels();
     void PlayCutEffect();
+    void ShowStarSlider(bool on);
     void PlacePieceRects();
     void HideMarkers();
     void SetLevelCaption(const std::string& text) { SetLabel(2, text); }

@@ -65,16 +65,33 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     const eng::Vector2 d = (b - a).Normalized();
     game.Swipe(a - d * 1.0f, b + d * 1.0f);
 
-    ASSERT_TRUE(RunUntil(CutFinished, 5)) << State().dump();
+    // Every frame's state line: the sounds since the last line, and the labels while counting.
+    std::vector<std::string> sounds;
+    bool sawTwoDecimals = false;
+    auto record = [&](const json& st) {
+        for (const auto& n : st["sounds"])
+            sounds.push_back(n.get<std::string>());
+        for (const auto& l : st["labels"])
+        {
+            const std::string t = l.get<std::string>();
+            sawTwoDecimals |= t.size() >= 4 && t[t.size() - 4] == '.' && t.back() == '%';
+        }
+    };
+    ASSERT_TRUE(RunUntil([&](const json& st) { record(st); return CutFinished(st); }, 5)) << State().dump();
+    EXPECT_TRUE(sawTwoDecimals) << "the labels count up with two decimals";
     s = State();
+    record(s);
+    EXPECT_EQ(s["labels"], json::array({"50%", "50%"}));
     EXPECT_EQ(s["cut"]["part1"], 50);
     EXPECT_EQ(s["cut"]["part2"], 50);
     EXPECT_TRUE(s["cut"]["win"].get<bool>());
     EXPECT_TRUE(s["cut"]["perfect"].get<bool>());
     EXPECT_EQ(s["cut"]["stars"], 3);
 
-    ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object() && st["level"]["id"] == 1; }, 10))
+    ASSERT_TRUE(RunUntil([&](const json& st) { record(st); return st["level"].is_object() && st["level"]["id"] == 1; }, 10))
         << State().dump();
+    const std::vector<std::string> expected{"Slice", "PercentSliceFill", "GotSatr01", "GotSatr02", "GotSatr03", "PerfectStart"};
+    EXPECT_EQ(sounds, expected);
 
     // The win is kept: a new run of the game starts on level 1.
     game.Stop();
