@@ -1,6 +1,7 @@
 #include "content/DemoScene.h"
 
 #include "content/Art.h"
+#include "content/UiBuild.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -13,6 +14,14 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiImage.h"
+
+#include <memory>
 
 #include <cmath>
 #include <string>
@@ -118,4 +127,27 @@ void BuildDemoSceneWith(int sprites)
     lr->SetSortingLayerName("Foreground");
 }
 
-void BuildDemoScene(eng::Scene&) { BuildDemoSceneWith(24); }
+void BuildDemoScene(eng::Scene&)
+{
+    BuildDemoSceneWith(24);
+    // A text and a button: each press counts.
+    eng::Canvas* canvas = eng::CreateCanvas("DemoCanvas", 10);
+    MakeText({.name = "DemoTitle", .text = "Tovara <size=80%>engine demo</size>", .size = 96,
+                                 .anchor = {0.5f, 1}, .position = {0, -200}},
+                                canvas->transform());
+    eng::RectTransform* rt = eng::CreateUiObject("DemoButton", canvas->transform(), {0.5f, 0}, {0.5f, 0},
+                                                 {0.5f, 0.5f}, {0, 260}, {560, 170});
+    auto* image = rt->gameObject()->AddComponent<eng::UiImage>();
+    image->sprite = art::RoundedRect();
+    image->type = eng::ImageType::Sliced;
+    image->color = eng::Color::Hex(0xFF8A3DFF);
+    auto* button = rt->gameObject()->AddComponent<eng::Button>();
+    eng::Text* label = MakeText({.name = "DemoButtonText", .text = "Press me", .size = 72, .box = {520, 150}},
+                                rt->transform());
+    auto presses = std::make_shared<int>(0);
+    button->onClick.AddListener([presses, label = eng::Ref<eng::Text>(label)] {
+        ++*presses;
+        if (label)
+            label->SetText("Pressed " + std::to_string(*presses) + "x");
+    });
+}

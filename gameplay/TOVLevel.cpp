@@ -475,6 +475,13 @@ void TOVLevel::CheckUnlock()
         c->UnlockNextBlock();
 }
 
+std::pair<Vector3, Vector3> TOVLevel::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
+{
+    const float sx = c1.x - c2.x >= 0 ? 1.0f : -1.0f, sy = c1.y - c2.y >= 0 ? 1.0f : -1.0f;
+    return {{c1.x + sx * (s1.x * 0.5f - 0.55f), c1.y + sy * (s1.y * 0.5f + 0.4f), c1.z},
+            {c2.x - sx * (s2.x * 0.5f - 0.55f), c2.y - sy * (s2.y * 0.5f + 0.4f), c2.z}};
+}
+
 void TOVLevel::PlaceLabels()
 {
     TOVObject* obj = m_currObj.Get();
@@ -487,14 +494,12 @@ void TOVLevel::PlaceLabels()
         m_rectRenderer01->transform()->SetPosition(c1);
     if (m_rectRenderer02)
         m_rectRenderer02->transform()->SetPosition(c2);
-    const float sx = c1.x - c2.x >= 0 ? 1.0f : -1.0f, sy = c1.y - c2.y >= 0 ? 1.0f : -1.0f;
     const Vector3 s1 = p1->m_polygonCollider->bounds().size(), s2 = p2->m_polygonCollider->bounds().size();
+    const auto [l1, l2] = LabelPlaces(c1, s1, c2, s2);
     if (m_obj1PercentageIndicator)
-        m_obj1PercentageIndicator->SetPosition(
-            {c1.x + sx * (s1.x * 0.5f - 0.55f), c1.y + sy * (s1.y * 0.5f + 0.4f), c1.z});
+        m_obj1PercentageIndicator->SetPosition(l1);
     if (m_obj2PercentageIndicator)
-        m_obj2PercentageIndicator->SetPosition(
-            {c2.x - sx * (s2.x * 0.5f - 0.55f), c2.y - sy * (s2.y * 0.5f + 0.4f), c2.z});
+        m_obj2PercentageIndicator->SetPosition(l2);
     if (!m_isResultFinished)
         return;
     // While the object shrinks away only the frames remain, following the pieces.

@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ public:
     TOVObject* GetCurrentObj() const;
     static bool ShouldSpeedUp() { return m_mode != Mode::ClassicMode; }
     static int GetStar(float percentage);
+    // Where the two percentage labels go for pieces centred at c1, c2 with bounds sizes s1, s2:
+    // each on the far side of its piece from the other one.
+    static std::pair<eng::Vector3, eng::Vector3> LabelPlaces(eng::Vector3 c1, eng::Vector3 s1, eng::Vector3 c2,
+                                                             eng::Vector3 s2);
 
     void StartLevelMode();
     static void PlayLevel(const PlayObj& o);

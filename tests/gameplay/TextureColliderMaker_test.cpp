@@ -1,5 +1,11 @@
 #include "gameplay/TextureColliderMaker.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/image/Image.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +62,35 @@ TEST(TextureColliderMaker, OpaqueBlockBordersAreFoundAndSortedWithoutDuplicates)
             ASSERT_FALSE(pts[i] == pts[j]);
     for (size_t i = 1; i < pts.size(); ++i)
         EXPECT_LE(ClockwiseComparer::IsClockwise(pts[i - 1], pts[i], {0, 0}), 0);
+}
+
+TEST(TextureColliderMaker, GeneratesOnceAClosedPathInPixelsAndMarksTheTexture)
+{
+    eng::SceneManager::Get().Reset();
+    eng::SceneManager::Get().Register("T", [](eng::Scene&) {});
+    eng::SceneManager::Get().LoadSceneNow("T");
+    std::vector<uint8_t> px(8 * 8 * 4, 0);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            px[(y * 8 + x) * 4 + 3] = 120;
+    auto tex = eng::Texture::Create(8, 8, px.data(), "blob");
+    eng::GameObject* go = eng::GameObject::Create("sprite");
+    go->AddComponent<eng::SpriteRenderer>()->sprite = eng::Sprite::Create(tex, 8.0f);
+    auto* maker = go->AddComponent<TextureColliderMaker>();
+
+    EXPECT_TRUE(maker->OnValidate());
+    auto colliders = go->GetComponents<eng::PolygonCollider2D>();
+    ASSERT_EQ(colliders.size(), 1u);
+    const auto& path = colliders[0]->GetPath(0);
+    ASSERT_GE(path.size(), 4u);
+    EXPECT_EQ(path.front(), path.back()) << "the path is closed explicitly";
+    // A listed point is painted opaque white.
+    const eng::Vector2 p = path[1];
+    const size_t at = (static_cast<size_t>(8 - 1 - static_cast<int>(p.y)) * 8 + static_cast<size_t>(p.x)) * 4;
+    EXPECT_EQ(tex->pixels()[at + 3], 255);
+    EXPECT_EQ(tex->pixels()[at], 255);
+
+    EXPECT_FALSE(maker->OnValidate()) << "later validations do nothing";
+    EXPECT_EQ(go->GetComponents<eng::PolygonCollider2D>().size(), 1u);
+    eng::SceneManager::Get().Reset();
 }

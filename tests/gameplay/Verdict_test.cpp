@@ -48,3 +48,30 @@ TEST(LevelIdentity, BlocksAndEndOfBlock)
     EXPECT_TRUE(TOVObject::IsEndOfBlock(127));
     EXPECT_FALSE(TOVObject::IsEndOfBlock(16));
 }
+
+// Each label sits beyond the top or bottom of its piece, on the side away from the other piece.
+TEST(LabelPlacement, SignsFollowThePiecesRelativePlaces)
+{
+    const eng::Vector3 size{2, 1, 0};
+    struct Case
+    {
+        const char* what;
+        eng::Vector3 c1, c2;
+        float l1x, l1y, l2x, l2y;
+    };
+    const Case cases[] = {
+        // side by side at the same height: sy = +1, label 1 above piece 1 and label 2 below piece 2
+        {"left, same height", {-1, 0, 0}, {1, 0, 0}, -1 - 0.45f, 0.9f, 1 + 0.45f, -0.9f},
+        {"right, same height", {1, 0, 0}, {-1, 0, 0}, 1 + 0.45f, 0.9f, -1 - 0.45f, -0.9f},
+        {"left and lower", {-1, -1, 0}, {1, 1, 0}, -1 - 0.45f, -1 - 0.9f, 1 + 0.45f, 1 + 0.9f},
+        {"same place: both signs +1", {0, 0, 0}, {0, 0, 0}, 0.45f, 0.9f, -0.45f, -0.9f},
+    };
+    for (const Case& c : cases)
+    {
+        const auto [l1, l2] = TOVLevel::LabelPlaces(c.c1, size, c.c2, size);
+        EXPECT_NEAR(l1.x, c.l1x, 1e-5) << c.what;
+        EXPECT_NEAR(l1.y, c.l1y, 1e-5) << c.what;
+        EXPECT_NEAR(l2.x, c.l2x, 1e-5) << c.what;
+        EXPECT_NEAR(l2.y, c.l2y, 1e-5) << c.what;
+    }
+}
