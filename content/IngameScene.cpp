@@ -7,6 +7,7 @@
 #include "content/UiBuild.h"
 #include "framework/QVAudioManager.h"
 #include "gameplay/DrawLine.h"
+#include "gameplay/HintLine.h"
 #include "gameplay/ObjectBehaviour.h"
 #include "gameplay/QVTextPopup.h"
 #include "gameplay/StarHelper.h"
@@ -132,12 +133,26 @@ void BuildIngameScene(eng::Scene&)
     drawLine->m_downSound = eng::AudioClip::Load("sounds/line_down.wav");
     drawLine->m_moveSound = eng::AudioClip::Load("sounds/line_move.wav");
 
+    // The hint bar: drawn between two markers once a hint gives it the perfect-cut points.
+    eng::GameObject* hintGo = eng::GameObject::Create("HintLine");
+    auto* hint = hintGo->AddComponent<HintLine>();
+    eng::SpriteRenderer* bar = MakeSprite({.name = "HintBar",
+                                           .sprite = art::RoundedRect(),
+                                           .color = {1, 1, 1, 0.75f},
+                                           .layer = "Foreground",
+                                           .order = 2,
+                                           .drawMode = eng::SpriteDrawMode::Sliced,
+                                           .size = {0.14f, 1}},
+                                          hintGo->transform());
+    hint->m_lineRenderer = bar;
+
     eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
     auto* slicer = ctrl->AddComponent<TOVSpriteCutter2D>();
     auto* level = ctrl->AddComponent<TOVLevel>();
     level->m_lvlObjMover01 = mover;
     level->m_lvlObjMover02 = mover2;
     level->m_drawLine = drawLine;
+    level->m_hintLine = hint;
     level->m_slicer = slicer;
 
     const eng::SpritePtr right = art::Icon("check", 0.42f), wrong = art::Icon("cross", 0.42f);

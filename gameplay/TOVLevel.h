@@ -25,6 +25,7 @@ class QVTextPopup;
 }
 
 class DrawLine;
+class HintLine;
 class StarHelper;
 class StarSlider;
 class TOVInfoCanvas;
@@ -61,6 +62,7 @@ public:
     // Authored references.
     eng::Ref<TOVLevelObjMover> m_lvlObjMover01, m_lvlObjMover02;
     eng::Ref<DrawLine> m_drawLine;
+    eng::Ref<HintLine> m_hintLine;
     eng::Ref<TOVSpriteCutter2D> m_slicer;
     std::vector<eng::Ref<TOVColliderPoint>> m_colliderPoints;
     eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
