@@ -140,9 +140,17 @@ private:
 
     bool Screenshot(const std::string& path)
     {
+        auto& dev = eng::RenderDevice::Get();
+        if (!dev.IsHeadless())
+        {
+            // A window's frame only exists until it is presented: take the next one.
+            dev.QueueScreenshot(path);
+            m_game.Frame();
+            return std::ifstream(path).good();
+        }
         if (m_game.frames() == 0)
             m_game.Frame(); // the picture is of the last frame drawn
-        return eng::RenderDevice::Get().SaveScreenshot(path);
+        return dev.SaveScreenshot(path);
     }
 
     const Options& m_opt;
