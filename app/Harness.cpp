@@ -10,6 +10,8 @@
 #include "platform/input/Input.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/FileSystem.h"
+#include "platform/io/IoLog.h"
+#include "platform/core/Log.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Web.h"
 #include "platform/physics/Physics2D.h"
@@ -24,6 +26,7 @@
 bool Harness::Start(const HarnessOptions& o, std::string& error)
 {
     Stop();
+    eng::SetIoLogSink([](std::string_view line) { eng::Log(line); }); // one log, one switch
     eng::SetDataDir(o.dataDir);
     eng::Settings::Get().SetFolder(eng::DataDir());
     auto& dev = eng::RenderDevice::Get();
