@@ -9,7 +9,9 @@ for p in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == *"install ok installed"* ]] || missing+=("$p")
 done
-if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+# The art pipeline (tools/art/build-levels.sh) also needs Node.js and npm; its outputs are
+# committed, so building, playing and testing do not.
+if [[ "${TOVARA_ART_TOOLS:-0}" == 1 ]] && ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
 if ((${#missing[@]} == 0)); then
