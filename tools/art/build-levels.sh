@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 die() { echo "build-levels: $*" >&2; exit 2; }
 
 for tool in rsvg-convert npm cmake; do
-    command -v "$tool" >/dev/null 2>&1 || die "$tool is missing (run tools/setup.sh)"
+    command -v "$tool" >/dev/null 2>&1 || die "$tool is missing (run TOVARA_ART_TOOLS=1 tools/setup.sh)"
 done
 have_pngquant=1
 command -v pngquant >/dev/null 2>&1 || { have_pngquant=0; echo "build-levels: pngquant is missing, textures stay unoptimised" >&2; }
