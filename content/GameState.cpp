@@ -1,6 +1,7 @@
 #include "content/GameState.h"
 
 #include "framework/QVAudioManager.h"
+#include "gameplay/HintLine.h"
 #include "gameplay/TOVLevel.h"
 #include "gameplay/TOVObject.h"
 #include "platform/audio/Audio.h"
@@ -88,6 +89,10 @@ void RegisterGameState()
         if (!UserStorage::Exists())
             return nullptr;
         return {{"stars", UserStorage::Get().GetTotalStar()}, {"crowns", UserStorage::Get().GetTotalKing()}};
+    });
+    r.Set("tutorial", []() -> json { return TOVLevel::I ? json(TOVLevel::I->m_tutHandNumber) : json(nullptr); });
+    r.Set("hint", []() -> json {
+        return TOVLevel::I && TOVLevel::I->m_hintLine ? json(TOVLevel::I->m_hintLine->IsActivated()) : json(false);
     });
     r.Set("caption", []() -> json { return TOVLevel::I ? json(TOVLevel::I->m_labels[2]) : json(nullptr); });
 }

@@ -177,6 +177,12 @@ void BuildIngameScene(eng::Scene&)
         level->m_cutSkel = fx;
     }
 
+    if (eng::SkeletonAnimation* hand = BuildTutorialHand(ctrl->transform()))
+    {
+        hand->gameObject()->SetActive(false);
+        level->m_tutHandSkel = hand;
+    }
+
     // The interface over the play field: the level caption, the two shares and the verdicts.
     eng::Canvas* canvas = MakeCanvas("InfoCanvas", 10);
     eng::Transform* ui = canvas->transform();
@@ -228,6 +234,10 @@ void BuildIngameScene(eng::Scene&)
     level->m_textPopup01 = result.textPopups[0];
     level->m_textPopup02 = result.textPopups[1];
     level->m_textPopup03 = result.textPopups[2];
+    level->m_firstTUT = MakeText({.name = "FirstTUT", .text = "Cut it into two equal halves!", .size = 68,
+                                  .anchor = {0.5f, 0}, .position = {0, 330}, .box = {1000, 160}, .active = false},
+                                 labelLayer)
+                            ->gameObject();
     level->m_moreObjsText = MakeText({.name = "MoreObjsText", .text = "More levels are coming soon!", .size = 72,
                                       .active = false},
                                      ui)

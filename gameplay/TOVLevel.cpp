@@ -3,6 +3,8 @@
 #include "framework/QVAudioManager.h"
 #include "framework/QVMath.h"
 #include "gameplay/DrawLine.h"
+#include "gameplay/HintLine.h"
+#include "gameplay/LineMath.h"
 #include "gameplay/QVTextPopup.h"
 #include "gameplay/StarHelper.h"
 #include "gameplay/StarSlider.h"
@@ -78,6 +80,7 @@ void TOVLevel::WakeStep()
     if (m_infoCanvas)
         m_infoCanvas->MoveToFront(); // a restart in place brings the layer forward again
     Show(m_moreObjsText, false);
+    Show(m_firstTUT, false);
     Show(m_nopePopup, false);
     Show(m_godjobPopup, false);
     Show(m_perfectPopup, false);
@@ -100,6 +103,12 @@ void TOVLevel::StartStep()
     m_tutHandNumber = 0;
     m_oldCutNumber = 0;
     m_tutTimer = -1;
+    if (m_mode == Mode::ClassicMode)
+        ChooseTutorial();
+    if (m_tutHandSkel)
+        m_tutHandSkel->gameObject()->SetActive(false);
+    if (m_hintLine)
+        m_hintLine->SetMarkers(nullptr, nullptr); // a new start shows no old hint
     m_colliderPointVec.clear();
     if (m_lvlObjMover01)
         m_lvlObjMover01->gameObject()->SetActive(false);
@@ -109,6 +118,57 @@ void TOVLevel::StartStep()
     JustFinishLastLevel = -1;
     ObjectBehaviour::ExtraSpeedFactor = 1;
     OnGameStart();
+    if (m_tutHandNumber != 0)
+        OnHintActivate(); // the hand follows the hint line through the perfect points
+}
+
+void TOVLevel::ChooseTutorial()
+{
+    ILevelProgress* p = Progress();
+    if (!p)
+        return;
+    if (!p->TutorialOneHandShown())
+    {
+        if (!p->IsFirstLevelFinished())
+            m_tutHandNumber = 1;
+        else
+            p->SetTutorialShown(1, false); // in memory; the next save writes it
+    }
+    if (m_tutHandNumber == 0 && p->GetLastLevel() > 2 && !p->TutorialTwoHandShown())
+        m_tutHandNumber = 2;
+    if (m_tutHandNumber == 0)
+        return;
+    m_showingTUT = true;
+    m_tutTimer = TUT_SHOW_TIME;
+    if (m_tutHandSkel)
+        m_tutHandSkel->SetAnimation(0, m_tutHandNumber == 2 ? "Tut02" : "Tut01", true);
+}
+
+void TOVLevel::OnHintActivate()
+{
+    TOVObject* obj = m_currObj.Get();
+    if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->m_point01 || !obj->m_perfectPoints->m_point02)
+        return;
+    if (m_hintLine)
+        m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+    ResetDrawLine();
+    m_hintActivate = true;
+}
+
+void TOVLevel::SnapToHint()
+{
+    DrawLine* line = m_drawLine.Get();
+    HintLine* hint = m_hintLine.Get();
+    if (!line || !hint || !hint->IsActivated() || line->GetLineLenth() < 1)
+        return;
+    Vector3 b = hint->GetBeginPos(), e = hint->GetEndPos();
+    line->GetHintBeginEndPos(b, e);
+    const Vector3 d = e - b;
+    const Vector3 A = b - d * 50, B = e + d * 50;
+    const Vector3 m = LineMath::ClosestPointOnLine(A, B, line->m_startPoint);
+    const Vector3 o = LineMath::ClosestPointOnLine(A, B, line->m_endPoint);
+    if (Vector3::Distance(m, line->m_startPoint) < m_snapSentive && Vector3::Distance(o, line->m_endPoint) < m_snapSentive)
+        line->SetSnapPoints(m, o);
 }
 
 void TOVLevel::OnGameStart()
@@ -117,6 +177,8 @@ void TOVLevel::OnGameStart()
         return;
     m_started = true;
     ShowStarSlider(true);
+    if (m_hintActivate)
+        OnHintActivate(); // an active hint survives a restart of the level
 }
 
 void TOVLevel::ShowStarSlider(bool on)
@@ -275,6 +337,7 @@ void TOVLevel::Update()
     if (line && line->m_started)
     {
         line->ResetSnapPoints();
+        SnapToHint();
         count = obj->GetCutPointNumber(line->m_startPoint, line->m_endPoint, m_colliderPointVec);
         if (count < m_oldCutNumber)
             eng::Haptics::LightTap();
@@ -289,15 +352,34 @@ void TOVLevel::Update()
         if (static_cast<int>(i) < count)
             marker->SetPoint(m_colliderPointVec[i], count > 1);
     }
+    eng::SkeletonAnimation* hand = m_tutHandSkel.Get();
+    HintLine* hint = m_hintLine.Get();
+    if (m_tutHandNumber != 0 && hand && hint && hint->m_lineRenderer)
+    {
+        hand->transform()->SetPosition(hint->m_lineRenderer->transform()->position());
+        hand->transform()->SetEulerAngles(hint->GetLineRot());
+    }
+    const bool holderIn = m_lvlObjMover01 && m_lvlObjMover01->IsStartedAndFinished();
 
     const bool gateOpen = (line || m_started) && (!m_showingTUT || m_tutTimer <= 0);
     if (!gateOpen)
+    {
+        if (m_showingTUT && m_firstTUT && !m_firstTUT->activeSelf() && holderIn)
+            m_firstTUT->SetActive(true);
         return;
+    }
     if (line)
     {
         line->UpdateTouch();
         if (!m_started && line->m_started)
             OnGameStart();
+        if (hand && (!m_showingTUT || line->m_started))
+        {
+            if (line->m_started)
+                hand->gameObject()->SetActive(false);
+        }
+        else if (hand && m_showingTUT && holderIn && !hand->gameObject()->activeSelf())
+            hand->gameObject()->SetActive(true);
         if (line->m_isDrawFinished)
             Cut(count);
     }

@@ -70,7 +70,10 @@ public:
     eng::Ref<eng::GameObject> m_moreObjsText, m_replayIcon;
     eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
     eng::Ref<TOVFillRect> m_fillRect01, m_fillRect02;
-    eng::Ref<eng::SkeletonAnimation> m_cutSkel; // the slash over a successful cut
+    eng::Ref<eng::SkeletonAnimation> m_cutSkel;     // the slash over a successful cut
+    eng::Ref<eng::SkeletonAnimation> m_tutHandSkel; // the first-play tutorial hand
+    eng::Ref<eng::GameObject> m_firstTUT;           // the first tutorial panel
+    float m_snapSentive = 0.5f;
     eng::Ref<TOVInfoCanvas> m_infoCanvas;
     eng::Ref<StarSlider> m_starSlider;
     eng::Ref<StarHelper> m_starHelper;
@@ -110,6 +113,8 @@ public:
     static void GotoMenu();
     static bool IsEndLevel();
     void ResetDrawLine();
+    // Shows the hint line through the live object's perfect points.
+    void OnHintActivate();
 
     // Result display hooks the object's count-ups drive.
     void StartCount();
@@ -148,6 +153,8 @@ private:
     void PlaceLabels();
     void PlayCutEffect();
     void ShowStarSlider(bool on);
+    void ChooseTutorial();
+    void SnapToHint();
     void PlacePieceRects();
     void HideMarkers();
     void SetLevelCaption(const std::string& text) { SetLabel(2, text); }

@@ -34,7 +34,7 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
 
     for (int id = 0; id < 16; ++id)
     {
-        game.Wait(1.0f);
+        game.Wait(3.5f); // past any tutorial
         json s = State();
         ASSERT_EQ(s["level"]["id"], id);
         ASSERT_TRUE(s["object"]["perfect"].is_array()) << "level " << id;

@@ -35,7 +35,7 @@ struct PlayTest : ::testing::Test
     {
         std::string error;
         ASSERT_TRUE(game.Start({.dataDir = dataDir}, error)) << error;
-        game.Wait(1.0f); // the object slides in
+        game.Wait(3.5f); // the object slides in; a first-time player's tutorial holds input for 3 s
     }
     static json State() { return eng::StateReport::Get().Build(); }
     // Runs frames until the condition holds; false after `seconds` of game time.
@@ -122,6 +122,31 @@ TEST_F(PlayTest, ClippingAThinEdgeLosesAndTheSameLevelStartsAgain)
     ASSERT_TRUE(RunUntil([](const json& st) { return st["cut"].is_null() && st["level"].is_object(); }, 6))
         << State().dump();
     EXPECT_EQ(State()["level"]["id"], 0);
+}
+
+TEST(PlayTutorial, AFirstTimePlayerGetsTheHintLineAndInputOpensAfterThreeSeconds)
+{
+    const std::string dir = (std::filesystem::temp_directory_path() / "tovara-tutorial-test").string();
+    std::filesystem::remove_all(dir);
+    Harness game;
+    std::string error;
+    ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
+    game.Wait(1.0f);
+    json s = eng::StateReport::Get().Build();
+    EXPECT_EQ(s["tutorial"], 1);
+    EXPECT_TRUE(s["hint"].get<bool>()) << "the hint line shows where the hand swipes";
+    const eng::Vector2 a{s["object"]["perfect"][0][0].get<float>(), s["object"]["perfect"][0][1].get<float>()};
+    const eng::Vector2 b{s["object"]["perfect"][1][0].get<float>(), s["object"]["perfect"][1][1].get<float>()};
+    const eng::Vector2 d = (b - a).Normalized();
+    game.Swipe(a - d, b + d);
+    game.Wait(0.5f);
+    EXPECT_TRUE(eng::StateReport::Get().Build()["cut"].is_null()) << "input is closed while the tutorial shows";
+    game.Wait(2.0f);
+    game.Swipe(a - d, b + d);
+    game.Wait(0.2f);
+    EXPECT_TRUE(eng::StateReport::Get().Build()["cut"].is_object());
+    game.Stop();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlayTest, ASwipeThatMissesCutsNothing)
