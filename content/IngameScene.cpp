@@ -32,7 +32,7 @@
 
 namespace {
 
-struct SpriteSpec
+struct SpriteDesc
 {
     const char* name = "Sprite";
     eng::SpritePtr sprite;
@@ -45,7 +45,7 @@ struct SpriteSpec
     eng::Vector2 size{1, 1};
 };
 
-eng::SpriteRenderer* MakeSprite(const SpriteSpec& s, eng::Transform* parent = nullptr)
+eng::SpriteRenderer* MakeSprite(const SpriteDesc& s, eng::Transform* parent = nullptr)
 {
     eng::GameObject* go = eng::GameObject::Create(s.name, parent);
     go->transform()->SetLocalPosition(s.position);

@@ -14,16 +14,16 @@
 
 #include <memory>
 
-eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectSpec& spec, eng::Transform* parent)
+eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent)
 {
     eng::GameObject* root = eng::GameObject::CreateInactive("Level_" + data.name, parent);
     auto* obj = root->AddComponent<TOVObject>();
-    obj->m_id = spec.id;
-    obj->m_special = spec.special;
-    obj->m_blockIDOverride = spec.blockIDOverride;
+    obj->m_id = desc.id;
+    obj->m_special = desc.special;
+    obj->m_blockIDOverride = desc.blockIDOverride;
     obj->m_lineColor = data.lineColor;
-    if (spec.endlessDiff >= 0)
-        root->AddComponent<EndlessDiff>()->m_diff = spec.endlessDiff;
+    if (desc.endlessDiff >= 0)
+        root->AddComponent<EndlessDiff>()->m_diff = desc.endlessDiff;
 
     eng::GameObject* graphic = eng::GameObject::Create("GraphicObj", root->transform());
     auto* sr = graphic->AddComponent<eng::SpriteRenderer>();
@@ -62,23 +62,23 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectSpec& 
     return root;
 }
 
-LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectSpec& spec)
+LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectDesc& desc)
 {
     auto t = std::make_shared<LevelTemplate>();
     t->name = objectName;
     auto cache = std::make_shared<std::optional<LevelData>>();
-    t->build = [objectName, spec, cache](eng::Transform* parent) -> eng::GameObject* {
+    t->build = [objectName, desc, cache](eng::Transform* parent) -> eng::GameObject* {
         if (!*cache)
         {
             std::string error;
             *cache = LoadLevelData(objectName, error);
             if (!*cache)
             {
-                eng::LogError("level " + std::to_string(spec.id) + ": " + error);
+                eng::LogError("level " + std::to_string(desc.id) + ": " + error);
                 return nullptr;
             }
         }
-        return BuildLevelObject(**cache, spec, parent);
+        return BuildLevelObject(**cache, desc, parent);
     };
     return t;
 }

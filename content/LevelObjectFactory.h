@@ -4,7 +4,7 @@
 #include "content/LevelData.h"
 #include "gameplay/LevelSeams.h"
 
-struct LevelObjectSpec
+struct LevelObjectDesc
 {
     int id = 0;
     bool special = false;
@@ -17,7 +17,7 @@ struct LevelObjectSpec
 //     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D, TOVPerfectPoints
 //       Point01, Point02 the perfect-cut points (when known)
 //     Line1, Line2       the pieces' outlines after a cut
-eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectSpec& spec, eng::Transform* parent);
+eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent);
 
 // A template that loads the level data on first use and builds from it.
-LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectSpec& spec);
+LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectDesc& desc);

@@ -422,31 +422,31 @@ QV::QVTextPopup* BuildTextPopup(const char* name, int sortingOrder)
 
 } // namespace
 
-ResultDisplay BuildResultDisplay(const ResultDisplaySpec& spec)
+ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
 {
     ResultDisplay out;
 
-    eng::Canvas* info = spec.infoLayer ? spec.infoLayer : MakeCanvas("InfoCanvas", spec.infoSortingOrder);
+    eng::Canvas* info = desc.infoLayer ? desc.infoLayer : MakeCanvas("InfoCanvas", desc.infoSortingOrder);
     if (!info->GetComponent<eng::CanvasGroup>())
         info->gameObject()->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
     out.infoCanvas = info->GetComponent<TOVInfoCanvas>();
     if (!out.infoCanvas)
         out.infoCanvas = info->gameObject()->AddComponent<TOVInfoCanvas>();
     out.infoCanvas->OnValidate();
-    out.starSlider = BuildStarSlider(info->transform(), spec.barFromTop);
+    out.starSlider = BuildStarSlider(info->transform(), desc.barFromTop);
 
-    out.resultCanvas = MakeCanvas("ResultCanvas", spec.resultSortingOrder);
+    out.resultCanvas = MakeCanvas("ResultCanvas", desc.resultSortingOrder);
     eng::Transform* rc = out.resultCanvas->transform();
     out.perfectPopup = BuildPopup(
         {"PerfectPopup", "PERFECT!", Color::Hex(0xFFC93CFF), Color::Hex(0xFF8A00FF), Color::Hex(0xB8460BFF), "crown"},
-        rc, spec.popupY);
+        rc, desc.popupY);
     out.godjobPopup = BuildPopup(
         {"GoodJobPopup", "GOOD JOB!", Color::Hex(0x7EE08AFF), Color::Hex(0x2FB36BFF), Color::Hex(0x17653DFF), "check"},
-        rc, spec.popupY);
+        rc, desc.popupY);
     out.nopePopup = BuildPopup(
         {"NopePopup", "NOPE!", Color::Hex(0xFF8A80FF), Color::Hex(0xE5484DFF), Color::Hex(0x8E1F24FF), "cross"}, rc,
-        spec.popupY);
-    out.starHelper = BuildStarRow(rc, spec.starRowY);
+        desc.popupY);
+    out.starHelper = BuildStarRow(rc, desc.starRowY);
 
     const eng::SpritePtr ring = SlicedArt(
         {.w = 64, .h = 64, .radius = 22, .rim = {1, 1, 1, 1}, .rimWidth = 5, .ringOnly = true}, kRectPixelsPerUnit);
@@ -462,7 +462,7 @@ ResultDisplay BuildResultDisplay(const ResultDisplaySpec& spec)
     for (int k = 0; k < 3; ++k)
     {
         const std::string name = "StarTextPopup0" + std::to_string(k + 1);
-        out.textPopups[k] = BuildTextPopup(name.c_str(), spec.resultSortingOrder + 10);
+        out.textPopups[k] = BuildTextPopup(name.c_str(), desc.resultSortingOrder + 10);
     }
     return out;
 }

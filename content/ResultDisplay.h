@@ -23,7 +23,7 @@ class StarSlider;
 class TOVFillRect;
 class TOVInfoCanvas;
 
-struct ResultDisplaySpec
+struct ResultDisplayOptions
 {
     // The scene's information layer (caption and the like); a new one is made when null.
     eng::Canvas* infoLayer = nullptr;
@@ -52,4 +52,4 @@ struct ResultDisplay
 
 // Builds everything in the active scene. Popups, star row, rectangles and star popups start
 // hidden; the star bar starts shown.
-ResultDisplay BuildResultDisplay(const ResultDisplaySpec& spec = {});
+ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc = {});

@@ -16,7 +16,7 @@ eng::Canvas* MakeCanvas(const char* name, int sortingOrder)
     return canvas;
 }
 
-eng::Text* MakeText(const TextSpec& s, eng::Transform* parent)
+eng::Text* MakeText(const TextDesc& s, eng::Transform* parent)
 {
     eng::GameObject* go = eng::GameObject::Create(s.name, parent);
     auto* rt = go->AddComponent<eng::RectTransform>();

@@ -14,7 +14,7 @@ class Text;
 class Transform;
 } // namespace eng
 
-struct TextSpec
+struct TextDesc
 {
     const char* name = "Text";
     std::string text;
@@ -30,7 +30,7 @@ struct TextSpec
 
 // A screen-space canvas on the 1080 x 1920 reference resolution.
 eng::Canvas* MakeCanvas(const char* name, int sortingOrder);
-eng::Text* MakeText(const TextSpec& spec, eng::Transform* parent);
+eng::Text* MakeText(const TextDesc& desc, eng::Transform* parent);
 
 // Keeps a UI element over a world-space object, and shows it only while that object is active.
 class WorldLabel : public eng::Component

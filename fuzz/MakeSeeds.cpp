@@ -222,7 +222,7 @@ Seeds CatalogueSeeds()
     return {
         {"ok-game", game},
         {"ok-minimal", minimal(two, "[]")},
-        {"ok-special-block", minimal(two, special(specialLevels))},
+        {"ok-extra-block", minimal(two, special(specialLevels))},
         {"bad-empty", ""},
         {"bad-cut-short", game.substr(0, game.size() / 2)},
         {"bad-not-object", "[]"},
@@ -233,10 +233,10 @@ Seeds CatalogueSeeds()
         {"bad-negative-id", minimal(R"([{"id":-1,"object":"a"}])", "[]")},
         {"bad-huge-id", minimal(R"([{"id":2147483648,"object":"a"}])", "[]")},
         {"bad-band-missing", Replace(minimal(two, "[]"), R"("endlessDiff":3)", R"("endlessDiff":2)")},
-        {"bad-special-id-gap", minimal(two, special(Replace(specialLevels, R"("id":0)", R"("id":2)")))},
-        {"bad-special-wrong-block",
+        {"bad-extra-block-id-gap", minimal(two, special(Replace(specialLevels, R"("id":0)", R"("id":2)")))},
+        {"bad-extra-block-wrong-block",
          minimal(two, special(Replace(specialLevels, R"("blockIDOverride":4)", R"("blockIDOverride":5)")))},
-        {"bad-special-not-special",
+        {"bad-extra-block-not-marked",
          minimal(two, special(Replace(specialLevels, R"("special":true)", R"("special":false)")))},
         {"bad-deep-nesting", "{\"levels\":" + Nested(20000, "") + "}"},
     };

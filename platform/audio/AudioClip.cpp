@@ -26,23 +26,23 @@ Cache& TheCache()
 // Decodes any WAV layout SDL knows into interleaved 16-bit samples, mono or stereo.
 bool Decode(const std::string& path, std::vector<int16_t>& out, int& frequency, int& channels, std::string& why)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes))
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes))
     {
         why = SDL_GetError();
         return false;
     }
-    if (spec.freq <= 0 || spec.channels == 0)
+    if (format.freq <= 0 || format.channels == 0)
     {
         SDL_FreeWAV(data);
         why = "no sample rate or channels";
         return false;
     }
-    const Uint8 outChannels = spec.channels >= 2 ? 2 : 1;
+    const Uint8 outChannels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, outChannels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, outChannels, format.freq) < 0)
     {
         SDL_FreeWAV(data);
         why = SDL_GetError();
@@ -64,7 +64,7 @@ bool Decode(const std::string& path, std::vector<int16_t>& out, int& frequency, 
     out.resize(outBytes / frameBytes * outChannels);
     if (!out.empty())
         std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
-    frequency = spec.freq;
+    frequency = format.freq;
     channels = outChannels;
     return true;
 }
