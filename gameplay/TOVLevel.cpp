@@ -271,6 +271,10 @@ void TOVLevel::GetNewObj()
         }
         if (m_lvlObjMover01)
             m_lvlObjMover01->StartMov();
+        // A restart in place swaps the object after the start step asked for the hint: show it
+        // again on the object that is now live.
+        if (m_hintActivate)
+            OnHintActivate();
     }
     else
     {
