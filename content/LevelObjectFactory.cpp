@@ -36,9 +36,9 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
     graphic->AddComponent<eng::PolygonCollider2D>()->SetPoints(data.outline);
     graphic->AddComponent<OutlineTriangles>()->For(data.outline); // ready before the first cut
-    auto* perfect = graphic->AddComponent<TOVPerfectPoints>();
-    if (data.perfect)
+    if (data.perfect) // without known perfect points the level simply has no hint line
     {
+        auto* perfect = graphic->AddComponent<TOVPerfectPoints>();
         eng::GameObject* p1 = eng::GameObject::Create("Point01", graphic->transform());
         eng::GameObject* p2 = eng::GameObject::Create("Point02", graphic->transform());
         p1->transform()->SetLocalPosition(data.perfect->first);
@@ -46,8 +46,6 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
         perfect->m_point01 = p1->transform();
         perfect->m_point02 = p2->transform();
     }
-    else
-        eng::Destroy(perfect); // no perfect cut known: the level has no hint line
 
     for (const char* name : {"Line1", "Line2"})
     {
@@ -57,8 +55,6 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
         lr->SetSortingOrder(5);
     }
     obj->OnValidate();
-    if (!data.perfect)
-        obj->m_perfectPoints = nullptr;
     return root;
 }
 
