@@ -1,10 +1,12 @@
 #include "content/Content.h"
 
+#include "content/Art.h"
 #include "content/DemoScene.h"
 #include "content/GameState.h"
 #include "content/IngameScene.h"
 #include "content/StoreSeams.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/RichText.h"
 
 bool RegisterContent(std::string& error)
 {
@@ -12,6 +14,8 @@ bool RegisterContent(std::string& error)
     sm.Register("DemoScene", BuildDemoScene);
     sm.Register("IngameScene", BuildIngameScene);
     RegisterGameState();
+    // The inline icons of texts: <sprite=0> star, <sprite=1> crown, <sprite=2> done.
+    eng::RichText::SetIconSheet({art::Icon("star", 1), art::Icon("crown", 1), art::Icon("check", 1)});
     return StartGameLoader(error);
 }
 

@@ -132,8 +132,8 @@ void BuildDemoScene(eng::Scene&)
     BuildDemoSceneWith(24);
     // A text and a button: each press counts.
     eng::Canvas* canvas = eng::CreateCanvas("DemoCanvas", 10);
-    MakeText({.name = "DemoTitle", .text = "Tovara <size=80%>engine demo</size>", .size = 96,
-                                 .anchor = {0.5f, 1}, .position = {0, -200}},
+    MakeText({.name = "DemoTitle", .text = "Tovara <sprite=0> <size=80%>engine demo</size>", .size = 96,
+                                 .anchor = {0.5f, 1}, .position = {0, -200}, .box = {1040, 200}},
                                 canvas->transform());
     eng::RectTransform* rt = eng::CreateUiObject("DemoButton", canvas->transform(), {0.5f, 0}, {0.5f, 0},
                                                  {0.5f, 0.5f}, {0, 260}, {560, 170});
