@@ -475,76 +475,49 @@ eng::Co TOVObject::UpdateLines()
         QV::QVAudioManager::Play(IsPerfectCut() ? "FireModePerfect" : "FireModeScore", 1);
     else
         QV::QVAudioManager::Play("FireModeFail", 1);
-    StartCoroutine(FillRect01());
-    StartCoroutine(FillRect02());
+    StartCoroutine(FillRect(0));
+    StartCoroutine(FillRect(1));
     StartCoroutine(Waiting());
 }
 
-eng::Co TOVObject::FillRect01()
+// The count-up of one piece (0 or 1): its fill rectangle and label run from 0 to its share in
+// one second of game time (all at once in the timed modes); the smaller piece drives the star bar.
+eng::Co TOVObject::FillRect(int piece)
 {
     co_await eng::NextFrame();
     const float part1 = GetPart1Percentage(1);
-    const bool smaller = part1 <= 100 - part1;
+    const float share = piece == 0 ? part1 : 100 - part1;
+    const bool smaller = piece == 0 ? part1 <= 100 - part1 : part1 >= 100 - part1;
+    auto fill = [piece](float f) {
+        if (TOVLevel::I)
+            piece == 0 ? TOVLevel::I->SetPercentage01(f) : TOVLevel::I->SetPercentage02(f);
+    };
     for (float t = 0; t < 1;)
     {
         const float f = eng::mathf::Clamp01(t);
+        fill(f);
+        const float v = f * share;
         if (TOVLevel::I)
-            TOVLevel::I->SetPercentage01(f);
-        const float v = GetPart1Percentage(f);
-        if (TOVLevel::I)
-            TOVLevel::I->SetLabel(0, FormatPercent(v, 2));
-        t += eng::Time::deltaTime();
-        if (smaller && TOVLevel::I)
-            TOVLevel::I->SetPercentage(v / 100);
-        if (!TOVLevel::ShouldSpeedUp())
-            co_await eng::NextFrame();
-        else if (eng::Time::deltaTime() <= 0)
-            break; // a stopped clock would never end the same-frame count
-    }
-    if (TOVLevel::I)
-        TOVLevel::I->SetPercentage01(1);
-    const float v = IsPerfectCut() ? 50 : GetPart1Percentage(1);
-    if (TOVLevel::I)
-    {
-        TOVLevel::I->SetLabel(0, FormatPercent(v, 0));
-        if (smaller)
-            TOVLevel::I->SetPercentage(v / 100);
-    }
-    m_line1Done = true;
-}
-
-eng::Co TOVObject::FillRect02()
-{
-    co_await eng::NextFrame();
-    const float part1 = GetPart1Percentage(1);
-    const float part2 = 100 - part1;
-    const bool smaller = part1 >= part2;
-    for (float t = 0; t < 1;)
-    {
-        const float f = eng::mathf::Clamp01(t);
-        if (TOVLevel::I)
-            TOVLevel::I->SetPercentage02(f);
-        const float v = f * part2;
-        if (TOVLevel::I)
-            TOVLevel::I->SetLabel(1, FormatPercent(v, 2));
-        if (smaller && TOVLevel::I)
-            TOVLevel::I->SetPercentage(v / 100);
+        {
+            TOVLevel::I->SetLabel(piece, FormatPercent(v, 2));
+            if (smaller)
+                TOVLevel::I->SetPercentage(v / 100);
+        }
         t += eng::Time::deltaTime();
         if (!TOVLevel::ShouldSpeedUp())
             co_await eng::NextFrame();
         else if (eng::Time::deltaTime() <= 0)
             break; // a stopped clock would never end the same-frame count
     }
-    if (TOVLevel::I)
-        TOVLevel::I->SetPercentage02(1);
-    const float v = IsPerfectCut() ? 50 : part2;
+    fill(1);
+    const float v = IsPerfectCut() ? 50 : share;
     if (TOVLevel::I)
     {
-        TOVLevel::I->SetLabel(1, FormatPercent(v, 0));
+        TOVLevel::I->SetLabel(piece, FormatPercent(v, 0));
         if (smaller)
             TOVLevel::I->SetPercentage(v / 100);
     }
-    m_line2Done = true;
+    (piece == 0 ? m_line1Done : m_line2Done) = true;
 }
 
 eng::Co TOVObject::Waiting()

@@ -146,7 +146,6 @@ private:
     void CaculatePercentage();
     eng::Co MovFromTo(eng::Ref<TOVChildObject> piece, eng::Vector3 target);
     eng::Co UpdateLines();
-    eng::Co FillRect01();
-    eng::Co FillRect02();
+    eng::Co FillRect(int piece);
     eng::Co Waiting();
 };

@@ -39,6 +39,19 @@ const std::vector<Vector2> kSquare{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 // A U opening upwards: two arms joined at the bottom.
 const std::vector<Vector2> kU{{-1.5f, -1}, {1.5f, -1}, {1.5f, 1}, {0.5f, 1}, {0.5f, 0}, {-0.5f, 0}, {-0.5f, 1}, {-1.5f, 1}};
 
+// The summed area of a mesh's triangles.
+float MeshArea(const eng::Mesh& mesh)
+{
+    float sum = 0;
+    for (size_t i = 0; i + 2 < mesh.triangles().size(); i += 3)
+    {
+        const Vector3 a = mesh.vertices()[mesh.triangles()[i]], b = mesh.vertices()[mesh.triangles()[i + 1]],
+                      c = mesh.vertices()[mesh.triangles()[i + 2]];
+        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return sum;
+}
+
 struct CutTest : ::testing::Test
 {
     TOVSpriteCutter2D* cutter = nullptr;
@@ -128,15 +141,7 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
         EXPECT_NEAR(body->mass(), parentMass * area(t) / 4.0f, 1e-4);
         EXPECT_NE(t->gameObject()->GetComponent<TOVChildObject>(), nullptr);
         // The mesh covers the piece exactly.
-        const auto& mesh = *t->gameObject()->GetComponent<eng::MeshFilter>()->mesh;
-        float sum = 0;
-        for (size_t i = 0; i + 2 < mesh.triangles().size(); i += 3)
-        {
-            const Vector3 a = mesh.vertices()[mesh.triangles()[i]], b = mesh.vertices()[mesh.triangles()[i + 1]],
-                          c = mesh.vertices()[mesh.triangles()[i + 2]];
-            sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-        }
-        EXPECT_NEAR(sum, area(t), 1e-4);
+        EXPECT_NEAR(MeshArea(*t->gameObject()->GetComponent<eng::MeshFilter>()->mesh), area(t), 1e-4);
         EXPECT_NEAR(t->position().z, -1, 1e-6);
     }
     auto material = [](eng::Transform* t) { return t->gameObject()->GetComponent<eng::MeshRenderer>()->sharedMaterial(); };
@@ -220,17 +225,15 @@ TEST_F(CutTest, ConcavePiecesAreCoveredExactlyByTheirMeshes)
         eng::GameObject* piece = obj->transform()->Find(name)->gameObject();
         const float area = SliceGeometry::GetArea(piece->GetComponent<eng::PolygonCollider2D>()->points());
         const auto& mesh = *piece->GetComponent<eng::MeshFilter>()->mesh;
-        float sum = 0;
         for (size_t i = 0; i + 2 < mesh.triangles().size(); i += 3)
         {
             const Vector3 a = mesh.vertices()[mesh.triangles()[i]], b = mesh.vertices()[mesh.triangles()[i + 1]],
                           c = mesh.vertices()[mesh.triangles()[i + 2]];
-            sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
             // Every triangle lies inside the piece.
             const Vector2 centre = ((a + b + c) / 3.0f).xy();
             EXPECT_TRUE(SliceGeometry::IsPointInsidePolygon(centre, piece->GetComponent<eng::PolygonCollider2D>()->points()))
                 << name;
         }
-        EXPECT_NEAR(sum, area, 1e-4) << name;
+        EXPECT_NEAR(MeshArea(mesh), area, 1e-4) << name;
     }
 }
