@@ -13,11 +13,12 @@
 #include <iostream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 class AppRunner
 {
-public:
+  public:
     AppRunner(const Options& o, std::ostream& out, std::ostream& err) : m_opt(o), m_out(out), m_err(err) {}
 
     int Run()
@@ -50,7 +51,7 @@ public:
         return rc;
     }
 
-private:
+  private:
     bool LoadScript(std::vector<ScriptCommand>& out)
     {
         std::stringstream ss;

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out)
+namespace
+{
+template <class T> bool ParseNumber(const std::string& s, T& out)
 {
     if (s.empty())
         return false;
@@ -46,7 +46,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (i + 1 >= args.size())
             {
                 r.error = "option " + a + " needs a value";

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
 #include "platform/core/Time.h"
@@ -11,7 +12,6 @@
 #include "platform/io/AppServices.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/IoLog.h"
-#include "platform/core/Log.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Web.h"
 #include "platform/physics/Physics2D.h"
@@ -48,23 +48,27 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
 
     eng::UiSystem::Install();
     auto& hooks = eng::Engine::Get().hooks();
-    hooks.input = [] {
+    hooks.input = []
+    {
         eng::RenderDevice::Get().PollEvents();
         eng::Input::BeginFrame();
         eng::UiSystem::Update();
     };
     hooks.physicsStep = [](float dt) { eng::Physics2D::StepAll(dt); };
     hooks.render = [] { eng::Graphics::RenderFrame(); };
-    hooks.afterFrame = [] {
+    hooks.afterFrame = []
+    {
         eng::Web::Get().Pump();
         eng::Audio::Update();
         eng::Settings::Get().Flush();
     };
     eng::StateReport::Get().Set("frame", [] { return eng::Time::frameCount(); });
-    eng::StateReport::Get().Set("scene", [] {
-        eng::Scene* s = eng::SceneManager::Get().activeScene();
-        return s ? s->name() : std::string();
-    });
+    eng::StateReport::Get().Set("scene",
+                                []
+                                {
+                                    eng::Scene* s = eng::SceneManager::Get().activeScene();
+                                    return s ? s->name() : std::string();
+                                });
 
     if (!RegisterContent(error))
         return false;
@@ -98,8 +102,7 @@ void Harness::Frame()
     if (dt <= 0)
     {
         auto now = std::chrono::steady_clock::now();
-        dt = m_last.time_since_epoch().count() == 0 ? 1.0f / 60.0f
-                                                    : std::chrono::duration<float>(now - m_last).count();
+        dt = m_last.time_since_epoch().count() == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - m_last).count();
         m_last = now;
     }
     eng::Engine::Get().Step(dt);

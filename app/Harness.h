@@ -20,7 +20,7 @@ struct HarnessOptions
 
 class Harness
 {
-public:
+  public:
     // Opens everything; false with a reason in `error`.
     bool Start(const HarnessOptions& o, std::string& error);
     void Stop();
@@ -40,7 +40,7 @@ public:
     long frames() const { return m_frames; }
     float fixedDt() const { return m_dt; }
 
-private:
+  private:
     bool m_started = false;
     float m_dt = 1.0f / 60.0f;
     long m_frames = 0;

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-namespace {
+namespace
+{
 bool ToFloat(const std::string& s, float& out)
 {
     const char* end = s.data() + s.size();
@@ -37,7 +38,8 @@ ScriptParse ParseScript(const std::string& text)
             w.push_back(s);
         if (w.empty())
             continue;
-        auto fail = [&](const std::string& why) {
+        auto fail = [&](const std::string& why)
+        {
             r.error = "line " + std::to_string(lineNo) + ": " + why;
             r.commands.clear();
             return r;
@@ -91,7 +93,7 @@ ScriptParse ParseScript(const std::string& text)
         }
         else if (verb == "press" || verb == "scene" || verb == "screenshot")
         {
-            c.kind = verb == "press" ? ScriptCommand::Kind::Press
+            c.kind = verb == "press"   ? ScriptCommand::Kind::Press
                      : verb == "scene" ? ScriptCommand::Kind::Scene
                                        : ScriptCommand::Kind::Screenshot;
             if (n != 1)

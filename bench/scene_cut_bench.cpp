@@ -15,7 +15,8 @@
 #include <cmath>
 #include <random>
 
-namespace {
+namespace
+{
 
 LevelData StarShape(int n, unsigned seed)
 {

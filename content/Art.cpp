@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-namespace art {
+namespace art
+{
 
 eng::SpritePtr Icon(const std::string& name, float worldSize)
 {

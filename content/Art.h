@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace art {
+namespace art
+{
 // An icon from assets/ui/icons/<name>.png at the given size in world units.
 eng::SpritePtr Icon(const std::string& name, float worldSize);
 // A vertical gradient for backgrounds.

@@ -27,16 +27,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Drifts and spins gently so every frame has work to do.
 class Drifter : public eng::Component
 {
-public:
+  public:
     eng::Vector3 velocity;
     float spin = 0;
 
-protected:
+  protected:
     void Update() override
     {
         eng::Transform* t = transform();
@@ -132,22 +133,28 @@ void BuildDemoScene(eng::Scene&)
     BuildDemoSceneWith(24);
     // A text and a button: each press counts.
     eng::Canvas* canvas = eng::CreateCanvas("DemoCanvas", 10);
-    MakeText({.name = "DemoTitle", .text = "Tovara <sprite=0> <size=80%>engine demo</size>", .size = 96,
-                                 .anchor = {0.5f, 1}, .position = {0, -200}, .box = {1040, 200}},
-                                canvas->transform());
-    eng::RectTransform* rt = eng::CreateUiObject("DemoButton", canvas->transform(), {0.5f, 0}, {0.5f, 0},
-                                                 {0.5f, 0.5f}, {0, 260}, {560, 170});
+    MakeText({.name = "DemoTitle",
+              .text = "Tovara <sprite=0> <size=80%>engine demo</size>",
+              .size = 96,
+              .anchor = {0.5f, 1},
+              .position = {0, -200},
+              .box = {1040, 200}},
+             canvas->transform());
+    eng::RectTransform* rt = eng::CreateUiObject("DemoButton", canvas->transform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
+                                                 {0, 260}, {560, 170});
     auto* image = rt->gameObject()->AddComponent<eng::UiImage>();
     image->sprite = art::RoundedRect();
     image->type = eng::ImageType::Sliced;
     image->color = eng::Color::Hex(0xFF8A3DFF);
     auto* button = rt->gameObject()->AddComponent<eng::Button>();
-    eng::Text* label = MakeText({.name = "DemoButtonText", .text = "Press me", .size = 72, .box = {520, 150}},
-                                rt->transform());
+    eng::Text* label =
+        MakeText({.name = "DemoButtonText", .text = "Press me", .size = 72, .box = {520, 150}}, rt->transform());
     auto presses = std::make_shared<int>(0);
-    button->onClick.AddListener([presses, label = eng::Ref<eng::Text>(label)] {
-        ++*presses;
-        if (label)
-            label->SetText("Pressed " + std::to_string(*presses) + "x");
-    });
+    button->onClick.AddListener(
+        [presses, label = eng::Ref<eng::Text>(label)]
+        {
+            ++*presses;
+            if (label)
+                label->SetText("Pressed " + std::to_string(*presses) + "x");
+        });
 }

@@ -2,7 +2,8 @@
 // line, a text and a button. Used by the headless demo and the frame benchmark.
 #pragma once
 
-namespace eng {
+namespace eng
+{
 class Scene;
 }
 

@@ -30,7 +30,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
-namespace {
+namespace
+{
 
 struct SpriteDesc
 {
@@ -186,24 +187,24 @@ void BuildIngameScene(eng::Scene&)
     // The interface over the play field: the level caption, the two shares and the verdicts.
     eng::Canvas* canvas = MakeCanvas("InfoCanvas", 10);
     eng::Transform* ui = canvas->transform();
-    eng::Text* caption = MakeText({.name = "LevelText", .text = "Level #1", .size = 84,
-                                   .anchor = {0.5f, 1}, .position = {0, -230}},
-                                  ui);
+    eng::Text* caption =
+        MakeText({.name = "LevelText", .text = "Level #1", .size = 84, .anchor = {0.5f, 1}, .position = {0, -230}}, ui);
     eng::Text* labels[2] = {};
     for (int i = 0; i < 2; ++i)
     {
-        eng::GameObject* marker = eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
+        eng::GameObject* marker =
+            eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
         marker->SetActive(false);
         (i == 0 ? level->m_obj1PercentageIndicator : level->m_obj2PercentageIndicator) = marker->transform();
-        labels[i] = MakeText({.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText", .text = "0%", .size = 96,
-                              .box = {420, 140}},
-                             ui);
+        labels[i] = MakeText(
+            {.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText", .text = "0%", .size = 96, .box = {420, 140}}, ui);
         auto* follow = labels[i]->gameObject()->AddComponent<WorldLabel>();
         follow->m_target = marker->transform();
         follow->m_text = labels[i];
     }
     level->m_setText = [caption = eng::Ref<eng::Text>(caption), l0 = eng::Ref<eng::Text>(labels[0]),
-                        l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text) {
+                        l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text)
+    {
         eng::Text* t = which == 0 ? l0.Get() : which == 1 ? l1.Get() : caption.Get();
         if (t)
             t->SetText(text);
@@ -225,7 +226,8 @@ void BuildIngameScene(eng::Scene&)
     level->m_fillRect01 = result.fillRect01;
     level->m_fillRect02 = result.fillRect02;
     // Each fill frame rides on its piece rectangle.
-    for (auto [fill, rect] : {std::pair{result.fillRect01, result.rectRenderer01}, std::pair{result.fillRect02, result.rectRenderer02}})
+    for (auto [fill, rect] :
+         {std::pair{result.fillRect01, result.rectRenderer01}, std::pair{result.fillRect02, result.rectRenderer02}})
         if (fill && rect)
         {
             fill->transform()->SetParent(rect->transform(), false);
@@ -234,13 +236,17 @@ void BuildIngameScene(eng::Scene&)
     level->m_textPopup01 = result.textPopups[0];
     level->m_textPopup02 = result.textPopups[1];
     level->m_textPopup03 = result.textPopups[2];
-    level->m_firstTUT = MakeText({.name = "FirstTUT", .text = "Cut it into two equal halves!", .size = 68,
-                                  .anchor = {0.5f, 0}, .position = {0, 330}, .box = {1000, 160}, .active = false},
+    level->m_firstTUT = MakeText({.name = "FirstTUT",
+                                  .text = "Cut it into two equal halves!",
+                                  .size = 68,
+                                  .anchor = {0.5f, 0},
+                                  .position = {0, 330},
+                                  .box = {1000, 160},
+                                  .active = false},
                                  labelLayer)
                             ->gameObject();
-    level->m_moreObjsText = MakeText({.name = "MoreObjsText", .text = "More levels are coming soon!", .size = 72,
-                                      .active = false},
-                                     ui)
-                                ->gameObject();
+    level->m_moreObjsText =
+        MakeText({.name = "MoreObjsText", .text = "More levels are coming soon!", .size = 72, .active = false}, ui)
+            ->gameObject();
     ctrl->SetActive(true);
 }

@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace eng {
+namespace eng
+{
 class Scene;
 }
 

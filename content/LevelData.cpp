@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 bool ReadPoint(const nlohmann::json& j, eng::Vector2& out)
 {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())

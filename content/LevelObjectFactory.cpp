@@ -63,7 +63,8 @@ LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObj
     auto t = std::make_shared<LevelTemplate>();
     t->name = objectName;
     auto cache = std::make_shared<std::optional<LevelData>>();
-    t->build = [objectName, desc, cache](eng::Transform* parent) -> eng::GameObject* {
+    t->build = [objectName, desc, cache](eng::Transform* parent) -> eng::GameObject*
+    {
         if (!*cache)
         {
             std::string error;

@@ -7,7 +7,8 @@
 #include "progress/UserData.h"
 #include "progress/UserStorage.h"
 
-namespace {
+namespace
+{
 LevelKey Key(const PlayObj& o) { return {o.blockID, o.id, o.specical}; }
 } // namespace
 
@@ -21,7 +22,8 @@ LevelTemplatePtr StoreCatalogue::Template(const LevelEntry* e) const
     if (it != m_templates.end())
         return it->second;
     LevelTemplatePtr t = MakeLevelTemplate(
-        e->object, {.id = e->id, .special = e->special, .blockIDOverride = e->blockIDOverride, .endlessDiff = e->endlessDiff});
+        e->object,
+        {.id = e->id, .special = e->special, .blockIDOverride = e->blockIDOverride, .endlessDiff = e->endlessDiff});
     m_templates[e] = t;
     return t;
 }

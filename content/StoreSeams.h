@@ -12,7 +12,7 @@ struct LevelEntry;
 
 class StoreCatalogue : public ILevelCatalogue
 {
-public:
+  public:
     explicit StoreCatalogue(TOVResourceManager& rm);
 
     LevelTemplatePtr GetObj(int id) const override;
@@ -24,7 +24,7 @@ public:
     bool CheckUnlocks() override;
     void UnlockNextBlock() override;
 
-private:
+  private:
     LevelTemplatePtr Template(const LevelEntry* e) const;
     eng::Ref<TOVResourceManager> m_rm;
     mutable std::map<const LevelEntry*, LevelTemplatePtr> m_templates;
@@ -32,7 +32,7 @@ private:
 
 class StoreProgress : public ILevelProgress
 {
-public:
+  public:
     int GetLastLevel() const override;
     int GetLastSpecialLevel(int blockID) const override;
     void SetCurrentLevel(int id) override;

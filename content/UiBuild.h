@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace eng {
+namespace eng
+{
 class Canvas;
 class GameObject;
 class Text;
@@ -35,10 +36,10 @@ eng::Text* MakeText(const TextDesc& desc, eng::Transform* parent);
 // Keeps a UI element over a world-space object, and shows it only while that object is active.
 class WorldLabel : public eng::Component
 {
-public:
+  public:
     eng::Ref<eng::Transform> m_target;
     eng::Ref<eng::Text> m_text;
 
-protected:
+  protected:
     void LateUpdate() override;
 };

@@ -12,7 +12,8 @@
 
 #include <utility>
 
-namespace QV {
+namespace QV
+{
 
 void SoundDesc::Play(float vFactor, eng::AudioSource* audio)
 {
@@ -53,7 +54,8 @@ std::vector<SoundDesc> LoadSoundTable(const std::string& text, std::string* erro
         }
         SoundDesc d;
         d.name = e["name"].get<std::string>();
-        auto num = [&](const char* k, float def) { return e.contains(k) && e[k].is_number() ? e[k].get<float>() : def; };
+        auto num = [&](const char* k, float def)
+        { return e.contains(k) && e[k].is_number() ? e[k].get<float>() : def; };
         d.volume = num("volume", 1);
         d.volumeVariance = num("volumeVariance", 0);
         d.pitch = num("pitch", 1);

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 class AudioClip;
 class AudioSource;
 } // namespace eng
 
-namespace QV {
+namespace QV
+{
 
 struct SoundDesc
 {
@@ -35,7 +37,7 @@ std::vector<SoundDesc> LoadSoundTable(const std::string& json, std::string* erro
 
 class QVMusicSave
 {
-public:
+  public:
     static constexpr const char* SOUND_ON = "SOUND_ON";
     static constexpr const char* MUSIC_ON = "MUSIC_ON";
     static inline bool SoundIsOn = true;
@@ -48,7 +50,7 @@ public:
 
 class QVAudioManager : public QVOnValidate
 {
-public:
+  public:
     static inline float m_volumeFactor = 1;
     static inline QVAudioManager* instance = nullptr;
     int m_maxAudioSources = 5;
@@ -63,18 +65,18 @@ public:
     // Authoring: makes sure the object carries m_maxAudioSources sources.
     void Preload();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline std::vector<std::string> s_played;
 };
 
 class QVSoundManager
 {
-public:
+  public:
     static void Click() { QVAudioManager::Play("Click", 1); }
 };
 

@@ -4,11 +4,12 @@
 
 #include "platform/core/Component.h"
 
-namespace QV {
+namespace QV
+{
 
 class QVOnValidate : public eng::Component
 {
-public:
+  public:
     // True until the first validation ran; one-shot validators clear it.
     bool m_validate = true;
     // Returns true when it did its work.

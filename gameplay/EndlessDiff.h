@@ -5,7 +5,7 @@
 
 class EndlessDiff : public eng::Component
 {
-public:
+  public:
     static constexpr int DIFF_LEVEL_PER_STEP = 6;
     static constexpr float DIFF_MAX = 0.7f;
     static constexpr float DIFF_STEP = 0.1f;

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace eng {
+namespace eng
+{
 class GameObject;
 class Transform;
 } // namespace eng
@@ -30,7 +31,7 @@ using LevelTemplatePtr = std::shared_ptr<const LevelTemplate>;
 
 class ILevelCatalogue
 {
-public:
+  public:
     virtual ~ILevelCatalogue() = default;
     virtual LevelTemplatePtr GetObj(int id) const = 0;
     virtual LevelTemplatePtr GetChallengeObj(int blockID, int id) const = 0;
@@ -46,7 +47,7 @@ public:
 
 class ILevelProgress
 {
-public:
+  public:
     virtual ~ILevelProgress() = default;
     virtual int GetLastLevel() const = 0;
     virtual int GetLastSpecialLevel(int blockID) const = 0;

@@ -11,67 +11,67 @@
 
 class ObjectBehaviour : public eng::Component
 {
-public:
+  public:
     // Multiplies the speed of every motion; 1 during play, raised by the endless mode's score.
     static inline float ExtraSpeedFactor = 0;
     int m_groupID = -1;
     bool m_randomDir = false;
 
-protected:
+  protected:
     // +1 or -1 drawn from the game's random source.
     static float RandomSign();
 };
 
 class MovObjBehaviour : public ObjectBehaviour
 {
-public:
+  public:
     eng::Vector3 m_dir;
     float m_speed = 0;
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 };
 
 class SinObjBehaviour : public ObjectBehaviour
 {
-public:
+  public:
     eng::Vector3 m_dir;
     eng::Vector2 m_speed;
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 };
 
 class RotObjBehaviour : public ObjectBehaviour
 {
-public:
+  public:
     float m_speed = 1; // turns per second
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 };
 
 class RotLimitObjBehaviour : public ObjectBehaviour
 {
-public:
+  public:
     eng::Vector2 m_angle; // x: centre angle, y: amplitude
     float m_speed = 1;
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 };
 
 class CircleObjBehaviour : public ObjectBehaviour
 {
-public:
+  public:
     float m_speed = 1;
     float m_radius = 0.5f;
 
-protected:
+  protected:
     void Update() override;
 };
 
@@ -85,14 +85,14 @@ struct ObjectBehaviourGroup
 // Enables one motion of each alternative group each time the object is shown.
 class ObjectBehaviourRandom : public eng::Component
 {
-protected:
+  protected:
     void OnEnable() override;
 };
 
 // The object holder: slides the live object in, and out again when asked.
 class TOVLevelObjMover : public eng::Component
 {
-public:
+  public:
     eng::Vector3 m_hideOffset;
     QV::MovHelper::MovHelperSettings m_movSettings;
     float m_stateTimer = 0;
@@ -107,7 +107,7 @@ public:
     void MoveOut(float delayTimer);
     bool IsStartedAndFinished() const { return m_moveStarted && m_stateTimer > 1.15f; }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
@@ -115,11 +115,11 @@ protected:
 
 class MenuIconBehaviour : public eng::Component
 {
-public:
+  public:
     static constexpr float TIMER = 3.0f;
     float m_timer = 0;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -9,7 +9,7 @@
 
 class OutlineTriangles : public eng::Component
 {
-public:
+  public:
     // The triangles of this outline, computed again only when the outline changed.
     const TriangleList& For(const std::vector<eng::Vector2>& outline)
     {
@@ -21,7 +21,7 @@ public:
         return m_triangles;
     }
 
-private:
+  private:
     std::vector<eng::Vector2> m_source;
     TriangleList m_triangles;
 };

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 class GameObject;
 struct Material;
 class MeshFilter;
@@ -20,7 +21,7 @@ class SpriteRenderer;
 
 class SlicedSprite : public eng::Component
 {
-public:
+  public:
     eng::Ref<eng::MeshRenderer> m_MeshRenderer;
     eng::Ref<eng::MeshFilter> m_MeshFilter;
     eng::Vector2 m_MinCoords;
@@ -54,6 +55,6 @@ public:
                     eng::Vector3 maxCoords, const eng::Bounds& spriteBounds, std::shared_ptr<eng::Material> material,
                     bool rotated, bool hFlipped, bool vFlipped, const TriangleList* triangles = nullptr);
 
-protected:
+  protected:
     void Awake() override;
 };

@@ -19,7 +19,8 @@
 using eng::Vector2;
 using eng::Vector3;
 
-namespace {
+namespace
+{
 
 struct Outline
 {
@@ -64,8 +65,8 @@ struct HitPair
 
 // Steps 1-4.4 of a cut: the pairs of matching forward and backward hits that may be cut.
 template <class Visit>
-void ForEachCandidate(Vector3 start, Vector3 end, bool perfectTest, eng::GameObject* spriteObject,
-                      int spriteInstanceID, int maxCutDepth, int layerMask, const std::string* tag, Visit&& visit)
+void ForEachCandidate(Vector3 start, Vector3 end, bool perfectTest, eng::GameObject* spriteObject, int spriteInstanceID,
+                      int maxCutDepth, int layerMask, const std::string* tag, Visit&& visit)
 {
     const Vector2 s = start.xy(), e = end.xy();
     const float len = Vector2::Distance(s, e);
@@ -124,78 +125,79 @@ void SpriteCutter2D::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameO
                                           std::vector<SpriteCutter2DSliceInfo>* slicedObjectInfo, int layerMask,
                                           const std::string* tag)
 {
-    ForEachCandidate(
-        start, end, false, spriteObject, spriteInstanceID, maxCutDepth, layerMask, tag,
-        [&](const HitPair& h, eng::SpriteRenderer* S, SlicedSprite* P) {
-            eng::GameObject* go = h.body->gameObject();
-            eng::Transform* t = go->transform();
-            const Vector3 localStart = t->InverseTransformPoint(start);
-            const Vector3 localEnd = t->InverseTransformPoint(end);
-            const Vector3 localEnter = t->InverseTransformPoint({h.forward.point.x, h.forward.point.y, 0});
-            Outline outline;
-            if (!GetOutline(*go, outline))
-                return true;
-            if (SliceGeometry::IsPointInsidePolygon(localStart.xy(), outline.points) ||
-                SliceGeometry::IsPointInsidePolygon(localEnd.xy(), outline.points))
-            {
-                if (s_DebugLoggingEnabled && spriteObject)
-                    eng::LogWarning("Failed to slice " + go->name() +
-                                    " - start or end cut point is inside the collision mesh");
-                return true;
-            }
-            SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy());
-            if (!SliceGeometry::AreVerticesAcceptable(split.a, s_DebugLoggingEnabled) ||
-                !SliceGeometry::AreVerticesAcceptable(split.b, s_DebugLoggingEnabled))
-                return true;
-            const float parentArea = std::fabs(SliceGeometry::Area(outline.points));
-            // The pieces' meshes are the parent's triangles on either side of the cut.
-            const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
-            if (!parentTris)
-            {
-                auto* cache = go->GetComponent<OutlineTriangles>();
-                if (!cache)
-                    cache = go->AddComponent<OutlineTriangles>();
-                parentTris = &cache->For(outline.points);
-            }
-            const TriangleList pieceTris[2] = {ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), true),
-                                               ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), false)};
+    ForEachCandidate(start, end, false, spriteObject, spriteInstanceID, maxCutDepth, layerMask, tag,
+                     [&](const HitPair& h, eng::SpriteRenderer* S, SlicedSprite* P)
+                     {
+                         eng::GameObject* go = h.body->gameObject();
+                         eng::Transform* t = go->transform();
+                         const Vector3 localStart = t->InverseTransformPoint(start);
+                         const Vector3 localEnd = t->InverseTransformPoint(end);
+                         const Vector3 localEnter = t->InverseTransformPoint({h.forward.point.x, h.forward.point.y, 0});
+                         Outline outline;
+                         if (!GetOutline(*go, outline))
+                             return true;
+                         if (SliceGeometry::IsPointInsidePolygon(localStart.xy(), outline.points) ||
+                             SliceGeometry::IsPointInsidePolygon(localEnd.xy(), outline.points))
+                         {
+                             if (s_DebugLoggingEnabled && spriteObject)
+                                 eng::LogWarning("Failed to slice " + go->name() +
+                                                 " - start or end cut point is inside the collision mesh");
+                             return true;
+                         }
+                         SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy());
+                         if (!SliceGeometry::AreVerticesAcceptable(split.a, s_DebugLoggingEnabled) ||
+                             !SliceGeometry::AreVerticesAcceptable(split.b, s_DebugLoggingEnabled))
+                             return true;
+                         const float parentArea = std::fabs(SliceGeometry::Area(outline.points));
+                         // The pieces' meshes are the parent's triangles on either side of the cut.
+                         const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
+                         if (!parentTris)
+                         {
+                             auto* cache = go->GetComponent<OutlineTriangles>();
+                             if (!cache)
+                                 cache = go->AddComponent<OutlineTriangles>();
+                             parentTris = &cache->For(outline.points);
+                         }
+                         const TriangleList pieceTris[2] = {
+                             ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), true),
+                             ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), false)};
 
-            SlicedSprite* pieceSprite[2] = {};
-            eng::PolygonCollider2D* pieceCollider[2] = {};
-            eng::GameObject* pieces[2] = {};
-            const std::vector<Vector2>* lists[2] = {&split.a, &split.b};
-            const char* suffix[2] = {"_child1", "_child2"};
-            for (int k = 0; k < 2; ++k)
-            {
-                pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], parentArea, pieceSprite[k],
-                                              pieceCollider[k]);
-                pieces[k]->SetName(go->name() + suffix[k]);
-                pieces[k]->AddComponent<TOVChildObject>()->SetStartPoint(localEnter);
-            }
-            for (int k = 0; k < 2; ++k)
-            {
-                if (P)
-                    pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k], &pieceTris[k]);
-                else
-                    pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k]);
-            }
-            SpriteCutter2DSliceInfo rec;
-            rec.SlicedObject = go;
-            rec.ChildObjects = {pieces[0], pieces[1]};
-            rec.SliceEnterWorldPosition = h.forward.point;
-            rec.SliceExitWorldPosition = h.backward.point;
-            if (slicedObjectInfo)
-            {
-                if (destroySlicedObjects)
-                    rec.SlicedObject = nullptr;
-                slicedObjectInfo->push_back(std::move(rec));
-            }
-            if (destroySlicedObjects)
-                eng::Destroy(go);
-            else
-                go->SetActive(false);
-            return true;
-        });
+                         SlicedSprite* pieceSprite[2] = {};
+                         eng::PolygonCollider2D* pieceCollider[2] = {};
+                         eng::GameObject* pieces[2] = {};
+                         const std::vector<Vector2>* lists[2] = {&split.a, &split.b};
+                         const char* suffix[2] = {"_child1", "_child2"};
+                         for (int k = 0; k < 2; ++k)
+                         {
+                             pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], parentArea,
+                                                           pieceSprite[k], pieceCollider[k]);
+                             pieces[k]->SetName(go->name() + suffix[k]);
+                             pieces[k]->AddComponent<TOVChildObject>()->SetStartPoint(localEnter);
+                         }
+                         for (int k = 0; k < 2; ++k)
+                         {
+                             if (P)
+                                 pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k], &pieceTris[k]);
+                             else
+                                 pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k]);
+                         }
+                         SpriteCutter2DSliceInfo rec;
+                         rec.SlicedObject = go;
+                         rec.ChildObjects = {pieces[0], pieces[1]};
+                         rec.SliceEnterWorldPosition = h.forward.point;
+                         rec.SliceExitWorldPosition = h.backward.point;
+                         if (slicedObjectInfo)
+                         {
+                             if (destroySlicedObjects)
+                                 rec.SlicedObject = nullptr;
+                             slicedObjectInfo->push_back(std::move(rec));
+                         }
+                         if (destroySlicedObjects)
+                             eng::Destroy(go);
+                         else
+                             go->SetActive(false);
+                         return true;
+                     });
 }
 
 bool SpriteCutter2D::SliceSpritesPerfect(Vector3 start, Vector3 end, eng::GameObject* spriteObject, Vector3& outP1,
@@ -203,7 +205,8 @@ bool SpriteCutter2D::SliceSpritesPerfect(Vector3 start, Vector3 end, eng::GameOb
 {
     bool result = false;
     ForEachCandidate(start, end, true, spriteObject, 0, -1, ~0, nullptr,
-                     [&](const HitPair& h, eng::SpriteRenderer*, SlicedSprite*) {
+                     [&](const HitPair& h, eng::SpriteRenderer*, SlicedSprite*)
+                     {
                          eng::GameObject* go = h.body->gameObject();
                          auto* poly = go->GetComponent<eng::PolygonCollider2D>();
                          if (!poly || poly->points().empty())

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 class GameObject;
 struct PhysicsMaterial2D;
 class PolygonCollider2D;
@@ -29,7 +30,7 @@ struct SpriteCutter2DSliceInfo
 
 class SpriteCutter2D
 {
-public:
+  public:
     static inline bool s_DebugLoggingEnabled = true;
     static bool DebugLoggingEnabled() { return s_DebugLoggingEnabled; }
     static void SetDebugLoggingEnabled(bool on) { s_DebugLoggingEnabled = on; }

@@ -5,11 +5,11 @@
 #include "gameplay/DrawLine.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/LineMath.h"
+#include "gameplay/ObjectBehaviour.h"
 #include "gameplay/QVTextPopup.h"
 #include "gameplay/StarHelper.h"
 #include "gameplay/StarSlider.h"
 #include "gameplay/TOVInfoCanvas.h"
-#include "gameplay/ObjectBehaviour.h"
 #include "gameplay/TOVObject.h"
 #include "gameplay/TOVSpriteCutter2D.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -26,7 +26,8 @@
 
 using eng::Vector3;
 
-namespace {
+namespace
+{
 ILevelProgress* Progress() { return LevelServices::progress.get(); }
 ILevelCatalogue* Catalogue() { return LevelServices::catalogue.get(); }
 
@@ -167,7 +168,8 @@ void TOVLevel::SnapToHint()
     const Vector3 A = b - d * 50, B = e + d * 50;
     const Vector3 m = LineMath::ClosestPointOnLine(A, B, line->m_startPoint);
     const Vector3 o = LineMath::ClosestPointOnLine(A, B, line->m_endPoint);
-    if (Vector3::Distance(m, line->m_startPoint) < m_snapSentive && Vector3::Distance(o, line->m_endPoint) < m_snapSentive)
+    if (Vector3::Distance(m, line->m_startPoint) < m_snapSentive &&
+        Vector3::Distance(o, line->m_endPoint) < m_snapSentive)
         line->SetSnapPoints(m, o);
 }
 
@@ -660,7 +662,8 @@ void TOVLevel::StartCount()
         }
     }
     // The smaller rectangle is drawn above the larger.
-    const bool firstLarger = eng::Vector2{sizes[0].x, sizes[0].y}.Magnitude() > eng::Vector2{sizes[1].x, sizes[1].y}.Magnitude();
+    const bool firstLarger =
+        eng::Vector2{sizes[0].x, sizes[0].y}.Magnitude() > eng::Vector2{sizes[1].x, sizes[1].y}.Magnitude();
     if (rects[0] && rects[1])
     {
         rects[0]->SetSortingOrder(firstLarger ? 0 : 1);

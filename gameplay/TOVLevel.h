@@ -9,18 +9,20 @@
 #include "platform/core/Object.h"
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 class GameObject;
 class SkeletonAnimation;
 class SpriteRenderer;
 class Transform;
 } // namespace eng
 
-namespace QV {
+namespace QV
+{
 class QVTextPopup;
 }
 
@@ -37,7 +39,7 @@ class TOVSpriteCutter2D;
 
 class TOVLevel : public QV::QVOnValidate
 {
-public:
+  public:
     enum class Mode
     {
         ClassicMode = 0,
@@ -128,14 +130,14 @@ public:
     static inline std::function<void()> s_openEndGamePage;    // end-of-level page
     static inline std::function<bool()> s_endGamePageWaiting; // true while that page holds the flow
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     void WakeStep();
     void StartStep();
     void OnGameStart();

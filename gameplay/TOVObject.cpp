@@ -22,7 +22,8 @@
 using eng::Vector2;
 using eng::Vector3;
 
-namespace {
+namespace
+{
 std::string FormatPercent(float v, int decimals)
 {
     char buf[32];
@@ -145,7 +146,8 @@ float TOVFillRect::SetSizeFactor(float f)
 bool TOVPerfectPoints::UpdatePerfectPoints()
 {
     eng::Transform* self = transform();
-    auto ensure = [&](const char* name) {
+    auto ensure = [&](const char* name)
+    {
         eng::Transform* t = FindChildRecursive(self, name);
         if (!t)
             t = eng::GameObject::Create(name, self)->transform();
@@ -219,7 +221,8 @@ bool TOVObject::OnValidate()
 {
     m_rigidBody = gameObject()->GetComponentInChildren<eng::Rigidbody2D>(true);
     m_polygonCollider = gameObject()->GetComponentInChildren<eng::PolygonCollider2D>(true);
-    auto line = [&](const char* name) -> eng::LineRenderer* {
+    auto line = [&](const char* name) -> eng::LineRenderer*
+    {
         eng::Transform* t = FindChildRecursive(transform(), name);
         eng::LineRenderer* lr = t ? t->gameObject()->GetComponent<eng::LineRenderer>() : nullptr;
         if (lr)
@@ -315,7 +318,8 @@ int TOVObject::GetCutPointNumber(Vector3 start, Vector3 end, std::vector<Vector3
     }
     if (list.size() > 2)
     {
-        auto nearest = [&](Vector3 to) {
+        auto nearest = [&](Vector3 to)
+        {
             Vector3 best{1e6f, 1e6f, 1e6f};
             float bestD = Vector3::Distance(best, to);
             for (const Vector3& p : list)
@@ -370,14 +374,16 @@ void TOVObject::UpdateAfterCut()
     for (auto& b : m_behaviours)
         if (b)
             b->SetEnabled(false);
-    auto find = [&](const std::string& suffix) -> TOVChildObject* {
+    auto find = [&](const std::string& suffix) -> TOVChildObject*
+    {
         eng::Transform* t = FindChildRecursive(transform(), m_objName + suffix);
         return t ? t->gameObject()->GetComponent<TOVChildObject>() : nullptr;
     };
     m_obj1 = find("_child1");
     m_obj2 = find("_child2");
     RefreshPieces();
-    auto turn = [](Vector3 d, float sign) {
+    auto turn = [](Vector3 d, float sign)
+    {
         Vector3 n{-d.y * sign, d.x * sign, 0};
         return n.Normalized();
     };
@@ -488,7 +494,8 @@ eng::Co TOVObject::FillRect(int piece)
     const float part1 = GetPart1Percentage(1);
     const float share = piece == 0 ? part1 : 100 - part1;
     const bool smaller = piece == 0 ? part1 <= 100 - part1 : part1 >= 100 - part1;
-    auto fill = [piece](float f) {
+    auto fill = [piece](float f)
+    {
         if (TOVLevel::I)
             piece == 0 ? TOVLevel::I->SetPercentage01(f) : TOVLevel::I->SetPercentage02(f);
     };

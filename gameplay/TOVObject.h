@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 class LineRenderer;
 class PolygonCollider2D;
 class Rigidbody2D;
@@ -28,7 +29,7 @@ class TOVPerfectPoints;
 // One piece of a cut object.
 class TOVChildObject : public QV::QVOnValidate
 {
-public:
+  public:
     int m_startIndex = 0;
     eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
     eng::Ref<eng::Rigidbody2D> m_rigidBody;
@@ -57,7 +58,7 @@ public:
 // A marker where the swipe crosses the outline.
 class TOVColliderPoint : public QV::QVOnValidate
 {
-public:
+  public:
     eng::Ref<eng::SpriteRenderer> m_renderer;
     std::shared_ptr<eng::Sprite> m_rightIcon;
     std::shared_ptr<eng::Sprite> m_wrongIcon;
@@ -70,7 +71,7 @@ public:
 // A rectangle that fills up during a piece's count-up.
 class TOVFillRect : public eng::Component
 {
-public:
+  public:
     int m_dir = 1;
     eng::Ref<eng::SpriteRenderer> m_renderer;      // the frame
     eng::Ref<eng::SpriteRenderer> m_childrenderer; // the fill
@@ -78,14 +79,14 @@ public:
     void SetSize(eng::Vector2 size);
     float SetSizeFactor(float f);
 
-protected:
+  protected:
     void Awake() override;
 };
 
 // The two end points of a perfect cut, found when the level is made.
 class TOVPerfectPoints : public eng::Component
 {
-public:
+  public:
     eng::Ref<eng::Transform> m_point01;
     eng::Ref<eng::Transform> m_point02;
 
@@ -95,7 +96,7 @@ public:
 
 class TOVObject : public QV::QVOnValidate
 {
-public:
+  public:
     static constexpr float AfterCutLineWidth = 0.05f;
 
     eng::Ref<eng::Rigidbody2D> m_rigidBody;
@@ -136,11 +137,11 @@ public:
     // The two rounding rules of the shares (exposed for tests).
     static float RoundShare(float raw);
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void RefreshPieces();
     float RawPart1() const;
     void CaculatePercentage();

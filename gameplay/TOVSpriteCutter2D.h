@@ -8,7 +8,7 @@
 
 class TOVSpriteCutter2D : public eng::Component
 {
-public:
+  public:
     struct MousePosition
     {
         eng::Vector3 m_WorldPosition;
@@ -25,10 +25,10 @@ public:
 // Keeps its object on the area centroid of a polygon collider.
 class GetCentroid : public eng::Component
 {
-public:
+  public:
     eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
     static eng::Vector3 GetCentroidPoint(const std::vector<eng::Vector2>& nodes, int count);
 
-protected:
+  protected:
     void Update() override;
 };

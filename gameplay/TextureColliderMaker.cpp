@@ -10,7 +10,8 @@
 #include <cmath>
 #include <unordered_set>
 
-namespace {
+namespace
+{
 constexpr uint8_t kMarkerAlpha = 205;
 
 // Pixel (x, y) with y counted from the bottom row.

@@ -6,14 +6,15 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 struct Image;
 }
 
 // Orders points clockwise around an origin, starting from straight up, nearer first on a ray.
 class ClockwiseComparer
 {
-public:
+  public:
     explicit ClockwiseComparer(eng::Vector2 origin) : m_Origin(origin) {}
     eng::Vector2 origin() const { return m_Origin; }
     void setOrigin(eng::Vector2 o) { m_Origin = o; }
@@ -21,13 +22,13 @@ public:
     int Compare(eng::Vector2 first, eng::Vector2 second) const { return IsClockwise(first, second, m_Origin); }
     static int IsClockwise(eng::Vector2 first, eng::Vector2 second, eng::Vector2 origin);
 
-private:
+  private:
     eng::Vector2 m_Origin;
 };
 
 class TextureColliderMaker : public QV::QVOnValidate
 {
-public:
+  public:
     bool OnValidate() override;
     // Traces `texture` (top row first, as loaded), marks the points white in it and adds a
     // polygon collider with the points in pixel coordinates (origin at the lower-left pixel).

@@ -11,7 +11,8 @@
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 constexpr int kTopBand = 6; // every band above it serves the late run
 
@@ -46,7 +47,8 @@ struct Checker
             return !required || Fail(where, std::string("\"") + key + "\" is missing");
         if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<unsigned long long>() > INT_MAX) ||
             it->get<long long>() < min || it->get<long long>() > INT_MAX)
-            return Fail(where, std::string("\"") + key + "\" must be a whole number of at least " + std::to_string(min));
+            return Fail(where,
+                        std::string("\"") + key + "\" must be a whole number of at least " + std::to_string(min));
         out = it->get<int>();
         return true;
     }
@@ -61,7 +63,8 @@ struct Checker
         }
         if (it->type() != type)
         {
-            Fail(where, std::string("\"") + key + "\" must be " + (type == json::value_t::array ? "a list" : "an object"));
+            Fail(where,
+                 std::string("\"") + key + "\" must be " + (type == json::value_t::array ? "a list" : "an object"));
             return nullptr;
         }
         return &*it;
@@ -110,7 +113,8 @@ struct Checker
         if (!j.is_object())
             return Fail(where, "a condition must be an object");
         if (!KnownKeys(j, where,
-                       {"name", "star", "crown", "dailyChallenge", "consecutiveDays", "fireModeScore", "playGames", "cutXPieces"}))
+                       {"name", "star", "crown", "dailyChallenge", "consecutiveDays", "fireModeScore", "playGames",
+                        "cutXPieces"}))
             return false;
         if (auto it = j.find("name"); it != j.end())
         {
@@ -121,8 +125,8 @@ struct Checker
         return Int(j, where, "star", c.star, false, 0) && Int(j, where, "crown", c.crown, false, 0) &&
                Int(j, where, "dailyChallenge", c.dailyChallenge, false, 0) &&
                Int(j, where, "consecutiveDays", c.consecutiveDays, false, 0) &&
-               Int(j, where, "fireModeScore", c.fireModeScore, false, 0) && Int(j, where, "playGames", c.playGames, false, 0) &&
-               Int(j, where, "cutXPieces", c.cutXPieces, false, 0);
+               Int(j, where, "fireModeScore", c.fireModeScore, false, 0) &&
+               Int(j, where, "playGames", c.playGames, false, 0) && Int(j, where, "cutXPieces", c.cutXPieces, false, 0);
     }
 
     bool Levels(const json& list, Catalogue& c)
@@ -152,7 +156,8 @@ struct Checker
         {
             const int band = c.fireMode[i].endlessDiff;
             if (band < 0)
-                return Fail("fireMode[" + std::to_string(i) + "]", "a Fire-mode object needs its band (\"endlessDiff\" 0 or more)");
+                return Fail("fireMode[" + std::to_string(i) + "]",
+                            "a Fire-mode object needs its band (\"endlessDiff\" 0 or more)");
             bands.insert(std::min(band, kTopBand + 1));
         }
         for (int b = 0; b <= kTopBand + 1; ++b)
@@ -196,11 +201,11 @@ struct Checker
                 if (!e.special)
                     return Fail(lat, "a level of a special block must be special");
                 if (e.blockIDOverride != g.id)
-                    return Fail(lat, "\"blockIDOverride\" " + std::to_string(e.blockIDOverride) + " differs from its block's id " +
-                                         std::to_string(g.id));
+                    return Fail(lat, "\"blockIDOverride\" " + std::to_string(e.blockIDOverride) +
+                                         " differs from its block's id " + std::to_string(g.id));
                 if (e.id >= static_cast<int>(g.m_objs.size()))
-                    return Fail(lat, "ids of a special block run 0 ... " + std::to_string(g.m_objs.size() - 1) + ", not " +
-                                         std::to_string(e.id));
+                    return Fail(lat, "ids of a special block run 0 ... " + std::to_string(g.m_objs.size() - 1) +
+                                         ", not " + std::to_string(e.id));
             }
             c.specials.push_back(std::move(g));
         }

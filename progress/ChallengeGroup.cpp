@@ -17,10 +17,14 @@ int ChallengeGroup::GetNumberOfLevelFinished() const
     const UserStorage* s = UserStorage::Instance();
     if (!s)
         return 0;
-    return static_cast<int>(std::count_if(m_objs.begin(), m_objs.end(), [s](const LevelEntry& o) { return s->IsLevelFinished(o.Key()); }));
+    return static_cast<int>(
+        std::count_if(m_objs.begin(), m_objs.end(), [s](const LevelEntry& o) { return s->IsLevelFinished(o.Key()); }));
 }
 
-bool ChallengeGroup::IsFinished() const { return !m_objs.empty() && GetNumberOfLevelFinished() == static_cast<int>(m_objs.size()); }
+bool ChallengeGroup::IsFinished() const
+{
+    return !m_objs.empty() && GetNumberOfLevelFinished() == static_cast<int>(m_objs.size());
+}
 
 float ChallengeGroup::GetProgressPercentage() const
 {

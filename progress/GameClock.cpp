@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
+namespace
+{
 std::optional<GameClock::TimePoint>& Pinned()
 {
     static std::optional<GameClock::TimePoint> t;

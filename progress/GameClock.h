@@ -8,7 +8,7 @@
 
 class GameClock
 {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     static TimePoint Now();

@@ -1,6 +1,7 @@
 #include "progress/Leaderboards.h"
 
-namespace {
+namespace
+{
 constexpr size_t kMaxCalls = 256;
 
 struct State

@@ -8,7 +8,7 @@
 
 class ILeaderboardService
 {
-public:
+  public:
     virtual ~ILeaderboardService() = default;
     virtual void SetDefaultLeaderboardForUI(const std::string& board) = 0;
     virtual void SignInSilently() = 0;
@@ -17,7 +17,7 @@ public:
 
 class Leaderboards
 {
-public:
+  public:
     enum class CallKind
     {
         SetDefaultForUI,
@@ -42,6 +42,6 @@ public:
     static const std::vector<Call>& Calls();
     static void ClearCalls();
 
-private:
+  private:
     static void Record(Call c);
 };

@@ -42,7 +42,8 @@ bool LevelBlockUnlock::CanUnlockBlock(const PlayerTotals& p) const
     return true;
 }
 
-namespace {
+namespace
+{
 std::string Left(int n) { return "<size=90%><b>(" + to_string(n) + " left)</size></b>"; }
 std::string IconLeft(int n) { return "<b><size=100%>(" + to_string(n) + " left)</size></b>"; }
 } // namespace
@@ -61,7 +62,8 @@ std::optional<std::string> LevelBlockUnlock::GetFullDesc(bool doneOverride, cons
         const int left = std::max(0, 1 - p.consecutiveDays);
         if (done)
             return "Come back tomorrow" + doneMark;
-        return left >= 1 ? "Come back tomorrow " + Left(left) : std::string("Come back tomorrow <size=90%><b>[Done]</size></b>");
+        return left >= 1 ? "Come back tomorrow " + Left(left)
+                         : std::string("Come back tomorrow <size=90%><b>[Done]</size></b>");
     }
     if (consecutiveDays != 0)
     {
@@ -120,7 +122,8 @@ std::optional<std::string> LevelBlockUnlock::GetDesc() const
     return std::nullopt;
 }
 
-namespace {
+namespace
+{
 std::optional<std::string> Remaining(int have, int need, const char* icon)
 {
     if (need == 0)
@@ -135,7 +138,13 @@ float Share(int have, int need)
 }
 } // namespace
 
-std::optional<std::string> LevelBlockUnlock::GetStarRemainingText(const PlayerTotals& p) const { return Remaining(p.stars, star, STAR_ICON); }
+std::optional<std::string> LevelBlockUnlock::GetStarRemainingText(const PlayerTotals& p) const
+{
+    return Remaining(p.stars, star, STAR_ICON);
+}
 float LevelBlockUnlock::GetStarPercentage(const PlayerTotals& p) const { return Share(p.stars, star); }
-std::optional<std::string> LevelBlockUnlock::GetCrownRemainingText(const PlayerTotals& p) const { return Remaining(p.crowns, crown, CROWN_ICON); }
+std::optional<std::string> LevelBlockUnlock::GetCrownRemainingText(const PlayerTotals& p) const
+{
+    return Remaining(p.crowns, crown, CROWN_ICON);
+}
 float LevelBlockUnlock::GetCrownPercentage(const PlayerTotals& p) const { return Share(p.crowns, crown); }

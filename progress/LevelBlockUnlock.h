@@ -42,7 +42,10 @@ struct LevelBlockUnlock
     bool CanUnlockBlock(const PlayerTotals& p) const;
 
     // The lock text of a level-list block; none for a condition that asks nothing.
-    std::optional<std::string> GetFullDesc(bool doneOverride) const { return GetFullDesc(doneOverride, PlayerTotals::Current()); }
+    std::optional<std::string> GetFullDesc(bool doneOverride) const
+    {
+        return GetFullDesc(doneOverride, PlayerTotals::Current());
+    }
     std::optional<std::string> GetFullDesc(bool doneOverride, const PlayerTotals& p) const;
     // The short text of the Fire-mode lock popup (daily challenges, stars and crowns only).
     std::optional<std::string> GetDesc() const;

@@ -21,8 +21,8 @@ struct LevelEntry
     int id = -1;
     int blockIDOverride = -1; // block of a special level; -1 falls back to id / 16
     bool special = false;
-    std::string object;       // level data file under assets/levels/objects/, without ".json"
-    int endlessDiff = -1;     // Fire-mode difficulty band; -1 outside the Fire-mode pool
+    std::string object;   // level data file under assets/levels/objects/, without ".json"
+    int endlessDiff = -1; // Fire-mode difficulty band; -1 outside the Fire-mode pool
 
     static int GetBlockID(int levelID) { return levelID / LEVEL_PER_BLOCK; }
     int GetBlockID() const { return special && blockIDOverride != -1 ? blockIDOverride : GetBlockID(id); }

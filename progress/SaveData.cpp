@@ -34,14 +34,16 @@ int SaveData::GetCurrentLevel()
 
 LevelSaveData* SaveData::GetLevelByID(int id)
 {
-    auto it = std::find_if(m_levelSaveData.begin(), m_levelSaveData.end(), [id](const LevelSaveData& l) { return l.m_id == id; });
+    auto it = std::find_if(m_levelSaveData.begin(), m_levelSaveData.end(),
+                           [id](const LevelSaveData& l) { return l.m_id == id; });
     return it == m_levelSaveData.end() ? nullptr : &*it;
 }
 const LevelSaveData* SaveData::GetLevelByID(int id) const { return const_cast<SaveData*>(this)->GetLevelByID(id); }
 
 GroupSaveData* SaveData::GetGroup(int id)
 {
-    auto it = std::find_if(m_challengeSaveData.begin(), m_challengeSaveData.end(), [id](const GroupSaveData& g) { return g.m_id == id; });
+    auto it = std::find_if(m_challengeSaveData.begin(), m_challengeSaveData.end(),
+                           [id](const GroupSaveData& g) { return g.m_id == id; });
     return it == m_challengeSaveData.end() ? nullptr : &*it;
 }
 const GroupSaveData* SaveData::GetGroup(int id) const { return const_cast<SaveData*>(this)->GetGroup(id); }
@@ -63,7 +65,8 @@ int SaveData::GetLastLevelIDInGroup(int block) const
     return last;
 }
 
-namespace {
+namespace
+{
 LevelSaveData& GetOrCreate(SaveData& d, int block, int id)
 {
     GroupSaveData* g = d.GetGroup(block);
@@ -79,14 +82,21 @@ LevelSaveData& GetOrCreate(SaveData& d, int block, int id)
 }
 } // namespace
 
-LevelSaveData& SaveData::GetOrCreateSpecialLevelSaveData(const LevelKey& o) { return GetOrCreate(*this, o.blockID, o.id); }
-LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelKey& o) { return GetOrCreate(*this, o.blockID, o.id + 1); }
+LevelSaveData& SaveData::GetOrCreateSpecialLevelSaveData(const LevelKey& o)
+{
+    return GetOrCreate(*this, o.blockID, o.id);
+}
+LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelKey& o)
+{
+    return GetOrCreate(*this, o.blockID, o.id + 1);
+}
 
 void SaveData::Reset() { *this = SaveData{}; }
 
 // ---- JSON ----
 
-namespace {
+namespace
+{
 // The shortest decimal that reads back to the same float, so 49.7f is written as 49.7.
 double Tidy(float f)
 {

@@ -10,7 +10,8 @@
 #include <array>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 constexpr std::array<const char*, 8> kBlockTitles = {"GROCERIES", "FAVOURITE FOOD", "MYSTICAL BEASTS", "CLOTHES",
                                                      "NATURE",    "FUNNY ANIMALS",  "WINTER WONDER",   "HOUSEHOLD"};
 constexpr int kTopBand = 6;
@@ -73,7 +74,10 @@ std::vector<const LevelEntry*> TOVResourceManager::GetLevelsInBlock(int blockID)
     return out;
 }
 
-int TOVResourceManager::GetNumberOfLevelByBlockID(int blockID) const { return static_cast<int>(GetLevelsInBlock(blockID).size()); }
+int TOVResourceManager::GetNumberOfLevelByBlockID(int blockID) const
+{
+    return static_cast<int>(GetLevelsInBlock(blockID).size());
+}
 
 int TOVResourceManager::GetNumberOfLevelFinishedByBlockID(int blockID) const
 {
@@ -160,7 +164,8 @@ float TOVResourceManager::GetBlockProgressPercentage(int blockID, bool special) 
     const int n = GetNumberOfLevelByBlockID(blockID);
     if (n == 0)
         return 0.0f;
-    return std::clamp(static_cast<float>(GetNumberOfLevelFinishedByBlockID(blockID)) / static_cast<float>(n), 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(GetNumberOfLevelFinishedByBlockID(blockID)) / static_cast<float>(n), 0.0f,
+                      1.0f);
 }
 
 std::optional<std::string> TOVResourceManager::GetBlockProgressString(int blockID, bool special) const
@@ -170,7 +175,8 @@ std::optional<std::string> TOVResourceManager::GetBlockProgressString(int blockI
         const ChallengeGroup* g = GetGroup(blockID);
         return g ? std::optional<std::string>(g->GetProgressString()) : std::nullopt;
     }
-    return std::to_string(GetNumberOfLevelFinishedByBlockID(blockID)) + "/" + std::to_string(GetNumberOfLevelByBlockID(blockID));
+    return std::to_string(GetNumberOfLevelFinishedByBlockID(blockID)) + "/" +
+           std::to_string(GetNumberOfLevelByBlockID(blockID));
 }
 
 // ---- Unlock rules ----
@@ -214,7 +220,10 @@ bool TOVResourceManager::CheckUnlocks() const
     return opened;
 }
 
-bool TOVResourceManager::CanUnlockFireMode() const { return UserStorage::Exists() && m_fireModeCondition.CanUnlockBlock(); }
+bool TOVResourceManager::CanUnlockFireMode() const
+{
+    return UserStorage::Exists() && m_fireModeCondition.CanUnlockBlock();
+}
 
 void TOVResourceManager::NextLevel(const LevelKey& o) const
 {
@@ -262,7 +271,8 @@ const LevelEntry* TOVResourceManager::GetRandomFireModeObj(std::vector<int>& use
             if (o.endlessDiff < 0)
                 continue;
             const int d = std::abs(level(o.endlessDiff) - wanted);
-            if (best < 0 || d < std::abs(best - wanted) || (d == std::abs(best - wanted) && level(o.endlessDiff) < best))
+            if (best < 0 || d < std::abs(best - wanted) ||
+                (d == std::abs(best - wanted) && level(o.endlessDiff) < best))
                 best = level(o.endlessDiff);
         }
         if (best < 0)

@@ -15,9 +15,9 @@
 
 class TOVResourceManager : public QV::QVOnValidate
 {
-public:
-    std::vector<LevelEntry> m_objs;         // normal levels; unique ids, the final level last
-    std::vector<LevelEntry> m_fireModeObjs; // Fire-mode pool, each with its band
+  public:
+    std::vector<LevelEntry> m_objs;                 // normal levels; unique ids, the final level last
+    std::vector<LevelEntry> m_fireModeObjs;         // Fire-mode pool, each with its band
     std::vector<LevelBlockUnlock> m_blockCondition; // element b opens normal block b
     LevelBlockUnlock m_fireModeCondition;
     std::vector<ChallengeGroup> m_challenges;

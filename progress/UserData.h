@@ -6,7 +6,7 @@
 
 class UserData
 {
-public:
+  public:
     static constexpr const char* PLAY_GAMES = "PLAY_GAMES";
     static constexpr const char* CONSECUTIVE_DAYS = "CONSECUTIVE_DAYS";
     static constexpr const char* LAST_DAY = "LAST_DAY";

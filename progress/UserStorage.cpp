@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 eng::Ref<UserStorage>& Current()
 {
     static eng::Ref<UserStorage> r;
@@ -63,13 +64,16 @@ void UserStorage::Load()
 {
     // The check that the body is a record is the parse itself; keep its result.
     std::optional<SaveData> loaded;
-    QV::QVSaver::Load({}, [&loaded](const std::string& json) {
-        std::string why;
-        loaded = SaveData::FromJson(json, &why);
-        if (!loaded)
-            eng::LogWarning("UserStorage: the save file is not a save record (" + why + "); starting afresh");
-        return loaded.has_value();
-    });
+    QV::QVSaver::Load({},
+                      [&loaded](const std::string& json)
+                      {
+                          std::string why;
+                          loaded = SaveData::FromJson(json, &why);
+                          if (!loaded)
+                              eng::LogWarning("UserStorage: the save file is not a save record (" + why +
+                                              "); starting afresh");
+                          return loaded.has_value();
+                      });
     if (loaded)
     {
         m_data = std::move(*loaded);
@@ -252,10 +256,10 @@ bool UserStorage::HaveNew() const
     return false;
 }
 
-namespace {
+namespace
+{
 // The first record of every normal id from 0 to the last open level.
-template <class F>
-void ForOpenLevels(const SaveData& d, F&& f)
+template <class F> void ForOpenLevels(const SaveData& d, F&& f)
 {
     const int last = d.GetLastLevelID();
     std::vector<bool> seen(static_cast<size_t>(last) + 1, false);

@@ -26,7 +26,7 @@ enum class LEADERBOARD : int
 
 class UserStorage : public eng::Component
 {
-public:
+  public:
     static constexpr const char* RUN_APP = "RunApp";
     // Online leaderboard identifiers, also the stored-settings keys of the local bests.
     static constexpr std::array<const char*, 3> LEADERBOARD_IDS = {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"};
@@ -93,11 +93,11 @@ public:
     // Number of save-file writes this run (diagnostics).
     int saveCount() const { return m_saveCount; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     // Reads the save file; a missing or unreadable one gives a new record, saved at once.
     void Load();
     void ReadLeaderboards();

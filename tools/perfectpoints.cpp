@@ -25,7 +25,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 std::string Fmt(float v)
 {
     char buf[32];

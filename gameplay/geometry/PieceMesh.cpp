@@ -6,7 +6,8 @@
 
 using eng::Vector2;
 
-namespace {
+namespace
+{
 // The texture mapping of one point: the sprite's bounds are centred on its local origin.
 Vector2 MapUv(Vector2 p, Vector2 minCoords, Vector2 maxCoords, Vector2 boundsSize, bool rotated, bool hFlipped,
               bool vFlipped)

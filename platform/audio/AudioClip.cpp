@@ -42,7 +42,8 @@ bool Decode(const std::string& path, std::vector<int16_t>& out, int& frequency, 
     }
     const Uint8 outChannels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, outChannels, format.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, outChannels, format.freq) <
+        0)
     {
         SDL_FreeWAV(data);
         why = SDL_GetError();

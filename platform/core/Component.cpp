@@ -3,7 +3,8 @@
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
 
-namespace eng {
+namespace eng
+{
 
 Component::~Component() = default;
 
@@ -26,7 +27,8 @@ CoroutineHandle Component::StartCoroutine(Co co)
 {
     if (!m_gameObject || !m_gameObject->activeInHierarchy())
     {
-        LogWarning("a timed sequence cannot start on the inactive object '" + (m_gameObject ? m_gameObject->name() : std::string("?")) + "'");
+        LogWarning("a timed sequence cannot start on the inactive object '" +
+                   (m_gameObject ? m_gameObject->name() : std::string("?")) + "'");
         return {};
     }
     return CoroutineScheduler::Get().Start(this, std::move(co));

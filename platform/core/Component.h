@@ -14,7 +14,8 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class GameObject;
 class Transform;
@@ -22,7 +23,7 @@ class Lifecycle;
 
 class Component : public Object
 {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -34,18 +35,15 @@ public:
     bool isActiveAndEnabled() const;
     bool IsBeingDestroyed() const { return m_destroyRequested; }
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     CoroutineHandle StartCoroutine(Co co);
     void StopCoroutine(CoroutineHandle h);
     void StopAllCoroutines();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -57,7 +55,7 @@ protected:
     // Called when the owning object's transform changed parent (for colliders and the like).
     virtual void OnTransformParentChanged() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Transform;
@@ -74,20 +72,12 @@ private:
 
 #include "platform/core/GameObject.h"
 
-namespace eng {
-template <class T>
-T* Component::GetComponent() const
+namespace eng
 {
-    return m_gameObject->GetComponent<T>();
-}
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const
+template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent() const
-{
-    return m_gameObject->GetComponentInParent<T>();
-}
+template <class T> T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
 } // namespace eng

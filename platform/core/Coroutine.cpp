@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct CoTask
 {
@@ -24,7 +25,8 @@ struct CoTask
     bool running = false;
 };
 
-namespace {
+namespace
+{
 struct SchedulerState
 {
     std::vector<std::unique_ptr<CoTask>> tasks;
@@ -78,10 +80,7 @@ std::coroutine_handle<> Co::promise_type::FinalAwaiter::await_suspend(std::corou
     return std::noop_coroutine();
 }
 
-void Co::promise_type::unhandled_exception()
-{
-    LogError("a timed sequence threw an exception; it is ended");
-}
+void Co::promise_type::unhandled_exception() { LogError("a timed sequence threw an exception; it is ended"); }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept
 {
@@ -152,7 +151,8 @@ void CoroutineScheduler::StopAllOf(const Component* owner)
     }
 }
 
-namespace {
+namespace
+{
 bool Ready(const CoTask& t, bool endOfFrame)
 {
     switch (t.wait)

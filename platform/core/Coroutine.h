@@ -13,7 +13,8 @@
 #include <functional>
 #include <utility>
 
-namespace eng {
+namespace eng
+{
 
 class Component;
 struct CoTask;
@@ -30,7 +31,7 @@ enum class WaitKind
 
 class Co
 {
-public:
+  public:
     struct promise_type
     {
         std::coroutine_handle<> continuation;
@@ -81,7 +82,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle m_handle;
 };
 
@@ -114,7 +115,7 @@ inline WaitAwaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 
 // The scheduler of every running sequence. The frame loop calls the Run* steps in frame order.
 class CoroutineScheduler
 {
-public:
+  public:
     static CoroutineScheduler& Get();
 
     CoroutineHandle Start(Component* owner, Co co);

@@ -5,7 +5,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
-namespace eng {
+namespace eng
+{
 
 Engine& Engine::Get()
 {

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-namespace eng {
+namespace eng
+{
 
 struct FrameHooks
 {
@@ -19,7 +20,7 @@ struct FrameHooks
 
 class Engine
 {
-public:
+  public:
     static Engine& Get();
 
     FrameHooks& hooks() { return m_hooks; }
@@ -28,7 +29,7 @@ public:
     // Whether the last frame drew (the app skips drawing when minimised, tests may skip it).
     void SetRenderEnabled(bool on) { m_render = on; }
 
-private:
+  private:
     FrameHooks m_hooks;
     float m_fixedAccumulator = 0;
     bool m_render = true;

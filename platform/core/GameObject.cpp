@@ -3,7 +3,8 @@
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
 
-namespace eng {
+namespace eng
+{
 
 GameObject::GameObject(std::string name, bool active) : m_activeSelf(active)
 {
@@ -17,7 +18,8 @@ GameObject::GameObject(std::string name, bool active) : m_activeSelf(active)
 
 GameObject::~GameObject() = default;
 
-namespace {
+namespace
+{
 GameObject* CreateIn(std::string name, Transform* parent, bool active, GameObject* (*make)(std::string, bool))
 {
     GameObject* go = make(std::move(name), active);
@@ -29,7 +31,8 @@ GameObject* CreateIn(std::string name, Transform* parent, bool active, GameObjec
 
 GameObject* GameObject::Create(std::string name, Transform* parent)
 {
-    auto make = [](std::string n, bool a) -> GameObject* {
+    auto make = [](std::string n, bool a) -> GameObject*
+    {
         SceneManager& sm = SceneManager::Get();
         Scene* scene = sm.sceneBeingBuilt() ? sm.sceneBeingBuilt() : sm.activeScene();
         if (!scene)

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Component;
 class Transform;
@@ -16,7 +17,7 @@ class Lifecycle;
 
 class GameObject final : public Object
 {
-public:
+  public:
     // Creates an object in the active scene (or under parent, in the parent's scene).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     // Creates an object that starts inactive (for building a template before it wakes).
@@ -37,8 +38,7 @@ public:
     int layer() const { return m_layer; }
     void SetLayer(int l) { m_layer = l; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args)
+    template <class T, class... Args> T* AddComponent(Args&&... args)
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
@@ -46,16 +46,14 @@ public:
         return raw;
     }
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()))
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : m_components)
@@ -64,30 +62,31 @@ public:
         return out;
     }
     // Depth-first, this object first, each child before the child's own descendants.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         T* found = nullptr;
-        VisitDepthFirst(includeInactive, [&](const GameObject& g) {
-            found = g.GetComponent<T>();
-            return found == nullptr;
-        });
+        VisitDepthFirst(includeInactive,
+                        [&](const GameObject& g)
+                        {
+                            found = g.GetComponent<T>();
+                            return found == nullptr;
+                        });
         return found;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
-        VisitDepthFirst(includeInactive, [&](const GameObject& g) {
-            for (auto& c : g.m_components)
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
-            return true;
-        });
+        VisitDepthFirst(includeInactive,
+                        [&](const GameObject& g)
+                        {
+                            for (auto& c : g.m_components)
+                                if (auto* t = dynamic_cast<T*>(c.get()))
+                                    out.push_back(t);
+                            return true;
+                        });
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* g = this; g; g = g->Parent())
             if (T* t = g->GetComponent<T>())
@@ -101,7 +100,7 @@ public:
     GameObject* ChildObject(size_t i) const;
     bool IsBeingDestroyed() const { return m_destroyRequested; }
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Lifecycle;
@@ -111,8 +110,7 @@ private:
     GameObject(std::string name, bool active);
     void Attach(std::unique_ptr<Component> c);
     // Visits this object and its descendants; the visitor returns false to stop.
-    template <class F>
-    bool VisitDepthFirst(bool includeInactive, F&& f) const;
+    template <class F> bool VisitDepthFirst(bool includeInactive, F&& f) const;
 
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
@@ -129,8 +127,7 @@ void Destroy(Component* c);
 // Keeps a root object (and its children) alive across scene loads.
 void DontDestroyOnLoad(GameObject* go);
 
-template <class F>
-bool GameObject::VisitDepthFirst(bool includeInactive, F&& f) const
+template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& f) const
 {
     if (!includeInactive && !activeInHierarchy())
         return true;

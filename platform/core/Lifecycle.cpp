@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 std::vector<Ref<GameObject>> g_destroyObjects;
 std::vector<Ref<Component>> g_destroyComponents;
 

@@ -3,14 +3,15 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Component;
 class GameObject;
 
 class Lifecycle
 {
-public:
+  public:
     // A component was added to an object: wake and enable it if the object is active.
     static void OnAttached(Component& c);
     // An object's active-in-hierarchy state may have changed from 'was' to its current value.
@@ -30,7 +31,7 @@ public:
     // Destroys an object tree right now (scene unload, tests).
     static void DestroyNow(GameObject& go);
 
-private:
+  private:
     static void CollectActive(std::vector<Component*>& out);
     static void TearDown(Component& c, bool wasEnabled);
 };

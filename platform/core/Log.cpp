@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 struct LogState
 {
     bool enabled = true;

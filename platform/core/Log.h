@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 enum class LogLevel
 {

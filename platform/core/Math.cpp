@@ -1,6 +1,7 @@
 #include "platform/core/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Vector3 e, Vector3 s)
 {
@@ -13,10 +14,22 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Vector3 e, Vector3 s)
     const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
     const float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
     Matrix4x4 r;
-    r.m[0][0] = r00 * s.x; r.m[0][1] = r10 * s.x; r.m[0][2] = r20 * s.x; r.m[0][3] = 0;
-    r.m[1][0] = r01 * s.y; r.m[1][1] = r11 * s.y; r.m[1][2] = r21 * s.y; r.m[1][3] = 0;
-    r.m[2][0] = r02 * s.z; r.m[2][1] = r12 * s.z; r.m[2][2] = r22 * s.z; r.m[2][3] = 0;
-    r.m[3][0] = t.x; r.m[3][1] = t.y; r.m[3][2] = t.z; r.m[3][3] = 1;
+    r.m[0][0] = r00 * s.x;
+    r.m[0][1] = r10 * s.x;
+    r.m[0][2] = r20 * s.x;
+    r.m[0][3] = 0;
+    r.m[1][0] = r01 * s.y;
+    r.m[1][1] = r11 * s.y;
+    r.m[1][2] = r21 * s.y;
+    r.m[1][3] = 0;
+    r.m[2][0] = r02 * s.z;
+    r.m[2][1] = r12 * s.z;
+    r.m[2][2] = r22 * s.z;
+    r.m[2][3] = 0;
+    r.m[3][0] = t.x;
+    r.m[3][1] = t.y;
+    r.m[3][2] = t.z;
+    r.m[3][3] = 1;
     return r;
 }
 
@@ -51,9 +64,15 @@ Matrix4x4 Matrix4x4::InverseAffine() const
     const float i00 = A * inv, i01 = -(b * i - c * h) * inv, i02 = (b * f - c * e) * inv;
     const float i10 = B * inv, i11 = (a * i - c * g) * inv, i12 = -(a * f - c * d) * inv;
     const float i20 = C * inv, i21 = -(a * h - b * g) * inv, i22 = (a * e - b * d) * inv;
-    r.m[0][0] = i00; r.m[1][0] = i01; r.m[2][0] = i02;
-    r.m[0][1] = i10; r.m[1][1] = i11; r.m[2][1] = i12;
-    r.m[0][2] = i20; r.m[1][2] = i21; r.m[2][2] = i22;
+    r.m[0][0] = i00;
+    r.m[1][0] = i01;
+    r.m[2][0] = i02;
+    r.m[0][1] = i10;
+    r.m[1][1] = i11;
+    r.m[2][1] = i12;
+    r.m[0][2] = i20;
+    r.m[1][2] = i21;
+    r.m[2][2] = i22;
     const Vector3 t = GetPosition();
     r.m[3][0] = -(i00 * t.x + i01 * t.y + i02 * t.z);
     r.m[3][1] = -(i10 * t.x + i11 * t.y + i12 * t.z);

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 struct Slot
 {
     Object* object = nullptr;

@@ -5,11 +5,12 @@
 #include <string>
 #include <type_traits>
 
-namespace eng {
+namespace eng
+{
 
 class Object
 {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,7 +27,7 @@ public:
     // Looks up a live object by handle; null when it was destroyed or the slot was reused.
     static Object* Resolve(uint32_t index, uint32_t generation);
 
-private:
+  private:
     std::string m_name;
     int m_instanceId;
     uint32_t m_slot;
@@ -34,10 +35,9 @@ private:
 };
 
 // A safe reference: slot index + generation. Never dangles; Get() is null after destruction.
-template <class T>
-class Ref
+template <class T> class Ref
 {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p)
@@ -49,10 +49,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get()))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
 
     T* Get() const { return m_generation ? static_cast<T*>(Object::Resolve(m_index, m_generation)) : nullptr; }
     T* operator->() const { return Get(); }
@@ -62,7 +59,7 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     void Reset() { m_generation = 0; }
 
-private:
+  private:
     uint32_t m_index = 0;
     uint32_t m_generation = 0; // 0 means "never pointed at anything"
 };

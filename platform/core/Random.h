@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <random>
 
-namespace eng {
+namespace eng
+{
 
 class Random
 {
-public:
+  public:
     static void Seed(uint64_t seed) { Engine().seed(seed); }
     // Uniform in [min, max] for floats.
     static float Range(float min, float max)
@@ -31,7 +32,7 @@ public:
         return v < 1.0f ? v : 0.0f;
     }
 
-private:
+  private:
     static std::mt19937_64& Engine()
     {
         static std::mt19937_64 e{20261223};

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
 Scene::Scene(std::string name) : m_name(std::move(name)) {}
 
@@ -70,11 +71,17 @@ void Scene::AddRoot(GameObject* go)
         m_roots.push_back(go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), go), m_roots.end()); }
+void Scene::RemoveRoot(GameObject* go)
+{
+    m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), go), m_roots.end());
+}
 
 // ---------------------------------------------------------------------------------------------
 
-SceneManager::SceneManager() : m_keepAlive(std::make_unique<Scene>("DontDestroyOnLoad")) { m_keepAlive->m_loaded = true; }
+SceneManager::SceneManager() : m_keepAlive(std::make_unique<Scene>("DontDestroyOnLoad"))
+{
+    m_keepAlive->m_loaded = true;
+}
 
 SceneManager& SceneManager::Get()
 {

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class GameObject;
 class PhysicsWorld2D;
 
 class Scene
 {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -31,7 +32,7 @@ public:
     PhysicsWorld2D& physics();
     bool hasPhysics() const { return m_physics != nullptr; }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
@@ -59,12 +60,12 @@ enum class LoadSceneMode
 // Progress of an asynchronous load. Activation can be held: the load then waits at 0.9.
 class AsyncOperation
 {
-public:
+  public:
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     std::string m_scene;
     LoadSceneMode m_mode = LoadSceneMode::Single;
@@ -75,7 +76,7 @@ private:
 
 class SceneManager
 {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     static SceneManager& Get();
@@ -106,7 +107,7 @@ public:
     // Removes every scene and object (tests).
     void Reset();
 
-private:
+  private:
     SceneManager();
     void DoLoad(const std::string& name, LoadSceneMode mode);
 

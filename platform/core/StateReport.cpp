@@ -1,6 +1,7 @@
 #include "platform/core/StateReport.h"
 
-namespace eng {
+namespace eng
+{
 
 StateReport& StateReport::Get()
 {

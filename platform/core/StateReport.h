@@ -6,11 +6,12 @@
 #include <functional>
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
 class StateReport
 {
-public:
+  public:
     using Provider = std::function<nlohmann::json()>;
 
     static StateReport& Get();
@@ -20,7 +21,7 @@ public:
     nlohmann::json Build() const;
     std::string Line() const { return Build().dump(); }
 
-private:
+  private:
     std::vector<std::pair<std::string, Provider>> m_providers;
 };
 

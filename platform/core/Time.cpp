@@ -1,6 +1,7 @@
 #include "platform/core/Time.h"
 
-namespace eng {
+namespace eng
+{
 
 void Time::BeginFrame(float unscaledDt)
 {

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-namespace eng {
+namespace eng
+{
 
-namespace detail {
+namespace detail
+{
 struct TimeState
 {
     float deltaTime = 0;
@@ -21,7 +23,7 @@ struct TimeState
 
 class Time
 {
-public:
+  public:
     static float deltaTime() { return s.deltaTime; }
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
@@ -39,7 +41,7 @@ public:
     static void SetInFixedStep(bool v) { s.inFixedStep = v; }
     static void Reset();
 
-private:
+  private:
     static inline detail::TimeState s;
 };
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 uint64_t g_versionCounter = 1;
 }
 

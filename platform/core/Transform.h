@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 class Transform final : public Component
 {
-public:
+  public:
     Vector3 localPosition() const { return m_localPosition; }
     void SetLocalPosition(Vector3 p);
     // Euler angles in degrees (z is the 2D rotation).
@@ -57,7 +58,7 @@ public:
     // Bumped on every change of this transform or any ancestor (cheap change detection).
     uint64_t version() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Lifecycle;
     void MarkDirty();

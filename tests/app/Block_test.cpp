@@ -11,7 +11,8 @@
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 json State() { return eng::StateReport::Get().Build(); }
 
 int LastOpenLevel(const json& s)

@@ -1,5 +1,5 @@
-#include "app/CommandLine.h"
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "app/Script.h"
 
 #include <cstdio>
@@ -10,9 +10,9 @@
 
 TEST(CommandLine, ParsesEveryOption)
 {
-    ParseResult r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed", "7",
-                                      "--frames", "60", "--script", "-", "--screenshot", "a.png", "--size", "300x500",
-                                      "--scene", "DemoScene"});
+    ParseResult r =
+        ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed", "7", "--frames", "60",
+                          "--script", "-", "--screenshot", "a.png", "--size", "300x500", "--scene", "DemoScene"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);

@@ -10,7 +10,8 @@
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 struct PlayTest : ::testing::Test
 {
@@ -68,7 +69,8 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     // Every frame's state line: the sounds since the last line, and the labels while counting.
     std::vector<std::string> sounds;
     bool sawTwoDecimals = false;
-    auto record = [&](const json& st) {
+    auto record = [&](const json& st)
+    {
         for (const auto& n : st["sounds"])
             sounds.push_back(n.get<std::string>());
         for (const auto& l : st["labels"])
@@ -77,7 +79,14 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
             sawTwoDecimals |= t.size() >= 4 && t[t.size() - 4] == '.' && t.back() == '%';
         }
     };
-    ASSERT_TRUE(RunUntil([&](const json& st) { record(st); return CutFinished(st); }, 5)) << State().dump();
+    ASSERT_TRUE(RunUntil(
+        [&](const json& st)
+        {
+            record(st);
+            return CutFinished(st);
+        },
+        5))
+        << State().dump();
     EXPECT_TRUE(sawTwoDecimals) << "the labels count up with two decimals";
     s = State();
     record(s);
@@ -88,9 +97,16 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     EXPECT_TRUE(s["cut"]["perfect"].get<bool>());
     EXPECT_EQ(s["cut"]["stars"], 3);
 
-    ASSERT_TRUE(RunUntil([&](const json& st) { record(st); return st["level"].is_object() && st["level"]["id"] == 1; }, 10))
+    ASSERT_TRUE(RunUntil(
+        [&](const json& st)
+        {
+            record(st);
+            return st["level"].is_object() && st["level"]["id"] == 1;
+        },
+        10))
         << State().dump();
-    const std::vector<std::string> expected{"Slice", "PercentSliceFill", "GotSatr01", "GotSatr02", "GotSatr03", "PerfectStart"};
+    const std::vector<std::string> expected{"Slice",     "PercentSliceFill", "GotSatr01",
+                                            "GotSatr02", "GotSatr03",        "PerfectStart"};
     EXPECT_EQ(sounds, expected);
 
     // The win is kept: a new run of the game starts on level 1.

@@ -7,7 +7,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 struct AudioManagerTest : framework_test::SceneTest
 {
     QV::QVAudioManager* manager = nullptr;

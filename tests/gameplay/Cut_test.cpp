@@ -24,7 +24,8 @@
 using eng::Vector2;
 using eng::Vector3;
 
-namespace {
+namespace
+{
 
 LevelData Shape(std::vector<Vector2> outline)
 {
@@ -37,7 +38,8 @@ LevelData Shape(std::vector<Vector2> outline)
 
 const std::vector<Vector2> kSquare{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 // A U opening upwards: two arms joined at the bottom.
-const std::vector<Vector2> kU{{-1.5f, -1}, {1.5f, -1}, {1.5f, 1}, {0.5f, 1}, {0.5f, 0}, {-0.5f, 0}, {-0.5f, 1}, {-1.5f, 1}};
+const std::vector<Vector2> kU{{-1.5f, -1}, {1.5f, -1}, {1.5f, 1},  {0.5f, 1},
+                              {0.5f, 0},   {-0.5f, 0}, {-0.5f, 1}, {-1.5f, 1}};
 
 // The summed area of a mesh's triangles.
 float MeshArea(const eng::Mesh& mesh)
@@ -131,7 +133,8 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     eng::Transform* c1 = obj->transform()->Find("GraphicObj_child1");
     eng::Transform* c2 = obj->transform()->Find("GraphicObj_child2");
     ASSERT_TRUE(c1 && c2);
-    auto area = [](eng::Transform* t) { return SliceGeometry::GetArea(t->gameObject()->GetComponent<eng::PolygonCollider2D>()->points()); };
+    auto area = [](eng::Transform* t)
+    { return SliceGeometry::GetArea(t->gameObject()->GetComponent<eng::PolygonCollider2D>()->points()); };
     EXPECT_NEAR(area(c1), 3.0f, 1e-4); // the left piece, x from -1 to 0.5
     EXPECT_NEAR(area(c2), 1.0f, 1e-4);
     for (eng::Transform* t : {c1, c2})
@@ -144,7 +147,8 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
         EXPECT_NEAR(MeshArea(*t->gameObject()->GetComponent<eng::MeshFilter>()->mesh), area(t), 1e-4);
         EXPECT_NEAR(t->position().z, -1, 1e-6);
     }
-    auto material = [](eng::Transform* t) { return t->gameObject()->GetComponent<eng::MeshRenderer>()->sharedMaterial(); };
+    auto material = [](eng::Transform* t)
+    { return t->gameObject()->GetComponent<eng::MeshRenderer>()->sharedMaterial(); };
     EXPECT_EQ(material(c1), material(c2));
     const size_t materials = SlicedSprite::s_MaterialList().size();
 
@@ -231,7 +235,8 @@ TEST_F(CutTest, ConcavePiecesAreCoveredExactlyByTheirMeshes)
                           c = mesh.vertices()[mesh.triangles()[i + 2]];
             // Every triangle lies inside the piece.
             const Vector2 centre = ((a + b + c) / 3.0f).xy();
-            EXPECT_TRUE(SliceGeometry::IsPointInsidePolygon(centre, piece->GetComponent<eng::PolygonCollider2D>()->points()))
+            EXPECT_TRUE(
+                SliceGeometry::IsPointInsidePolygon(centre, piece->GetComponent<eng::PolygonCollider2D>()->points()))
                 << name;
         }
         EXPECT_NEAR(MeshArea(mesh), area, 1e-4) << name;

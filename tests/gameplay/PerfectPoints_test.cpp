@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 struct PerfectPointsTest : ::testing::Test
 {
     void SetUp() override

@@ -19,12 +19,11 @@ TEST(ClockwiseComparer, OrdersFromStraightUpClockwiseNearerFirst)
         int expected;
     };
     const Case cases[] = {
-        {{0, 1}, {1, 0}, -1},   // up comes before right
-        {{1, 0}, {0, -1}, -1},  // right before down
-        {{0, 1}, {0, 2}, -1},   // same ray: nearer first
-        {{0, 2}, {0, 1}, 1},
-        {{3, 3}, {3, 3}, 0},    // identical points are equal
-        {{-1, 0}, {0, -1}, -1}, // atan2 runs -pi..pi: left (-90 deg) before down (180 deg)
+        {{0, 1}, {1, 0}, -1},                        // up comes before right
+        {{1, 0}, {0, -1}, -1},                       // right before down
+        {{0, 1}, {0, 2}, -1},                        // same ray: nearer first
+        {{0, 2}, {0, 1}, 1},    {{3, 3}, {3, 3}, 0}, // identical points are equal
+        {{-1, 0}, {0, -1}, -1},                      // atan2 runs -pi..pi: left (-90 deg) before down (180 deg)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClockwiseComparer::IsClockwise(c.a, c.b, {0, 0}), c.expected) << c.a.x << "," << c.a.y;
@@ -49,7 +48,8 @@ TEST(TextureColliderMaker, OpaqueBlockBordersAreFoundAndSortedWithoutDuplicates)
             img.At(x, y)[3] = 255;
     auto pts = TextureColliderMaker::TraceBorderPoints(img);
     // The block's first opaque pixel of a column (rows counted from the bottom) and of a row.
-    auto has = [&](float x, float y) {
+    auto has = [&](float x, float y)
+    {
         for (Vector2 p : pts)
             if (p == Vector2{x, y})
                 return true;

@@ -16,9 +16,9 @@ TEST(Verdict, RoundingStarsAndWinFollowTheSmallerShownShare)
         int stars;
     };
     const Case cases[] = {
-        {44.6f, 45, true, 1},  {44.5f, 44, false, 0}, {55.5f, 56, false, 0}, {54.5f, 54, true, 1},
-        {49.5f, 50, true, 3},  {50.5f, 50, true, 3},  {49.4f, 49, true, 2},  {47.5f, 48, true, 2},
-        {45.5f, 46, true, 1},  {0.2f, 0, false, 0},   {100, 100, false, 0},  {51.9f, 52, true, 2},
+        {44.6f, 45, true, 1}, {44.5f, 44, false, 0}, {55.5f, 56, false, 0}, {54.5f, 54, true, 1},
+        {49.5f, 50, true, 3}, {50.5f, 50, true, 3},  {49.4f, 49, true, 2},  {47.5f, 48, true, 2},
+        {45.5f, 46, true, 1}, {0.2f, 0, false, 0},   {100, 100, false, 0},  {51.9f, 52, true, 2},
     };
     for (const Case& c : cases)
     {

@@ -10,7 +10,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 std::vector<std::string> g_log;
 
 struct Runner : Component

@@ -5,7 +5,8 @@
 
 using namespace eng;
 
-namespace {
+namespace
+{
 struct SceneFixture : ::testing::Test
 {
     void SetUp() override

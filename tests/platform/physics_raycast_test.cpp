@@ -264,4 +264,3 @@ TEST_F(PhysicsRaycast, BadArgumentsGiveNoHitsAndALogLine)
     }
     EXPECT_EQ(Physics2D::RaycastAll({2.5f, 0}, {1, 0}, 0).size(), 1u); // zero length: only what holds it
 }
-

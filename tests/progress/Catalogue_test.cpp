@@ -12,7 +12,8 @@
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 // 17 levels (block 0 and the first of block 1), a pool serving bands 0 ... 7, one special block.
 json SmallCatalogue()
@@ -26,7 +27,8 @@ json SmallCatalogue()
     j["fireModeCondition"] = {{"star", 5}};
     json g = {{"name", "TREATS"}, {"id", 4}, {"condition", {{"crown", 1}}}};
     for (int i = 0; i < 3; ++i)
-        g["levels"].push_back({{"id", i}, {"special", true}, {"blockIDOverride", 4}, {"object", "s" + std::to_string(i)}});
+        g["levels"].push_back(
+            {{"id", i}, {"special", true}, {"blockIDOverride", 4}, {"object", "s" + std::to_string(i)}});
     j["specials"].push_back(g);
     return j;
 }
@@ -75,11 +77,15 @@ TEST(Catalogue, BrokenCataloguesAreRefusedWithAClearMessage)
         {"band not served", [](json& j) { j["fireMode"][3]["endlessDiff"] = 4; }, "no object serves band 3"},
         {"no late band", [](json& j) { j["fireMode"].erase(7); }, "no object serves the bands above 6"},
         {"pool object without band", [](json& j) { j["fireMode"][0].erase("endlessDiff"); }, "needs its band"},
-        {"override differs", [](json& j) { j["specials"][0]["levels"][1]["blockIDOverride"] = 3; }, "differs from its block's id 4"},
-        {"override missing", [](json& j) { j["specials"][0]["levels"][0].erase("blockIDOverride"); }, "\"blockIDOverride\" -1"},
-        {"special id past the end", [](json& j) { j["specials"][0]["levels"][2]["id"] = 5; }, "ids of a special block run 0 ... 2"},
+        {"override differs", [](json& j) { j["specials"][0]["levels"][1]["blockIDOverride"] = 3; },
+         "differs from its block's id 4"},
+        {"override missing", [](json& j) { j["specials"][0]["levels"][0].erase("blockIDOverride"); },
+         "\"blockIDOverride\" -1"},
+        {"special id past the end", [](json& j) { j["specials"][0]["levels"][2]["id"] = 5; },
+         "ids of a special block run 0 ... 2"},
         {"group without levels", [](json& j) { j["specials"][0]["levels"] = json::array(); }, "needs levels"},
-        {"group id twice", [](json& j) { j["specials"].push_back(j["specials"][0]); }, "special block id 4 is used twice"},
+        {"group id twice", [](json& j) { j["specials"].push_back(j["specials"][0]); },
+         "special block id 4 is used twice"},
     };
     for (const auto& c : cases)
     {
@@ -106,7 +112,8 @@ TEST(Catalogue, TheGamesCatalogueIsSound)
     ASSERT_EQ(c.blockConditions.size(), 8u);
     EXPECT_EQ(c.blockConditions[0], LevelBlockUnlock{"GROCERIES"}) << "the first block asks nothing";
     for (size_t b = 1; b < 8; ++b)
-        EXPECT_TRUE(c.blockConditions[b].GetFullDesc(false, PlayerTotals{}).has_value()) << "block " << b << " asks something";
+        EXPECT_TRUE(c.blockConditions[b].GetFullDesc(false, PlayerTotals{}).has_value())
+            << "block " << b << " asks something";
     EXPECT_GE(c.specials.size(), 3u);
     for (const auto& g : c.specials)
     {

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace
+{
 
 LevelBlockUnlock Cond(int star, int crown, int daily, int days, int fire, int games, int cut)
 {
@@ -79,20 +80,24 @@ TEST(LevelBlockUnlock, FullTextOfEachKind)
          "Play 3 consecutive days <size=90%><b>(2 left)</size></b>"},
         {"days met, stars short", Cond(10, 0, 0, 3, 0, 0, 0), Have(0, 0, 0, 4, -1, 0, 0), false,
          "Play 3 consecutive days " + D},
-        {"games", Cond(0, 0, 0, 0, 0, 5, 0), Have(0, 0, 0, 0, -1, 2, 0), false, "Play 5 games <size=90%><b>(3 left)</size></b>"},
+        {"games", Cond(0, 0, 0, 0, 0, 5, 0), Have(0, 0, 0, 0, -1, 2, 0), false,
+         "Play 5 games <size=90%><b>(3 left)</size></b>"},
         {"games, done override", Cond(0, 0, 0, 0, 0, 5, 0), Have(0, 0, 0, 0, -1, 0, 0), true, "Play 5 games " + D},
         {"pieces", Cond(0, 0, 0, 0, 0, 0, 30), Have(0, 0, 0, 0, -1, 0, 12), false,
          "Cut 30 pieces <size=90%><b>(18 left)</size></b>"},
         {"fire from closed", Cond(0, 0, 0, 0, 20, 0, 0), Have(0, 0, 0, 0, -1, 0, 0), false,
          "Score 20 points in Endless Challenge <size=90%><b>(20 left)</size></b>"},
-        {"fire done", Cond(0, 0, 0, 0, 20, 0, 0), Have(0, 0, 0, 0, 25, 0, 0), false, "Score 20 points in Endless Challenge " + D},
+        {"fire done", Cond(0, 0, 0, 0, 20, 0, 0), Have(0, 0, 0, 0, 25, 0, 0), false,
+         "Score 20 points in Endless Challenge " + D},
         {"stars and crowns, crown first", Cond(20, 5, 0, 0, 0, 0, 0), Have(12, 6, 0, 0, -1, 0, 0), false,
-         "Need 5 " + C + " <b><size=100%>(0 left)</size></b>, 20 " + S + " <b><size=100%>(8 left)</size></b> to unlock"},
+         "Need 5 " + C + " <b><size=100%>(0 left)</size></b>, 20 " + S +
+             " <b><size=100%>(8 left)</size></b> to unlock"},
         {"stars and crowns done", Cond(20, 5, 0, 0, 0, 0, 0), Have(20, 5, 0, 0, -1, 0, 0), false,
          "Need 5 " + C + ", 20 " + S + " to unlock " + D},
         {"stars", Cond(20, 0, 0, 0, 0, 0, 0), Have(5, 0, 0, 0, -1, 0, 0), false,
          "Need 20 " + S + " <b><size=100%>(15 left)</size></b> to unlock"},
-        {"crowns done override", Cond(0, 4, 0, 0, 0, 0, 0), Have(0, 0, 0, 0, -1, 0, 0), true, "Need 4 " + C + " to unlock " + D},
+        {"crowns done override", Cond(0, 4, 0, 0, 0, 0, 0), Have(0, 0, 0, 0, -1, 0, 0), true,
+         "Need 4 " + C + " to unlock " + D},
         {"nothing asked", Cond(0, 0, 0, 0, 0, 0, 0), Have(0, 0, 0, 0, -1, 0, 0), true, std::nullopt},
     };
     for (const auto& c : cases)

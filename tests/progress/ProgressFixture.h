@@ -22,7 +22,7 @@
 
 class ProgressTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string templ = (std::filesystem::temp_directory_path() / "tovara-progress-XXXXXX").string();

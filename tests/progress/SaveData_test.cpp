@@ -14,10 +14,12 @@ TEST(SaveData, WritesEveryKeyInOrderCompactAndReadsItBack)
     d.m_currentLevel = 1;
     d.m_freeHint = 2;
     d.m_tutOneHandShown = true;
-    EXPECT_EQ(d.ToJson(), R"({"m_levelSaveData":[{"m_id":0,"m_star":3,"m_percentage":49.5},{"m_id":1,"m_star":0,"m_percentage":0.0}],)"
-                          R"("m_challengeSaveData":[{"m_list":[{"m_id":0,"m_star":2,"m_percentage":48.25}],"m_id":2}],)"
-                          R"("m_dailyChallengeCount":1,"m_bestFireModeScore":17,"m_currentLevel":1,"m_freeHint":2,)"
-                          R"("m_tutOneHandShown":true,"m_tutTwoHandShown":false})");
+    EXPECT_EQ(
+        d.ToJson(),
+        R"({"m_levelSaveData":[{"m_id":0,"m_star":3,"m_percentage":49.5},{"m_id":1,"m_star":0,"m_percentage":0.0}],)"
+        R"("m_challengeSaveData":[{"m_list":[{"m_id":0,"m_star":2,"m_percentage":48.25}],"m_id":2}],)"
+        R"("m_dailyChallengeCount":1,"m_bestFireModeScore":17,"m_currentLevel":1,"m_freeHint":2,)"
+        R"("m_tutOneHandShown":true,"m_tutTwoHandShown":false})");
 
     auto back = SaveData::FromJson(d.ToJson());
     ASSERT_TRUE(back.has_value());
@@ -31,7 +33,8 @@ TEST(SaveData, WritesEveryKeyInOrderCompactAndReadsItBack)
 
 TEST(SaveData, MissingKeysKeepTheirDefaults)
 {
-    auto d = SaveData::FromJson(R"({"m_bestFireModeScore":7,"m_levelSaveData":[{"m_id":4}],"m_challengeSaveData":[{"m_list":[]}]})");
+    auto d = SaveData::FromJson(
+        R"({"m_bestFireModeScore":7,"m_levelSaveData":[{"m_id":4}],"m_challengeSaveData":[{"m_list":[]}]})");
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->m_bestFireModeScore, 7);
     EXPECT_EQ(d->m_currentLevel, -1);

@@ -9,18 +9,20 @@
 #include <algorithm>
 #include <set>
 
-namespace {
+namespace
+{
 
 class CatalogueTest : public ProgressTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ProgressTest::SetUp();
         rm = eng::GameObject::Create("Catalogue")->AddComponent<TOVResourceManager>();
         for (int i = 0; i < 40; ++i) // blocks 0 and 1 in full, half of block 2
             rm->m_objs.push_back(LevelEntry{i, -1, false, "o", -1});
-        rm->m_blockCondition = {LevelBlockUnlock{}, LevelBlockUnlock{"b1", 10}, LevelBlockUnlock{"b2", 100}, LevelBlockUnlock{}};
+        rm->m_blockCondition = {LevelBlockUnlock{}, LevelBlockUnlock{"b1", 10}, LevelBlockUnlock{"b2", 100},
+                                LevelBlockUnlock{}};
         ChallengeGroup g{"TREATS", 4, LevelBlockUnlock{"t", 0, 1}, {}};
         for (int i = 0; i < 3; ++i)
             g.m_objs.push_back(LevelEntry{i, 4, true, "s", -1});
@@ -131,10 +133,10 @@ TEST_F(CatalogueTest, BlockTitlesAndProgress)
         int block;
         bool special;
         std::optional<std::string> title;
-    } titles[] = {{0, false, "GROCERIES"},  {1, false, "FAVOURITE FOOD"}, {2, false, "MYSTICAL BEASTS"},
-                  {3, false, "CLOTHES"},    {4, false, "NATURE"},         {5, false, "FUNNY ANIMALS"},
-                  {6, false, "WINTER WONDER"}, {7, false, "HOUSEHOLD"},   {8, false, "COMING SOON"},
-                  {-1, false, "COMING SOON"}, {4, true, "TREATS"},         {9, true, std::nullopt}};
+    } titles[] = {{0, false, "GROCERIES"},     {1, false, "FAVOURITE FOOD"}, {2, false, "MYSTICAL BEASTS"},
+                  {3, false, "CLOTHES"},       {4, false, "NATURE"},         {5, false, "FUNNY ANIMALS"},
+                  {6, false, "WINTER WONDER"}, {7, false, "HOUSEHOLD"},      {8, false, "COMING SOON"},
+                  {-1, false, "COMING SOON"},  {4, true, "TREATS"},          {9, true, std::nullopt}};
     for (const auto& t : titles)
         EXPECT_EQ(rm->GetBlockTitle(t.block, t.special), t.title) << t.block << (t.special ? " special" : "");
 
@@ -167,7 +169,8 @@ TEST_F(CatalogueTest, BlockTitlesAndProgress)
 TEST(FireModeBands, EachScoreFallsInTheBandTheGameDocuments)
 {
     // Scores served by each band, as single-precision arithmetic makes them.
-    auto expected = [](int score) {
+    auto expected = [](int score)
+    {
         const int firsts[] = {0, 5, 9, 13, 17, 21, 26, 30};
         int band = 0;
         while (band < 7 && score >= firsts[band + 1])
@@ -216,7 +219,8 @@ TEST_F(CatalogueTest, FireModeDrawsUnusedObjectsOfTheScoresBand)
 TEST_F(CatalogueTest, FireModeBandWithoutObjectsBorrowsTheNearestBand)
 {
     rm->m_fireModeObjs.erase(std::remove_if(rm->m_fireModeObjs.begin(), rm->m_fireModeObjs.end(),
-                                            [](const LevelEntry& o) { return o.endlessDiff == 3 || o.endlessDiff > 6; }),
+                                            [](const LevelEntry& o)
+                                            { return o.endlessDiff == 3 || o.endlessDiff > 6; }),
                              rm->m_fireModeObjs.end());
     std::vector<int> used;
     eng::ClearRecentLog();

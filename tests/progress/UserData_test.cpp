@@ -10,12 +10,10 @@ TEST_F(ProgressTest, DayCountRisesOnceOnEachNewDateWhateverTheGap)
         int year, month, day;
         int days; // CONSECUTIVE_DAYS after the start
     } starts[] = {
-        {2026, 3, 10, 0}, // first start ever: only the date is recorded
-        {2026, 3, 10, 0}, // same day again
-        {2026, 3, 11, 1},
-        {2026, 3, 21, 2}, // a ten-day break still counts one
-        {2026, 3, 21, 2},
-        {2026, 3, 19, 3}, // a clock set back is another day too
+        {2026, 3, 10, 0},                   // first start ever: only the date is recorded
+        {2026, 3, 10, 0},                   // same day again
+        {2026, 3, 11, 1}, {2026, 3, 21, 2}, // a ten-day break still counts one
+        {2026, 3, 21, 2}, {2026, 3, 19, 3}, // a clock set back is another day too
     };
     for (const auto& s : starts)
     {

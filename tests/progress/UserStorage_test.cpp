@@ -7,7 +7,8 @@
 using Call = Leaderboards::Call;
 using Kind = Leaderboards::CallKind;
 
-namespace {
+namespace
+{
 class StoreTest : public ProgressTest
 {
 };
@@ -67,7 +68,8 @@ TEST_F(StoreTest, NormalLevelsKeepTheirBestSpecialLevelsTakeTheLatest)
         s.AddLevel(c.key, c.star2, c.pct2);
         for (const SaveData& d : {s.m_data, OnDisk()})
         {
-            const LevelSaveData* l = c.key.special ? d.GetLevelInGroup(c.key.blockID, c.key.id) : d.GetLevelByID(c.key.id);
+            const LevelSaveData* l =
+                c.key.special ? d.GetLevelInGroup(c.key.blockID, c.key.id) : d.GetLevelByID(c.key.id);
             ASSERT_NE(l, nullptr) << c.what;
             EXPECT_EQ(l->m_star, c.star) << c.what;
             EXPECT_FLOAT_EQ(l->m_percentage, c.pct) << c.what;
@@ -156,7 +158,8 @@ TEST_F(StoreTest, FirstFrameCountsLaunchesSignsInFromTheSecondAndSubmitsTheBests
     d.m_bestFireModeScore = 23;
     QV::QVSaver::Save(d.ToJson());
     eng::Settings::Get().SetInt(UserStorage::LEADERBOARD_IDS[1], 4);
-    const std::string ids[] = {UserStorage::LEADERBOARD_IDS[0], UserStorage::LEADERBOARD_IDS[1], UserStorage::LEADERBOARD_IDS[2]};
+    const std::string ids[] = {UserStorage::LEADERBOARD_IDS[0], UserStorage::LEADERBOARD_IDS[1],
+                               UserStorage::LEADERBOARD_IDS[2]};
 
     UserStorage::Get();
     EXPECT_TRUE(Leaderboards::Calls().empty()) << "nothing before the first frame";
