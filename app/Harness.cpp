@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace game;
+
 bool Harness::Start(const HarnessOptions& o, std::string& error)
 {
     Stop();

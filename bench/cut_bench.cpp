@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+using namespace game;
+
 using eng::Vector2;
 
 namespace

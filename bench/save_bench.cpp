@@ -3,14 +3,16 @@
 // Base64, atomic replace with fsync).
 #include "platform/core/Log.h"
 #include "platform/io/FileSystem.h"
-#include "progress/QVSaver.h"
 #include "progress/SaveData.h"
+#include "progress/SaveFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include <unistd.h>
+
+using namespace game;
 
 namespace
 {
@@ -62,7 +64,7 @@ void BM_SaveFullRecord(benchmark::State& state)
     const SaveData d = FullRecord();
     for (auto _ : state)
     {
-        eng::IoResult r = QV::QVSaver::Save(d.ToJson(), {}, IsRecord);
+        eng::IoResult r = game::SaveFile::Save(d.ToJson(), {}, IsRecord);
         if (!r)
         {
             state.SkipWithError(r.error.c_str());
@@ -76,10 +78,10 @@ BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
 void BM_LoadFullRecord(benchmark::State& state)
 {
     TempDataDir tmp;
-    QV::QVSaver::Save(FullRecord().ToJson());
+    game::SaveFile::Save(FullRecord().ToJson());
     for (auto _ : state)
     {
-        auto text = QV::QVSaver::Load({}, IsRecord);
+        auto text = game::SaveFile::Load({}, IsRecord);
         auto d = text ? SaveData::FromJson(*text) : std::nullopt;
         if (!d || d->m_levelSaveData.size() != 128)
         {

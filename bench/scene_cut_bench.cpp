@@ -1,7 +1,7 @@
 // One whole cut in the scene: ray casts, the split, both pieces with bodies, colliders and
 // textured meshes, for an object with N outline points.
 #include "content/LevelObjectFactory.h"
-#include "gameplay/TOVSpriteCutter2D.h"
+#include "gameplay/LevelSlicer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Lifecycle.h"
@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <random>
+
+using namespace game;
 
 namespace
 {
@@ -45,7 +47,7 @@ void BM_WholeCutInScene(benchmark::State& state)
     sm.LoadSceneNow("Bench");
     const LevelData data = StarShape(n, 7);
     eng::GameObject* cutterGo = eng::GameObject::Create("Cutter");
-    auto* cutter = cutterGo->AddComponent<TOVSpriteCutter2D>();
+    auto* cutter = cutterGo->AddComponent<LevelSlicer>();
     for (auto _ : state)
     {
         state.PauseTiming();

@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+namespace game
+{
+
 using eng::AnimationClip;
 using eng::Color;
 using eng::Ease;
@@ -354,3 +357,5 @@ eng::SkeletonAnimation* BuildCutEffect(eng::Transform* parent)
     skel->Setup(CutEffectSkeleton());
     return skel;
 }
+
+} // namespace game

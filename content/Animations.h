@@ -9,6 +9,9 @@ namespace eng
 class Transform;
 }
 
+namespace game
+{
+
 // The hand, placed on the hint line's sprite with its rotation: it swipes along its local y axis
 // from +1.5 to -1.5 (down the line). Clips "Tut01" (one hand) and "Tut02" (a second, mirrored
 // hand swiping back up), both meant to loop.
@@ -20,3 +23,5 @@ eng::SkeletonAnimation* BuildTutorialHand(eng::Transform* parent = nullptr);
 // Clip "animation", played once.
 eng::SkeletonData CutEffectSkeleton();
 eng::SkeletonAnimation* BuildCutEffect(eng::Transform* parent = nullptr);
+
+} // namespace game

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+namespace game
+{
+
 namespace art
 {
 
@@ -82,3 +85,5 @@ eng::SpritePtr SoftDot()
 }
 
 } // namespace art
+
+} // namespace game

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace game
+{
+
 namespace art
 {
 // An icon from assets/ui/icons/<name>.png at the given size in world units.
@@ -16,3 +19,5 @@ eng::SpritePtr RoundedRect();
 // A soft round dot.
 eng::SpritePtr SoftDot();
 } // namespace art
+
+} // namespace game

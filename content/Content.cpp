@@ -8,6 +8,9 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/RichText.h"
 
+namespace game
+{
+
 bool RegisterContent(std::string& error)
 {
     auto& sm = eng::SceneManager::Get();
@@ -20,3 +23,5 @@ bool RegisterContent(std::string& error)
 }
 
 std::string StartSceneName() { return "IngameScene"; }
+
+} // namespace game

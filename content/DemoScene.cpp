@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+namespace game
+{
+
 namespace
 {
 
@@ -158,3 +161,5 @@ void BuildDemoScene(eng::Scene&)
                 label->SetText("Pressed " + std::to_string(*presses) + "x");
         });
 }
+
+} // namespace game

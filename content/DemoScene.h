@@ -7,6 +7,11 @@ namespace eng
 class Scene;
 }
 
+namespace game
+{
+
 void BuildDemoScene(eng::Scene& scene);
 // The same with `sprites` moving sprites (the frame benchmark uses about 200).
 void BuildDemoSceneWith(int sprites);
+
+} // namespace game

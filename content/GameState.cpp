@@ -1,17 +1,20 @@
 #include "content/GameState.h"
 
-#include "framework/QVAudioManager.h"
+#include "framework/SoundPlayer.h"
+#include "gameplay/CuttableObject.h"
 #include "gameplay/HintLine.h"
-#include "gameplay/TOVLevel.h"
-#include "gameplay/TOVObject.h"
+#include "gameplay/LevelController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/StateReport.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "progress/UserStorage.h"
+#include "progress/ProgressStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+
+namespace game
+{
 
 using nlohmann::json;
 
@@ -23,31 +26,31 @@ json Point(eng::Vector3 p)
     return json::array({r(p.x), r(p.y)});
 }
 
-const char* ModeName(TOVLevel::Mode m)
+const char* ModeName(LevelController::Mode m)
 {
     switch (m)
     {
-    case TOVLevel::Mode::ClassicMode:
+    case LevelController::Mode::ClassicMode:
         return "ClassicMode";
-    case TOVLevel::Mode::FireMode:
+    case LevelController::Mode::FireMode:
         return "FireMode";
-    case TOVLevel::Mode::DailyChallenge:
+    case LevelController::Mode::DailyChallenge:
         return "DailyChallenge";
     }
     return "";
 }
 
-TOVObject* Live() { return TOVLevel::I ? TOVLevel::I->GetCurrentObj() : nullptr; }
+CuttableObject* Live() { return LevelController::I ? LevelController::I->GetCurrentObj() : nullptr; }
 } // namespace
 
 void RegisterGameState()
 {
     auto& r = eng::StateReport::Get();
-    r.Set("mode", [] { return json(ModeName(TOVLevel::m_mode)); });
+    r.Set("mode", [] { return json(ModeName(LevelController::m_mode)); });
     r.Set("level",
           []() -> json
           {
-              TOVObject* o = Live();
+              CuttableObject* o = Live();
               if (!o)
                   return nullptr;
               return {{"block", o->GetBlockID()}, {"id", o->m_id}, {"special", o->m_special}};
@@ -55,11 +58,11 @@ void RegisterGameState()
     r.Set("object",
           []() -> json
           {
-              TOVObject* o = Live();
+              CuttableObject* o = Live();
               if (!o || !o->m_polygonCollider)
                   return nullptr;
               json outline = json::array();
-              for (const eng::Vector3& p : TOVObject::GetWorldPoints(*o->m_polygonCollider))
+              for (const eng::Vector3& p : CuttableObject::GetWorldPoints(*o->m_polygonCollider))
                   outline.push_back(Point(p));
               json perfect = nullptr;
               if (o->m_perfectPoints && o->m_perfectPoints->m_point01 && o->m_perfectPoints->m_point02)
@@ -70,7 +73,7 @@ void RegisterGameState()
     r.Set("cut",
           []() -> json
           {
-              TOVObject* o = Live();
+              CuttableObject* o = Live();
               if (!o || o->m_part1Percentage < 0)
                   return nullptr;
               const float p1 = o->m_part1Percentage;
@@ -79,35 +82,41 @@ void RegisterGameState()
                       {"finished", o->m_isCutFinished},
                       {"win", o->IsWin()},
                       {"perfect", o->IsPerfectCut()},
-                      {"stars", TOVLevel::GetStar(o->GetCutPercentage())}};
+                      {"stars", LevelController::GetStar(o->GetCutPercentage())}};
           });
     r.Set("labels",
           []() -> json
           {
-              if (!TOVLevel::I)
+              if (!LevelController::I)
                   return nullptr;
-              return json::array({TOVLevel::I->m_labels[0], TOVLevel::I->m_labels[1]});
+              return json::array({LevelController::I->m_labels[0], LevelController::I->m_labels[1]});
           });
-    r.Set("sounds", [] { return json(QV::QVAudioManager::TakePlayedNames()); });
+    r.Set("sounds", [] { return json(fw::SoundPlayer::TakePlayedNames()); });
     r.Set("save",
           []() -> json
           {
-              if (!UserStorage::Exists())
+              if (!ProgressStore::Exists())
                   return nullptr;
-              return json::parse(UserStorage::Get().m_data.ToJson(), nullptr, false);
+              return json::parse(ProgressStore::Get().m_data.ToJson(), nullptr, false);
           });
     r.Set("totals",
           []() -> json
           {
-              if (!UserStorage::Exists())
+              if (!ProgressStore::Exists())
                   return nullptr;
-              return {{"stars", UserStorage::Get().GetTotalStar()}, {"crowns", UserStorage::Get().GetTotalKing()}};
+              return {{"stars", ProgressStore::Get().GetTotalStar()}, {"crowns", ProgressStore::Get().GetTotalKing()}};
           });
-    r.Set("tutorial", []() -> json { return TOVLevel::I ? json(TOVLevel::I->m_tutHandNumber) : json(nullptr); });
+    r.Set("tutorial",
+          []() -> json { return LevelController::I ? json(LevelController::I->m_tutHandNumber) : json(nullptr); });
     r.Set("hint",
-          []() -> json {
-              return TOVLevel::I && TOVLevel::I->m_hintLine ? json(TOVLevel::I->m_hintLine->IsActivated())
-                                                            : json(false);
+          []() -> json
+          {
+              return LevelController::I && LevelController::I->m_hintLine
+                         ? json(LevelController::I->m_hintLine->IsActivated())
+                         : json(false);
           });
-    r.Set("caption", []() -> json { return TOVLevel::I ? json(TOVLevel::I->m_labels[2]) : json(nullptr); });
+    r.Set("caption",
+          []() -> json { return LevelController::I ? json(LevelController::I->m_labels[2]) : json(nullptr); });
 }
+
+} // namespace game

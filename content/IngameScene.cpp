@@ -5,17 +5,17 @@
 #include "content/ResultDisplay.h"
 #include "content/StoreSeams.h"
 #include "content/UiBuild.h"
-#include "framework/QVAudioManager.h"
+#include "framework/SoundPlayer.h"
+#include "gameplay/CuttableObject.h"
 #include "gameplay/DrawLine.h"
+#include "gameplay/FloatingText.h"
 #include "gameplay/HintLine.h"
+#include "gameplay/InfoLayer.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/LevelSlicer.h"
 #include "gameplay/ObjectBehaviour.h"
-#include "gameplay/QVTextPopup.h"
-#include "gameplay/StarHelper.h"
-#include "gameplay/StarSlider.h"
-#include "gameplay/TOVInfoCanvas.h"
-#include "gameplay/TOVLevel.h"
-#include "gameplay/TOVObject.h"
-#include "gameplay/TOVSpriteCutter2D.h"
+#include "gameplay/ResultStarRow.h"
+#include "gameplay/StarBar.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -29,6 +29,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+
+namespace game
+{
 
 namespace
 {
@@ -62,23 +65,23 @@ eng::SpriteRenderer* MakeSprite(const SpriteDesc& s, eng::Transform* parent = nu
 }
 
 // The one sound player of the game, kept across scenes.
-void EnsureAudioManager()
+void EnsureSoundPlayer()
 {
-    if (QV::QVAudioManager::instance)
+    if (fw::SoundPlayer::instance)
         return;
     eng::GameObject* go = eng::GameObject::Create("QVAudioManager");
     std::string text, error;
     if (eng::ReadText(eng::AssetPath("sounds/sounds.json"), text).ok)
     {
-        auto* m = go->AddComponent<QV::QVAudioManager>();
-        m->sounds = QV::LoadSoundTable(text, &error);
+        auto* m = go->AddComponent<fw::SoundPlayer>();
+        m->sounds = fw::LoadSoundTable(text, &error);
         if (!error.empty())
             eng::LogError(error);
         m->Preload();
     }
     else
         eng::LogError("cannot read the sound table sounds/sounds.json");
-    QV::QVMusicSave::Init();
+    fw::SoundSwitches::Init();
 }
 
 } // namespace
@@ -89,7 +92,7 @@ void BuildIngameScene(eng::Scene&)
     if (!StartGameLoader(error))
         eng::LogError(error);
     eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
-    EnsureAudioManager();
+    EnsureSoundPlayer();
 
     eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
@@ -114,14 +117,13 @@ void BuildIngameScene(eng::Scene&)
                 .size = {6.2f, 6.2f}});
 
     eng::GameObject* holder2 = eng::GameObject::Create("ObjHolder02");
-    auto* mover2 = holder2->AddComponent<TOVLevelObjMover>();
+    auto* mover2 = holder2->AddComponent<ObjectHolder>();
     eng::GameObject* holder = eng::GameObject::CreateInactive("ObjHolder01");
     holder->transform()->SetLocalPosition({0, 0.3f, 0});
-    auto* mover = holder->AddComponent<TOVLevelObjMover>();
+    auto* mover = holder->AddComponent<ObjectHolder>();
     mover->m_hideOffset = {7, 0, 0};
-    mover->m_movSettings = {.m_type = QV::MovHelper::Easing::EasingType::Back,
-                            .m_movType = QV::MovHelper::MovType::Out,
-                            .m_speedFactor = 2};
+    mover->m_movSettings = {
+        .m_type = fw::Motion::Easing::EasingType::Back, .m_movType = fw::Motion::MotionType::Out, .m_speedFactor = 2};
 
     eng::GameObject* lineGo = eng::GameObject::Create("SwipeLine");
     auto* lr = lineGo->AddComponent<eng::LineRenderer>();
@@ -148,10 +150,10 @@ void BuildIngameScene(eng::Scene&)
     hint->m_lineRenderer = bar;
 
     eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
-    auto* slicer = ctrl->AddComponent<TOVSpriteCutter2D>();
-    auto* level = ctrl->AddComponent<TOVLevel>();
-    level->m_lvlObjMover01 = mover;
-    level->m_lvlObjMover02 = mover2;
+    auto* slicer = ctrl->AddComponent<LevelSlicer>();
+    auto* level = ctrl->AddComponent<LevelController>();
+    level->m_holder01 = mover;
+    level->m_holder02 = mover2;
     level->m_drawLine = drawLine;
     level->m_hintLine = hint;
     level->m_slicer = slicer;
@@ -165,7 +167,7 @@ void BuildIngameScene(eng::Scene&)
                                               .order = 10,
                                               .active = false},
                                              ctrl->transform());
-        auto* cp = sr->gameObject()->AddComponent<TOVColliderPoint>();
+        auto* cp = sr->gameObject()->AddComponent<CrossingMarker>();
         cp->m_rightIcon = right;
         cp->m_wrongIcon = wrong;
         cp->OnValidate();
@@ -215,9 +217,9 @@ void BuildIngameScene(eng::Scene&)
         label->transform()->SetParent(labelLayer, false);
 
     const ResultDisplay result = BuildResultDisplay({.infoLayer = canvas});
-    level->m_infoCanvas = result.infoCanvas;
-    level->m_starSlider = result.starSlider;
-    level->m_starHelper = result.starHelper;
+    level->m_infoLayer = result.infoLayer;
+    level->m_starBar = result.starBar;
+    level->m_starRow = result.starRow;
     level->m_perfectPopup = result.perfectPopup;
     level->m_godjobPopup = result.godjobPopup;
     level->m_nopePopup = result.nopePopup;
@@ -233,9 +235,9 @@ void BuildIngameScene(eng::Scene&)
             fill->transform()->SetParent(rect->transform(), false);
             fill->transform()->SetLocalPosition({0, 0, 0});
         }
-    level->m_textPopup01 = result.textPopups[0];
-    level->m_textPopup02 = result.textPopups[1];
-    level->m_textPopup03 = result.textPopups[2];
+    level->m_floatingText01 = result.floatingTexts[0];
+    level->m_floatingText02 = result.floatingTexts[1];
+    level->m_floatingText03 = result.floatingTexts[2];
     level->m_firstTUT = MakeText({.name = "FirstTUT",
                                   .text = "Cut it into two equal halves!",
                                   .size = 68,
@@ -250,3 +252,5 @@ void BuildIngameScene(eng::Scene&)
             ->gameObject();
     ctrl->SetActive(true);
 }
+
+} // namespace game

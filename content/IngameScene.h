@@ -8,4 +8,9 @@ namespace eng
 class Scene;
 }
 
+namespace game
+{
+
 void BuildIngameScene(eng::Scene& scene);
+
+} // namespace game

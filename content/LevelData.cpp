@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+namespace game
+{
+
 namespace
 {
 bool ReadPoint(const nlohmann::json& j, eng::Vector2& out)
@@ -98,3 +101,5 @@ std::optional<LevelData> LoadLevelData(const std::string& name, std::string& err
         error = path + ": " + error;
     return d;
 }
+
+} // namespace game

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace game
+{
+
 struct LevelData
 {
     std::string name;
@@ -22,3 +25,5 @@ struct LevelData
 std::optional<LevelData> ParseLevelData(const std::string& json, std::string& error);
 // Reads assets/levels/objects/<name>.json.
 std::optional<LevelData> LoadLevelData(const std::string& name, std::string& error);
+
+} // namespace game

@@ -1,8 +1,8 @@
 #include "content/LevelObjectFactory.h"
 
-#include "gameplay/EndlessDiff.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/EndlessDifficulty.h"
 #include "gameplay/OutlineTriangles.h"
-#include "gameplay/TOVObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -14,16 +14,19 @@
 
 #include <memory>
 
+namespace game
+{
+
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent)
 {
     eng::GameObject* root = eng::GameObject::CreateInactive("Level_" + data.name, parent);
-    auto* obj = root->AddComponent<TOVObject>();
+    auto* obj = root->AddComponent<CuttableObject>();
     obj->m_id = desc.id;
     obj->m_special = desc.special;
     obj->m_blockIDOverride = desc.blockIDOverride;
     obj->m_lineColor = data.lineColor;
     if (desc.endlessDiff >= 0)
-        root->AddComponent<EndlessDiff>()->m_diff = desc.endlessDiff;
+        root->AddComponent<EndlessDifficulty>()->m_diff = desc.endlessDiff;
 
     eng::GameObject* graphic = eng::GameObject::Create("GraphicObj", root->transform());
     auto* sr = graphic->AddComponent<eng::SpriteRenderer>();
@@ -38,7 +41,7 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
     graphic->AddComponent<OutlineTriangles>()->For(data.outline); // ready before the first cut
     if (data.perfect) // without known perfect points the level simply has no hint line
     {
-        auto* perfect = graphic->AddComponent<TOVPerfectPoints>();
+        auto* perfect = graphic->AddComponent<PerfectPoints>();
         eng::GameObject* p1 = eng::GameObject::Create("Point01", graphic->transform());
         eng::GameObject* p2 = eng::GameObject::Create("Point02", graphic->transform());
         p1->transform()->SetLocalPosition(data.perfect->first);
@@ -79,3 +82,5 @@ LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObj
     };
     return t;
 }
+
+} // namespace game

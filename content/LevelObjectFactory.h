@@ -4,6 +4,9 @@
 #include "content/LevelData.h"
 #include "gameplay/LevelSeams.h"
 
+namespace game
+{
+
 struct LevelObjectDesc
 {
     int id = 0;
@@ -13,11 +16,13 @@ struct LevelObjectDesc
 };
 
 // Builds the object tree under `parent`, inactive: the caller activates it.
-//   Level_<name>         TOVObject
-//     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D, TOVPerfectPoints
+//   Level_<name>         CuttableObject
+//     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D, PerfectPoints
 //       Point01, Point02 the perfect-cut points (when known)
 //     Line1, Line2       the pieces' outlines after a cut
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent);
 
 // A template that loads the level data on first use and builds from it.
 LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectDesc& desc);
+
+} // namespace game

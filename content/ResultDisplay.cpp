@@ -2,12 +2,12 @@
 
 #include "content/Art.h"
 #include "content/UiBuild.h"
-#include "framework/QVScaleOnEnable.h"
-#include "gameplay/QVTextPopup.h"
-#include "gameplay/StarHelper.h"
-#include "gameplay/StarSlider.h"
-#include "gameplay/TOVInfoCanvas.h"
-#include "gameplay/TOVObject.h"
+#include "framework/ScaleOnEnable.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/InfoLayer.h"
+#include "gameplay/ResultStarRow.h"
+#include "gameplay/StarBar.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+namespace game
+{
 
 using eng::Color;
 using eng::Vector2;
@@ -138,9 +141,9 @@ eng::RectTransform* MakeNode(const char* name, eng::Transform* parent, Vector2 p
     return eng::CreateUiObject(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
 }
 
-QV::QVScaleOnEnable* AddPopIn(eng::GameObject* go, float delay = 0, float amp = 0.4f)
+fw::ScaleOnEnable* AddPopIn(eng::GameObject* go, float delay = 0, float amp = 0.4f)
 {
-    auto* pop = go->AddComponent<QV::QVScaleOnEnable>();
+    auto* pop = go->AddComponent<fw::ScaleOnEnable>();
     pop->m_delayTimer = delay;
     pop->m_scaleAmp = amp;
     return pop;
@@ -154,7 +157,7 @@ const Color kCocoa = Color::Hex(0x6B3423FF);
 
 constexpr float kFillW = 820, kFillH = 40, kTrackPad = 7, kStarSize = 72, kStarLift = 64;
 
-StarSlider* BuildStarSlider(eng::Transform* layer, float fromTop)
+StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
 {
     const float trackW = kFillW + 2 * kTrackPad, trackH = kFillH + 2 * kTrackPad;
     eng::RectTransform* root = MakeNode("StarSlider", layer, {0, -fromTop}, {trackW, 220}, {0.5f, 1});
@@ -201,7 +204,7 @@ StarSlider* BuildStarSlider(eng::Transform* layer, float fromTop)
     fill->fillOrigin = eng::FillOriginLeft;
     fill->SetFillAmount(0);
 
-    auto* slider = root->gameObject()->AddComponent<StarSlider>();
+    auto* slider = root->gameObject()->AddComponent<StarBar>();
     slider->m_fillAmountImage = fill;
     slider->m_startMarker = MakeNode("Start", t, {-kFillW / 2, 0}, {4, 4});
     slider->m_endMarker = MakeNode("End", t, {kFillW / 2, 0}, {4, 4});
@@ -305,10 +308,10 @@ eng::GameObject* BuildPopup(const PopupLook& look, eng::Transform* canvas, float
     return root->gameObject();
 }
 
-StarHelper* BuildStarRow(eng::Transform* canvas, float y)
+ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
 {
     eng::RectTransform* root = MakeNode("StarRow", canvas, {0, y}, {720, 280});
-    auto* row = root->gameObject()->AddComponent<StarHelper>();
+    auto* row = root->gameObject()->AddComponent<ResultStarRow>();
     eng::RectTransform* holder = MakeNode("Stars", root->transform(), {}, {720, 280});
     row->m_starsHolder = holder->gameObject();
 
@@ -340,7 +343,7 @@ StarHelper* BuildStarRow(eng::Transform* canvas, float y)
                                        .angle = p.angle},
                                       holder->transform());
         // One after another, half a second apart: the result waits that long per star.
-        AddPopIn(lit->gameObject(), StarHelper::SECONDS_PER_STAR * static_cast<float>(i), 0.55f);
+        AddPopIn(lit->gameObject(), ResultStarRow::SECONDS_PER_STAR * static_cast<float>(i), 0.55f);
         row->m_stars.emplace_back(lit->gameObject());
     }
     eng::Text* lose = MakeText({.name = "LoseText",
@@ -378,12 +381,12 @@ eng::SpriteRenderer* MakeWorldBox(const char* name, eng::SpritePtr sprite, Color
     return sr;
 }
 
-TOVFillRect* BuildFillRect(const char* name, const eng::SpritePtr& box, Color fillColor)
+PieceFillRect* BuildFillRect(const char* name, const eng::SpritePtr& box, Color fillColor)
 {
     eng::SpriteRenderer* frame = MakeWorldBox(name, box, Color::Hex(0xFFF6EEFF), -20);
     eng::SpriteRenderer* inner = MakeWorldBox("Fill", box, fillColor, -19, frame->transform());
     inner->size = {0, 0};
-    auto* fr = frame->gameObject()->AddComponent<TOVFillRect>();
+    auto* fr = frame->gameObject()->AddComponent<PieceFillRect>();
     fr->m_dir = -1; // rises from the bottom
     fr->m_renderer = frame;
     fr->m_childrenderer = inner;
@@ -394,7 +397,7 @@ TOVFillRect* BuildFillRect(const char* name, const eng::SpritePtr& box, Color fi
 // ---------------------------------------------------------------------------------------------
 // Star popups: floating texts over the object, each on a small canvas in the world.
 
-QV::QVTextPopup* BuildTextPopup(const char* name, int sortingOrder)
+FloatingText* BuildFloatingText(const char* name, int sortingOrder)
 {
     eng::GameObject* go = eng::GameObject::Create(name);
     auto* canvas = go->AddComponent<eng::Canvas>();
@@ -414,7 +417,7 @@ QV::QVTextPopup* BuildTextPopup(const char* name, int sortingOrder)
                                go->transform());
     if (auto* o = text->gameObject()->GetComponent<eng::Outline>())
         o->effectDistance = {4, 4};
-    auto* popup = go->AddComponent<QV::QVTextPopup>();
+    auto* popup = go->AddComponent<FloatingText>();
     popup->OnValidate();
     go->SetActive(false);
     return popup;
@@ -429,11 +432,11 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
     eng::Canvas* info = desc.infoLayer ? desc.infoLayer : MakeCanvas("InfoCanvas", desc.infoSortingOrder);
     if (!info->GetComponent<eng::CanvasGroup>())
         info->gameObject()->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
-    out.infoCanvas = info->GetComponent<TOVInfoCanvas>();
-    if (!out.infoCanvas)
-        out.infoCanvas = info->gameObject()->AddComponent<TOVInfoCanvas>();
-    out.infoCanvas->OnValidate();
-    out.starSlider = BuildStarSlider(info->transform(), desc.barFromTop);
+    out.infoLayer = info->GetComponent<InfoLayer>();
+    if (!out.infoLayer)
+        out.infoLayer = info->gameObject()->AddComponent<InfoLayer>();
+    out.infoLayer->OnValidate();
+    out.starBar = BuildStarBar(info->transform(), desc.barFromTop);
 
     out.resultCanvas = MakeCanvas("ResultCanvas", desc.resultSortingOrder);
     eng::Transform* rc = out.resultCanvas->transform();
@@ -446,7 +449,7 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
     out.nopePopup = BuildPopup(
         {"NopePopup", "NOPE!", Color::Hex(0xFF8A80FF), Color::Hex(0xE5484DFF), Color::Hex(0x8E1F24FF), "cross"}, rc,
         desc.popupY);
-    out.starHelper = BuildStarRow(rc, desc.starRowY);
+    out.starRow = BuildStarRow(rc, desc.starRowY);
 
     const eng::SpritePtr ring = SlicedArt(
         {.w = 64, .h = 64, .radius = 22, .rim = {1, 1, 1, 1}, .rimWidth = 5, .ringOnly = true}, kRectPixelsPerUnit);
@@ -462,7 +465,9 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
     for (int k = 0; k < 3; ++k)
     {
         const std::string name = "StarTextPopup0" + std::to_string(k + 1);
-        out.textPopups[k] = BuildTextPopup(name.c_str(), desc.resultSortingOrder + 10);
+        out.floatingTexts[k] = BuildFloatingText(name.c_str(), desc.resultSortingOrder + 10);
     }
     return out;
 }
+
+} // namespace game

@@ -13,15 +13,15 @@ class GameObject;
 class SpriteRenderer;
 } // namespace eng
 
-namespace QV
+namespace game
 {
-class QVTextPopup;
-}
 
-class StarHelper;
-class StarSlider;
-class TOVFillRect;
-class TOVInfoCanvas;
+class FloatingText;
+
+class ResultStarRow;
+class StarBar;
+class PieceFillRect;
+class InfoLayer;
 
 struct ResultDisplayOptions
 {
@@ -36,20 +36,22 @@ struct ResultDisplayOptions
 
 struct ResultDisplay
 {
-    TOVInfoCanvas* infoCanvas = nullptr;
+    InfoLayer* infoLayer = nullptr;
     eng::Canvas* resultCanvas = nullptr;
-    StarSlider* starSlider = nullptr;
-    StarHelper* starHelper = nullptr;
+    StarBar* starBar = nullptr;
+    ResultStarRow* starRow = nullptr;
     eng::GameObject* perfectPopup = nullptr;
     eng::GameObject* godjobPopup = nullptr;
     eng::GameObject* nopePopup = nullptr;
     eng::SpriteRenderer* rectRenderer01 = nullptr;
     eng::SpriteRenderer* rectRenderer02 = nullptr;
-    TOVFillRect* fillRect01 = nullptr;
-    TOVFillRect* fillRect02 = nullptr;
-    std::array<QV::QVTextPopup*, 3> textPopups{}; // for 1, 2 and 3 stars
+    PieceFillRect* fillRect01 = nullptr;
+    PieceFillRect* fillRect02 = nullptr;
+    std::array<FloatingText*, 3> floatingTexts{}; // for 1, 2 and 3 stars
 };
 
 // Builds everything in the active scene. Popups, star row, rectangles and star popups start
 // hidden; the star bar starts shown.
 ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc = {});
+
+} // namespace game

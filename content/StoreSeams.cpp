@@ -3,16 +3,19 @@
 #include "content/LevelObjectFactory.h"
 #include "platform/core/GameObject.h"
 #include "progress/Leaderboards.h"
-#include "progress/TOVResourceManager.h"
-#include "progress/UserData.h"
-#include "progress/UserStorage.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "progress/StoredCounters.h"
+
+namespace game
+{
 
 namespace
 {
-LevelKey Key(const PlayObj& o) { return {o.blockID, o.id, o.specical}; }
+LevelId Key(const LevelId& o) { return {o.block, o.id, o.special}; }
 } // namespace
 
-StoreCatalogue::StoreCatalogue(TOVResourceManager& rm) : m_rm(&rm) {}
+StoreCatalogue::StoreCatalogue(LevelCatalogue& rm) : m_rm(&rm) {}
 
 LevelTemplatePtr StoreCatalogue::Template(const LevelEntry* e) const
 {
@@ -39,7 +42,7 @@ int StoreCatalogue::GetSpecialLevelInBlock(int blockID) const
 {
     return m_rm ? m_rm->GetSpecialLevelInBlock(blockID) : 0;
 }
-void StoreCatalogue::NextLevel(const PlayObj& level)
+void StoreCatalogue::NextLevel(const LevelId& level)
 {
     if (m_rm)
         m_rm->NextLevel(Key(level));
@@ -51,65 +54,65 @@ void StoreCatalogue::UnlockNextBlock()
         m_rm->UnlockNextBlock();
 }
 
-int StoreProgress::GetLastLevel() const { return UserStorage::Get().GetLastLevel(); }
-int StoreProgress::GetLastSpecialLevel(int blockID) const { return UserStorage::Get().GetLastSpecialLevel(blockID); }
-void StoreProgress::SetCurrentLevel(int id) { UserStorage::Get().SetCurrentLevel(id); }
-bool StoreProgress::IsFirstLevelFinished() const { return UserStorage::Get().IsFirstLevelFinished(); }
-int StoreProgress::GetStar(const PlayObj& level) { return UserStorage::Get().GetStar(Key(level)); }
+int StoreProgress::GetLastLevel() const { return ProgressStore::Get().GetLastLevel(); }
+int StoreProgress::GetLastSpecialLevel(int blockID) const { return ProgressStore::Get().GetLastSpecialLevel(blockID); }
+void StoreProgress::SetCurrentLevel(int id) { ProgressStore::Get().SetCurrentLevel(id); }
+bool StoreProgress::IsFirstLevelFinished() const { return ProgressStore::Get().IsFirstLevelFinished(); }
+int StoreProgress::GetStar(const LevelId& level) { return ProgressStore::Get().GetStar(Key(level)); }
 
-float StoreProgress::GetRecordPercentage(const PlayObj& level) const
+float StoreProgress::GetRecordPercentage(const LevelId& level) const
 {
-    const LevelSaveData* r = UserStorage::Get().GetLevelSaveData(Key(level));
+    const LevelSaveData* r = ProgressStore::Get().GetLevelSaveData(Key(level));
     return r ? r->m_percentage : -1.0f;
 }
 
-void StoreProgress::AddLevel(const PlayObj& level, int stars, float percentage)
+void StoreProgress::AddLevel(const LevelId& level, int stars, float percentage)
 {
-    UserStorage::Get().AddLevel(Key(level), stars, percentage);
+    ProgressStore::Get().AddLevel(Key(level), stars, percentage);
 }
 
 void StoreProgress::SubmitTotals()
 {
-    UserStorage& s = UserStorage::Get();
-    s.SubmitLeaderboard(LEADERBOARD::TOP_STAR, s.GetTotalStar());
-    s.SubmitLeaderboard(LEADERBOARD::TOP_CROWN, s.GetTotalKing());
+    ProgressStore& s = ProgressStore::Get();
+    s.SubmitLeaderboard(LeaderboardId::TOP_STAR, s.GetTotalStar());
+    s.SubmitLeaderboard(LeaderboardId::TOP_CROWN, s.GetTotalKing());
 }
 
-bool StoreProgress::IsLastLevelUnlocked(const PlayObj& level) const
+bool StoreProgress::IsLastLevelUnlocked(const LevelId& level) const
 {
-    return UserStorage::Get().IsLastLevelUnlocked(Key(level));
+    return ProgressStore::Get().IsLastLevelUnlocked(Key(level));
 }
 
 bool StoreProgress::HasRecord(int id) const
 {
-    return UserStorage::Get().GetLevelSaveData({id / 16, id, false}) != nullptr;
+    return ProgressStore::Get().GetLevelSaveData({LevelId::BlockOf(id), id, false}) != nullptr;
 }
 
-bool StoreProgress::TutorialOneHandShown() const { return UserStorage::Get().m_data.m_tutOneHandShown; }
-bool StoreProgress::TutorialTwoHandShown() const { return UserStorage::Get().m_data.m_tutTwoHandShown; }
+bool StoreProgress::TutorialOneHandShown() const { return ProgressStore::Get().m_data.m_tutOneHandShown; }
+bool StoreProgress::TutorialTwoHandShown() const { return ProgressStore::Get().m_data.m_tutTwoHandShown; }
 
 void StoreProgress::SetTutorialShown(int hand, bool save)
 {
-    UserStorage& s = UserStorage::Get();
+    ProgressStore& s = ProgressStore::Get();
     (hand == 2 ? s.m_data.m_tutTwoHandShown : s.m_data.m_tutOneHandShown) = true;
     if (save)
         s.Save();
 }
 
-int StoreProgress::GetTotalStar() const { return UserStorage::Get().GetTotalStar(); }
-int StoreProgress::GetTotalKing() const { return UserStorage::Get().GetTotalKing(); }
-void StoreProgress::IncreasePlayGame() { UserData::IncreasePlayGame(); }
+int StoreProgress::GetTotalStar() const { return ProgressStore::Get().GetTotalStar(); }
+int StoreProgress::GetTotalKing() const { return ProgressStore::Get().GetTotalKing(); }
+void StoreProgress::IncreasePlayGame() { StoredCounters::IncreasePlayGame(); }
 
 bool StartGameLoader(std::string& error)
 {
-    UserStorage::Get();
-    UserData::CountDay();
-    static eng::Ref<TOVResourceManager> rm; // the game loader lives for the whole run
+    ProgressStore::Get();
+    StoredCounters::CountDay();
+    static eng::Ref<LevelCatalogue> rm; // the game loader lives for the whole run
     if (!rm)
     {
         eng::GameObject* go = eng::GameObject::Create("GameLoader");
         eng::DontDestroyOnLoad(go);
-        TOVResourceManager* m = go->AddComponent<TOVResourceManager>();
+        LevelCatalogue* m = go->AddComponent<LevelCatalogue>();
         error = m->LoadCatalogue();
         if (!error.empty())
         {
@@ -123,3 +126,5 @@ bool StartGameLoader(std::string& error)
     rm->CheckUnlocks();
     return true;
 }
+
+} // namespace game

@@ -7,26 +7,29 @@
 #include <map>
 #include <string>
 
-class TOVResourceManager;
+namespace game
+{
+
+class LevelCatalogue;
 struct LevelEntry;
 
 class StoreCatalogue : public ILevelCatalogue
 {
   public:
-    explicit StoreCatalogue(TOVResourceManager& rm);
+    explicit StoreCatalogue(LevelCatalogue& rm);
 
     LevelTemplatePtr GetObj(int id) const override;
     LevelTemplatePtr GetChallengeObj(int blockID, int id) const override;
     bool IsEndLevel(int id) const override;
     bool HaveLevel(int id) const override;
     int GetSpecialLevelInBlock(int blockID) const override;
-    void NextLevel(const PlayObj& level) override;
+    void NextLevel(const LevelId& level) override;
     bool CheckUnlocks() override;
     void UnlockNextBlock() override;
 
   private:
     LevelTemplatePtr Template(const LevelEntry* e) const;
-    eng::Ref<TOVResourceManager> m_rm;
+    eng::Ref<LevelCatalogue> m_rm;
     mutable std::map<const LevelEntry*, LevelTemplatePtr> m_templates;
 };
 
@@ -37,10 +40,10 @@ class StoreProgress : public ILevelProgress
     int GetLastSpecialLevel(int blockID) const override;
     void SetCurrentLevel(int id) override;
     bool IsFirstLevelFinished() const override;
-    int GetStar(const PlayObj& level) override;
-    float GetRecordPercentage(const PlayObj& level) const override;
-    void AddLevel(const PlayObj& level, int stars, float percentage) override;
-    bool IsLastLevelUnlocked(const PlayObj& level) const override;
+    int GetStar(const LevelId& level) override;
+    float GetRecordPercentage(const LevelId& level) const override;
+    void AddLevel(const LevelId& level, int stars, float percentage) override;
+    bool IsLastLevelUnlocked(const LevelId& level) const override;
     bool HasRecord(int id) const override;
     bool TutorialOneHandShown() const override;
     bool TutorialTwoHandShown() const override;
@@ -55,3 +58,5 @@ class StoreProgress : public ILevelProgress
 // the catalogue, and any special block whose condition now holds. False with a reason when
 // the catalogue is broken.
 bool StartGameLoader(std::string& error);
+
+} // namespace game

@@ -7,6 +7,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextEffects.h"
 
+namespace game
+{
+
 eng::Canvas* MakeCanvas(const char* name, int sortingOrder)
 {
     eng::GameObject* go = eng::GameObject::Create(name);
@@ -49,3 +52,5 @@ void WorldLabel::LateUpdate()
     if (show)
         text->rectTransform()->PlaceAtWorldPoint(target->position());
 }
+
+} // namespace game

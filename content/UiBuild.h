@@ -15,6 +15,9 @@ class Text;
 class Transform;
 } // namespace eng
 
+namespace game
+{
+
 struct TextDesc
 {
     const char* name = "Text";
@@ -43,3 +46,5 @@ class WorldLabel : public eng::Component
   protected:
     void LateUpdate() override;
 };
+
+} // namespace game

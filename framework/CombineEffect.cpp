@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 
-namespace QV
+namespace fw
 {
 
 bool CombineEffect::OnValidate()
@@ -92,4 +92,4 @@ void CombineEffect::Update()
         transform()->SetPosition(target->position() + m_offsetPos);
 }
 
-} // namespace QV
+} // namespace fw

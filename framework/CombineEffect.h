@@ -2,7 +2,7 @@
 // as one effect, optionally following another object.
 #pragma once
 
-#include "framework/QVOnValidate.h"
+#include "framework/AuthoredComponent.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -14,10 +14,10 @@ class ParticleSystem;
 class Transform;
 } // namespace eng
 
-namespace QV
+namespace fw
 {
 
-class CombineEffect : public QVOnValidate
+class CombineEffect : public AuthoredComponent
 {
   public:
     bool m_isPlaying = false;
@@ -49,4 +49,4 @@ class CombineEffect : public QVOnValidate
     void StartEmitters();
 };
 
-} // namespace QV
+} // namespace fw

@@ -10,8 +10,8 @@
 #include "platform/io/Crypto.h"
 #include "platform/io/IoLog.h"
 #include "progress/Catalogue.h"
-#include "progress/QVSaver.h"
 #include "progress/SaveData.h"
+#include "progress/SaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +25,8 @@
 
 namespace fuzz
 {
+
+using namespace game;
 
 struct BrokenPromise : std::logic_error
 {
@@ -75,11 +77,11 @@ inline bool FuzzSaveRecord(const std::uint8_t* data, std::size_t size) { return 
 //      record parse through the whole road (random cipher bytes almost never decipher).
 inline bool FuzzSaveDecoder(const std::uint8_t* data, std::size_t size)
 {
-    const std::string password = QV::QVSaver::DEFAULT_PASSWORD;
+    const std::string password = game::SaveFile::DEFAULT_PASSWORD;
     std::string plain = "untouched";
     if (size == 0)
     {
-        Expect(!QV::QVSaver::TryDecrypt({}, password, plain) && plain.empty(),
+        Expect(!game::SaveFile::TryDecrypt({}, password, plain) && plain.empty(),
                "an empty save file is refused with an empty text");
         return false;
     }
@@ -102,14 +104,14 @@ inline bool FuzzSaveDecoder(const std::uint8_t* data, std::size_t size)
     }
     default:
     {
-        const std::optional<std::string> sealed = QV::QVSaver::Encrypt(rest, password);
+        const std::optional<std::string> sealed = game::SaveFile::Encrypt(rest, password);
         Expect(sealed.has_value(), "any body can be enciphered");
         fileText = *sealed;
         break;
     }
     }
 
-    const bool opened = QV::QVSaver::TryDecrypt(fileText, password, plain);
+    const bool opened = game::SaveFile::TryDecrypt(fileText, password, plain);
     if (!opened)
     {
         Expect(plain.empty(), "a file that does not decipher gives an empty text");

@@ -5,8 +5,8 @@
 // their own names.
 //   fuzz_make_seeds [CORPUS_DIR]     (default: the source tree's fuzz/corpus)
 #include "platform/io/Crypto.h"
-#include "progress/QVSaver.h"
 #include "progress/SaveData.h"
+#include "progress/SaveFile.h"
 #include "tools/levelgen/LevelObjectFile.h"
 
 #include <array>
@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using namespace game;
 
 namespace fs = std::filesystem;
 
@@ -68,9 +70,9 @@ SaveData Played()
     return d;
 }
 
-std::string FileText(const std::string& json, const char* password = QV::QVSaver::DEFAULT_PASSWORD)
+std::string FileText(const std::string& json, const char* password = game::SaveFile::DEFAULT_PASSWORD)
 {
-    return QV::QVSaver::Encrypt(json, password).value();
+    return game::SaveFile::Encrypt(json, password).value();
 }
 
 std::string Bytes(const std::string& fileText)

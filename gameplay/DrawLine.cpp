@@ -1,12 +1,15 @@
 #include "gameplay/DrawLine.h"
 
-#include "framework/QVAudioManager.h"
+#include "framework/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/LineRenderer.h"
 
 #include <algorithm>
+
+namespace game
+{
 
 using eng::Vector3;
 
@@ -67,7 +70,7 @@ void DrawLine::SetRendererEnds(Vector3 s, Vector3 e)
 void DrawLine::PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot)
 {
     eng::AudioSource* audio = m_audio.Get();
-    if (!audio || !clip || !QV::QVMusicSave::SoundIsOn || !audio->isActiveAndEnabled())
+    if (!audio || !clip || !fw::SoundSwitches::SoundIsOn || !audio->isActiveAndEnabled())
         return;
     if (oneShot)
     {
@@ -205,3 +208,5 @@ void DrawLine::LateUpdate()
     if (eng::Transform* t = m_endMarker.Get())
         t->SetPosition(m_endPoint);
 }
+
+} // namespace game

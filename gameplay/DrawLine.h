@@ -20,6 +20,9 @@ class LineRenderer;
 class Transform;
 } // namespace eng
 
+namespace game
+{
+
 class DrawLine : public eng::Component
 {
   public:
@@ -62,7 +65,7 @@ class DrawLine : public eng::Component
     State state() const;
     bool IsStarted() const { return m_started; }
     bool IsDrawFinished() const { return m_isDrawFinished; }
-    float GetLineLenth() const { return eng::Vector3::Distance(m_startPoint, m_endPoint); }
+    float GetLineLength() const { return eng::Vector3::Distance(m_startPoint, m_endPoint); }
 
     // One frame of input; called by the level controller while touches are allowed.
     void UpdateTouch();
@@ -96,3 +99,5 @@ class DrawLine : public eng::Component
 
     eng::CoroutineHandle m_appear;
 };
+
+} // namespace game

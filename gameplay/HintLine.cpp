@@ -8,6 +8,9 @@
 
 #include <utility>
 
+namespace game
+{
+
 using eng::Vector3;
 
 namespace
@@ -93,3 +96,5 @@ void HintLine::LateUpdate()
     bar->size = {bar->size.x, Vector3::Distance(b, e) + BAR_OVERHANG};
     t->SetPosition((b + e) / 2);
 }
+
+} // namespace game

@@ -14,6 +14,9 @@ class SpriteRenderer;
 class Transform;
 } // namespace eng
 
+namespace game
+{
+
 class HintLine : public eng::Component
 {
   public:
@@ -40,3 +43,5 @@ class HintLine : public eng::Component
 
     uint64_t m_hiddenInFrame = UINT64_MAX;
 };
+
+} // namespace game

@@ -2,6 +2,8 @@
 // controller does not depend on how either is stored. The content layer installs the real ones.
 #pragma once
 
+#include "progress/LevelId.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,14 +14,8 @@ class GameObject;
 class Transform;
 } // namespace eng
 
-// Names one level: block, id and whether it belongs to a special block.
-struct PlayObj
+namespace game
 {
-    int blockID = -1;
-    int id = -1;
-    bool specical = false;
-    void Reset() { *this = PlayObj{}; }
-};
 
 // A level object template: builds a fresh copy of the level object under a parent.
 struct LevelTemplate
@@ -39,7 +35,7 @@ class ILevelCatalogue
     virtual bool HaveLevel(int id) const = 0;
     virtual int GetSpecialLevelInBlock(int blockID) const = 0;
     // Opens the level after `level` (it was the last open one and has just been won).
-    virtual void NextLevel(const PlayObj& level) = 0;
+    virtual void NextLevel(const LevelId& level) = 0;
     // Opens blocks whose conditions now hold; returns true when a special block opened.
     virtual bool CheckUnlocks() = 0;
     virtual void UnlockNextBlock() = 0;
@@ -54,11 +50,11 @@ class ILevelProgress
     virtual void SetCurrentLevel(int id) = 0;
     virtual bool IsFirstLevelFinished() const = 0;
     // Stars of a level (0: open, not won); may create the level's record.
-    virtual int GetStar(const PlayObj& level) = 0;
+    virtual int GetStar(const LevelId& level) = 0;
     // The best cut percentage recorded for a level, or a negative number when it has no record.
-    virtual float GetRecordPercentage(const PlayObj& level) const = 0;
-    virtual void AddLevel(const PlayObj& level, int stars, float percentage) = 0;
-    virtual bool IsLastLevelUnlocked(const PlayObj& level) const = 0;
+    virtual float GetRecordPercentage(const LevelId& level) const = 0;
+    virtual void AddLevel(const LevelId& level, int stars, float percentage) = 0;
+    virtual bool IsLastLevelUnlocked(const LevelId& level) const = 0;
     virtual bool HasRecord(int id) const = 0;
     virtual bool TutorialOneHandShown() const = 0;
     virtual bool TutorialTwoHandShown() const = 0;
@@ -76,3 +72,5 @@ struct LevelServices
     static inline std::shared_ptr<ILevelCatalogue> catalogue;
     static inline std::shared_ptr<ILevelProgress> progress;
 };
+
+} // namespace game

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace game
+{
+
 namespace LineMath
 {
 
@@ -59,3 +62,5 @@ float GetAngle(Vector3 fromPos, Vector3 toPos, Vector3 forwardDir)
 }
 
 } // namespace LineMath
+
+} // namespace game

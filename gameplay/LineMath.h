@@ -5,6 +5,9 @@
 
 #include "platform/core/Math.h"
 
+namespace game
+{
+
 namespace LineMath
 {
 
@@ -24,3 +27,5 @@ bool doIntersect(eng::Vector2 p1, eng::Vector2 q1, eng::Vector2 p2, eng::Vector2
 float GetAngle(eng::Vector3 fromPos, eng::Vector3 toPos, eng::Vector3 forwardDir);
 
 } // namespace LineMath
+
+} // namespace game

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace game
+{
+
 using eng::Time;
 using eng::Vector3;
 
@@ -96,13 +99,13 @@ void ObjectBehaviourRandom::OnEnable()
         g.Random();
 }
 
-void TOVLevelObjMover::Awake()
+void ObjectHolder::Awake()
 {
     m_orgPos = transform()->localPosition();
     m_orgScale = transform()->localScale();
 }
 
-void TOVLevelObjMover::OnEnable()
+void ObjectHolder::OnEnable()
 {
     m_stateTimer = 0;
     m_moveStarted = false;
@@ -113,7 +116,7 @@ void TOVLevelObjMover::OnEnable()
     m_moveStarted = true;
 }
 
-void TOVLevelObjMover::MoveOut(float delayTimer)
+void ObjectHolder::MoveOut(float delayTimer)
 {
     if (m_out)
         return;
@@ -121,17 +124,17 @@ void TOVLevelObjMover::MoveOut(float delayTimer)
     m_outTimer = -delayTimer;
 }
 
-void TOVLevelObjMover::Update()
+void ObjectHolder::Update()
 {
     if (!m_moveStarted)
         return;
-    using namespace QV::MovHelper;
+    using namespace fw::Motion;
     Vector3 o = m_hideOffset;
     float a = H::Get(m_movSettings.m_type, m_movSettings.m_movType, eng::mathf::Clamp01(m_stateTimer));
     bool hide = false;
     if (m_out)
     {
-        a = 1 - H::Get(Easing::EasingType::Back, MovType::In, eng::mathf::Clamp01(m_outTimer));
+        a = 1 - H::Get(Easing::EasingType::Back, MotionType::In, eng::mathf::Clamp01(m_outTimer));
         o.x = -o.x;
         hide = a <= 0.001f;
     }
@@ -175,3 +178,5 @@ void MenuIconBehaviour::Update()
     if (m_timer >= 6)
         m_timer = 0;
 }
+
+} // namespace game

@@ -2,12 +2,15 @@
 // motions, the holder that slides each object in and out, and the menu icon wiggle.
 #pragma once
 
-#include "framework/MovHelper.h"
+#include "framework/Motion.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 #include <vector>
+
+namespace game
+{
 
 class ObjectBehaviour : public eng::Component
 {
@@ -90,11 +93,11 @@ class ObjectBehaviourRandom : public eng::Component
 };
 
 // The object holder: slides the live object in, and out again when asked.
-class TOVLevelObjMover : public eng::Component
+class ObjectHolder : public eng::Component
 {
   public:
     eng::Vector3 m_hideOffset;
-    QV::MovHelper::MovHelperSettings m_movSettings;
+    fw::Motion::MotionSettings m_movSettings;
     float m_stateTimer = 0;
     bool m_moveStarted = false;
     eng::Vector3 m_orgPos;
@@ -124,3 +127,5 @@ class MenuIconBehaviour : public eng::Component
     void OnDisable() override;
     void Update() override;
 };
+
+} // namespace game

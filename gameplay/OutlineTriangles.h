@@ -7,6 +7,9 @@
 
 #include <vector>
 
+namespace game
+{
+
 class OutlineTriangles : public eng::Component
 {
   public:
@@ -25,3 +28,5 @@ class OutlineTriangles : public eng::Component
     std::vector<eng::Vector2> m_source;
     TriangleList m_triangles;
 };
+
+} // namespace game

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace game
+{
+
 using eng::Vector2;
 using eng::Vector3;
 
@@ -22,7 +25,7 @@ struct D2
 };
 
 // Segments p1-p2 and p3-p4, end points included; parallel segments never meet; the meeting point
-// is taken along p1-p2. The rule of QV::Math::LineSegmentsIntersection, but in double: the
+// is taken along p1-p2. The rule of fw::Math::LineSegmentsIntersection, but in double: the
 // dividing line ends 1000 units out, where float steps are 6e-5, and a float test puts cut
 // points up to 1e-4 off the line, more than the perfect-cut test allows on a unit-sized object.
 bool SegmentsMeet(D2 p1, D2 p2, D2 p3, D2 p4, D2& hit)
@@ -183,3 +186,5 @@ Vector3 SliceGeometry::GetCentroidPoint(std::span<const Vector2> nodes, int coun
         return {0, 0, 0};
     return {static_cast<float>(sx / d), static_cast<float>(sy / d), 0.0f};
 }
+
+} // namespace game

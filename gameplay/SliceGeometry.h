@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace game
+{
+
 // The two point lists of a split outline, both in the outline's order and winding.
 struct SliceSplit
 {
@@ -51,3 +54,5 @@ struct SliceGeometry
     // Area centroid of the first `count` nodes (z 0); (0, 0, 0) for count <= 0 or no area.
     static eng::Vector3 GetCentroidPoint(std::span<const eng::Vector2> nodes, int count);
 };
+
+} // namespace game

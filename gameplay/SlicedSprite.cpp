@@ -11,6 +11,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 
+namespace game
+{
+
 std::vector<std::shared_ptr<eng::Material>>& SlicedSprite::s_MaterialList()
 {
     static std::vector<std::shared_ptr<eng::Material>> list;
@@ -119,3 +122,5 @@ void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollide
         m_MeshRenderer->SetSortingOrder(source->sortingOrder());
     }
 }
+
+} // namespace game

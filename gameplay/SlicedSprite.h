@@ -19,6 +19,9 @@ class PolygonCollider2D;
 class SpriteRenderer;
 } // namespace eng
 
+namespace game
+{
+
 class SlicedSprite : public eng::Component
 {
   public:
@@ -58,3 +61,5 @@ class SlicedSprite : public eng::Component
   protected:
     void Awake() override;
 };
+
+} // namespace game

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <unordered_set>
 
+namespace game
+{
+
 namespace
 {
 constexpr uint8_t kMarkerAlpha = 205;
@@ -134,3 +137,5 @@ bool TextureColliderMaker::OnValidate()
     tex.SetPixels(img.w, img.h, img.rgba.data()); // the traced points show white on the texture
     return true;
 }
+
+} // namespace game

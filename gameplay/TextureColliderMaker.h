@@ -1,7 +1,7 @@
 // Authoring tool: traces border points of a texture's opaque area and adds a polygon collider.
 #pragma once
 
-#include "framework/QVOnValidate.h"
+#include "framework/AuthoredComponent.h"
 #include "platform/core/Math.h"
 
 #include <vector>
@@ -10,6 +10,9 @@ namespace eng
 {
 struct Image;
 }
+
+namespace game
+{
 
 // Orders points clockwise around an origin, starting from straight up, nearer first on a ray.
 class ClockwiseComparer
@@ -26,7 +29,7 @@ class ClockwiseComparer
     eng::Vector2 m_Origin;
 };
 
-class TextureColliderMaker : public QV::QVOnValidate
+class TextureColliderMaker : public fw::AuthoredComponent
 {
   public:
     bool OnValidate() override;
@@ -37,3 +40,5 @@ class TextureColliderMaker : public QV::QVOnValidate
     // The border points in pixel coordinates (y up from the bottom row), sorted, duplicates gone.
     static std::vector<eng::Vector2> TraceBorderPoints(const eng::Image& texture);
 };
+
+} // namespace game

@@ -6,6 +6,9 @@
 
 #include <utility>
 
+namespace game
+{
+
 using eng::Touch;
 using eng::TouchPhase;
 
@@ -95,3 +98,5 @@ bool TouchControl::OnUpdate(std::span<const Touch> touches)
         std::swap(m_fingerID, m_fingerID2);
     return IsTouched() ? false : lifted;
 }
+
+} // namespace game

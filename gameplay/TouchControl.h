@@ -11,6 +11,9 @@
 #include <span>
 #include <vector>
 
+namespace game
+{
+
 class TouchControl
 {
   public:
@@ -46,3 +49,5 @@ class TouchControl
 
     std::vector<eng::Touch> m_touches; // this frame's list, storage kept between frames
 };
+
+} // namespace game

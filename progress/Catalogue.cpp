@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <set>
 
+namespace game
+{
+
 using nlohmann::json;
 
 namespace
@@ -254,3 +257,5 @@ std::string LoadCatalogueFile(const std::string& path, Catalogue& out)
     std::string error = ReadCatalogue(text, out);
     return error.empty() ? error : path + ": " + error;
 }
+
+} // namespace game

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+namespace game
+{
+
 struct Catalogue
 {
     static constexpr const char* ASSET = "levels/catalogue.json";
@@ -27,3 +30,5 @@ struct Catalogue
 std::string ReadCatalogue(std::string_view json, Catalogue& out);
 // The same for a file; the error names the file.
 std::string LoadCatalogueFile(const std::string& path, Catalogue& out);
+
+} // namespace game

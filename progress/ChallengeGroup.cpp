@@ -1,8 +1,11 @@
 #include "progress/ChallengeGroup.h"
 
-#include "progress/UserStorage.h"
+#include "progress/ProgressStore.h"
 
 #include <algorithm>
+
+namespace game
+{
 
 const LevelEntry* ChallengeGroup::GetObj(int levelID) const
 {
@@ -14,7 +17,7 @@ const LevelEntry* ChallengeGroup::GetObj(int levelID) const
 
 int ChallengeGroup::GetNumberOfLevelFinished() const
 {
-    const UserStorage* s = UserStorage::Instance();
+    const ProgressStore* s = ProgressStore::Instance();
     if (!s)
         return 0;
     return static_cast<int>(
@@ -37,3 +40,5 @@ std::string ChallengeGroup::GetProgressString() const
 {
     return std::to_string(GetNumberOfLevelFinished()) + "/" + std::to_string(m_objs.size());
 }
+
+} // namespace game

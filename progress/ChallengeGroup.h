@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace game
+{
+
 struct ChallengeGroup
 {
     std::string name;
@@ -22,3 +25,5 @@ struct ChallengeGroup
     float GetProgressPercentage() const;
     std::string GetProgressString() const;
 };
+
+} // namespace game

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
+namespace game
+{
+
 namespace
 {
 std::optional<GameClock::TimePoint>& Pinned()
@@ -36,3 +39,5 @@ GameClock::TimePoint GameClock::LocalDate(int year, int month, int day)
     tm.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
+
+} // namespace game

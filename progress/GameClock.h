@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+namespace game
+{
+
 class GameClock
 {
   public:
@@ -23,3 +26,5 @@ class GameClock
     // Local noon of a calendar date (noon keeps clear of daylight-saving edges).
     static TimePoint LocalDate(int year, int month, int day);
 };
+
+} // namespace game

@@ -1,5 +1,8 @@
 #include "progress/Leaderboards.h"
 
+namespace game
+{
+
 namespace
 {
 constexpr size_t kMaxCalls = 256;
@@ -48,3 +51,5 @@ void Leaderboards::Submit(const std::string& board, int score)
 void Leaderboards::SetService(ILeaderboardService* service) { S().service = service; }
 const std::vector<Leaderboards::Call>& Leaderboards::Calls() { return S().calls; }
 void Leaderboards::ClearCalls() { S().calls.clear(); }
+
+} // namespace game

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace game
+{
+
 class ILeaderboardService
 {
   public:
@@ -45,3 +48,5 @@ class Leaderboards
   private:
     static void Record(Call c);
 };
+
+} // namespace game

@@ -1,16 +1,19 @@
 #include "progress/LevelBlockUnlock.h"
 
-#include "progress/UserData.h"
-#include "progress/UserStorage.h"
+#include "progress/ProgressStore.h"
+#include "progress/StoredCounters.h"
 
 #include <algorithm>
+
+namespace game
+{
 
 using std::to_string;
 
 PlayerTotals PlayerTotals::Current()
 {
     PlayerTotals p;
-    if (UserStorage* s = UserStorage::Instance())
+    if (ProgressStore* s = ProgressStore::Instance())
     {
         p.stars = s->GetTotalStar();
         p.crowns = s->GetTotalKing();
@@ -18,8 +21,8 @@ PlayerTotals PlayerTotals::Current()
         p.bestFireModeScore = s->GetBestFireModeScore();
         p.lastLevel = s->GetLastLevel();
     }
-    p.consecutiveDays = UserData::GetConsecutiveDays();
-    p.playGames = UserData::GetPlayGamesTime();
+    p.consecutiveDays = StoredCounters::GetConsecutiveDays();
+    p.playGames = StoredCounters::GetPlayGamesTime();
     return p;
 }
 
@@ -148,3 +151,5 @@ std::optional<std::string> LevelBlockUnlock::GetCrownRemainingText(const PlayerT
     return Remaining(p.crowns, crown, CROWN_ICON);
 }
 float LevelBlockUnlock::GetCrownPercentage(const PlayerTotals& p) const { return Share(p.crowns, crown); }
+
+} // namespace game

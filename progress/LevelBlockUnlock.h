@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+namespace game
+{
+
 // Inline icon markup for the condition texts (sprites of the UI icon sheet).
 inline constexpr const char* STAR_ICON = "<size=120%><sprite=0></size>";
 inline constexpr const char* CROWN_ICON = "<size=120%><sprite=1></size>";
@@ -62,3 +65,5 @@ struct LevelBlockUnlock
 
     bool operator==(const LevelBlockUnlock&) const = default;
 };
+
+} // namespace game

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
+namespace game
+{
+
 using nlohmann::json;
 using nlohmann::ordered_json;
 
@@ -82,13 +85,10 @@ LevelSaveData& GetOrCreate(SaveData& d, int block, int id)
 }
 } // namespace
 
-LevelSaveData& SaveData::GetOrCreateSpecialLevelSaveData(const LevelKey& o)
+LevelSaveData& SaveData::GetOrCreateSpecialLevelSaveData(const LevelId& o) { return GetOrCreate(*this, o.block, o.id); }
+LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelId& o)
 {
-    return GetOrCreate(*this, o.blockID, o.id);
-}
-LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelKey& o)
-{
-    return GetOrCreate(*this, o.blockID, o.id + 1);
+    return GetOrCreate(*this, o.block, o.id + 1);
 }
 
 void SaveData::Reset() { *this = SaveData{}; }
@@ -265,3 +265,5 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* e
     }
     return d;
 }
+
+} // namespace game

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace game
+{
+
 struct LevelSaveData
 {
     int m_id = -1;
@@ -52,9 +55,9 @@ struct SaveData
     // -1 when the block has no record or no levels.
     int GetLastLevelIDInGroup(int block) const;
     // The record of a special level, created (with its block record) when missing.
-    LevelSaveData& GetOrCreateSpecialLevelSaveData(const LevelKey& o);
+    LevelSaveData& GetOrCreateSpecialLevelSaveData(const LevelId& o);
     // The same for the level after it in its block.
-    LevelSaveData& GetOrCreateSpecialNextLevelSaveData(const LevelKey& o);
+    LevelSaveData& GetOrCreateSpecialNextLevelSaveData(const LevelId& o);
     void Reset();
 
     std::string ToJson() const;
@@ -64,3 +67,5 @@ struct SaveData
 
     bool operator==(const SaveData&) const = default;
 };
+
+} // namespace game

@@ -7,7 +7,7 @@
 // whose search finds nothing is reported and keeps "perfect": null.
 #include "content/LevelData.h"
 #include "content/LevelObjectFactory.h"
-#include "gameplay/TOVObject.h"
+#include "gameplay/CuttableObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -22,6 +22,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+using namespace game;
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,7 @@ bool Search(const LevelData& data, eng::Vector2& p1, eng::Vector2& p2)
     eng::GameObject* root = BuildLevelObject(bare, {}, nullptr);
     root->SetActive(true);
     eng::GameObject* graphic = root->transform()->Find("GraphicObj")->gameObject();
-    auto* pp = graphic->AddComponent<TOVPerfectPoints>();
+    auto* pp = graphic->AddComponent<PerfectPoints>();
     const bool ok = pp->UpdatePerfectPoints();
     if (ok)
     {

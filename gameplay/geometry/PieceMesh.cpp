@@ -4,6 +4,9 @@
 
 #include "gameplay/geometry/Triangulate.h"
 
+namespace game
+{
+
 using eng::Vector2;
 
 namespace
@@ -117,3 +120,5 @@ PieceMesh BuildPieceMeshFromTriangles(const TriangleList& tris, Vector2 minCoord
     }
     return mesh;
 }
+
+} // namespace game

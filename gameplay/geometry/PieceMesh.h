@@ -6,6 +6,9 @@
 #include <span>
 #include <vector>
 
+namespace game
+{
+
 struct PieceMesh
 {
     std::vector<eng::Vector3> vertices; // one per outline point, z 0
@@ -37,3 +40,5 @@ TriangleList ClipTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector
 // outline's points (the mapping depends on position only, so the picture is the same).
 PieceMesh BuildPieceMeshFromTriangles(const TriangleList& tris, eng::Vector2 minCoords, eng::Vector2 maxCoords,
                                       eng::Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped);
+
+} // namespace game

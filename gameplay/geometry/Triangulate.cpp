@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace game
+{
+
 namespace
 {
 
@@ -255,3 +258,5 @@ std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon)
     }
     return EarClipper(pts, orient, eps).Run();
 }
+
+} // namespace game

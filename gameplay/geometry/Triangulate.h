@@ -7,6 +7,9 @@
 #include <span>
 #include <vector>
 
+namespace game
+{
+
 // Index triples into `polygon` that cover exactly the area it encloses. Every triangle winds
 // opposite to the outline (clockwise, y up, for a counter-clockwise outline). When the fan around
 // point 0 already covers the outline exactly (every fan triangle winds the same way; always so
@@ -14,3 +17,5 @@
 // triangles included; otherwise the outline is ear-clipped and degenerate triangles are left
 // out. Fewer than three points, no area or non-finite coordinates give no triangles.
 std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon);
+
+} // namespace game

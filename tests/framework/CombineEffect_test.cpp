@@ -1,13 +1,13 @@
 // The particle group: playing and stopping every emitter as one, hiding itself once they run
 // out, following a target; and the particle budget trimmer.
 #include "framework/CombineEffect.h"
-#include "framework/PEOptimization.h"
+#include "framework/ParticleBudget.h"
 #include "platform/render/ParticleSystem.h"
 
 #include "SceneFixture.h"
 
 using namespace eng;
-using QV::CombineEffect;
+using fw::CombineEffect;
 
 namespace
 {
@@ -163,8 +163,8 @@ TEST_F(CombineEffectTest, BudgetTrimmerCutsEachEmitterOnceWhenItWakes)
     GameObject* nested = GameObject::CreateInactive("nested", child->transform());
     ParticleSystem* inner = AddEmitter(nested);
     inner->maxParticles = 100;
-    nested->AddComponent<QV::PEOptimization>();
-    root->AddComponent<QV::PEOptimization>();
+    nested->AddComponent<fw::ParticleBudget>();
+    root->AddComponent<fw::ParticleBudget>();
 
     EXPECT_EQ(top->maxParticles, 1000) << "nothing is cut before the object wakes";
     root->SetActive(true);

@@ -1,10 +1,10 @@
 // The cut on real scene objects: crossings of a swipe, the slicer's pieces, and what the
 // object does after the cut.
 #include "content/LevelObjectFactory.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/LevelSlicer.h"
 #include "gameplay/SliceGeometry.h"
 #include "gameplay/SlicedSprite.h"
-#include "gameplay/TOVObject.h"
-#include "gameplay/TOVSpriteCutter2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace game;
 
 using eng::Vector2;
 using eng::Vector3;
@@ -56,7 +58,7 @@ float MeshArea(const eng::Mesh& mesh)
 
 struct CutTest : ::testing::Test
 {
-    TOVSpriteCutter2D* cutter = nullptr;
+    LevelSlicer* cutter = nullptr;
 
     void SetUp() override
     {
@@ -66,19 +68,19 @@ struct CutTest : ::testing::Test
         eng::SceneManager::Get().Reset();
         eng::SceneManager::Get().Register("Cut", [](eng::Scene&) {});
         eng::SceneManager::Get().LoadSceneNow("Cut");
-        cutter = eng::GameObject::Create("Cutter")->AddComponent<TOVSpriteCutter2D>();
+        cutter = eng::GameObject::Create("Cutter")->AddComponent<LevelSlicer>();
     }
     void TearDown() override
     {
         eng::SceneManager::Get().Reset();
         eng::Time::Reset();
     }
-    static TOVObject* Place(const std::vector<Vector2>& outline, Vector3 at = {})
+    static CuttableObject* Place(const std::vector<Vector2>& outline, Vector3 at = {})
     {
         eng::GameObject* root = BuildLevelObject(Shape(outline), {}, nullptr);
         root->transform()->SetLocalPosition(at);
         root->SetActive(true);
-        return root->GetComponent<TOVObject>();
+        return root->GetComponent<CuttableObject>();
     }
     static void Frames(int n)
     {
@@ -107,7 +109,7 @@ TEST_F(CutTest, CrossingCountOfASwipe)
     };
     for (const Case& c : cases)
     {
-        TOVObject* obj = Place(*c.outline, {0, 0, 0});
+        CuttableObject* obj = Place(*c.outline, {0, 0, 0});
         std::vector<Vector3> pts;
         EXPECT_EQ(obj->GetCutPointNumber(c.start, c.end, pts), c.count) << c.what;
         EXPECT_EQ(static_cast<int>(pts.size()), c.count) << c.what;
@@ -123,7 +125,7 @@ TEST_F(CutTest, CrossingCountOfASwipe)
 
 TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
 {
-    TOVObject* obj = Place(kSquare, {3, 1, 0});
+    CuttableObject* obj = Place(kSquare, {3, 1, 0});
     eng::Ref<eng::GameObject> graphic(obj->transform()->Find("GraphicObj")->gameObject());
     const float parentMass = graphic->GetComponent<eng::Rigidbody2D>()->mass();
     ASSERT_TRUE(cutter->Slice({3.5f, -2, 0}, {3.5f, 4, 0})); // upwards, x = 0.5 in local space
@@ -142,7 +144,7 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
         auto* body = t->gameObject()->GetComponent<eng::Rigidbody2D>();
         EXPECT_TRUE(body->isKinematic());
         EXPECT_NEAR(body->mass(), parentMass * area(t) / 4.0f, 1e-4);
-        EXPECT_NE(t->gameObject()->GetComponent<TOVChildObject>(), nullptr);
+        EXPECT_NE(t->gameObject()->GetComponent<CutPiece>(), nullptr);
         // The mesh covers the piece exactly.
         EXPECT_NEAR(MeshArea(*t->gameObject()->GetComponent<eng::MeshFilter>()->mesh), area(t), 1e-4);
         EXPECT_NEAR(t->position().z, -1, 1e-6);
@@ -156,7 +158,7 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     EXPECT_FALSE(graphic) << "the cut object goes at the end of the frame";
 
     // A second object with the same picture reuses the material; a piece of a piece counts its cuts.
-    TOVObject* other = Place(kSquare, {-3, 1, 0});
+    CuttableObject* other = Place(kSquare, {-3, 1, 0});
     ASSERT_TRUE(cutter->Slice({-3, -2, 0}, {-3, 4, 0}));
     EXPECT_EQ(SlicedSprite::s_MaterialList().size(), materials);
     SlicedSprite* first = other->transform()->Find("GraphicObj_child1")->gameObject()->GetComponent<SlicedSprite>();
@@ -186,7 +188,7 @@ TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
         {"starts inside", {0, 0, 0}, {3, 0, 0}},
         {"clips a corner to a sliver", {0.99999f, 1.1f, 0}, {1.1f, 0.99999f, 0}},
     };
-    TOVObject* obj = Place(kSquare);
+    CuttableObject* obj = Place(kSquare);
     for (const Case& c : cases)
     {
         EXPECT_FALSE(cutter->Slice(c.start, c.end)) << c.what;
@@ -197,7 +199,7 @@ TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
 
 TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
 {
-    TOVObject* obj = Place(kSquare);
+    CuttableObject* obj = Place(kSquare);
     ASSERT_TRUE(cutter->Slice({0, -2, 0}, {0, 2, 0}));
     obj->UpdateAfterCut();
     EXPECT_EQ(obj->m_part1Percentage, 50);
@@ -222,7 +224,7 @@ TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
 
 TEST_F(CutTest, ConcavePiecesAreCoveredExactlyByTheirMeshes)
 {
-    TOVObject* obj = Place(kU);
+    CuttableObject* obj = Place(kU);
     ASSERT_TRUE(cutter->Slice({-3, 0.5f, 0}, {3, 0.5f, 0})); // through both arms: the top holds two regions
     for (const char* name : {"GraphicObj_child1", "GraphicObj_child2"})
     {

@@ -1,6 +1,6 @@
 // The swipe line driven the way the level controller drives it: its states, the late
 // appearance, the move sound, snapping and the hint end ordering.
-#include "framework/QVAudioManager.h"
+#include "framework/SoundPlayer.h"
 #include "gameplay/DrawLine.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <vector>
+
+using namespace game;
 
 using eng::TouchPhase;
 using eng::Vector2;
@@ -67,7 +69,7 @@ struct DrawLineTest : gesture_test::GestureScene
     void TearDown() override
     {
         DrawLine::s_waitingForVideo = nullptr;
-        QV::QVMusicSave::SoundIsOn = true;
+        fw::SoundSwitches::SoundIsOn = true;
         GestureScene::TearDown();
     }
     void Step(int id, TouchPhase phase, Vector2 world)
@@ -106,7 +108,7 @@ TEST_F(DrawLineTest, OneFingerDrawsAFinishedLineAndTheControllerRetiresOrRearmsI
     EXPECT_EQ(line->state(), DrawLine::State::Finished);
     ExpectNear(line->m_startPoint, {-1, 0}, "finished start");
     ExpectNear(line->m_endPoint, {2, 1}, "finished end");
-    EXPECT_NEAR(line->GetLineLenth(), std::sqrt(10.0f), 1e-4f);
+    EXPECT_NEAR(line->GetLineLength(), std::sqrt(10.0f), 1e-4f);
 
     // A successful cut retires the line: fingers are ignored until it is re-armed.
     line->Deactivate();
@@ -198,7 +200,7 @@ TEST_F(DrawLineTest, TheMoveSoundPlaysByTheDistanceTheEndMoved)
     Step(0, TouchPhase::Ended, {x, 0});
     EXPECT_FALSE(line->GetComponent<eng::AudioSource>()->isPlaying()) << "lifting stops the line's sounds";
 
-    QV::QVMusicSave::SoundIsOn = false;
+    fw::SoundSwitches::SoundIsOn = false;
     line->Reactive(true);
     Frames();
     Step(0, TouchPhase::Began, {0, 0});

@@ -5,6 +5,8 @@
 
 #include "GestureFixture.h"
 
+using namespace game;
+
 using eng::Vector3;
 
 namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 using eng::Vector2;
 using eng::Vector3;
 

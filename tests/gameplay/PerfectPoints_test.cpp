@@ -1,13 +1,15 @@
 #include "content/LevelData.h"
 #include "content/LevelObjectFactory.h"
-#include "gameplay/SpriteCutter2D.h"
-#include "gameplay/TOVObject.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/SliceEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 
 #include <gtest/gtest.h>
+
+using namespace game;
 
 namespace
 {
@@ -44,7 +46,7 @@ TEST_F(PerfectPointsTest, ALineThroughAnOutlinePointEntersThere)
     ASSERT_TRUE(g);
     const eng::Vector3 P{-0.0273f, 1.4369f, 10}, V{0.0505178f, -2.92767f, 0};
     eng::Vector3 a, b;
-    ASSERT_TRUE(SpriteCutter2D::SliceSpritesPerfect(P - V * 50, P + V * 50, g, a, b));
+    ASSERT_TRUE(SliceEngine::SliceSpritesPerfect(P - V * 50, P + V * 50, g, a, b));
     EXPECT_GT(eng::Vector3::Distance(a, b), 2.5f);
     EXPECT_NEAR(a.y, P.y, 0.01f);
 }
@@ -55,13 +57,13 @@ TEST_F(PerfectPointsTest, SearchFindsTwoPointsAcrossTheObjectThatHalveIt)
     {
         eng::GameObject* g = Build(name);
         ASSERT_TRUE(g);
-        auto* pp = g->AddComponent<TOVPerfectPoints>();
+        auto* pp = g->AddComponent<PerfectPoints>();
         ASSERT_TRUE(pp->UpdatePerfectPoints()) << name;
         const eng::Vector3 p1 = pp->m_point01->position(), p2 = pp->m_point02->position();
         EXPECT_GT(eng::Vector3::Distance(p1, p2), 0.5f) << name;
         const eng::Vector3 d = (p2 - p1).Normalized();
         eng::Vector3 o1, o2;
-        EXPECT_TRUE(SpriteCutter2D::SliceSpritesPerfect(p1 - d * 3, p2 + d * 3, g, o1, o2)) << name;
+        EXPECT_TRUE(SliceEngine::SliceSpritesPerfect(p1 - d * 3, p2 + d * 3, g, o1, o2)) << name;
         eng::Destroy(g->transform()->parent()->gameObject());
     }
 }

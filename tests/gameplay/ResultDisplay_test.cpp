@@ -2,11 +2,11 @@
 // information layer stepping back, and the floating star texts.
 #include "content/ResultDisplay.h"
 #include "content/UiBuild.h"
-#include "framework/QVAudioManager.h"
-#include "gameplay/QVTextPopup.h"
-#include "gameplay/StarHelper.h"
-#include "gameplay/StarSlider.h"
-#include "gameplay/TOVInfoCanvas.h"
+#include "framework/SoundPlayer.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/InfoLayer.h"
+#include "gameplay/ResultStarRow.h"
+#include "gameplay/StarBar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 namespace
 {
 
@@ -46,12 +48,12 @@ struct ResultDisplayTest : ::testing::Test
         eng::Engine::Get().hooks() = {};
         eng::UiScreen::SetSizeOverride(1080, 1920);
         eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
-        auto* audio = eng::GameObject::Create("QVAudioManager")->AddComponent<QV::QVAudioManager>();
+        auto* audio = eng::GameObject::Create("QVAudioManager")->AddComponent<fw::SoundPlayer>();
         for (const char* n : {"GotSatr01", "GotSatr02", "GotSatr03", "SliceSuccess"})
             audio->sounds.push_back({.name = n});
-        QV::QVMusicSave::SoundIsOn = true;
+        fw::SoundSwitches::SoundIsOn = true;
         rd = BuildResultDisplay();
-        QV::QVAudioManager::TakePlayedNames();
+        fw::SoundPlayer::TakePlayedNames();
     }
     void TearDown() override
     {
@@ -64,7 +66,7 @@ struct ResultDisplayTest : ::testing::Test
         for (int i = 0; i < n; ++i)
             eng::Engine::Get().Step(1.0f / 60);
     }
-    float Fill() const { return rd.starSlider->m_fillAmountImage->fillAmount(); }
+    float Fill() const { return rd.starBar->m_fillAmountImage->fillAmount(); }
 };
 
 TEST_F(ResultDisplayTest, StarBarFillsAndEachStarSoundsOnceAsTheShareCountsUp)
@@ -92,42 +94,42 @@ TEST_F(ResultDisplayTest, StarBarFillsAndEachStarSoundsOnceAsTheShareCountsUp)
     };
     for (const Step& s : steps)
     {
-        rd.starSlider->SetPercentage(s.fraction, false);
+        rd.starBar->SetPercentage(s.fraction, false);
         EXPECT_NEAR(Fill(), s.fill, 1e-4f) << s.fraction;
-        EXPECT_EQ(rd.starSlider->LitStars(), s.lit) << s.fraction;
-        EXPECT_EQ(QV::QVAudioManager::TakePlayedNames(), s.sounds) << s.fraction;
+        EXPECT_EQ(rd.starBar->LitStars(), s.lit) << s.fraction;
+        EXPECT_EQ(fw::SoundPlayer::TakePlayedNames(), s.sounds) << s.fraction;
     }
 
     // A new object: back to empty, quietly.
-    rd.starSlider->SetPercentage(0, false);
-    EXPECT_EQ(rd.starSlider->LitStars(), 0);
+    rd.starBar->SetPercentage(0, false);
+    EXPECT_EQ(rd.starBar->LitStars(), 0);
     EXPECT_EQ(Fill(), 0);
-    EXPECT_TRUE(QV::QVAudioManager::TakePlayedNames().empty());
+    EXPECT_TRUE(fw::SoundPlayer::TakePlayedNames().empty());
 }
 
 TEST_F(ResultDisplayTest, StoredBestShowsWithoutSoundAndLaterStarsStillSound)
 {
-    rd.starSlider->SetPercentage(0.48f, true); // a level won before with 48 %
-    EXPECT_EQ(rd.starSlider->LitStars(), 2);
-    EXPECT_TRUE(QV::QVAudioManager::TakePlayedNames().empty());
+    rd.starBar->SetPercentage(0.48f, true); // a level won before with 48 %
+    EXPECT_EQ(rd.starBar->LitStars(), 2);
+    EXPECT_TRUE(fw::SoundPlayer::TakePlayedNames().empty());
 
     // The count-up drops back and climbs again: only stars that appear sound.
-    rd.starSlider->SetPercentage(0.3f, false);
-    EXPECT_EQ(rd.starSlider->LitStars(), 0);
-    rd.starSlider->SetPercentage(0.495f, false);
-    EXPECT_EQ(QV::QVAudioManager::TakePlayedNames(), (Names{"GotSatr01", "GotSatr02", "GotSatr03"}));
+    rd.starBar->SetPercentage(0.3f, false);
+    EXPECT_EQ(rd.starBar->LitStars(), 0);
+    rd.starBar->SetPercentage(0.495f, false);
+    EXPECT_EQ(fw::SoundPlayer::TakePlayedNames(), (Names{"GotSatr01", "GotSatr02", "GotSatr03"}));
 
     // Broken input reads as nothing rather than lighting the bar.
-    rd.starSlider->SetPercentage(std::numeric_limits<float>::quiet_NaN(), false);
-    EXPECT_EQ(rd.starSlider->LitStars(), 0);
+    rd.starBar->SetPercentage(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_EQ(rd.starBar->LitStars(), 0);
     EXPECT_EQ(Fill(), 0);
-    rd.starSlider->SetPercentage(-1, false);
+    rd.starBar->SetPercentage(-1, false);
     EXPECT_EQ(Fill(), 0);
 }
 
 TEST_F(ResultDisplayTest, StarBarLayoutPutsEachStarWhereTheFillMeetsItsThreshold)
 {
-    StarSlider* s = rd.starSlider;
+    StarBar* s = rd.starBar;
     const eng::Vector2 a = s->m_startMarker->anchoredPosition(), b = s->m_endMarker->anchoredPosition();
     const float marks[3] = {45, 48, 49.5f};
     for (int k = 0; k < 3; ++k)
@@ -162,7 +164,7 @@ TEST_F(ResultDisplayTest, StarRowShowsStarsOrTheLoseTextAndWaitsHalfASecondPerSt
     };
     const Case cases[] = {
         {3, 1.5f, 3, false}, {0, 0, 0, true}, {1, 0.5f, 1, false}, {2, 1.0f, 2, false}, {-1, 0, 0, true}};
-    StarHelper* row = rd.starHelper;
+    ResultStarRow* row = rd.starRow;
     EXPECT_FALSE(row->gameObject()->activeSelf());
     for (const Case& c : cases)
     {
@@ -191,24 +193,24 @@ TEST_F(ResultDisplayTest, InformationLayerStepsBehindTheResultAndComesBack)
         auto list = order();
         return std::find(list.begin(), list.end(), c) - list.begin();
     };
-    ASSERT_EQ(rd.infoCanvas->m_canvas.Get(), info);
+    ASSERT_EQ(rd.infoLayer->m_canvas.Get(), info);
     EXPECT_GT(index(info), index(rd.resultCanvas));
 
-    rd.infoCanvas->MoveToBack();
-    EXPECT_FLOAT_EQ(rd.infoCanvas->m_canvasGroup->alpha, 0.5f);
+    rd.infoLayer->MoveToBack();
+    EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 0.5f);
     EXPECT_EQ(info->sortingLayerName(), "Default");
     EXPECT_LT(index(info), index(rd.resultCanvas));
     // Everything drawn in the layer fades with it.
-    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starSlider->m_oneStarText->gameObject()).alpha, 0.5f);
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starBar->m_oneStarText->gameObject()).alpha, 0.5f);
 
-    rd.infoCanvas->MoveToFront();
-    EXPECT_FLOAT_EQ(rd.infoCanvas->m_canvasGroup->alpha, 1);
+    rd.infoLayer->MoveToFront();
+    EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 1);
     EXPECT_EQ(info->sortingLayerName(), "Foreground");
 }
 
 TEST_F(ResultDisplayTest, FloatingTextWaitsItsDelayThenRisesFadesAndSwitchesOff)
 {
-    QV::QVTextPopup* p = rd.textPopups[1];
+    game::FloatingText* p = rd.floatingTexts[1];
     EXPECT_FALSE(p->gameObject()->activeSelf());
     p->ShowText({1, 2, 0}, "48%", eng::Color::Black(), 0.35f, 0.1f);
     EXPECT_TRUE(p->gameObject()->activeSelf());

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 using eng::Vector2;
 using Points = std::vector<Vector2>;
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 using eng::Vector2;
 
 TEST(ClockwiseComparer, OrdersFromStraightUpClockwiseNearerFirst)

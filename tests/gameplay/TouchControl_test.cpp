@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 using eng::Touch;
 using eng::TouchPhase;
 using eng::Vector3;

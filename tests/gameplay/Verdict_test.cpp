@@ -1,9 +1,11 @@
-#include "gameplay/TOVLevel.h"
-#include "gameplay/TOVObject.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/LevelController.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+using namespace game;
 
 // From the unrounded share of piece 1 to what the player is shown and judged on.
 TEST(Verdict, RoundingStarsAndWinFollowTheSmallerShownShare)
@@ -22,31 +24,31 @@ TEST(Verdict, RoundingStarsAndWinFollowTheSmallerShownShare)
     };
     for (const Case& c : cases)
     {
-        const float p1 = TOVObject::RoundShare(c.raw);
+        const float p1 = CuttableObject::RoundShare(c.raw);
         EXPECT_EQ(p1, c.part1) << c.raw;
         const float cut = std::min(p1, 100 - p1);
-        EXPECT_EQ(cut >= TOVLevel::ONE_STAR_MARKER, c.win) << c.raw;
-        EXPECT_EQ(TOVLevel::GetStar(cut), c.stars) << c.raw;
+        EXPECT_EQ(cut >= LevelController::ONE_STAR_MARKER, c.win) << c.raw;
+        EXPECT_EQ(LevelController::GetStar(cut), c.stars) << c.raw;
     }
 }
 
 TEST(Verdict, GetStarBands)
 {
-    EXPECT_EQ(TOVLevel::GetStar(49.5f), 3);
-    EXPECT_EQ(TOVLevel::GetStar(49.49f), 2);
-    EXPECT_EQ(TOVLevel::GetStar(48), 2);
-    EXPECT_EQ(TOVLevel::GetStar(47.99f), 1);
-    EXPECT_EQ(TOVLevel::GetStar(45), 1);
-    EXPECT_EQ(TOVLevel::GetStar(44.99f), 0);
+    EXPECT_EQ(LevelController::GetStar(49.5f), 3);
+    EXPECT_EQ(LevelController::GetStar(49.49f), 2);
+    EXPECT_EQ(LevelController::GetStar(48), 2);
+    EXPECT_EQ(LevelController::GetStar(47.99f), 1);
+    EXPECT_EQ(LevelController::GetStar(45), 1);
+    EXPECT_EQ(LevelController::GetStar(44.99f), 0);
 }
 
 TEST(LevelIdentity, BlocksAndEndOfBlock)
 {
-    EXPECT_EQ(TOVObject::GetBlockID(15), 0);
-    EXPECT_EQ(TOVObject::GetBlockID(16), 1);
-    EXPECT_TRUE(TOVObject::IsEndOfBlock(15));
-    EXPECT_TRUE(TOVObject::IsEndOfBlock(127));
-    EXPECT_FALSE(TOVObject::IsEndOfBlock(16));
+    EXPECT_EQ(CuttableObject::GetBlockID(15), 0);
+    EXPECT_EQ(CuttableObject::GetBlockID(16), 1);
+    EXPECT_TRUE(CuttableObject::IsEndOfBlock(15));
+    EXPECT_TRUE(CuttableObject::IsEndOfBlock(127));
+    EXPECT_FALSE(CuttableObject::IsEndOfBlock(16));
 }
 
 // Each label sits beyond the top or bottom of its piece, on the side away from the other piece.
@@ -68,7 +70,7 @@ TEST(LabelPlacement, SignsFollowThePiecesRelativePlaces)
     };
     for (const Case& c : cases)
     {
-        const auto [l1, l2] = TOVLevel::LabelPlaces(c.c1, size, c.c2, size);
+        const auto [l1, l2] = LevelController::LabelPlaces(c.c1, size, c.c2, size);
         EXPECT_NEAR(l1.x, c.l1x, 1e-5) << c.what;
         EXPECT_NEAR(l1.y, c.l1y, 1e-5) << c.what;
         EXPECT_NEAR(l2.x, c.l2x, 1e-5) << c.what;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <set>
 
+using namespace game;
+
 using nlohmann::json;
 
 namespace
@@ -52,7 +54,7 @@ TEST(Catalogue, ReadsASoundCatalogue)
     ASSERT_EQ(c.specials.size(), 1u);
     EXPECT_EQ(c.specials[0].name, "TREATS");
     EXPECT_EQ(c.specials[0].m_condition.crown, 1);
-    EXPECT_EQ(c.specials[0].m_objs[2].Key(), (LevelKey{4, 2, true}));
+    EXPECT_EQ(c.specials[0].m_objs[2].Key(), (LevelId{4, 2, true}));
 }
 
 TEST(Catalogue, BrokenCataloguesAreRefusedWithAClearMessage)

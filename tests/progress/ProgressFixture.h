@@ -9,9 +9,9 @@
 #include "platform/io/Settings.h"
 #include "progress/GameClock.h"
 #include "progress/Leaderboards.h"
-#include "progress/QVSaver.h"
-#include "progress/TOVResourceManager.h"
-#include "progress/UserStorage.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "progress/SaveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include <fstream>
 
 #include <unistd.h>
+
+using namespace game;
 
 class ProgressTest : public ::testing::Test
 {
@@ -36,7 +38,7 @@ class ProgressTest : public ::testing::Test
         eng::SetLogEcho(false);
         Leaderboards::ClearCalls();
         GameClock::SetNow(GameClock::LocalDate(2026, 3, 10));
-        TOVResourceManager::m_hasNewSpecialUnlock = false;
+        LevelCatalogue::m_hasNewSpecialUnlock = false;
     }
     void TearDown() override
     {
@@ -50,17 +52,17 @@ class ProgressTest : public ::testing::Test
 
     static void Frame() { eng::Engine::Get().Step(1.0f / 60); }
     // A new run of the game: the store goes, the next Get() reads the save file again.
-    static UserStorage& Relaunch()
+    static ProgressStore& Relaunch()
     {
         eng::SceneManager::Get().Reset();
-        return UserStorage::Get();
+        return ProgressStore::Get();
     }
-    std::string SaveFile() const { return (m_dir / QV::QVSaver::SAVE_FILE_NAME).string(); }
-    void WriteSaveFile(const std::string& text) const { std::ofstream(SaveFile(), std::ios::binary) << text; }
+    std::string SavePath() const { return (m_dir / game::SaveFile::SAVE_FILE_NAME).string(); }
+    void WriteSaveFile(const std::string& text) const { std::ofstream(SavePath(), std::ios::binary) << text; }
     // The record as it is on disk.
     SaveData OnDisk() const
     {
-        auto text = QV::QVSaver::Load();
+        auto text = game::SaveFile::Load();
         EXPECT_TRUE(text.has_value());
         auto d = text ? SaveData::FromJson(*text) : std::nullopt;
         EXPECT_TRUE(d.has_value());
@@ -70,5 +72,5 @@ class ProgressTest : public ::testing::Test
     std::filesystem::path m_dir;
 };
 
-inline LevelKey Normal(int id) { return {LevelEntry::GetBlockID(id), id, false}; }
-inline LevelKey Special(int block, int id) { return {block, id, true}; }
+inline LevelId Normal(int id) { return {LevelEntry::GetBlockID(id), id, false}; }
+inline LevelId Special(int block, int id) { return {block, id, true}; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 TEST(SaveData, WritesEveryKeyInOrderCompactAndReadsItBack)
 {
     SaveData d;
@@ -89,7 +91,7 @@ TEST(SaveData, QueriesOnAnEmptyRecord)
     d.m_levelSaveData.push_back({6, 0, 0, false});
     EXPECT_EQ(d.GetCurrentLevel(), 5) << "once set, the current level stays";
 
-    LevelSaveData& next = d.GetOrCreateSpecialNextLevelSaveData(LevelKey{8, 0, true});
+    LevelSaveData& next = d.GetOrCreateSpecialNextLevelSaveData(LevelId{8, 0, true});
     EXPECT_EQ(next.m_id, 1);
     EXPECT_EQ(d.GetLastLevelIDInGroup(8), 1);
 }

@@ -2,13 +2,14 @@
 // into the normal blocks, the special blocks and the Fire-mode pool with its difficulty bands.
 //
 //   # comment
-//   block GROCERIES          a normal block of 16 levels, ids in order of appearance
+//   block GROCERIES          a normal block of kLevelsPerBlock levels, ids in order of appearance
 //   apple red_apple          <object name> <emoji name>
 //   special 0 SWEET TREATS   a special block with its id and title
 //   fire                     the Fire-mode pool
 //   0 ball soccer_ball       <band> <object name> <emoji name>
 #pragma once
 
+#include "progress/LevelId.h"
 #include "tools/levelgen/LevelObjectFile.h"
 
 #include <set>
@@ -19,7 +20,7 @@
 namespace levelgen
 {
 
-constexpr int kLevelsPerBlock = 16;
+using game::kLevelsPerBlock;
 
 struct ArtEntry
 {

@@ -1,0 +1,49 @@
+// Pop-in scalers: each time the object is shown it starts at zero size, waits its delay, then
+// wobbles up to its authored scale (the ScaleHandler2 curve) and fires an effect and a sound as
+// it appears. ScaleOnEnable runs on game time; ScaleOnEnableUnscaled on real time,
+// for popups shown while game time is stopped.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace fw
+{
+
+class CombineEffect;
+
+class ScaleOnEnable : public eng::Component
+{
+  public:
+    float m_scaleAmp = 0.4f;
+    float m_delayTimer = 0;
+    eng::Ref<CombineEffect> m_effect;
+    float m_timer = 0;
+    eng::Vector3 m_orgScale{1, 1, 1};
+    std::string m_sound; // played as the object appears; empty for none
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+};
+
+class ScaleOnEnableUnscaled : public eng::Component
+{
+  public:
+    float m_scaleAmp = 0.4f;
+    float m_delayTimer = 0;
+    eng::Ref<CombineEffect> m_effect;
+    float m_timer = 0;
+    eng::Vector3 m_orgScale{1, 1, 1};
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+};
+
+} // namespace fw

@@ -1,0 +1,69 @@
+// Slide helpers for menu elements: an element eases between the place it was authored at
+// (shown) and a hidden place off to the side, with critically damped smoothing on game time.
+// The hidden place is the authored place plus the local position of a child named "markerOut"
+// (the authored place itself when there is no such child).
+//
+// UiMotion is stepped by its page (OnUpdate) and can mirror its hidden place with Dir;
+// UiMotionAuto steps itself every frame.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace fw
+{
+
+class UiMotion : public eng::Component
+{
+  public:
+    bool m_bHide = false;
+    float m_fTransitionFactor = 0; // 0 fully hidden, 1 fully shown
+    float m_fVelocity = 0;
+    float m_fSmoothDampTime = 0.25f;
+    float m_fMaxSpeed = 1000; // kept for authored data; the slide has no speed limit
+    eng::Vector3 m_vOrgPosition;
+    eng::Vector3 m_vOrgHidePosition;
+    eng::Vector3 m_dir{1, 1, 1};
+    bool m_bSetUp = false;
+
+    void Show(bool bShow) { m_bHide = !bShow; }
+    bool IsShowing() const { return !m_bHide; }
+    // One motion step with this frame's time.
+    void OnUpdate();
+    // Jumps to the hidden place, at rest.
+    void ResetMe();
+    eng::Vector3 GetOrgHidePosition() const { return m_vOrgHidePosition; }
+    // Multiplies the hidden place component by component: (-1, 1, 1) slides out the other side.
+    eng::Vector3 Dir() const { return m_dir; }
+    void SetDir(eng::Vector3 d) { m_dir = d; }
+    // Records the authored and hidden places; only the first call counts.
+    void SetUp();
+
+  protected:
+    void Awake() override { SetUp(); }
+};
+
+class UiMotionAuto : public eng::Component
+{
+  public:
+    bool m_bHide = false;
+    float m_fTransitionFactor = 0;
+    float m_fVelocity = 0;
+    float m_fSmoothDampTime = 0.25f;
+    float m_fMaxSpeed = 1000;
+    eng::Vector3 m_vOrgPosition;
+    eng::Vector3 m_vOrgHidePosition;
+    bool m_bSetUp = false;
+
+    void Show(bool bShow) { m_bHide = !bShow; }
+    bool IsShowing() const { return !m_bHide; }
+    // Jumps to the hidden place, at rest.
+    void Reset();
+    void SetUp();
+
+  protected:
+    void Awake() override { SetUp(); }
+    void Update() override;
+};
+
+} // namespace fw

@@ -1,0 +1,95 @@
+#include "gameplay/FloatingText.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+bool FloatingText::OnValidate()
+{
+    m_text = gameObject()->GetComponentInChildren<eng::Text>(true);
+    m_textObj = m_text ? m_text->gameObject() : nullptr;
+    return m_text.Get() != nullptr;
+}
+
+void FloatingText::Awake()
+{
+    m_orgPos = transform()->position();
+    if (!m_text)
+        OnValidate();
+}
+
+void FloatingText::ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed, float delay)
+{
+    gameObject()->SetActive(true);
+    m_delayTimer = delay;
+    transform()->SetPosition(pos);
+    m_color = c;
+    if (eng::Text* t = m_text.Get())
+    {
+        t->SetText(text);
+        t->color = c;
+        m_textObj = t->gameObject();
+    }
+    m_stateTimer = 0;
+    m_speed = speed;
+    // A text on the popup's own object cannot hide without stopping the popup.
+    if (eng::GameObject* obj = m_textObj.Get(); obj && obj != gameObject())
+        obj->SetActive(false);
+}
+
+void FloatingText::ShowText(const std::string& text, eng::Color c, float speed, float delay)
+{
+    ShowText(m_orgPos, text, c, speed, delay);
+    if (eng::GameObject* obj = m_textObj.Get())
+        obj->SetActive(true);
+}
+
+void FloatingText::Update()
+{
+    const float dt = eng::Time::deltaTime();
+    m_delayTimer -= dt;
+    if (m_delayTimer > 0)
+        return;
+    if (eng::GameObject* obj = m_textObj.Get(); obj && !obj->activeSelf())
+        obj->SetActive(true);
+    m_stateTimer += dt;
+    const float alpha = std::clamp((1 - m_stateTimer) * 2, 0.0f, 1.0f) - dt;
+    if (eng::Text* t = m_text.Get())
+        t->color = {m_color.r, m_color.g, m_color.b, std::max(alpha, 0.0f)};
+    transform()->SetPosition(transform()->position() + eng::Vector3{0, m_speed * dt * alpha * 2.5f, 0});
+    if (alpha <= 0)
+        gameObject()->SetActive(false);
+}
+
+void FloatingTextPool::Awake() { I = this; }
+
+void FloatingTextPool::OnDestroy()
+{
+    if (I == this)
+        I = nullptr;
+}
+
+FloatingText* FloatingTextPool::ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed)
+{
+    FloatingText* pick = nullptr;
+    for (auto& r : m_texts)
+        if (FloatingText* p = r.Get(); p && !p->gameObject()->activeSelf())
+        {
+            pick = p;
+            break;
+        }
+    if (!pick)
+        for (auto& r : m_texts)
+            if ((pick = r.Get()))
+                break;
+    if (pick)
+        pick->ShowText(pos, text, c, speed, -1);
+    return pick;
+}
+
+} // namespace game

@@ -1,0 +1,63 @@
+// Floating texts that rise from a point of the play field and fade ("+3", "WOW", "45%"), and
+// the pool that hands them out.
+#pragma once
+
+#include "framework/AuthoredComponent.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace eng
+{
+class GameObject;
+class Text;
+} // namespace eng
+
+namespace game
+{
+
+// Sits on an object placed in the world (a world-space canvas, for instance) whose descendant
+// carries the text. After its delay the text holds full opacity for half a second, then fades
+// over the next half while rising, and the object switches itself off.
+class FloatingText : public fw::AuthoredComponent
+{
+  public:
+    eng::Ref<eng::Text> m_text;
+    eng::Color m_color = eng::Color::White();
+    float m_stateTimer = 0;
+    float m_speed = 1;
+    eng::Vector3 m_orgPos; // world position at creation
+    float m_delayTimer = -1;
+    eng::Ref<eng::GameObject> m_textObj;
+
+    // Finds the text among its descendants.
+    bool OnValidate() override;
+    // At a world position; the text appears once `delay` seconds have passed.
+    void ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed, float delay);
+    // At its position at creation, the text shown at once.
+    void ShowText(const std::string& text, eng::Color c, float speed, float delay);
+
+  protected:
+    void Awake() override;
+    void Update() override;
+};
+
+// The pool of floating texts (one per scene, registered as I).
+class FloatingTextPool : public eng::Component
+{
+  public:
+    static inline FloatingTextPool* I = nullptr;
+    std::vector<eng::Ref<FloatingText>> m_texts;
+
+    // Takes the first idle floating text (else the first of the pool) and shows it at once.
+    // Null when the pool is empty.
+    FloatingText* ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed);
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace game

@@ -1,0 +1,66 @@
+#include "gameplay/LevelSlicer.h"
+
+#include "gameplay/CuttableObject.h"
+#include "gameplay/SliceGeometry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PolygonCollider2D.h"
+
+namespace game
+{
+
+using eng::Vector3;
+
+bool LevelSlicer::Slice(Vector3 startPos, Vector3 endPos)
+{
+    m_MousePositions.clear();
+    m_MousePositions.push_back({startPos, eng::Time::time()});
+    m_MousePositions.push_back({endPos, eng::Time::time()});
+    SliceEngine::SliceAllSprites(startPos, endPos, true, &m_SlicedSpriteInfo);
+    bool result = false;
+    if (!m_SlicedSpriteInfo.empty())
+    {
+        const eng::Vector2 dir = (endPos.xy() - startPos.xy()).Normalized();
+        for (auto& rec : m_SlicedSpriteInfo)
+            for (size_t k = 0; k < rec.ChildObjects.size(); ++k)
+            {
+                eng::GameObject* piece = rec.ChildObjects[k].Get();
+                CutPiece* child = piece ? piece->GetComponent<CutPiece>() : nullptr;
+                if (!child)
+                    continue;
+                const float sign = k == 0 ? 1.0f : -1.0f;
+                const Vector3 vel = Vector3{-dir.y * sign, dir.x * sign, 0} * 150.0f;
+                child->AddForce(vel, k == 0 ? -45.0f : 45.0f);
+                child->Active(false);
+                child->SetSliceDir(static_cast<int>(k), {dir.x, dir.y, 0});
+            }
+        result = true;
+    }
+    m_MousePositions.clear();
+    for (auto& rec : m_SlicedSpriteInfo)
+        for (auto& r : rec.ChildObjects)
+            if (eng::GameObject* piece = r.Get())
+            {
+                Vector3 p = piece->transform()->position();
+                piece->transform()->SetPosition({p.x, p.y, -1});
+            }
+    m_SlicedSpriteInfo.clear();
+    return result;
+}
+
+Vector3 FollowCentroid::GetCentroidPoint(const std::vector<eng::Vector2>& nodes, int count)
+{
+    return SliceGeometry::GetCentroidPoint(nodes, count);
+}
+
+void FollowCentroid::Update()
+{
+    eng::PolygonCollider2D* col = m_polygonCollider.Get();
+    if (!col)
+        return;
+    const auto& pts = col->points();
+    const Vector3 c = GetCentroidPoint(pts, static_cast<int>(pts.size()));
+    transform()->SetPosition(col->transform()->position() + Vector3{c.x, c.y, 0});
+}
+
+} // namespace game

@@ -1,0 +1,24 @@
+#include "gameplay/ResultStarRow.h"
+
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+float ResultStarRow::SetStar(int n)
+{
+    n = std::max(n, 0);
+    gameObject()->SetActive(true);
+    for (size_t i = 0; i < m_stars.size(); ++i)
+        if (eng::GameObject* star = m_stars[i].Get())
+            star->SetActive(static_cast<int>(i) < n);
+    if (eng::GameObject* lose = m_loseText.Get())
+        lose->SetActive(n == 0);
+    if (eng::GameObject* holder = m_starsHolder.Get())
+        holder->SetActive(n > 0);
+    return static_cast<float>(n) * SECONDS_PER_STAR;
+}
+
+} // namespace game

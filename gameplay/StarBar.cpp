@@ -1,0 +1,108 @@
+#include "gameplay/StarBar.h"
+
+#include "framework/ScaleOnEnable.h"
+#include "framework/SoundPlayer.h"
+#include "gameplay/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+#include <cmath>
+
+namespace game
+{
+
+namespace
+{
+constexpr float kMarkers[3] = {LevelController::ONE_STAR_MARKER, LevelController::TWO_STAR_MARKER,
+                               LevelController::SUPER_MARKER};
+constexpr const char* kSounds[3] = {"GotSatr01", "GotSatr02", "GotSatr03"};
+} // namespace
+
+void StarBar::OnEnable() { Layout(); }
+
+void StarBar::Layout()
+{
+    eng::RectTransform* start = m_startMarker.Get();
+    eng::RectTransform* end = m_endMarker.Get();
+    if (start && end)
+    {
+        const eng::Vector2 a = start->anchoredPosition();
+        const eng::Vector2 d = end->anchoredPosition() - a;
+        // The fill reaches each anchor exactly at its threshold (the bar is full at 50 %).
+        for (int k = 0; k < 3; ++k)
+            if (eng::RectTransform* star = m_stars[k].Get())
+                star->SetAnchoredPosition(a + d * (kMarkers[k] / 50.0f));
+    }
+    for (int k = 0; k < 3; ++k)
+        if (eng::GameObject* pop = PopInStar(k))
+            pop->SetActive(false);
+    if (eng::Text* t = m_oneStarText.Get())
+        t->SetText(std::to_string(static_cast<int>(LevelController::ONE_STAR_MARKER)) + "%");
+}
+
+eng::GameObject* StarBar::PopInStar(int i) const
+{
+    if (i < 0 || i >= 3)
+        return nullptr;
+    eng::RectTransform* anchor = m_stars[i].Get();
+    if (!anchor)
+        return nullptr;
+    auto* pop = anchor->gameObject()->GetComponentInChildren<fw::ScaleOnEnable>(true);
+    return pop ? pop->gameObject() : nullptr;
+}
+
+int StarBar::LitStars() const
+{
+    int n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (eng::GameObject* pop = PopInStar(i); pop && pop->activeSelf())
+            ++n;
+    return n;
+}
+
+void StarBar::SetPercentage(float fraction, bool noSound)
+{
+    if (!std::isfinite(fraction))
+        fraction = 0;
+    const int stars = LevelController::GetStar(fraction * 100);
+    if (eng::UiImage* fill = m_fillAmountImage.Get())
+        fill->SetFillAmount(stars == 3 ? 1.0f : 2 * fraction);
+    for (int i = 0; i < 3; ++i)
+    {
+        eng::GameObject* pop = PopInStar(i);
+        if (!pop)
+            continue;
+        const bool show = i < stars;
+        if (show && !pop->activeSelf() && !noSound)
+            fw::SoundPlayer::Play(kSounds[i], 1);
+        pop->SetActive(show);
+    }
+}
+
+StarPopupCue NextStarPopup(float fraction, int& oldStar)
+{
+    if (!std::isfinite(fraction))
+        fraction = 0;
+    const float pct = fraction * 100;
+    StarPopupCue cue;
+    const int level = LevelController::GetStar(pct);
+    if (level != oldStar && level >= 1)
+    {
+        struct Look
+        {
+            float speed, delay;
+        };
+        static constexpr Look looks[3] = {{0.5f, -1}, {0.35f, 0.1f}, {0.15f, 0.25f}};
+        cue.level = level;
+        // Half to even, as the shown shares are rounded.
+        cue.text = std::to_string(static_cast<int>(std::nearbyint(pct))) + "%";
+        cue.speed = looks[level - 1].speed;
+        cue.delay = looks[level - 1].delay;
+    }
+    oldStar = level;
+    return cue;
+}
+
+} // namespace game

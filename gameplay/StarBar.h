@@ -1,0 +1,62 @@
+// The star progress bar over the play field: it fills as the smaller piece's share counts up,
+// and a star pops in at each of the three thresholds, with its sound.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <array>
+#include <string>
+
+namespace eng
+{
+class GameObject;
+class RectTransform;
+class Text;
+class UiImage;
+} // namespace eng
+
+namespace game
+{
+
+class StarBar : public eng::Component
+{
+  public:
+    // The bar's two ends and the three star anchors share one parent, so their anchored
+    // positions can be compared.
+    eng::Ref<eng::RectTransform> m_startMarker, m_endMarker;
+    std::array<eng::Ref<eng::RectTransform>, 3> m_stars; // for 1, 2 and 3 stars
+    eng::Ref<eng::UiImage> m_fillAmountImage;
+    eng::Ref<eng::Text> m_oneStarText;
+
+    // fraction is a share of the whole object (0 .. 0.5 for the smaller piece). Fills the bar,
+    // shows exactly the stars it earns, and plays the sound of each star that appears unless
+    // noSound is set.
+    void SetPercentage(float fraction, bool noSound);
+    // How many pop-in stars are showing.
+    int LitStars() const;
+    // The pop-in star of anchor i (0 .. 2), or null.
+    eng::GameObject* PopInStar(int i) const;
+
+  protected:
+    void OnEnable() override;
+
+  private:
+    void Layout();
+};
+
+// The floating text that greets each star as the bar reaches it ("45%", "48%", "50%"), one
+// popup per star level, each rising at its own speed after its own delay.
+struct StarPopupCue
+{
+    int level = 0; // 1 .. 3; 0: nothing to show
+    std::string text;
+    float speed = 0;
+    float delay = -1;
+};
+
+// The cue for the bar's new fraction, given the star level announced last (updated here).
+// A level is announced once, when the fraction first reaches it.
+StarPopupCue NextStarPopup(float fraction, int& oldStar);
+
+} // namespace game

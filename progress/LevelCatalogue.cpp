@@ -1,0 +1,310 @@
+#include "progress/LevelCatalogue.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/io/FileSystem.h"
+#include "progress/ProgressStore.h"
+#include "progress/StoredCounters.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace game
+{
+
+namespace
+{
+constexpr std::array<const char*, 8> kBlockTitles = {"GROCERIES", "FAVOURITE FOOD", "MYSTICAL BEASTS", "CLOTHES",
+                                                     "NATURE",    "FUNNY ANIMALS",  "WINTER WONDER",   "HOUSEHOLD"};
+constexpr int kTopBand = 6;
+constexpr float kMaxDiff = 0.7f;
+constexpr float kDiffStep = 0.1f;
+} // namespace
+
+void LevelCatalogue::SetCatalogue(Catalogue c)
+{
+    m_objs = std::move(c.levels);
+    m_fireModeObjs = std::move(c.fireMode);
+    m_blockCondition = std::move(c.blockConditions);
+    m_fireModeCondition = std::move(c.fireModeCondition);
+    m_challenges = std::move(c.specials);
+}
+
+std::string LevelCatalogue::LoadCatalogue(const std::string& path)
+{
+    Catalogue c;
+    std::string error = LoadCatalogueFile(path.empty() ? eng::AssetPath(Catalogue::ASSET) : path, c);
+    if (error.empty())
+        SetCatalogue(std::move(c));
+    else
+        eng::LogError(error);
+    return error;
+}
+
+// ---- Lookups ----
+
+const LevelEntry* LevelCatalogue::GetObj(int levelID) const
+{
+    for (const auto& o : m_objs)
+        if (o.id == levelID)
+            return &o;
+    return nullptr;
+}
+
+const ChallengeGroup* LevelCatalogue::GetGroup(int specialBlockID) const
+{
+    for (const auto& g : m_challenges)
+        if (g.id == specialBlockID)
+            return &g;
+    return nullptr;
+}
+
+const LevelEntry* LevelCatalogue::GetChallengeObj(int specialBlockID, int levelID) const
+{
+    const ChallengeGroup* g = GetGroup(specialBlockID);
+    return g ? g->GetObj(levelID) : nullptr;
+}
+
+bool LevelCatalogue::HaveLevel(int levelID) const { return ProgressStore::Exists() && GetObj(levelID) != nullptr; }
+
+std::vector<const LevelEntry*> LevelCatalogue::GetLevelsInBlock(int blockID) const
+{
+    std::vector<const LevelEntry*> out;
+    for (const auto& o : m_objs)
+        if (o.GetBlockID() == blockID)
+            out.push_back(&o);
+    return out;
+}
+
+int LevelCatalogue::GetNumberOfLevelByBlockID(int blockID) const
+{
+    return static_cast<int>(GetLevelsInBlock(blockID).size());
+}
+
+int LevelCatalogue::GetNumberOfLevelFinishedByBlockID(int blockID) const
+{
+    const ProgressStore* s = ProgressStore::Instance();
+    if (!s)
+        return 0;
+    int n = 0;
+    for (const LevelEntry* o : GetLevelsInBlock(blockID))
+        n += s->IsLevelFinished(o->Key()) ? 1 : 0;
+    return n;
+}
+
+int LevelCatalogue::GetSpecialLevelInBlock(int specialBlockID) const
+{
+    const ChallengeGroup* g = GetGroup(specialBlockID);
+    return g ? static_cast<int>(g->m_objs.size()) : 0;
+}
+
+bool LevelCatalogue::IsEndLevel(int levelID) const { return !m_objs.empty() && m_objs.back().id == levelID; }
+
+bool LevelCatalogue::IsAllLevelsFinished() const
+{
+    const ProgressStore* s = ProgressStore::Instance();
+    return s && !m_objs.empty() && s->IsLevelFinished(m_objs.back().Key());
+}
+
+std::optional<std::string> LevelCatalogue::GetBlockTitle(int blockID, bool special) const
+{
+    if (special)
+        return GetSpecialBlockName(blockID);
+    if (blockID < 0 || blockID >= static_cast<int>(kBlockTitles.size()))
+        return std::string("COMING SOON");
+    return std::string(kBlockTitles[static_cast<size_t>(blockID)]);
+}
+
+std::optional<std::string> LevelCatalogue::GetSpecialBlockName(int specialBlockID) const
+{
+    const ChallengeGroup* g = GetGroup(specialBlockID);
+    return g ? std::optional<std::string>(g->name) : std::nullopt;
+}
+
+const LevelBlockUnlock* LevelCatalogue::GetBlockCondition(int blockID, bool special) const
+{
+    if (special)
+    {
+        const ChallengeGroup* g = GetGroup(blockID);
+        return g ? &g->m_condition : nullptr;
+    }
+    if (blockID < 0 || blockID >= static_cast<int>(m_blockCondition.size()))
+        return nullptr;
+    return &m_blockCondition[static_cast<size_t>(blockID)];
+}
+
+// ---- Block state and progress ----
+
+bool LevelCatalogue::IsBlockUnlocked(int blockID, bool special)
+{
+    const ProgressStore* s = ProgressStore::Instance();
+    if (!s)
+        return false;
+    if (special)
+        return s->IsBlockUnlocked(blockID, true);
+    return s->GetLastLevel() / kLevelsPerBlock >= blockID;
+}
+
+bool LevelCatalogue::IsBlockFinished(int blockID, bool special) const
+{
+    if (special)
+    {
+        const ChallengeGroup* g = GetGroup(blockID);
+        return g && g->IsFinished();
+    }
+    const int n = GetNumberOfLevelByBlockID(blockID);
+    return n > 0 && GetNumberOfLevelFinishedByBlockID(blockID) == n;
+}
+
+float LevelCatalogue::GetBlockProgressPercentage(int blockID, bool special) const
+{
+    if (special)
+    {
+        const ChallengeGroup* g = GetGroup(blockID);
+        return g ? g->GetProgressPercentage() : 0.0f;
+    }
+    const int n = GetNumberOfLevelByBlockID(blockID);
+    if (n == 0)
+        return 0.0f;
+    return std::clamp(static_cast<float>(GetNumberOfLevelFinishedByBlockID(blockID)) / static_cast<float>(n), 0.0f,
+                      1.0f);
+}
+
+std::optional<std::string> LevelCatalogue::GetBlockProgressString(int blockID, bool special) const
+{
+    if (special)
+    {
+        const ChallengeGroup* g = GetGroup(blockID);
+        return g ? std::optional<std::string>(g->GetProgressString()) : std::nullopt;
+    }
+    return std::to_string(GetNumberOfLevelFinishedByBlockID(blockID)) + "/" +
+           std::to_string(GetNumberOfLevelByBlockID(blockID));
+}
+
+// ---- Unlock rules ----
+
+bool LevelCatalogue::CanUnlockBlock(int blockID) const
+{
+    const LevelBlockUnlock* c = GetBlockCondition(blockID, false);
+    return c && c->CanUnlockBlock();
+}
+
+int LevelCatalogue::UnlockNextBlock() const
+{
+    ProgressStore* s = ProgressStore::Instance();
+    if (!s)
+        return -1;
+    const int last = s->GetLastLevel();
+    if ((last + 1) % kLevelsPerBlock != 0)
+        return -1;
+    const int block = last / kLevelsPerBlock + 1;
+    // The level controller asks HaveLevel first; checked here too so no caller can open a
+    // level the catalogue does not hold.
+    if (!GetObj(last + 1) || !CanUnlockBlock(block))
+        return -1;
+    s->AddNormalLevel(last + 1, 0, 0);
+    return block;
+}
+
+bool LevelCatalogue::CheckUnlocks() const
+{
+    ProgressStore* s = ProgressStore::Instance();
+    if (!s)
+        return false;
+    bool opened = false;
+    for (const auto& g : m_challenges)
+        if (!IsBlockUnlocked(g.id, true) && g.m_condition.CanUnlockBlock())
+        {
+            s->UnlockSpecialBlock(g.id);
+            m_hasNewSpecialUnlock = true;
+            opened = true;
+        }
+    return opened;
+}
+
+bool LevelCatalogue::CanUnlockFireMode() const
+{
+    return ProgressStore::Exists() && m_fireModeCondition.CanUnlockBlock();
+}
+
+void LevelCatalogue::NextLevel(const LevelId& o) const
+{
+    ProgressStore* s = ProgressStore::Instance();
+    if (!s)
+        return;
+    if (o.special && o.id > GetSpecialLevelInBlock(o.block) - 1)
+        return;
+    s->NextLevel(o);
+}
+
+// ---- Fire mode ----
+
+bool LevelCatalogue::BandAccepts(int band, float diff)
+{
+    if (diff >= kMaxDiff && band > kTopBand)
+        return true;
+    return static_cast<float>(band) * kDiffStep <= diff && diff < static_cast<float>(band + 1) * kDiffStep;
+}
+
+std::vector<const LevelEntry*> LevelCatalogue::GetListByDiff(float diff) const
+{
+    std::vector<const LevelEntry*> out;
+    for (const auto& o : m_fireModeObjs)
+        if (o.endlessDiff >= 0 && BandAccepts(o.endlessDiff, diff))
+            out.push_back(&o);
+    return out;
+}
+
+const LevelEntry* LevelCatalogue::GetRandomFireModeObj(std::vector<int>& used, int score) const
+{
+    const float diff = static_cast<float>(score) / static_cast<float>(FIRE_MODE_MAX_LEVEL);
+    std::vector<const LevelEntry*> candidates = GetListByDiff(diff);
+    if (candidates.empty())
+    {
+        // Bands above the top one count as one band, so "nearest" has a meaning there too.
+        auto level = [](int band) { return std::min(band, kTopBand + 1); };
+        int wanted = diff >= kMaxDiff ? kTopBand + 1 : 0;
+        for (int b = 0; b <= kTopBand; ++b)
+            if (BandAccepts(b, diff))
+                wanted = b;
+        int best = -1;
+        for (const auto& o : m_fireModeObjs)
+        {
+            if (o.endlessDiff < 0)
+                continue;
+            const int d = std::abs(level(o.endlessDiff) - wanted);
+            if (best < 0 || d < std::abs(best - wanted) ||
+                (d == std::abs(best - wanted) && level(o.endlessDiff) < best))
+                best = level(o.endlessDiff);
+        }
+        if (best < 0)
+        {
+            eng::LogError("LevelCatalogue: the Fire-mode pool has no objects");
+            return nullptr;
+        }
+        eng::LogWarning("LevelCatalogue: no Fire-mode object for score " + std::to_string(score) + "; using band " +
+                        std::to_string(best) + (best > kTopBand ? " and above" : ""));
+        for (const auto& o : m_fireModeObjs)
+            if (o.endlessDiff >= 0 && level(o.endlessDiff) == best)
+                candidates.push_back(&o);
+    }
+    const int n = static_cast<int>(candidates.size());
+    for (int round = 0; round < 2; ++round)
+    {
+        const int a = eng::Random::Range(0, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const LevelEntry* c = candidates[static_cast<size_t>((a + i) % n)];
+            if (std::find(used.begin(), used.end(), c->id) == used.end())
+            {
+                used.push_back(c->id);
+                return c;
+            }
+        }
+        used.clear();
+    }
+    return nullptr; // not reached: after clearing, the first candidate is free
+}
+
+} // namespace game

@@ -1,0 +1,110 @@
+// The progress store: the one owner and writer of the save record, which it writes to the
+// encrypted save file after every change, plus the launch count and the local leaderboard
+// bests kept in the stored settings. One per process, kept across scene changes.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "progress/LevelEntry.h"
+#include "progress/SaveData.h"
+
+#include <array>
+#include <string>
+
+namespace game
+{
+
+enum class LeaderboardId : int
+{
+    TOP_STAR = 0,
+    TOP_CROWN,
+    TOP_FIRE_MODE,
+    TOP_04,
+    TOP_05,
+    TOP_06,
+    TOP_07,
+    TOP_08,
+    TOP_10,
+    COUNT,
+};
+
+class ProgressStore : public eng::Component
+{
+  public:
+    static constexpr const char* RUN_APP = "RunApp";
+    // Online leaderboard identifiers, also the stored-settings keys of the local bests.
+    static constexpr std::array<const char*, 3> LEADERBOARD_IDS = {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"};
+
+    // The store, created on first use (which loads the save file) and kept across loads.
+    static ProgressStore& Get();
+    // The store if it exists yet, else null.
+    static ProgressStore* Instance();
+    static bool Exists() { return Instance() != nullptr; }
+
+    std::array<std::string, static_cast<int>(LeaderboardId::COUNT)> m_leaderboardNames;
+    std::array<int, static_cast<int>(LeaderboardId::COUNT)> m_leaderboards{};
+    int m_nRunApp = 0;
+    SaveData m_data;
+
+    // Writes the whole record to the save file now. False (logged) when the write failed;
+    // the record stays in memory and the next save tries again.
+    bool Save();
+
+    int GetLastLevel() const { return m_data.GetLastLevelID(); }
+    const LevelSaveData* GetLastLevelSaveData() const { return m_data.GetLevelByID(GetLastLevel()); }
+    const LevelSaveData* GetLevelSaveData(const LevelId& o) const;
+    bool IsLevelFinished(const LevelId& o) const;
+    bool IsFirstLevelFinished() const { return GetLastLevel() != 0; }
+    bool IsLevelUnlocked(const LevelId& o) const;
+    bool IsLastLevelUnlocked(const LevelId& o) const;
+    bool IsBlockUnlocked(int blockID, bool special) const;
+
+    // Stars of a level; an open normal level without a record gets an empty one (saved).
+    // The level-object form also makes a newly recorded level the current one; the level list
+    // asks through GetStarForListItem, which does not.
+    int GetStar(const LevelId& o);
+    int GetStarForListItem(const LevelId& o);
+
+    // Keeps the better stars and percentage of a normal level; saves.
+    void AddNormalLevel(int id, int star, float percentage);
+    // Records a won level: normal levels keep their best, special levels take the new result.
+    void AddLevel(const LevelId& o, int star, float percentage);
+    // Opens the level after o (none or a normal level: after the last open one, but not past
+    // the end of its block). False when nothing opened.
+    bool NextLevel(const LevelId* o);
+    bool NextLevel(const LevelId& o) { return NextLevel(&o); }
+
+    void UnlockSpecialBlock(int blockID);
+    bool IsSpecialNewUnlock(const LevelId& item) const;
+    void ClearSpecialNewUnlock(const LevelId& item);
+    bool HaveNew() const;
+
+    // At most 2 stars per normal level up to the last open one; special levels do not count.
+    int GetTotalStar() const;
+    // Normal levels with 3 stars.
+    int GetTotalKing() const;
+    int GetTotalDailyChallenge() const { return m_data.m_dailyChallengeCount; }
+    void IncreaseDailyChallenge();
+    bool IsFireModeUnlocked() const { return m_data.m_bestFireModeScore >= 0; }
+    int GetBestFireModeScore() const { return m_data.m_bestFireModeScore; }
+    void SetFireModeScore(int score);
+    void SetCurrentLevel(int id);
+    int GetLastSpecialLevel(int blockID) const { return m_data.GetLastLevelIDInGroup(blockID); }
+
+    // Raises the local best when the score beats it, then submits the local best.
+    void SubmitLeaderboard(LeaderboardId n, int score);
+
+    // Number of save-file writes this run (diagnostics).
+    int saveCount() const { return m_saveCount; }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    // Reads the save file; a missing or unreadable one gives a new record, saved at once.
+    void Load();
+    void ReadLeaderboards();
+    int m_saveCount = 0;
+};
+
+} // namespace game
