@@ -4,6 +4,7 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PerfectPoints.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/StateReport.h"
 #include "platform/physics/PolygonCollider2D.h"

@@ -3,6 +3,7 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/EndlessDifficulty.h"
 #include "gameplay/OutlineTriangles.h"
+#include "gameplay/PerfectPoints.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PolygonCollider2D.h"

@@ -6,6 +6,7 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/InfoLayer.h"
+#include "gameplay/PieceFillRect.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
 #include "platform/core/GameObject.h"

@@ -41,16 +41,4 @@ eng::Text* MakeText(const TextDesc& s, eng::Transform* parent)
     return text;
 }
 
-void WorldLabel::LateUpdate()
-{
-    eng::Transform* target = m_target.Get();
-    eng::Text* text = m_text.Get();
-    if (!text)
-        return;
-    const bool show = target && target->gameObject()->activeInHierarchy();
-    text->SetEnabled(show);
-    if (show)
-        text->rectTransform()->PlaceAtWorldPoint(target->position());
-}
-
 } // namespace game

@@ -1,4 +1,4 @@
-// Small builders for the scenes' interface: canvases, texts and labels that follow the world.
+// Small builders for the scenes' interface: canvases and texts.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -35,16 +35,5 @@ struct TextDesc
 // A screen-space canvas on the 1080 x 1920 reference resolution.
 eng::Canvas* MakeCanvas(const char* name, int sortingOrder);
 eng::Text* MakeText(const TextDesc& desc, eng::Transform* parent);
-
-// Keeps a UI element over a world-space object, and shows it only while that object is active.
-class WorldLabel : public eng::Component
-{
-  public:
-    eng::Ref<eng::Transform> m_target;
-    eng::Ref<eng::Text> m_text;
-
-  protected:
-    void LateUpdate() override;
-};
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "framework/ScaleOnEnable.h"
 
+#include "framework/ScaleOnEnableUnscaled.h"
+
 #include "framework/CombineEffect.h"
 #include "framework/Math.h"
 #include "framework/SoundPlayer.h"

@@ -1,7 +1,6 @@
-// Pop-in scalers: each time the object is shown it starts at zero size, waits its delay, then
+// A pop-in scaler: each time the object is shown it starts at zero size, waits its delay, then
 // wobbles up to its authored scale (the ScaleHandler2 curve) and fires an effect and a sound as
-// it appears. ScaleOnEnable runs on game time; ScaleOnEnableUnscaled on real time,
-// for popups shown while game time is stopped.
+// it appears. It runs on game time; ScaleOnEnableUnscaled is its real-time twin.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -29,21 +28,6 @@ class ScaleOnEnable : public eng::Component
     void Awake() override;
     void OnEnable() override;
     void Update() override;
-};
-
-class ScaleOnEnableUnscaled : public eng::Component
-{
-  public:
-    float m_scaleAmp = 0.4f;
-    float m_delayTimer = 0;
-    eng::Ref<CombineEffect> m_effect;
-    float m_timer = 0;
-    eng::Vector3 m_orgScale{1, 1, 1};
-
-  protected:
-    void Awake() override;
-    void OnEnable() override;
-    void LateUpdate() override;
 };
 
 } // namespace fw

@@ -1,5 +1,6 @@
 #include "framework/SoundPlayer.h"
 
+#include "framework/SoundSwitches.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -67,26 +68,6 @@ std::vector<SoundDesc> LoadSoundTable(const std::string& text, std::string* erro
         out.push_back(std::move(d));
     }
     return out;
-}
-
-void SoundSwitches::Init()
-{
-    auto& s = eng::Settings::Get();
-    SoundIsOn = s.GetInt(SOUND_ON, 1) == 1;
-    MusicIsOn = s.GetInt(MUSIC_ON, 1) == 1;
-    eng::Audio::SetPaused(!SoundIsOn);
-}
-
-void SoundSwitches::ToggleSound()
-{
-    SoundIsOn = !SoundIsOn;
-    eng::Settings::Get().SetInt(SOUND_ON, SoundIsOn ? 1 : 0);
-}
-
-void SoundSwitches::ToggleMusic()
-{
-    MusicIsOn = !MusicIsOn;
-    eng::Settings::Get().SetInt(MUSIC_ON, MusicIsOn ? 1 : 0);
 }
 
 void SoundPlayer::Play(const std::string& sound, float factor)

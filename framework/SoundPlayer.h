@@ -35,19 +35,6 @@ struct SoundDesc
 // pitchVariance}); entries whose clip cannot be read are kept without a clip and logged.
 std::vector<SoundDesc> LoadSoundTable(const std::string& json, std::string* error = nullptr);
 
-class SoundSwitches
-{
-  public:
-    static constexpr const char* SOUND_ON = "SOUND_ON";
-    static constexpr const char* MUSIC_ON = "MUSIC_ON";
-    static inline bool SoundIsOn = true;
-    static inline bool MusicIsOn = true;
-
-    static void Init();
-    static void ToggleSound();
-    static void ToggleMusic();
-};
-
 class SoundPlayer : public AuthoredComponent
 {
   public:

@@ -1,5 +1,7 @@
 #include "framework/UiMotion.h"
 
+#include "framework/UiMotionAuto.h"
+
 #include "framework/SmoothDamp.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

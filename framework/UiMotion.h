@@ -1,4 +1,4 @@
-// Slide helpers for menu elements: an element eases between the place it was authored at
+// Slide helper for menu elements: an element eases between the place it was authored at
 // (shown) and a hidden place off to the side, with critically damped smoothing on game time.
 // The hidden place is the authored place plus the local position of a child named "markerOut"
 // (the authored place itself when there is no such child).
@@ -41,29 +41,6 @@ class UiMotion : public eng::Component
 
   protected:
     void Awake() override { SetUp(); }
-};
-
-class UiMotionAuto : public eng::Component
-{
-  public:
-    bool m_bHide = false;
-    float m_fTransitionFactor = 0;
-    float m_fVelocity = 0;
-    float m_fSmoothDampTime = 0.25f;
-    float m_fMaxSpeed = 1000;
-    eng::Vector3 m_vOrgPosition;
-    eng::Vector3 m_vOrgHidePosition;
-    bool m_bSetUp = false;
-
-    void Show(bool bShow) { m_bHide = !bShow; }
-    bool IsShowing() const { return !m_bHide; }
-    // Jumps to the hidden place, at rest.
-    void Reset();
-    void SetUp();
-
-  protected:
-    void Awake() override { SetUp(); }
-    void Update() override;
 };
 
 } // namespace fw

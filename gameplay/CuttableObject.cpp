@@ -1,5 +1,8 @@
 #include "gameplay/CuttableObject.h"
 
+#include "gameplay/CutPiece.h"
+#include "gameplay/PerfectPoints.h"
+
 #include "framework/Math.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/EndlessDifficulty.h"
@@ -34,191 +37,19 @@ std::string FormatPercent(float v, int decimals)
     return buf;
 }
 
-// Depth-first search over descendants, each child before its own descendants.
-eng::Transform* FindChildRecursive(eng::Transform* t, const std::string& name)
+} // namespace
+
+eng::Transform* CuttableObject::FindDescendant(eng::Transform* t, const std::string& name)
 {
     for (eng::Transform* c : t->children())
     {
         if (c->gameObject()->name() == name)
             return c;
-        if (eng::Transform* r = FindChildRecursive(c, name))
+        if (eng::Transform* r = FindDescendant(c, name))
             return r;
     }
     return nullptr;
 }
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Pieces
-
-float CutPiece::GetTotalArea(const std::vector<Vector2>& points, int count)
-{
-    return SliceGeometry::GetArea(points, count);
-}
-
-void CutPiece::SetStartPoint(Vector3 p)
-{
-    m_polygonCollider = GetComponent<eng::PolygonCollider2D>();
-    m_rigidBody = GetComponent<eng::Rigidbody2D>();
-    m_startIndex = 0;
-    if (!m_polygonCollider)
-        return;
-    const auto& pts = m_polygonCollider->points();
-    for (size_t i = 0; i < pts.size(); ++i)
-    {
-        const Vector3 q{pts[i].x, pts[i].y, p.z};
-        if (Vector3::Distance(q, p) <= std::numeric_limits<float>::denorm_min())
-        {
-            m_startIndex = static_cast<int>(i);
-            return;
-        }
-    }
-}
-
-Vector3 CutPiece::GetCentroidPos() const
-{
-    if (!m_polygonCollider)
-        return transform()->position();
-    Vector3 c = m_polygonCollider->bounds().center;
-    c.z = 0;
-    return c;
-}
-
-void CutPiece::Active(bool on)
-{
-    eng::Rigidbody2D* body = m_rigidBody ? m_rigidBody.Get() : GetComponent<eng::Rigidbody2D>();
-    if (!body)
-        return;
-    if (!on)
-    {
-        body->SetKinematic(true);
-        return;
-    }
-    body->SetKinematic(false);
-    body->AddForce({m_vel.x, m_vel.y});
-    body->SetAngularVelocity(m_angleVel);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Crossing markers and fill rectangles
-
-bool CrossingMarker::OnValidate()
-{
-    m_renderer = GetComponent<eng::SpriteRenderer>();
-    return true;
-}
-
-void CrossingMarker::SetPoint(Vector3 pos, bool right)
-{
-    transform()->SetPosition(pos);
-    if (m_renderer)
-        m_renderer->sprite = right ? m_rightIcon : m_wrongIcon;
-    gameObject()->SetActive(true);
-}
-
-void CrossingMarker::ResetPoint() { gameObject()->SetActive(false); }
-
-void PieceFillRect::Awake()
-{
-    m_renderer = GetComponent<eng::SpriteRenderer>();
-    if (transform()->childCount() > 0)
-        m_childrenderer = transform()->GetChild(0)->gameObject()->GetComponent<eng::SpriteRenderer>();
-}
-
-void PieceFillRect::SetSize(Vector2 size)
-{
-    if (m_renderer)
-        m_renderer->size = size;
-    if (m_childrenderer)
-        m_childrenderer->size = {0, 0};
-}
-
-float PieceFillRect::SetSizeFactor(float f)
-{
-    if (!m_renderer || !m_childrenderer)
-        return 0;
-    const Vector2 s = m_renderer->size;
-    m_childrenderer->size = {s.x, s.y * f};
-    m_childrenderer->transform()->SetLocalPosition({0, (s.y - s.y * f) * 0.5f * static_cast<float>(m_dir), 0});
-    return s.x * s.y * f;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Perfect points
-
-bool PerfectPoints::UpdatePerfectPoints()
-{
-    eng::Transform* self = transform();
-    auto ensure = [&](const char* name)
-    {
-        eng::Transform* t = FindChildRecursive(self, name);
-        if (!t)
-            t = eng::GameObject::Create(name, self)->transform();
-        t->SetLocalScale({1, 1, 1});
-        t->SetLocalPosition({0, 0, 0});
-        return t;
-    };
-    eng::Transform* p1 = ensure("Point01");
-    eng::Transform* p2 = ensure("Point02");
-    m_point01 = p1;
-    m_point02 = p2;
-
-    eng::PolygonCollider2D* col = gameObject()->GetComponentInParent<eng::PolygonCollider2D>();
-    if (!col)
-        col = gameObject()->GetComponentInChildren<eng::PolygonCollider2D>(true);
-    if (!col)
-        return false;
-    const auto& local = col->points();
-    const int n = static_cast<int>(local.size());
-    if (n < 3)
-        return false;
-    std::vector<Vector3> world = CuttableObject::GetWorldPoints(*col);
-    int c = 0;
-    for (int i = 0; i < n; ++i)
-        if (std::fabs(local[i].x) <= std::fabs(local[c].x))
-            c = i; // the later index wins a tie
-    eng::GameObject* target = col->gameObject();
-    for (int i = 0; i < n; ++i)
-    {
-        const Vector3 P = world[(c + i) % n];
-        Vector3 S = P;
-        for (int j = 0; j < n; ++j)
-        {
-            const Vector3 Q = world[(i + j + n / 3) % n];
-            const float d = Vector3::Distance(Q, S);
-            if (d > 0)
-            {
-                const Vector3 u = (Q - S) / d;
-                for (float o = d - 0.0001f;; o -= 0.0001f)
-                {
-                    if (o < 0)
-                        o = 0;
-                    const Vector3 X = S + u * o;
-                    const Vector3 V = X - P;
-                    Vector3 out1, out2;
-                    if (V.SqrMagnitude() > 0 &&
-                        SliceEngine::SliceSpritesPerfect(P - V * 50, P + V * 50, target, out1, out2))
-                    {
-                        p1->SetPosition(col->transform()->TransformPoint(out1));
-                        p2->SetPosition(col->transform()->TransformPoint(out2));
-                        eng::Log(target->name() + " GOT PERFECT POINTS");
-                        return true;
-                    }
-                    if (o <= 0)
-                        break;
-                }
-            }
-            S = Q;
-        }
-    }
-    p1->SetLocalPosition({0, 0, 0});
-    p2->SetLocalPosition({0, 0, 0});
-    eng::LogError(target->name() + " FAILED TO GET PERFECT POINTS");
-    return false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The object
 
 bool CuttableObject::OnValidate()
 {
@@ -226,7 +57,7 @@ bool CuttableObject::OnValidate()
     m_polygonCollider = gameObject()->GetComponentInChildren<eng::PolygonCollider2D>(true);
     auto line = [&](const char* name) -> eng::LineRenderer*
     {
-        eng::Transform* t = FindChildRecursive(transform(), name);
+        eng::Transform* t = FindDescendant(transform(), name);
         eng::LineRenderer* lr = t ? t->gameObject()->GetComponent<eng::LineRenderer>() : nullptr;
         if (lr)
         {
@@ -266,6 +97,8 @@ int CuttableObject::GetBlockID() const
         return m_blockIDOverride;
     return LevelId::BlockOf(m_id);
 }
+
+bool CuttableObject::HasPerfectPoints() const { return static_cast<bool>(m_perfectPoints); }
 
 void CuttableObject::CopyTo(LevelId& record) const
 {
@@ -379,7 +212,7 @@ void CuttableObject::UpdateAfterCut()
             b->SetEnabled(false);
     auto find = [&](const std::string& suffix) -> CutPiece*
     {
-        eng::Transform* t = FindChildRecursive(transform(), m_objName + suffix);
+        eng::Transform* t = FindDescendant(transform(), m_objName + suffix);
         return t ? t->gameObject()->GetComponent<CutPiece>() : nullptr;
     };
     m_obj1 = find("_child1");

@@ -1,5 +1,5 @@
-// The thing the player cuts: one level's object, its two pieces after a cut, the crossing
-// markers, the fill rectangles and the perfect-cut points.
+// The thing the player cuts: one level's object. After the cut it holds the two pieces
+// (CutPiece), and it knows its perfect-cut points (PerfectPoints).
 #pragma once
 
 #include "framework/AuthoredComponent.h"
@@ -25,79 +25,12 @@ class Transform;
 namespace game
 {
 
-struct LevelId;
-class ObjectBehaviour;
+class CutPiece;
 class EndlessDifficulty;
+class ObjectBehaviour;
 class PerfectPoints;
 
-// One piece of a cut object.
-class CutPiece : public fw::AuthoredComponent
-{
-  public:
-    int m_startIndex = 0;
-    eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
-    eng::Ref<eng::Rigidbody2D> m_rigidBody;
-    std::vector<eng::Vector3> m_points; // world outline, refreshed every frame by the object
-    eng::Vector3 m_sliceDir;
-    int m_objIndex = 0;
-    eng::Vector3 m_vel;
-    float m_angleVel = 0;
-
-    static float GetTotalArea(const std::vector<eng::Vector2>& points, int count);
-    void SetStartPoint(eng::Vector3 p);
-    eng::Vector3 GetCentroidPos() const;
-    void Active(bool on);
-    void AddForce(eng::Vector3 vel, float angleVel)
-    {
-        m_vel = vel;
-        m_angleVel = angleVel;
-    }
-    void SetSliceDir(int index, eng::Vector3 dir)
-    {
-        m_objIndex = index;
-        m_sliceDir = dir;
-    }
-};
-
-// A marker where the swipe crosses the outline.
-class CrossingMarker : public fw::AuthoredComponent
-{
-  public:
-    eng::Ref<eng::SpriteRenderer> m_renderer;
-    std::shared_ptr<eng::Sprite> m_rightIcon;
-    std::shared_ptr<eng::Sprite> m_wrongIcon;
-
-    bool OnValidate() override;
-    void SetPoint(eng::Vector3 pos, bool right);
-    void ResetPoint();
-};
-
-// A rectangle that fills up during a piece's count-up.
-class PieceFillRect : public eng::Component
-{
-  public:
-    int m_dir = 1;
-    eng::Ref<eng::SpriteRenderer> m_renderer;      // the frame
-    eng::Ref<eng::SpriteRenderer> m_childrenderer; // the fill
-
-    void SetSize(eng::Vector2 size);
-    float SetSizeFactor(float f);
-
-  protected:
-    void Awake() override;
-};
-
-// The two end points of a perfect cut, found when the level is made.
-class PerfectPoints : public eng::Component
-{
-  public:
-    eng::Ref<eng::Transform> m_point01;
-    eng::Ref<eng::Transform> m_point02;
-
-    // The perfect-point search; true when a halving line was found.
-    bool UpdatePerfectPoints();
-};
-
+// One level's object: its body, outline, lines, behaviours and, after the cut, its pieces.
 class CuttableObject : public fw::AuthoredComponent
 {
   public:
@@ -124,9 +57,9 @@ class CuttableObject : public fw::AuthoredComponent
 
     int GetBlockID() const;
     static int GetBlockID(int levelID) { return LevelId::BlockOf(levelID); }
-    static bool IsEndOfBlock(int id) { return (id & 15) == 15; }
+    static bool IsEndOfBlock(int id) { return game::IsEndOfBlock(id); }
     void CopyTo(LevelId& record) const;
-    bool HasPerfectPoints() const { return static_cast<bool>(m_perfectPoints); }
+    bool HasPerfectPoints() const;
 
     int GetCutPointNumber(eng::Vector3 start, eng::Vector3 end, std::vector<eng::Vector3>& points) const;
     void UpdateAfterCut();
@@ -135,6 +68,8 @@ class CuttableObject : public fw::AuthoredComponent
     bool IsWin();
     bool IsPerfectCut();
 
+    // Depth-first search over descendants, each child before its own descendants.
+    static eng::Transform* FindDescendant(eng::Transform* t, const std::string& name);
     static std::vector<eng::Vector3> GetWorldPoints(const eng::PolygonCollider2D& collider);
     static std::vector<eng::Vector2> GetVector2(const std::vector<eng::Vector3>& points);
 

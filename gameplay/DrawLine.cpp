@@ -1,6 +1,7 @@
 #include "gameplay/DrawLine.h"
 
 #include "framework/SoundPlayer.h"
+#include "framework/SoundSwitches.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -66,30 +66,4 @@ void FloatingText::Update()
         gameObject()->SetActive(false);
 }
 
-void FloatingTextPool::Awake() { I = this; }
-
-void FloatingTextPool::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
-
-FloatingText* FloatingTextPool::ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed)
-{
-    FloatingText* pick = nullptr;
-    for (auto& r : m_texts)
-        if (FloatingText* p = r.Get(); p && !p->gameObject()->activeSelf())
-        {
-            pick = p;
-            break;
-        }
-    if (!pick)
-        for (auto& r : m_texts)
-            if ((pick = r.Get()))
-                break;
-    if (pick)
-        pick->ShowText(pos, text, c, speed, -1);
-    return pick;
-}
-
 } // namespace game

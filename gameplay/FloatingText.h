@@ -1,5 +1,4 @@
-// Floating texts that rise from a point of the play field and fade ("+3", "WOW", "45%"), and
-// the pool that hands them out.
+// A floating text that rises from a point of the play field and fades ("+3", "WOW", "45%").
 #pragma once
 
 #include "framework/AuthoredComponent.h"
@@ -42,22 +41,6 @@ class FloatingText : public fw::AuthoredComponent
   protected:
     void Awake() override;
     void Update() override;
-};
-
-// The pool of floating texts (one per scene, registered as I).
-class FloatingTextPool : public eng::Component
-{
-  public:
-    static inline FloatingTextPool* I = nullptr;
-    std::vector<eng::Ref<FloatingText>> m_texts;
-
-    // Takes the first idle floating text (else the first of the pool) and shows it at once.
-    // Null when the pool is empty.
-    FloatingText* ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed);
-
-  protected:
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 } // namespace game

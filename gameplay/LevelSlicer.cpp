@@ -1,5 +1,6 @@
 #include "gameplay/LevelSlicer.h"
 
+#include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/SliceGeometry.h"
 #include "platform/core/GameObject.h"
@@ -46,21 +47,6 @@ bool LevelSlicer::Slice(Vector3 startPos, Vector3 endPos)
             }
     m_SlicedSpriteInfo.clear();
     return result;
-}
-
-Vector3 FollowCentroid::GetCentroidPoint(const std::vector<eng::Vector2>& nodes, int count)
-{
-    return SliceGeometry::GetCentroidPoint(nodes, count);
-}
-
-void FollowCentroid::Update()
-{
-    eng::PolygonCollider2D* col = m_polygonCollider.Get();
-    if (!col)
-        return;
-    const auto& pts = col->points();
-    const Vector3 c = GetCentroidPoint(pts, static_cast<int>(pts.size()));
-    transform()->SetPosition(col->transform()->position() + Vector3{c.x, c.y, 0});
 }
 
 } // namespace game

@@ -1,7 +1,8 @@
-// The level's cut: one cut per swipe, and the two pieces launched apart. Also the centroid marker.
+// The level's cut: one cut per swipe, and the two pieces launched apart.
 #pragma once
 
 #include "gameplay/SliceEngine.h"
+#include "gameplay/SliceInfo.h"
 #include "platform/core/Component.h"
 
 #include <vector>
@@ -23,17 +24,6 @@ class LevelSlicer : public eng::Component
 
     // True when at least one object was cut.
     bool Slice(eng::Vector3 startPos, eng::Vector3 endPos);
-};
-
-// Keeps its object on the area centroid of a polygon collider.
-class FollowCentroid : public eng::Component
-{
-  public:
-    eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
-    static eng::Vector3 GetCentroidPoint(const std::vector<eng::Vector2>& nodes, int count);
-
-  protected:
-    void Update() override;
 };
 
 } // namespace game

@@ -1,8 +1,10 @@
 #include "gameplay/SliceEngine.h"
 
+#include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/OutlineTriangles.h"
 #include "gameplay/SliceGeometry.h"
+#include "gameplay/SliceInfo.h"
 #include "gameplay/SlicedSprite.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

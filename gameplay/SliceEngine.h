@@ -2,6 +2,7 @@
 // own bodies, and tests whether a line would halve an object.
 #pragma once
 
+#include "gameplay/SliceInfo.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -21,15 +22,6 @@ namespace game
 {
 
 class SlicedSprite;
-
-// One object that was cut.
-struct SliceInfo
-{
-    eng::Ref<eng::GameObject> SlicedObject;
-    eng::Vector2 SliceEnterWorldPosition;
-    eng::Vector2 SliceExitWorldPosition;
-    std::vector<eng::Ref<eng::GameObject>> ChildObjects;
-};
 
 class SliceEngine
 {

@@ -3,6 +3,7 @@
 #include "framework/ScaleOnEnable.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/StarPopupCue.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

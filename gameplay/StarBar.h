@@ -2,6 +2,7 @@
 // and a star pops in at each of the three thresholds, with its sound.
 #pragma once
 
+#include "gameplay/StarPopupCue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -43,16 +44,6 @@ class StarBar : public eng::Component
 
   private:
     void Layout();
-};
-
-// The floating text that greets each star as the bar reaches it ("45%", "48%", "50%"), one
-// popup per star level, each rising at its own speed after its own delay.
-struct StarPopupCue
-{
-    int level = 0; // 1 .. 3; 0: nothing to show
-    std::string text;
-    float speed = 0;
-    float delay = -1;
 };
 
 // The cue for the bar's new fraction, given the star level announced last (updated here).

@@ -1,5 +1,6 @@
 #include "gameplay/TextureColliderMaker.h"
 
+#include "gameplay/ClockwiseComparer.h"
 #include "platform/core/GameObject.h"
 #include "platform/image/Image.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -20,19 +21,6 @@ constexpr uint8_t kMarkerAlpha = 205;
 // Pixel (x, y) with y counted from the bottom row.
 uint8_t AlphaAt(const eng::Image& img, int x, int y) { return img.Alpha(x, img.h - 1 - y); }
 } // namespace
-
-int ClockwiseComparer::IsClockwise(eng::Vector2 first, eng::Vector2 second, eng::Vector2 origin)
-{
-    if (first == second)
-        return 0;
-    const eng::Vector2 a = first - origin, b = second - origin;
-    const float angleA = std::atan2(a.x, a.y), angleB = std::atan2(b.x, b.y);
-    if (angleA < angleB)
-        return -1;
-    if (angleA > angleB)
-        return 1;
-    return a.SqrMagnitude() < b.SqrMagnitude() ? -1 : 1;
-}
 
 std::vector<eng::Vector2> TextureColliderMaker::TraceBorderPoints(const eng::Image& tex)
 {

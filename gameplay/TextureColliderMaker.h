@@ -14,21 +14,6 @@ struct Image;
 namespace game
 {
 
-// Orders points clockwise around an origin, starting from straight up, nearer first on a ray.
-class ClockwiseComparer
-{
-  public:
-    explicit ClockwiseComparer(eng::Vector2 origin) : m_Origin(origin) {}
-    eng::Vector2 origin() const { return m_Origin; }
-    void setOrigin(eng::Vector2 o) { m_Origin = o; }
-
-    int Compare(eng::Vector2 first, eng::Vector2 second) const { return IsClockwise(first, second, m_Origin); }
-    static int IsClockwise(eng::Vector2 first, eng::Vector2 second, eng::Vector2 origin);
-
-  private:
-    eng::Vector2 m_Origin;
-};
-
 class TextureColliderMaker : public fw::AuthoredComponent
 {
   public:

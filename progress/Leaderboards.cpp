@@ -1,4 +1,5 @@
 #include "progress/Leaderboards.h"
+#include "progress/ILeaderboardService.h"
 
 namespace game
 {

@@ -3,20 +3,13 @@
 // games service once one is attached.
 #pragma once
 
+#include "progress/ILeaderboardService.h"
+
 #include <string>
 #include <vector>
 
 namespace game
 {
-
-class ILeaderboardService
-{
-  public:
-    virtual ~ILeaderboardService() = default;
-    virtual void SetDefaultLeaderboardForUI(const std::string& board) = 0;
-    virtual void SignInSilently() = 0;
-    virtual void Submit(const std::string& board, int score) = 0;
-};
 
 class Leaderboards
 {

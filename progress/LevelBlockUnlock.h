@@ -2,6 +2,8 @@
 // A zero field asks for nothing of its kind.
 #pragma once
 
+#include "progress/PlayerTotals.h"
+
 #include <optional>
 #include <string>
 
@@ -12,21 +14,6 @@ namespace game
 inline constexpr const char* STAR_ICON = "<size=120%><sprite=0></size>";
 inline constexpr const char* CROWN_ICON = "<size=120%><sprite=1></size>";
 inline constexpr const char* DONE_ICON = "<size=150%><sprite=2></size>";
-
-// What the player has reached, as the conditions judge it.
-struct PlayerTotals
-{
-    int stars = 0;
-    int crowns = 0;
-    int dailyChallenges = 0;
-    int consecutiveDays = 0;
-    int bestFireModeScore = -1;
-    int playGames = 0;
-    int lastLevel = 0;
-
-    // From the progress store (zeros while it does not exist) and the stored counters.
-    static PlayerTotals Current();
-};
 
 struct LevelBlockUnlock
 {

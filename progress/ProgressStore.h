@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "progress/LeaderboardId.h"
 #include "progress/LevelEntry.h"
 #include "progress/SaveData.h"
 
@@ -12,20 +13,6 @@
 
 namespace game
 {
-
-enum class LeaderboardId : int
-{
-    TOP_STAR = 0,
-    TOP_CROWN,
-    TOP_FIRE_MODE,
-    TOP_04,
-    TOP_05,
-    TOP_06,
-    TOP_07,
-    TOP_08,
-    TOP_10,
-    COUNT,
-};
 
 class ProgressStore : public eng::Component
 {

@@ -13,13 +13,6 @@ namespace game
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-LevelSaveData* GroupSaveData::GetLevel(int id)
-{
-    auto it = std::find_if(m_list.begin(), m_list.end(), [id](const LevelSaveData& l) { return l.m_id == id; });
-    return it == m_list.end() ? nullptr : &*it;
-}
-const LevelSaveData* GroupSaveData::GetLevel(int id) const { return const_cast<GroupSaveData*>(this)->GetLevel(id); }
-
 int SaveData::GetLastLevelID() const
 {
     int last = 0;

@@ -2,7 +2,9 @@
 // player's small flags. Written as compact JSON with the keys in field order.
 #pragma once
 
+#include "progress/GroupSaveData.h"
 #include "progress/LevelEntry.h"
+#include "progress/LevelSaveData.h"
 
 #include <optional>
 #include <string>
@@ -11,26 +13,6 @@
 
 namespace game
 {
-
-struct LevelSaveData
-{
-    int m_id = -1;
-    int m_star = 0; // 0 open, 1 ... 3 won; 3 is a crown
-    float m_percentage = 0;
-    bool m_new = false; // a special level just opened; kept in memory only
-
-    bool operator==(const LevelSaveData&) const = default;
-};
-
-struct GroupSaveData
-{
-    std::vector<LevelSaveData> m_list;
-    int m_id = -1;
-
-    LevelSaveData* GetLevel(int id);
-    const LevelSaveData* GetLevel(int id) const;
-    bool operator==(const GroupSaveData&) const = default;
-};
 
 struct SaveData
 {

@@ -5,6 +5,7 @@
 //
 // Objects that already have perfect points are left alone unless --force is given. An object
 // whose search finds nothing is reported and keeps "perfect": null.
+#include "gameplay/PerfectPoints.h"
 #include "content/LevelData.h"
 #include "content/LevelObjectFactory.h"
 #include "gameplay/CuttableObject.h"

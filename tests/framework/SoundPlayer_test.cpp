@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 #include "framework/SoundPlayer.h"
+#include "framework/SoundSwitches.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

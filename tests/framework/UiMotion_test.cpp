@@ -2,6 +2,7 @@
 // known times (a critically damped spring with a quarter-second smoothing time), hiding again,
 // and no motion while game time is stopped.
 #include "framework/UiMotion.h"
+#include "framework/UiMotionAuto.h"
 #include "platform/ui/RectTransform.h"
 
 #include "SceneFixture.h"

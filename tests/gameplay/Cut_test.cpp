@@ -1,6 +1,7 @@
 // The cut on real scene objects: crossings of a swipe, the slicer's pieces, and what the
 // object does after the cut.
 #include "content/LevelObjectFactory.h"
+#include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/LevelSlicer.h"
 #include "gameplay/SliceGeometry.h"

@@ -1,6 +1,7 @@
 // The swipe line driven the way the level controller drives it: its states, the late
 // appearance, the move sound, snapping and the hint end ordering.
 #include "framework/SoundPlayer.h"
+#include "framework/SoundSwitches.h"
 #include "gameplay/DrawLine.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"

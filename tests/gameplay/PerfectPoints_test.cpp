@@ -1,6 +1,7 @@
 #include "content/LevelData.h"
 #include "content/LevelObjectFactory.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/PerfectPoints.h"
 #include "gameplay/SliceEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

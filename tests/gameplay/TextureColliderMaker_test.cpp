@@ -1,3 +1,4 @@
+#include "gameplay/ClockwiseComparer.h"
 #include "gameplay/TextureColliderMaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

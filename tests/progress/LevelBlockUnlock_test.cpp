@@ -1,5 +1,6 @@
 // Unlock conditions: which requirement counts, and the texts the lock screens show.
 #include "progress/LevelBlockUnlock.h"
+#include "progress/PlayerTotals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,26 @@
+#include "content/WorldLabel.h"
+
+#include "content/UiBuild.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextEffects.h"
+
+namespace game
+{
+
+void WorldLabel::LateUpdate()
+{
+    eng::Transform* target = m_target.Get();
+    eng::Text* text = m_text.Get();
+    if (!text)
+        return;
+    const bool show = target && target->gameObject()->activeInHierarchy();
+    text->SetEnabled(show);
+    if (show)
+        text->rectTransform()->PlaceAtWorldPoint(target->position());
+}
+
+} // namespace game

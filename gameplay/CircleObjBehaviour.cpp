@@ -1,0 +1,23 @@
+#include "gameplay/CircleObjBehaviour.h"
+
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using eng::Time;
+using eng::Vector3;
+
+void CircleObjBehaviour::Update()
+{
+    const float a = Time::time() * 360.0f * m_speed * ExtraSpeedFactor * eng::kDeg2Rad;
+    transform()->SetLocalPosition(Vector3{std::cos(a), std::sin(a), 0} * m_radius);
+}
+
+} // namespace game

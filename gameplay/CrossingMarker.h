@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/AuthoredComponent.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+
+namespace eng
+{
+class Sprite;
+class SpriteRenderer;
+} // namespace eng
+
+namespace game
+{
+
+// A marker where the swipe crosses the outline.
+class CrossingMarker : public fw::AuthoredComponent
+{
+  public:
+    eng::Ref<eng::SpriteRenderer> m_renderer;
+    std::shared_ptr<eng::Sprite> m_rightIcon;
+    std::shared_ptr<eng::Sprite> m_wrongIcon;
+
+    bool OnValidate() override;
+    void SetPoint(eng::Vector3 pos, bool right);
+    void ResetPoint();
+};
+
+} // namespace game

@@ -1,0 +1,64 @@
+#include "gameplay/CutPiece.h"
+
+#include "gameplay/SliceGeometry.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+#include <limits>
+
+namespace game
+{
+
+using eng::Vector2;
+using eng::Vector3;
+
+float CutPiece::GetTotalArea(const std::vector<Vector2>& points, int count)
+{
+    return SliceGeometry::GetArea(points, count);
+}
+
+void CutPiece::SetStartPoint(Vector3 p)
+{
+    m_polygonCollider = GetComponent<eng::PolygonCollider2D>();
+    m_rigidBody = GetComponent<eng::Rigidbody2D>();
+    m_startIndex = 0;
+    if (!m_polygonCollider)
+        return;
+    const auto& pts = m_polygonCollider->points();
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        const Vector3 q{pts[i].x, pts[i].y, p.z};
+        if (Vector3::Distance(q, p) <= std::numeric_limits<float>::denorm_min())
+        {
+            m_startIndex = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+Vector3 CutPiece::GetCentroidPos() const
+{
+    if (!m_polygonCollider)
+        return transform()->position();
+    Vector3 c = m_polygonCollider->bounds().center;
+    c.z = 0;
+    return c;
+}
+
+void CutPiece::Active(bool on)
+{
+    eng::Rigidbody2D* body = m_rigidBody ? m_rigidBody.Get() : GetComponent<eng::Rigidbody2D>();
+    if (!body)
+        return;
+    if (!on)
+    {
+        body->SetKinematic(true);
+        return;
+    }
+    body->SetKinematic(false);
+    body->AddForce({m_vel.x, m_vel.y});
+    body->SetAngularVelocity(m_angleVel);
+}
+
+} // namespace game

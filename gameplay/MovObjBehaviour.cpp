@@ -1,0 +1,28 @@
+#include "gameplay/MovObjBehaviour.h"
+
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using eng::Time;
+using eng::Vector3;
+
+void MovObjBehaviour::OnEnable()
+{
+    if (m_randomDir)
+        m_dir *= RandomSign();
+}
+
+void MovObjBehaviour::Update()
+{
+    transform()->SetLocalPosition(m_dir * std::sin(Time::time() * m_speed * ExtraSpeedFactor));
+}
+
+} // namespace game

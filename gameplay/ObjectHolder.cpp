@@ -1,0 +1,63 @@
+#include "gameplay/ObjectHolder.h"
+
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using eng::Time;
+using eng::Vector3;
+
+void ObjectHolder::Awake()
+{
+    m_orgPos = transform()->localPosition();
+    m_orgScale = transform()->localScale();
+}
+
+void ObjectHolder::OnEnable()
+{
+    m_stateTimer = 0;
+    m_moveStarted = false;
+    transform()->SetLocalPosition(m_orgPos + m_hideOffset);
+    transform()->SetLocalScale(m_orgScale);
+    m_out = false;
+    m_outTimer = 0;
+    m_moveStarted = true;
+}
+
+void ObjectHolder::MoveOut(float delayTimer)
+{
+    if (m_out)
+        return;
+    m_out = true;
+    m_outTimer = -delayTimer;
+}
+
+void ObjectHolder::Update()
+{
+    if (!m_moveStarted)
+        return;
+    using namespace fw::Motion;
+    Vector3 o = m_hideOffset;
+    float a = H::Get(m_movSettings.m_type, m_movSettings.m_movType, eng::mathf::Clamp01(m_stateTimer));
+    bool hide = false;
+    if (m_out)
+    {
+        a = 1 - H::Get(Easing::EasingType::Back, MotionType::In, eng::mathf::Clamp01(m_outTimer));
+        o.x = -o.x;
+        hide = a <= 0.001f;
+    }
+    transform()->SetLocalPosition(m_orgPos + o * (1 - a) + m_offset);
+    m_stateTimer += Time::deltaTime() * m_movSettings.m_speedFactor;
+    m_outTimer += Time::deltaTime() * m_movSettings.m_speedFactor * 5;
+    if (hide)
+        gameObject()->SetActive(false);
+}
+
+} // namespace game

@@ -1,0 +1,30 @@
+#include "gameplay/RotLimitObjBehaviour.h"
+
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using eng::Time;
+using eng::Vector3;
+
+void RotLimitObjBehaviour::OnEnable()
+{
+    if (m_randomDir)
+        m_speed = std::fabs(m_speed) * RandomSign();
+}
+
+void RotLimitObjBehaviour::Update()
+{
+    Vector3 e = transform()->localEulerAngles();
+    e.z = m_angle.x + m_angle.y * std::sin(Time::time() * m_speed * ExtraSpeedFactor);
+    transform()->SetLocalEulerAngles(e);
+}
+
+} // namespace game

@@ -1,0 +1,26 @@
+// A motion that rocks the object to and fro about a centre angle.
+#pragma once
+
+#include "framework/Motion.h"
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+#include <vector>
+
+namespace game
+{
+
+class RotLimitObjBehaviour : public ObjectBehaviour
+{
+  public:
+    eng::Vector2 m_angle; // x: centre angle, y: amplitude
+    float m_speed = 1;
+
+  protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+} // namespace game

@@ -1,0 +1,30 @@
+#include "gameplay/RotObjBehaviour.h"
+
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using eng::Time;
+using eng::Vector3;
+
+void RotObjBehaviour::OnEnable()
+{
+    if (m_randomDir)
+        m_speed = std::fabs(m_speed) * RandomSign();
+}
+
+void RotObjBehaviour::Update()
+{
+    Vector3 e = transform()->localEulerAngles();
+    e.z += Time::deltaTime() * m_speed * ExtraSpeedFactor * 360.0f;
+    transform()->SetLocalEulerAngles(e);
+}
+
+} // namespace game

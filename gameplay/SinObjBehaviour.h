@@ -1,0 +1,26 @@
+// A motion that sways the object along a direction on a sine wave.
+#pragma once
+
+#include "framework/Motion.h"
+#include "gameplay/ObjectBehaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+#include <vector>
+
+namespace game
+{
+
+class SinObjBehaviour : public ObjectBehaviour
+{
+  public:
+    eng::Vector3 m_dir;
+    eng::Vector2 m_speed;
+
+  protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+} // namespace game
