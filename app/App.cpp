@@ -2,10 +2,12 @@
 
 #include "app/Harness.h"
 #include "app/Script.h"
+#include "app/StartupClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
 #include "platform/input/Input.h"
+#include "platform/io/FileSystem.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 
@@ -35,12 +37,16 @@ class AppRunner
         h.fixedDt = m_opt.fixedDt ? *m_opt.fixedDt : (m_opt.headless ? 1.0f / 60.0f : 0.0f);
         h.dataDir = m_opt.dataDir;
         h.scene = m_opt.scene;
+        if (m_opt.verbose)
+            h.onStep = [](std::string_view step) { StartupClock::Get().Mark(step); };
         std::string error;
         if (!m_game.Start(h, error))
         {
             m_err << "tovara: " << error << "\n";
             return 2;
         }
+        if (m_opt.verbose)
+            ReportStart();
         int rc = script.empty() ? RunFree() : RunScript(script);
         if (rc == 0 && !m_opt.screenshot.empty() && !Screenshot(m_opt.screenshot))
         {
@@ -52,6 +58,21 @@ class AppRunner
     }
 
   private:
+    // The first frame, timed, then the start-up steps and the folders in use.
+    void ReportStart()
+    {
+        m_game.Frame();
+        StartupClock::Get().Mark("first frame presented");
+        m_err << StartupClock::Get().Report();
+        m_err << "data folder: " << eng::DataDir() << "\n";
+        for (const std::string& root : eng::AssetRoots())
+            if (eng::Exists(root))
+            {
+                m_err << "assets: " << root << "\n";
+                break;
+            }
+    }
+
     bool LoadScript(std::vector<ScriptCommand>& out)
     {
         std::stringstream ss;

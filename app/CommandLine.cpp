@@ -36,8 +36,15 @@ std::string UsageText()
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --size WxH          window or surface size in pixels (default 540x960)\n"
            "  --scene NAME        start in the named scene\n"
-           "  --help              this text\n";
+           "  --verbose           log the start-up steps with their times, and the folders in use\n"
+           "  --version           the game's version\n"
+           "  --help              this text\n"
+           "\n"
+           "The player's data lives in $XDG_DATA_HOME/tovara (~/.local/share/tovara) unless --data-dir\n"
+           "names another folder.\n";
 }
+
+std::string VersionText() { return std::string("tovara ") + TOVARA_VERSION + "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args)
 {
@@ -61,6 +68,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
             o.headless = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--data-dir")
         {
             if (!value(o.dataDir))

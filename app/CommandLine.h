@@ -17,8 +17,10 @@ struct Options
     std::string screenshot;
     int width = 540;
     int height = 960;
-    std::string scene; // start in this scene instead of the normal start-up
+    std::string scene;    // start in this scene instead of the normal start-up
+    bool verbose = false; // start-up step times and the folders in use, on standard error
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult
@@ -29,3 +31,5 @@ struct ParseResult
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// "tovara <version>" and a newline.
+std::string VersionText();

@@ -28,9 +28,15 @@ using namespace game;
 bool Harness::Start(const HarnessOptions& o, std::string& error)
 {
     Stop();
+    auto step = [&o](std::string_view name)
+    {
+        if (o.onStep)
+            o.onStep(name);
+    };
     eng::SetIoLogSink([](std::string_view line) { eng::Log(line); }); // one log, one switch
     eng::SetDataDir(o.dataDir);
     eng::Settings::Get().SetFolder(eng::DataDir());
+    step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
     const bool ok = o.headless ? dev.OpenHeadless(o.width, o.height) : dev.OpenWindow("Tovara", o.width, o.height);
     if (!ok)
@@ -39,11 +45,13 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
         return false;
     }
     m_started = true;
+    step(o.headless ? "off-screen surface" : "window and renderer");
     eng::AppServices::Get().SetHeadless(o.headless);
     eng::Audio::Init(o.headless ? eng::AudioOutputMode::Silent : eng::AudioOutputMode::Device);
     if (!o.headless)
         eng::Haptics::Init();
     eng::Haptics::SetEnabled(eng::Settings::Get().GetInt("QV_VIBRATE", 1) == 1);
+    step("audio and haptics");
     m_dt = o.fixedDt;
     m_frames = 0;
     m_last = {};
@@ -72,14 +80,17 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
                                     return s ? s->name() : std::string();
                                 });
 
+    step("engine hooks");
     if (!RegisterContent(error))
         return false;
+    step("content");
     const std::string first = o.scene.empty() ? StartSceneName() : o.scene;
     if (!eng::SceneManager::Get().LoadSceneNow(first))
     {
         error = "unknown scene '" + first + "'";
         return false;
     }
+    step("first scene");
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include "platform/core/Math.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 
 struct HarnessOptions
 {
@@ -16,6 +18,8 @@ struct HarnessOptions
     float fixedDt = 1.0f / 60.0f; // 0: the real clock
     std::string dataDir;          // empty: the app's own folder
     std::string scene;            // empty: the game's start scene
+    // Told the name of each start-up step as it ends (the start-up timing log).
+    std::function<void(std::string_view)> onStep;
 };
 
 class Harness

@@ -1,6 +1,7 @@
 // tovara: the game's executable.
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/StartupClock.h"
 
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    StartupClock::Get().Begin();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty())
@@ -18,6 +20,11 @@ int main(int argc, char** argv)
     if (parsed.options.help)
     {
         std::cout << UsageText();
+        return 0;
+    }
+    if (parsed.options.version)
+    {
+        std::cout << VersionText();
         return 0;
     }
     return RunApp(parsed.options, std::cout, std::cerr);

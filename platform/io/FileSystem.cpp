@@ -26,15 +26,39 @@ namespace
 std::mutex g_dirMutex;
 std::string g_dataDir; // empty until first use or SetDataDir
 
+// $XDG_DATA_HOME/tovara, else ~/.local/share/tovara (the base directory rules: a relative
+// XDG_DATA_HOME is ignored). Without a home folder, SDL's idea of the platform's pref path.
 std::string DefaultDataDir()
 {
-    if (char* pref = SDL_GetPrefPath("Quavo", "Tovara"))
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    if (!base.empty())
+    {
+        const fs::path dir = base / "tovara";
+        // Earlier builds kept the player's data in SDL's pref path under the same base.
+        const fs::path old = base / "Quavo" / "Tovara";
+        std::error_code ec;
+        if (!fs::exists(dir, ec) && fs::is_directory(old, ec))
+        {
+            fs::rename(old, dir, ec);
+            IoLog(ec ? "files: cannot move the data folder " + old.string() + " to " + dir.string() + ": " +
+                           ec.message()
+                     : "files: moved the data folder " + old.string() + " to " + dir.string());
+            if (ec)
+                return old.string();
+        }
+        return dir.string();
+    }
+    if (char* pref = SDL_GetPrefPath("", "tovara"))
     {
         std::string dir = pref;
         SDL_free(pref);
         return dir;
     }
-    IoLog(std::string("files: no pref path from SDL (") + SDL_GetError() + "), using ./tovara-data");
+    IoLog(std::string("files: no home folder and no pref path from SDL (") + SDL_GetError() + "), using ./tovara-data");
     return "tovara-data";
 }
 
@@ -151,39 +175,45 @@ void SetDataDir(std::string path)
 
 std::string DataPath(std::string_view name) { return (fs::path(DataDir()) / fs::path(name)).string(); }
 
-std::string AssetPath(std::string_view relative)
+std::vector<std::string> AssetRoots()
 {
-    static const std::string besideExe = []
+    static const std::vector<std::string> besideExe = []
     {
-        std::string dir;
+        std::vector<std::string> dirs;
         if (char* base = SDL_GetBasePath())
         {
-            dir = (fs::path(base) / "assets").string();
+            const fs::path exe(base);
             SDL_free(base);
+            dirs.push_back((exe / ".." / "share" / "games" / "tovara").lexically_normal().string());
+            dirs.push_back((exe / "assets").lexically_normal().string());
         }
-        return dir;
+        return dirs;
     }();
 
-    std::vector<fs::path> roots;
+    std::vector<std::string> roots;
     if (const char* env = std::getenv("TOVARA_ASSETS"); env && *env)
         roots.emplace_back(env);
-    if (!besideExe.empty())
-        roots.emplace_back(besideExe);
-    roots.emplace_back(fs::path(TOVARA_SOURCE_DIR) / "assets");
+    roots.insert(roots.end(), besideExe.begin(), besideExe.end());
+    roots.emplace_back((fs::path(TOVARA_SOURCE_DIR) / "assets").string());
+    return roots;
+}
 
+std::string AssetPath(std::string_view relative)
+{
+    const std::vector<std::string> roots = AssetRoots();
     std::error_code ec;
-    for (const fs::path& root : roots)
+    for (const std::string& root : roots)
     {
-        const fs::path candidate = root / fs::path(relative);
+        const fs::path candidate = fs::path(root) / fs::path(relative);
         if (fs::exists(candidate, ec))
             return candidate.string();
     }
     // Nothing holds it: name it under the first folder that exists, so the caller's error
     // message points somewhere sensible.
-    for (const fs::path& root : roots)
+    for (const std::string& root : roots)
         if (fs::is_directory(root, ec))
-            return (root / fs::path(relative)).string();
-    return (roots.back() / fs::path(relative)).string();
+            return (fs::path(root) / fs::path(relative)).string();
+    return (fs::path(roots.back()) / fs::path(relative)).string();
 }
 
 IoResult ReadBytes(const std::string& path, std::vector<std::uint8_t>& out)

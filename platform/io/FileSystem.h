@@ -22,15 +22,20 @@ struct IoResult
     static IoResult Fail(std::string why) { return IoResult{false, std::move(why)}; }
 };
 
-// The app's private data folder, created on first use. Defaults to SDL's pref path;
-// SetDataDir (the --data-dir option) points it elsewhere; an empty path restores the default.
+// The app's private data folder, created on first use. Defaults to $XDG_DATA_HOME/tovara
+// (~/.local/share/tovara); SetDataDir (the --data-dir option) points it elsewhere; an empty
+// path restores the default.
 std::string DataDir();
 void SetDataDir(std::string path);
 // DataDir() joined with a file name.
 std::string DataPath(std::string_view name);
 
-// Resolves a path below the game's assets/ folder. Looks in $TOVARA_ASSETS, then assets/ beside
-// the executable, then the source tree's assets/; the first place holding the file wins.
+// The folders that may hold the game's data, in the order they are searched: $TOVARA_ASSETS,
+// ../share/games/tovara from the executable's folder (an installed copy: /usr/games/tovara
+// finds /usr/share/games/tovara), assets/ beside the executable, then the source tree's
+// assets/ (a build tree).
+std::vector<std::string> AssetRoots();
+// Resolves a path below the game's data folder; the first of AssetRoots() holding it wins.
 std::string AssetPath(std::string_view relative);
 
 IoResult ReadText(const std::string& path, std::string& out);

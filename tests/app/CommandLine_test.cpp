@@ -10,9 +10,9 @@
 
 TEST(CommandLine, ParsesEveryOption)
 {
-    ParseResult r =
-        ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed", "7", "--frames", "60",
-                          "--script", "-", "--screenshot", "a.png", "--size", "300x500", "--scene", "DemoScene"});
+    ParseResult r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed", "7",
+                                      "--frames", "60", "--script", "-", "--screenshot", "a.png", "--size", "300x500",
+                                      "--scene", "DemoScene", "--verbose", "--version"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -25,6 +25,8 @@ TEST(CommandLine, ParsesEveryOption)
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 500);
     EXPECT_EQ(o.scene, "DemoScene");
+    EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.version);
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearReason)

@@ -220,6 +220,52 @@ TEST_F(FilesTest, DataDirIsCreatedOnDemandAndJoinsNames)
     eng::SetDataDir("");
 }
 
+// The default data folder follows the base directory rules, and a folder left by an earlier
+// build under the same base moves to the new name with its files.
+TEST_F(FilesTest, DefaultDataDirFollowsXdgDataHomeAndTakesOverTheOldFolder)
+{
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = xdg ? xdg : "";
+    struct Case
+    {
+        std::string xdg; // empty: unset
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {(m_dir / "xdg").string(), m_dir / "xdg" / "tovara"},
+        {"", m_dir / "home" / ".local" / "share" / "tovara"},
+        {"relative/share", m_dir / "home" / ".local" / "share" / "tovara"}, // ignored, as the rules say
+    };
+    ::setenv("HOME", (m_dir / "home").c_str(), 1);
+    for (const Case& c : cases)
+    {
+        if (!c.xdg.empty())
+            ::setenv("XDG_DATA_HOME", c.xdg.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        eng::SetDataDir("");
+        EXPECT_EQ(eng::DataDir(), c.expected.string()) << c.xdg;
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+
+    const fs::path base = m_dir / "moved";
+    fs::create_directories(base / "Quavo" / "Tovara");
+    std::ofstream(base / "Quavo" / "Tovara" / "qv_savedata") << "progress";
+    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+    eng::SetDataDir("");
+    EXPECT_EQ(eng::DataDir(), (base / "tovara").string());
+    EXPECT_EQ(Slurp("moved/tovara/qv_savedata"), "progress");
+    EXPECT_FALSE(fs::exists(base / "Quavo" / "Tovara"));
+
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    eng::SetDataDir("");
+}
+
 TEST_F(FilesTest, AssetPathPrefersTheEnvironmentFolderWhenItHoldsTheFile)
 {
     fs::create_directories(m_dir / "sounds");
