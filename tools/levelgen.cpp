@@ -2,6 +2,7 @@
 // tools/art/build-levels.sh; see `levelgen help`.
 #include "platform/image/Image.h"
 #include "platform/image/OutlineTrace.h"
+#include "tools/levelgen/ArtCoverage.h"
 #include "tools/levelgen/ArtList.h"
 #include "tools/levelgen/DebugDraw.h"
 #include "tools/levelgen/LevelObjectBuild.h"
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,9 @@ const char* kUsage = R"(usage:
       picture's edge; prints one line: name, points, status
   levelgen check --assets DIR --out PNG [--columns 6] NAME...
       draw the outlines of the named objects over their textures into one PNG
+  levelgen coverage --assets DIR [NAME...]
+      how well each object's outline matches its opaque pixels (intersection over union);
+      every object of DIR/levels/objects when no name is given; fails below 95 %
 )";
 
 struct Args
@@ -223,6 +228,10 @@ int Trace(const Args& a)
     obj.outline = ToLocalUnits(traced.outline, size, size, ppu);
     if (std::string bad = CheckOutline(obj.outline); !bad.empty())
         return skip(bad);
+    // Holes and gaps inside the outline would make an equal cut of the outline look unequal.
+    const ArtCoverage coverage = MeasureArtCoverage(*texture, ToTexturePixels(obj.outline, size, size, ppu));
+    if (std::string bad = CheckArtCoverage(name, coverage); !bad.empty())
+        return skip(bad);
     obj.difficulty = std::round(EstimateDifficulty(MeasureShape(obj.outline)) * 1000) / 1000;
     obj.perfect = FindPerfectPoints(obj.outline);
 
@@ -251,7 +260,8 @@ int Trace(const Args& a)
         !WriteText(jsonPath, WriteLevelObjectJson(obj), error))
         return skip(error);
 
-    std::string status = "ok  difficulty " + FormatNumber(obj.difficulty, 3);
+    std::string status = "ok  difficulty " + FormatNumber(obj.difficulty, 3) + ", coverage " +
+                         FormatNumber(coverage.iou * 100, 1) + " %";
     if (traced.closingRadius > 0)
         status += ", gaps of " + std::to_string(traced.closingRadius) + " px bridged";
     if (traced.droppedPieces > 0)
@@ -328,6 +338,51 @@ int Check(const Args& a)
     return 0;
 }
 
+int Coverage(const Args& a)
+{
+    auto assets = a.options.find("assets");
+    if (assets == a.options.end() || a.options.size() != 1)
+    {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const fs::path objects = fs::path(assets->second) / "levels" / "objects";
+    std::vector<std::string> names = a.positional;
+    if (names.empty())
+    {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(objects, ec))
+            if (entry.path().extension() == ".json")
+                names.push_back(entry.path().stem().string());
+        std::sort(names.begin(), names.end());
+    }
+    int bad = 0;
+    for (const auto& name : names)
+    {
+        std::string text, error;
+        LevelObjectFile obj;
+        if (!ReadText(objects / (name + ".json"), text, error) || !ReadLevelObjectJson(text, obj, error))
+        {
+            std::cerr << "levelgen: " << name << ": " << error << "\n";
+            ++bad;
+            continue;
+        }
+        auto tex = eng::LoadImage((fs::path(assets->second) / obj.texture).string(), &error);
+        if (!tex)
+        {
+            std::cerr << "levelgen: " << name << ": " << error << "\n";
+            ++bad;
+            continue;
+        }
+        const ArtCoverage c =
+            MeasureArtCoverage(*tex, ToTexturePixels(obj.outline, obj.width, obj.height, obj.pixelsPerUnit));
+        const std::string why = CheckArtCoverage(name, c);
+        Status(name, FormatNumber(c.iou * 100, 1), why.empty() ? "ok" : why.substr(name.size() + 2));
+        bad += !why.empty();
+    }
+    return bad ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -350,6 +405,8 @@ int main(int argc, char** argv)
         return Trace(a);
     if (cmd == "check")
         return Check(a);
+    if (cmd == "coverage")
+        return Coverage(a);
     std::cerr << "levelgen: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
 }

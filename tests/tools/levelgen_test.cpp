@@ -1,6 +1,7 @@
 // The level art pipeline: outline tracing on small synthetic pictures, the level object file,
 // the art list and the stages between them.
 #include "platform/image/OutlineTrace.h"
+#include "tools/levelgen/ArtCoverage.h"
 #include "tools/levelgen/ArtList.h"
 #include "tools/levelgen/LevelObjectBuild.h"
 #include "tools/levelgen/LevelObjectFile.h"
@@ -291,6 +292,54 @@ TEST(Levelgen, PictureIsCentredAndStrayBitsCleared)
     ASSERT_TRUE(r.ok);
     levelgen::ClearOutside(img, r.region, 2);
     EXPECT_EQ(OpaqueCount(img), 16 * 64); // the speck is gone, the shape untouched
+}
+
+TEST(Levelgen, ArtCoverageRefusesHolesInsideTheOutline)
+{
+    // Each picture is traced as the pipeline does; the tracer fills holes, so a hole shows up as
+    // transparent pixels inside the outline. An open dent is left outside and costs nothing.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> art;
+        int holeCells; // transparent cells inside the outline
+        bool passes;
+    };
+    const Case cases[] = {
+        {"solid block", {"#####", "#####", "#####", "#####"}, 0, true},
+        {"open dent", {"#####", "#...#", "#...#", "#...."}, 0, true},
+        {"ring", {"#####", "#...#", "#...#", "#####"}, 6, false},
+        // 1 hole cell in 40: still well matched.
+        {"pin hole", {"########", "########", "###.####", "########", "########"}, 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        Image img = FromArt(c.art);
+        eng::TraceResult r = eng::TraceOutline(img);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        const levelgen::ArtCoverage cov = levelgen::MeasureArtCoverage(img, r.outline);
+        EXPECT_NEAR(cov.inside - cov.both, c.holeCells * 64, 16) << c.what;
+        EXPECT_LE(cov.opaque - cov.both, 40) << c.what; // the outline hugs the picture's edge
+        const std::string why = levelgen::CheckArtCoverage("thing", cov);
+        EXPECT_EQ(why.empty(), c.passes) << c.what << ": " << cov.iou;
+        if (!c.passes)
+        {
+            EXPECT_EQ(why.rfind("thing: ", 0), 0u) << why;
+            EXPECT_NE(why.find("at least 95 %"), std::string::npos) << why;
+        }
+    }
+
+    // The check reads the outline in the pipeline's stored frame: local units around the centre.
+    Image ring = FromArt({"####", "#..#", "#..#", "####"}, 16, 32); // 128 x 128, hole 32 x 32 px
+    const PolygonD square{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};      // the ring's outer edge at 32 px per unit
+    const levelgen::ArtCoverage cov =
+        levelgen::MeasureArtCoverage(ring, levelgen::ToTexturePixels(square, 128, 128, 32));
+    EXPECT_EQ(cov.inside, 64 * 64);
+    EXPECT_EQ(cov.both, 64 * 64 - 32 * 32);
+    EXPECT_DOUBLE_EQ(cov.iou, 0.75);
+    // An outline that misses the picture altogether overlaps nothing.
+    const PolygonD off{{1.5, 1.5}, {1.9, 1.5}, {1.9, 1.9}, {1.5, 1.9}};
+    EXPECT_EQ(levelgen::MeasureArtCoverage(ring, levelgen::ToTexturePixels(off, 128, 128, 32)).both, 0);
 }
 
 TEST(Levelgen, DifficultyRisesFromRoundToDentedAndThin)

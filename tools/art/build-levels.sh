@@ -10,7 +10,10 @@
 # Environment: LEVELGEN=path to a built levelgen (else it is built in $BUILD_DIR, default
 # build-art/ at the repository root); ART_LIST=another art list than tools/art/levels.txt (then
 # the catalogue is left alone). A picture that cannot be traced is reported and skipped; the run
-# then ends with status 1 after doing everything else.
+# then ends with status 1 after doing everything else. So is a picture with transparent holes or
+# gaps inside its outline (outline and opaque pixels overlap by less than 95 %): along the line
+# the game calls perfect its visible halves would differ. `levelgen coverage --assets assets`
+# measures the committed objects.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
