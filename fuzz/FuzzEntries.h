@@ -7,6 +7,9 @@
 #pragma once
 
 #include "content/LevelData.h"
+#include "framework/TagFile.h"
+#include "framework/TagLine.h"
+#include "framework/TagSyntax.h"
 #include "platform/io/Crypto.h"
 #include "platform/io/IoLog.h"
 #include "progress/Catalogue.h"
@@ -188,6 +191,75 @@ inline bool FuzzCatalogue(const std::uint8_t* data, std::size_t size)
                    "a special block's levels are found as 0 ... n-1 of that block");
         }
     }
+    return true;
+}
+
+// Tag text as the localiser and the cross-promotion list read it: a refusal names a line of
+// the text; an accepted text is a well-formed tree (every node in exactly one list, parents
+// set, section names valid, each section found again by its name), and every argument reader
+// copes with every argument. A line's name may be empty (a line that is only "" says so).
+inline void CheckTagDir(const fw::TagDir& d, int depth)
+{
+    Expect(depth <= 201, "sections nest no deeper than the parser allows");
+    Expect(d.m_lines.size() + d.m_dirs.size() == d.m_nodes.size(), "every node is a line or a section");
+    size_t line = 0, dir = 0;
+    for (const auto& n : d.m_nodes)
+    {
+        Expect(n->m_parent == &d, "a node's parent is the section holding it");
+        if (n->m_type == fw::TagNodeType::TYPE_TAGDIR)
+        {
+            const auto& sub = static_cast<const fw::TagDir&>(*n);
+            Expect(dir < d.m_dirs.size() && d.m_dirs[dir++] == &sub, "sections keep file order");
+            Expect(fw::tag::IsValidName(sub.m_name), "a section's name is a valid name");
+            Expect(d.GetDir(sub.m_name) != nullptr, "a section is found by its name");
+            CheckTagDir(sub, depth + 1);
+            continue;
+        }
+        const auto& l = static_cast<const fw::TagLine&>(*n);
+        Expect(line < d.m_lines.size() && d.m_lines[line++] == &l, "lines keep file order");
+        for (int i = 0; i <= l.ArgCount(); ++i)
+        {
+            std::string s;
+            Expect(l.GetArgString(i, s) == (i < l.ArgCount()), "every present argument reads as a string");
+            int32_t n32 = 0;
+            uint32_t u32 = 0;
+            int64_t n64 = 0;
+            float f = 0;
+            bool b = false;
+            eng::Vector2 v2;
+            eng::Vector3 v3;
+            eng::Color c;
+            fw::Quaternion q;
+            l.GetArgInt(i, n32);
+            l.GetArgDword(i, u32);
+            l.GetArgInt64(i, n64);
+            if (l.GetArgFloat(i, f))
+                Expect(std::isfinite(f), "a number read is finite");
+            l.GetArgBool(i, b);
+            l.GetArgVector2(i, v2);
+            l.GetArgVector3(i, v3);
+            l.GetArgColor(i, c);
+            if (l.GetArgQuaternion(i, q, true))
+                Expect(std::isfinite(q.x) && std::isfinite(q.w), "a normalised rotation is finite");
+        }
+    }
+}
+
+inline bool FuzzTagText(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text = Text(data, size);
+    fw::TagFile file;
+    const std::optional<fw::TagError> err = file.LoadFromData(text, "fuzz");
+    CheckTagDir(file.m_root, 0);
+    if (err)
+    {
+        Expect(!err->message.empty(), "a refused text says why");
+        const auto lines = std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r') +
+                           std::count(text.begin(), text.end(), '\0');
+        Expect(err->line >= 1 && err->line <= lines + 1, "a refusal names a line of the text");
+        return false;
+    }
+    Expect(fw::tag::IsValidName(file.m_root.m_name), "the root is named by the header");
     return true;
 }
 

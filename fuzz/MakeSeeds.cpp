@@ -244,16 +244,38 @@ Seeds CatalogueSeeds()
     };
 }
 
+Seeds TagTextSeeds()
+{
+    const std::string menu = ReadSource("assets/Text/Eng/Menu.txt");
+    const std::string nested = "Apps list\n{\n  Version 3\n  Game \"Tovara\" (1, 2, 3) [255 128 0 255]\n"
+                               "  Store\n  {\n    Url \"https://example.org/a b\" # comment\n    On yes\n  }\n}\n";
+    std::string deep = "M\n{\n";
+    for (int i = 0; i < 500; ++i)
+        deep += "S\n{\n";
+    return {
+        {"ok-menu", menu},
+        {"ok-nested", nested},
+        {"ok-crlf", Replace(Replace(nested, "\n{", "\r\n{"), "3\n", "3\r\n")},
+        {"ok-no-closing-brace", menu.substr(0, menu.rfind('}'))},
+        {"ok-nul-in-line", std::string("M\n{\nA 1\0B 2\n}", 13)},
+        {"bad-empty", ""},
+        {"bad-blank-first-line", "\n" + menu},
+        {"bad-comment-first-line", "// texts\n" + menu},
+        {"bad-no-brace", "Menu\nMB_YES \"Yes\"\n"},
+        {"bad-broken-sub-section", Replace(nested, "  Store\n", "  Store x y\n")},
+        {"bad-deep-nesting", deep},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(TOVARA_SOURCE_DIR) / "fuzz" / "corpus";
     const std::pair<const char*, Seeds> targets[] = {
-        {"fuzz_save_record", SaveRecordSeeds()},
-        {"fuzz_save_decoder", SaveDecoderSeeds()},
-        {"fuzz_level_data", LevelDataSeeds()},
-        {"fuzz_catalogue", CatalogueSeeds()},
+        {"fuzz_save_record", SaveRecordSeeds()}, {"fuzz_save_decoder", SaveDecoderSeeds()},
+        {"fuzz_level_data", LevelDataSeeds()},   {"fuzz_catalogue", CatalogueSeeds()},
+        {"fuzz_tag_text", TagTextSeeds()},
     };
     for (const auto& [target, seeds] : targets)
     {

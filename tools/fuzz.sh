@@ -4,10 +4,10 @@
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 #
 # SECONDS is the time per target (default 120); TARGET defaults to every target:
-# fuzz_save_decoder, fuzz_save_record, fuzz_level_data, fuzz_catalogue. Each runs on its
+# fuzz_save_decoder, fuzz_save_record, fuzz_level_data, fuzz_catalogue, fuzz_tag_text. Each runs on its
 # committed seeds (fuzz/corpus/<target>, only read) and a working corpus of the inputs it
-# found (build/fuzz/corpus/<target>, kept between runs), with the JSON dictionary
-# fuzz/json.dict. A crash, hang, leak or broken promise leaves its input in
+# found (build/fuzz/corpus/<target>, kept between runs), with its dictionary
+# fuzz/<target>.dict, else the JSON one fuzz/json.dict. A crash, hang, leak or broken promise leaves its input in
 # build/fuzz/artifacts/<target>/ and makes the script exit non-zero. Once the fault is fixed,
 # copy that input into fuzz/corpus/<target>/ so the corpus replay test (test_progress,
 # FuzzCorpus) keeps checking it in every build.
@@ -22,7 +22,7 @@ seconds=${1:-120}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_save_decoder fuzz_save_record fuzz_level_data fuzz_catalogue)
+  targets=(fuzz_save_decoder fuzz_save_record fuzz_level_data fuzz_catalogue fuzz_tag_text)
 fi
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not \"$seconds\"" >&2; exit 2 ;;
@@ -44,10 +44,12 @@ for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   artifacts="$build/artifacts/$t"
   mkdir -p "$work" "$artifacts"
+  dict="$root/fuzz/$t.dict"
+  [ -f "$dict" ] || dict="$root/fuzz/json.dict"
   echo "== $t: ${seconds}s"
   if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 ${FUZZ_ARGS:-} \
-      -dict="$root/fuzz/json.dict" -artifact_prefix="$artifacts/" "$work" "$seeds" \
+      -dict="$dict" -artifact_prefix="$artifacts/" "$work" "$seeds" \
       2>"$build/$t.log"; then
     failed+=("$t")
   fi

@@ -1,0 +1,109 @@
+#include "framework/Localizer.h"
+
+#include "framework/TagLine.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace fw
+{
+
+Localizer* Localizer::I = nullptr;
+
+void Localizer::Initialize()
+{
+    if (I)
+        return;
+    eng::GameObject::Create("theLocalizer")->AddComponent<Localizer>();
+}
+
+void Localizer::Awake()
+{
+    if (I && I != this)
+    {
+        eng::Destroy(gameObject());
+        return;
+    }
+    I = this;
+    eng::DontDestroyOnLoad(gameObject());
+    Add(kMenuTexts, false);
+}
+
+void Localizer::OnDestroy()
+{
+    if (I == this)
+        I = nullptr;
+}
+
+bool Localizer::Add(std::string_view sFileName, bool bDeferred)
+{
+    TagFile file;
+    m_lastError = file.ResourceLoad(sFileName);
+    if (m_lastError)
+    {
+        eng::LogError("Localizer: " + m_lastError->ToString());
+        return false;
+    }
+    return Take(file, bDeferred);
+}
+
+bool Localizer::AddFromData(std::string_view data, std::string_view source, bool bDeferred)
+{
+    TagFile file;
+    m_lastError = file.LoadFromData(data, source);
+    if (m_lastError)
+    {
+        eng::LogError("Localizer: " + m_lastError->ToString());
+        return false;
+    }
+    return Take(file, bDeferred);
+}
+
+bool Localizer::Take(const TagFile& file, bool bDeferred)
+{
+    bool any = false;
+    for (const TagLine* line : file.m_root.m_lines)
+    {
+        std::string text;
+        line->GetArgString(0, text);
+        if (bDeferred)
+            m_tempList.push_back({line->m_name, std::move(text)});
+        else
+            AddText(line->m_name, text);
+        any = true;
+    }
+    return any;
+}
+
+void Localizer::AddText(const std::string& sTag, std::string_view sText)
+{
+    std::string text;
+    text.reserve(sText.size());
+    for (size_t i = 0; i < sText.size(); ++i)
+    {
+        if (sText[i] == '\\' && i + 1 < sText.size() && sText[i + 1] == 'n')
+        {
+            text += '\n';
+            ++i;
+        }
+        else
+            text += sText[i];
+    }
+    m_dTags[sTag] = std::move(text);
+}
+
+void Localizer::FlushDeferred()
+{
+    std::vector<LocalizerTemp> list = std::move(m_tempList);
+    m_tempList.clear();
+    for (const LocalizerTemp& t : list)
+        AddText(t.m_tag, t.m_text);
+}
+
+std::string Localizer::GetText(std::string_view sTag) const
+{
+    const auto it = m_dTags.find(sTag);
+    return it == m_dTags.end() ? std::string() : it->second;
+}
+
+} // namespace fw

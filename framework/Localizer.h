@@ -1,0 +1,67 @@
+// The game's table of display texts by tag ("MB_YES" -> "Yes"). One object named
+// "theLocalizer" holds it for the whole run; the first one made loads the English menu texts
+// ("Text/Eng/Menu") and any later one removes itself. A text file that does not parse is
+// reported in the log with its file and line and leaves the table as it was; an unknown tag
+// reads as "".
+#pragma once
+
+#include "framework/TagFile.h"
+
+#include "platform/core/Component.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw
+{
+
+struct LocalizerTemp
+{
+    std::string m_tag;
+    std::string m_text;
+};
+
+class Localizer final : public eng::Component
+{
+  public:
+    static constexpr const char* kMenuTexts = "Text/Eng/Menu";
+
+    // The one localiser, or null before it is made.
+    static Localizer* I;
+    // Makes the object "theLocalizer" with its localiser unless there is one.
+    static void Initialize();
+
+    // Reads a tag text resource and takes every line directly inside its root section: the
+    // line's name is the tag, its first argument the text ("" without one). Deferred texts go to
+    // m_tempList instead of the table, until FlushDeferred. True when at least one line was
+    // taken; false (and a log line naming the file and line) when the text does not parse.
+    bool Add(std::string_view sFileName, bool bDeferred = false);
+    // The same for a text in memory; `source` names it in the log.
+    bool AddFromData(std::string_view data, std::string_view source, bool bDeferred = false);
+    // Stores a text, replacing an older one; "\n" written as backslash and n becomes a line break.
+    void AddText(const std::string& sTag, std::string_view sText);
+    // Moves the deferred texts into the table, in the order they were read.
+    void FlushDeferred();
+    // The text of a tag, or "" when the tag is unknown.
+    std::string GetText(std::string_view sTag) const;
+
+    // Why the last Add failed, if it did.
+    const std::optional<TagError>& lastError() const { return m_lastError; }
+
+    std::map<std::string, std::string, std::less<>> m_dTags;
+    std::vector<LocalizerTemp> m_tempList;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    bool Take(const TagFile& file, bool bDeferred);
+
+    std::optional<TagError> m_lastError;
+};
+
+} // namespace fw

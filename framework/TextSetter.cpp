@@ -1,0 +1,53 @@
+#include "framework/TextSetter.h"
+
+#include "platform/core/GameObject.h"
+
+namespace fw
+{
+
+bool TextSetter::OnValidate()
+{
+    m_text = nullptr;
+    m_tmpText = nullptr;
+    for (eng::Text* t : gameObject()->GetComponents<eng::Text>())
+    {
+        eng::Ref<eng::Text>& slot = t->supportRichText ? m_tmpText : m_text;
+        if (!slot)
+            slot = t;
+    }
+    return true;
+}
+
+eng::Text* TextSetter::Target() const
+{
+    if (eng::Text* t = m_text.Get())
+        return t;
+    return m_tmpText.Get();
+}
+
+std::optional<std::string> TextSetter::text() const
+{
+    if (const eng::Text* t = Target())
+        return t->text();
+    return std::nullopt;
+}
+
+void TextSetter::SetText(std::string s)
+{
+    if (eng::Text* t = Target())
+        t->SetText(std::move(s));
+}
+
+eng::Color TextSetter::GetColor() const
+{
+    const eng::Text* t = Target();
+    return t ? t->color : eng::Color::White();
+}
+
+void TextSetter::SetColor(eng::Color c)
+{
+    if (eng::Text* t = Target())
+        t->color = c;
+}
+
+} // namespace fw

@@ -1,0 +1,38 @@
+// Sets the text and colour of whichever text widget its object carries, so game code need not
+// know which kind a designer used: a plain text (rich markup off) or a rich one (markup on).
+// Both are found once, on validation. Reading prefers the plain widget, then the rich one;
+// writing goes to the plain one if there is one, else to the rich one, else nowhere.
+#pragma once
+
+#include "framework/AuthoredComponent.h"
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
+
+#include <optional>
+#include <string>
+
+namespace fw
+{
+
+class TextSetter final : public AuthoredComponent
+{
+  public:
+    eng::Ref<eng::Text> m_text;    // plain text widget on this object, or none
+    eng::Ref<eng::Text> m_tmpText; // rich text widget on this object, or none
+
+    bool OnValidate() override;
+
+    // None when the object has no text widget.
+    std::optional<std::string> text() const;
+    void SetText(std::string t);
+    // White when the object has no text widget.
+    eng::Color GetColor() const;
+    void SetColor(eng::Color c);
+
+  private:
+    eng::Text* Target() const;
+};
+
+} // namespace fw
