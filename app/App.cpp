@@ -39,6 +39,7 @@ class AppRunner
         h.scene = m_opt.scene;
         if (m_opt.verbose)
             h.onStep = [](std::string_view step) { StartupClock::Get().Mark(step); };
+        h.settings = m_opt.settings;
         std::string error;
         if (!m_game.Start(h, error))
         {

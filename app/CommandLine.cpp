@@ -36,6 +36,10 @@ std::string UsageText()
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --size WxH          window or surface size in pixels (default 540x960)\n"
            "  --scene NAME        start in the named scene\n"
+           "  --set KEY=VALUE     override a stored setting for this run (repeatable), for example\n"
+           "                      --set remote_config_url=http://127.0.0.1:8080/config.json\n"
+           "                      (also leaderboard_url, cross_promotion_list_url,\n"
+           "                      cross_promotion_video_url, store_page_url)\n"
            "  --verbose           log the start-up steps with their times, and the folders in use\n"
            "  --version           the game's version\n"
            "  --help              this text\n"
@@ -130,6 +134,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return r;
             if (!ParseSize(v, o.width, o.height))
                 r.error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), not '" + v + "'";
+        }
+        else if (a == "--set")
+        {
+            if (!value(v))
+                return r;
+            const std::size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0)
+                r.error = "--set needs KEY=VALUE, not '" + v + "'";
+            else
+                o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         }
         else
             r.error = "unknown option '" + a + "'";

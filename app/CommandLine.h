@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Options
@@ -19,6 +20,8 @@ struct Options
     int height = 960;
     std::string scene;    // start in this scene instead of the normal start-up
     bool verbose = false; // start-up step times and the folders in use, on standard error
+    // --set KEY=VALUE: stored settings overridden for this run only, in command-line order.
+    std::vector<std::pair<std::string, std::string>> settings;
     bool help = false;
     bool version = false;
 };

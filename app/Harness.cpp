@@ -36,6 +36,9 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     eng::SetIoLogSink([](std::string_view line) { eng::Log(line); }); // one log, one switch
     eng::SetDataDir(o.dataDir);
     eng::Settings::Get().SetFolder(eng::DataDir());
+    eng::Settings::Get().ClearOverrides();
+    for (const auto& [key, value] : o.settings)
+        eng::Settings::Get().SetOverride(key, value);
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
     const bool ok = o.headless ? dev.OpenHeadless(o.width, o.height) : dev.OpenWindow("Tovara", o.width, o.height);

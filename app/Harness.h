@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct HarnessOptions
 {
@@ -20,6 +22,8 @@ struct HarnessOptions
     std::string scene;            // empty: the game's start scene
     // Told the name of each start-up step as it ends (the start-up timing log).
     std::function<void(std::string_view)> onStep;
+    // Stored settings overridden for this run only (--set KEY=VALUE).
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 class Harness

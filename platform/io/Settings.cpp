@@ -65,6 +65,13 @@ std::string Settings::FilePath() const
 int Settings::GetInt(std::string_view key, int def) const
 {
     std::lock_guard lock(m_mutex);
+    if (auto o = m_overrides.find(key); o != m_overrides.end())
+    {
+        int v = 0;
+        const char* end = o->second.data() + o->second.size();
+        auto [p, ec] = std::from_chars(o->second.data(), end, v);
+        return ec == std::errc{} && p == end ? v : def;
+    }
     auto it = m_values.find(key);
     if (it == m_values.end() || !std::holds_alternative<int>(it->second))
         return def;
@@ -74,6 +81,13 @@ int Settings::GetInt(std::string_view key, int def) const
 float Settings::GetFloat(std::string_view key, float def) const
 {
     std::lock_guard lock(m_mutex);
+    if (auto o = m_overrides.find(key); o != m_overrides.end())
+    {
+        float v = 0;
+        const char* end = o->second.data() + o->second.size();
+        auto [p, ec] = std::from_chars(o->second.data(), end, v);
+        return ec == std::errc{} && p == end && std::isfinite(v) ? v : def;
+    }
     auto it = m_values.find(key);
     if (it == m_values.end() || !std::holds_alternative<float>(it->second))
         return def;
@@ -83,6 +97,8 @@ float Settings::GetFloat(std::string_view key, float def) const
 std::string Settings::GetString(std::string_view key, std::string_view def) const
 {
     std::lock_guard lock(m_mutex);
+    if (auto o = m_overrides.find(key); o != m_overrides.end())
+        return o->second;
     auto it = m_values.find(key);
     if (it == m_values.end() || !std::holds_alternative<std::string>(it->second))
         return std::string(def);
@@ -134,7 +150,21 @@ bool Settings::Set(std::string_view key, Value value)
 bool Settings::HasKey(std::string_view key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_values.find(key) != m_values.end();
+    return m_overrides.find(key) != m_overrides.end() || m_values.find(key) != m_values.end();
+}
+
+void Settings::SetOverride(std::string_view key, std::string_view value)
+{
+    if (!ValidKey(key, "SetOverride"))
+        return;
+    std::lock_guard lock(m_mutex);
+    m_overrides[std::string(key)] = std::string(value);
+}
+
+void Settings::ClearOverrides()
+{
+    std::lock_guard lock(m_mutex);
+    m_overrides.clear();
 }
 
 void Settings::DeleteKey(std::string_view key)

@@ -42,6 +42,12 @@ class Settings
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+
+    // A value for this run only (the command line's --set KEY=VALUE): reads of the key give it,
+    // converted to the type asked for (a text that is not such a number reads as the default),
+    // whatever is stored; writes still change the stored value, and the file never sees it.
+    void SetOverride(std::string_view key, std::string_view value);
+    void ClearOverrides();
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -62,6 +68,7 @@ class Settings
     mutable std::mutex m_mutex;
     std::string m_folder;
     std::map<std::string, Value, std::less<>> m_values;
+    std::map<std::string, std::string, std::less<>> m_overrides;
     bool m_dirty = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -22,6 +23,13 @@ struct Transfer
     bool tooLarge = false;
     std::function<bool()> shouldAbort;
 };
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -59,7 +67,12 @@ Web& Web::Get()
     return web;
 }
 
-Web::Web(WebOptions options) : m_options(options) { InitCurlOnce(); }
+Web::Web(WebOptions options) : m_options(options)
+{
+    if (m_options.workers < 1)
+        m_options.workers = 1;
+    InitCurlOnce();
+}
 
 Web::~Web()
 {
@@ -68,17 +81,24 @@ Web::~Web()
         m_stop = true;
     }
     m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread& t : m_threads)
+        if (t.joinable())
+            t.join();
 }
 
 Web::RequestId Web::Download(std::string url, Handler onDone)
 {
+    return Send(WebRequest{.url = std::move(url)}, std::move(onDone));
+}
+
+Web::RequestId Web::Send(WebRequest request, Handler onDone)
+{
     std::lock_guard lock(m_mutex);
     const RequestId id = m_nextId++;
-    m_jobs.push_back(Job{id, std::move(url), std::move(onDone)});
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { Worker(); });
+    m_jobs.push_back(Job{id, std::move(request), std::move(onDone)});
+    const std::size_t busy = m_running.size() + m_jobs.size();
+    if (m_threads.size() < static_cast<std::size_t>(m_options.workers) && busy > m_threads.size())
+        m_threads.emplace_back([this] { Worker(); });
     m_wake.notify_one();
     return id;
 }
@@ -86,9 +106,9 @@ Web::RequestId Web::Download(std::string url, Handler onDone)
 void Web::Cancel(RequestId id)
 {
     std::lock_guard lock(m_mutex);
-    if (id != 0 && id == m_running)
+    if (auto it = m_running.find(id); it != m_running.end())
     {
-        m_abortRunning = true;
+        it->second = true;
         return;
     }
     std::erase_if(m_jobs, [id](const Job& j) { return j.id == id; });
@@ -124,13 +144,16 @@ int Web::Pump()
 int Web::Pending() const
 {
     std::lock_guard lock(m_mutex);
-    return static_cast<int>(m_jobs.size() + m_done.size()) + (m_running ? 1 : 0);
+    return static_cast<int>(m_jobs.size() + m_done.size() + m_running.size());
 }
 
-bool Web::ShouldAbort() const
+bool Web::ShouldAbort(RequestId id) const
 {
     std::lock_guard lock(m_mutex);
-    return m_stop || m_abortRunning;
+    if (m_stop)
+        return true;
+    auto it = m_running.find(id);
+    return it != m_running.end() && it->second;
 }
 
 void Web::Worker()
@@ -143,22 +166,22 @@ void Web::Worker()
             return;
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
-        m_running = job.id;
-        m_abortRunning = false;
+        m_running[job.id] = false;
         lock.unlock();
 
-        WebResponse response = Fetch(job.url);
+        WebResponse response = Fetch(job.request, job.id);
 
         lock.lock();
-        if (!m_abortRunning && !m_stop)
+        const bool aborted = m_running[job.id];
+        m_running.erase(job.id);
+        if (!aborted && !m_stop)
             m_done.push_back(Done{job.id, std::move(job.onDone), std::move(response)});
-        m_running = 0;
-        m_abortRunning = false;
     }
 }
 
-WebResponse Web::Fetch(const std::string& url)
+WebResponse Web::Fetch(const WebRequest& request, RequestId id)
 {
+    const std::string& url = request.url;
     WebResponse r;
     if (url.empty())
     {
@@ -171,22 +194,33 @@ WebResponse Web::Fetch(const std::string& url)
         r.error = url + ": not an http://, https:// or file:// address";
         return r;
     }
+    const bool sendsBody = !request.method.empty() && Upper(request.method) != "GET";
+    if (sendsBody && url.rfind("file:", 0) == 0)
+    {
+        r.error = url + ": cannot send to a file address";
+        return r;
+    }
     CURL* curl = curl_easy_init();
     if (!curl)
     {
         r.error = "cannot start a web request";
         return r;
     }
-    Transfer t{.body = &r.bytes, .maxBytes = m_options.maxBytes, .shouldAbort = [this] { return ShouldAbort(); }};
+    const std::size_t maxBytes = std::min(request.maxBytes.value_or(m_options.maxBytes), m_options.maxBytes);
+    const long timeoutMs = std::min(request.timeoutMs.value_or(m_options.timeoutMs), m_options.timeoutMs);
+    Transfer t{.body = &r.bytes, .maxBytes = maxBytes, .shouldAbort = [this, id] { return ShouldAbort(id); }};
     char errorBuf[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, m_options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, m_options.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_options.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // required on a worker thread
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tovara");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -195,14 +229,26 @@ WebResponse Web::Fetch(const std::string& url)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuf);
+    if (sendsBody)
+    {
+        headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, Upper(request.method).c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    char* type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        r.contentType = type;
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
     if (t.tooLarge)
     {
-        r.error = url + ": response larger than " + std::to_string(m_options.maxBytes) + " bytes";
+        r.error = url + ": response larger than " + std::to_string(maxBytes) + " bytes";
         r.bytes.clear();
     }
     else if (code != CURLE_OK)
@@ -213,6 +259,10 @@ WebResponse Web::Fetch(const std::string& url)
     else if (r.status >= 400)
     {
         r.error = url + ": HTTP " + std::to_string(r.status);
+    }
+    else if (r.status >= 300)
+    {
+        r.error = url + ": redirected more than " + std::to_string(m_options.maxRedirects) + " times";
     }
     else
     {

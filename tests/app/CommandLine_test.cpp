@@ -10,9 +10,14 @@
 
 TEST(CommandLine, ParsesEveryOption)
 {
-    ParseResult r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed", "7",
-                                      "--frames", "60", "--script", "-", "--screenshot", "a.png", "--size", "300x500",
-                                      "--scene", "DemoScene", "--verbose", "--version"});
+    ParseResult r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x",
+                                      "--fixed-dt", "0.02",       "--seed",
+                                      "7",          "--frames",   "60",
+                                      "--script",   "-",          "--screenshot",
+                                      "a.png",      "--size",     "300x500",
+                                      "--scene",    "DemoScene",  "--verbose",
+                                      "--version",  "--set",      "leaderboard_url=http://127.0.0.1:9/x?a=b",
+                                      "--set",      "empty="});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +32,8 @@ TEST(CommandLine, ParsesEveryOption)
     EXPECT_EQ(o.scene, "DemoScene");
     EXPECT_TRUE(o.verbose);
     EXPECT_TRUE(o.version);
+    using KV = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.settings, (std::vector<KV>{{"leaderboard_url", "http://127.0.0.1:9/x?a=b"}, {"empty", ""}}));
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearReason)
@@ -46,6 +53,8 @@ TEST(CommandLine, RejectsBadInputWithAClearReason)
         {{"--size", "100"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "4x4"}, "--size needs WIDTHxHEIGHT"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--set", "novalue"}, "--set needs KEY=VALUE"},
+        {{"--set", "=x"}, "--set needs KEY=VALUE"},
     };
     for (const Case& c : cases)
     {

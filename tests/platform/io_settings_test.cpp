@@ -196,3 +196,33 @@ TEST_F(SettingsTest, SetFolderSavesPendingChangesThenReadsTheNewFolder)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(SettingsTest, OverridesWinForThisRunAndNeverReachTheFile)
+{
+    {
+        eng::Settings s(m_dir.string());
+        s.SetString("store_page_url", "https://stored.example/");
+        s.SetInt("rating_pop_up", 3);
+        s.SetOverride("store_page_url", "http://127.0.0.1:1/page");
+        s.SetOverride("rating_pop_up", "7");
+        s.SetOverride("ratio", "0.5");
+        s.SetOverride("bad_int", "seven");
+        EXPECT_EQ(s.GetString("store_page_url"), "http://127.0.0.1:1/page");
+        EXPECT_EQ(s.GetInt("rating_pop_up"), 7);
+        EXPECT_EQ(s.GetString("rating_pop_up"), "7");
+        EXPECT_FLOAT_EQ(s.GetFloat("ratio"), 0.5f);
+        EXPECT_EQ(s.GetInt("ratio", -1), -1);
+        EXPECT_EQ(s.GetInt("bad_int", 4), 4);
+        EXPECT_TRUE(s.HasKey("bad_int"));
+        s.SetInt("rating_pop_up", 9); // the stored value changes; the run still reads 7
+        EXPECT_EQ(s.GetInt("rating_pop_up"), 7);
+        ASSERT_TRUE(s.Save());
+    }
+    eng::Settings again(m_dir.string());
+    EXPECT_EQ(again.GetString("store_page_url"), "https://stored.example/");
+    EXPECT_EQ(again.GetInt("rating_pop_up"), 9);
+    EXPECT_FALSE(again.HasKey("bad_int"));
+}
+} // namespace

@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "support/HttpTestServer.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,87 +19,7 @@ using namespace std::chrono_literals;
 namespace
 {
 
-// A tiny HTTP server on 127.0.0.1 with a fixed reply per path. "/hang" accepts and never answers.
-class LoopbackServer
-{
-  public:
-    explicit LoopbackServer(std::map<std::string, std::string> replies) : m_replies(std::move(replies))
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 16) != 0)
-            return;
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~LoopbackServer()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        for (int fd : m_held)
-            ::close(fd);
-        ::close(m_listen);
-    }
-
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    int Requests() const { return m_requests; }
-    bool Running() const { return m_port != 0; }
-
-    static std::string Reply(int status, const std::string& body)
-    {
-        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
-    }
-
-  private:
-    void Serve()
-    {
-        while (!m_stop)
-        {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int fd = ::accept(m_listen, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos)
-            {
-                const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-                if (n <= 0)
-                    break;
-                request.append(buf, static_cast<std::size_t>(n));
-            }
-            ++m_requests;
-            const std::size_t start = request.find(' ') + 1;
-            const std::string path = request.substr(start, request.find(' ', start) - start);
-            if (path == "/hang")
-            {
-                m_held.push_back(fd);
-                continue;
-            }
-            auto it = m_replies.find(path);
-            const std::string reply = it != m_replies.end() ? it->second : Reply(404, "no such page");
-            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(fd);
-        }
-    }
-
-    std::map<std::string, std::string> m_replies;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_requests{0};
-    std::vector<int> m_held;
-    std::thread m_thread;
-};
+using testsupport::HttpAnswer;
 
 // Waits for something the worker or server does; the deadline only guards against a hang.
 template <class Pred> bool WaitUntil(Pred pred)
@@ -143,18 +60,20 @@ eng::WebResponse FetchOne(eng::Web& web, const std::string& url)
 class WebTest : public ::testing::Test
 {
   protected:
-    WebTest()
-        : server({{"/list.txt", LoopbackServer::Reply(200, "APP a b 1\nAPP c d 2\n")},
-                  {"/video.bin", LoopbackServer::Reply(200, std::string("\0\1\2\0\xff", 5))},
-                  {"/big", LoopbackServer::Reply(200, std::string(5000, 'x'))},
-                  {"/broken", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
-                  {"/moved", "HTTP/1.1 302 Found\r\nLocation: /list.txt\r\nContent-Length: 0\r\n\r\n"},
-                  {"/error", LoopbackServer::Reply(500, "oops")}})
+    void SetUp() override
     {
+        ASSERT_TRUE(server.Running());
+        server.Set("/list.txt", {.body = "APP a b 1\nAPP c d 2\n", .contentType = "text/plain"});
+        server.Set("/video.bin", {.body = std::string("\0\1\2\0\xff", 5), .contentType = "video/mp4"});
+        server.Set("/big", {.generatedBytes = 5000});
+        server.Set("/broken", {.body = std::string(100, 'v'), .resetAfter = 5});
+        server.Set("/moved", {.status = 302, .headers = {{"Location", "/list.txt"}}});
+        server.Set("/loop", {.status = 302, .headers = {{"Location", "/loop"}}});
+        server.Set("/error", {.status = 500, .body = "oops", .contentType = "text/plain"});
+        server.Set("/hang", {.delayMs = 60000});
     }
-    void SetUp() override { ASSERT_TRUE(server.Running()); }
 
-    LoopbackServer server;
+    testsupport::HttpTestServer server;
 };
 
 TEST_F(WebTest, TextAndBytesComeBackThroughPump)
@@ -185,7 +104,7 @@ TEST_F(WebTest, CallbacksRunOnlyInsidePumpOnTheCallingThread)
                      called = true;
                  });
     // Give the worker ample time; without Pump nothing is delivered.
-    ASSERT_TRUE(WaitUntil([&] { return server.Requests() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return server.Count("/hang") + server.Count("/list.txt") > 0; }));
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(called);
     EXPECT_EQ(web.Pending(), 1);
@@ -207,6 +126,7 @@ TEST_F(WebTest, FailuresCarryAnErrorText)
         {server.Url("/hang"), "timed out"},
         {server.Url("/big"), "larger than 1000"},
         {server.Url("/broken"), "/broken"},
+        {server.Url("/loop"), "/loop"},
         {"", "no address"},
         {"not a url at all", "not an http"},
         {"example.invalid/list.txt", "not an http"},
@@ -222,6 +142,72 @@ TEST_F(WebTest, FailuresCarryAnErrorText)
     }
     // An error reply still hands over its body.
     EXPECT_EQ(FetchOne(web, server.Url("/error")).Text(), "oops");
+}
+
+TEST_F(WebTest, PostSendsItsBodyAndTypeAndReadsTheAnswer)
+{
+    server.Handle("/scores", [](const testsupport::HttpRequestSeen& r)
+                  { return HttpAnswer{.status = r.method == "POST" ? 201 : 405, .body = "got " + r.body}; });
+    eng::Web web;
+    eng::WebResponse got;
+    web.Send({.url = server.Url("/scores"), .method = "post", .body = R"({"score":30})"},
+             [&](const eng::WebResponse& r) { got = r; });
+    PumpUntilIdle(web);
+    EXPECT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.status, 201);
+    EXPECT_EQ(got.Text(), R"(got {"score":30})");
+    EXPECT_EQ(got.contentType, "application/json");
+    ASSERT_EQ(server.Count("/scores"), 1);
+    EXPECT_EQ(server.Seen().back().body, R"({"score":30})");
+
+    eng::WebResponse file = FetchOne(web, "file:///tmp/x");
+    web.Send({.url = "file:///tmp/x", .method = "POST", .body = "x"}, [&](const eng::WebResponse& r) { file = r; });
+    PumpUntilIdle(web);
+    EXPECT_FALSE(file.ok);
+    EXPECT_NE(file.error.find("cannot send"), std::string::npos) << file.error;
+}
+
+TEST_F(WebTest, ARequestCanOnlyTightenTheLimits)
+{
+    server.Set("/slow", {.body = "late", .delayMs = 1500});
+    eng::Web web(eng::WebOptions{.timeoutMs = 5000, .maxBytes = 4000});
+    struct
+    {
+        eng::WebRequest request;
+        const char* errorPart; // null: succeeds
+    } cases[] = {
+        {{.url = server.Url("/slow"), .timeoutMs = 200}, "timed out"},
+        {{.url = server.Url("/big"), .maxBytes = 100}, "larger than 100"},
+        {{.url = server.Url("/big"), .maxBytes = 1u << 30}, "larger than 4000"},
+        {{.url = server.Url("/list.txt"), .timeoutMs = 60000, .maxBytes = 100}, nullptr},
+    };
+    for (auto& c : cases)
+    {
+        eng::WebResponse got;
+        web.Send(c.request, [&](const eng::WebResponse& r) { got = r; });
+        PumpUntilIdle(web);
+        if (!c.errorPart)
+        {
+            EXPECT_TRUE(got.ok) << got.error;
+            continue;
+        }
+        EXPECT_FALSE(got.ok) << c.request.url;
+        EXPECT_TRUE(got.bytes.empty()) << c.request.url;
+        EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << got.error;
+    }
+}
+
+TEST_F(WebTest, ASlowAnswerDoesNotHoldBackAQuickOne)
+{
+    server.Set("/slow", {.body = "late", .delayMs = 1200});
+    eng::Web web;
+    std::vector<std::string> order;
+    web.Download(server.Url("/slow"), [&](const eng::WebResponse& r) { order.push_back(r.Text()); });
+    web.Download(server.Url("/list.txt"), [&](const eng::WebResponse&) { order.push_back("quick"); });
+    PumpUntilIdle(web);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], "quick");
+    EXPECT_EQ(order[1], "late");
 }
 
 TEST_F(WebTest, FileAddressesAreRead)
@@ -249,7 +235,7 @@ TEST_F(WebTest, RetryFromInsideACallbackIsServedOnALaterPump)
     web.Download(server.Url("/missing"), retry);
     PumpUntilIdle(web);
     EXPECT_EQ(attempts, 5);
-    EXPECT_EQ(server.Requests(), 5);
+    EXPECT_EQ(server.Count("/missing"), 5);
 }
 
 TEST_F(WebTest, CancelledRequestsNeverCallBack)
@@ -262,7 +248,7 @@ TEST_F(WebTest, CancelledRequestsNeverCallBack)
     const auto queued = web.Download(server.Url("/list.txt"), [&](const eng::WebResponse&) { queuedCalled = true; });
     web.Download(server.Url("/list.txt"), [&](const eng::WebResponse&) { laterCalled = true; });
     web.Cancel(queued);
-    ASSERT_TRUE(WaitUntil([&] { return server.Requests() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return server.Count("/hang") > 0; }));
     web.Cancel(hang); // aborts the running transfer long before its timeout
     PumpUntilIdle(web);
     EXPECT_FALSE(hangCalled);
@@ -276,7 +262,7 @@ TEST_F(WebTest, DestroyingTheDownloaderAbortsATransferInProgress)
     {
         eng::Web web(eng::WebOptions{.timeoutMs = 60000});
         web.Download(server.Url("/hang"), [&](const eng::WebResponse&) { called = true; });
-        ASSERT_TRUE(WaitUntil([&] { return server.Requests() > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return server.Count("/hang") > 0; }));
     } // must not wait out the minute
     EXPECT_FALSE(called);
 }
