@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
 #include "platform/core/Time.h"
@@ -72,6 +73,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     hooks.afterFrame = []
     {
         eng::Web::Get().Pump();
+        eng::MainThreadQueue::Get().RunPending();
         eng::Audio::Update();
         eng::Settings::Get().Flush();
     };
@@ -105,6 +107,7 @@ void Harness::Stop()
     eng::Settings::Get().Flush();
     eng::SceneManager::Get().Reset();
     eng::Engine::Get().hooks() = {};
+    eng::MainThreadQueue::Get().Clear();
     eng::Input::Reset();
     eng::Audio::Shutdown();
     eng::Haptics::Shutdown();

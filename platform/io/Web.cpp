@@ -243,6 +243,9 @@ WebResponse Web::Fetch(const WebRequest& request, RequestId id)
     char* type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         r.contentType = type;
+    curl_off_t retry = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retry) == CURLE_OK && retry > 0)
+        r.retryAfterSeconds = static_cast<long>(std::min<curl_off_t>(retry, 7 * 24 * 3600));
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
 

@@ -29,6 +29,7 @@ struct WebResponse
     long status = 0;                 // HTTP status; 0 for file:// or when nothing came back
     std::string error;               // empty when ok
     std::string contentType;         // as the server sent it, empty when it sent none
+    long retryAfterSeconds = 0;      // the server's Retry-After (seconds), 0 when none
     std::vector<std::uint8_t> bytes; // the body; also kept for HTTP error replies
 
     std::string Text() const { return std::string(bytes.begin(), bytes.end()); }

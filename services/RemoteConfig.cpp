@@ -1,0 +1,102 @@
+#include "services/RemoteConfig.h"
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "services/RemoteValues.h"
+
+namespace game
+{
+namespace
+{
+eng::Ref<RemoteConfig>& Current()
+{
+    static eng::Ref<RemoteConfig> r;
+    return r;
+}
+} // namespace
+
+RemoteConfig* RemoteConfig::Instance()
+{
+    RemoteConfig* m = Current().Get();
+    return m && !m->IsBeingDestroyed() ? m : nullptr;
+}
+
+std::map<std::string, nlohmann::json>& RemoteConfig::RemoteConfigDefaults()
+{
+    static std::map<std::string, nlohmann::json> defaults;
+    return defaults;
+}
+
+void RemoteConfig::AddDefaultRemoteCfg(const std::string& key, nlohmann::json value)
+{
+    if (RemoteConfigDefaults().emplace(key, std::move(value)).second)
+        eng::Log("Added remote key: " + key);
+}
+
+void RemoteConfig::Awake()
+{
+    if (RemoteConfig* other = Instance(); other && other != this)
+    {
+        eng::Destroy(gameObject());
+        return;
+    }
+    Current() = eng::Ref<RemoteConfig>(this);
+    eng::DontDestroyOnLoad(gameObject());
+}
+
+void RemoteConfig::OnDestroy()
+{
+    if (Current().Get() == this)
+        Current() = {};
+}
+
+void RemoteConfig::Start()
+{
+    if (Instance() != this)
+        return;
+    PreSetupService();
+    m_initialized = false;
+    dependencyStatus = m_client->CheckDependencies();
+    if (dependencyStatus == eng::RemoteDependencyStatus::Available)
+        InitializeService();
+    else
+    {
+        eng::Ref<RemoteConfig> self(this);
+        m_client->FixDependencies(
+            [self](eng::RemoteDependencyStatus)
+            {
+                RemoteConfig* m = self.Get();
+                if (!m)
+                    return;
+                m->dependencyStatus = m->m_client->CheckDependencies();
+                if (m->dependencyStatus == eng::RemoteDependencyStatus::Available)
+                {
+                    m->InitializeService();
+                    return;
+                }
+                m->m_initialized = true;
+                m->m_initializeFailed = true;
+                eng::LogError("Could not resolve all remote configuration dependencies: " +
+                              std::to_string(static_cast<int>(m->dependencyStatus)));
+            });
+    }
+    StartCoroutine(FetchAfterASecond());
+}
+
+eng::Co RemoteConfig::FetchAfterASecond()
+{
+    co_await eng::Seconds(1.0f);
+    RemoteValues::FetchDataAsync(*this);
+}
+
+void RemoteConfig::InitializeService()
+{
+    m_client->SetDefaults(RemoteConfigDefaults());
+    eng::Log("RemoteConfig configured and ready!");
+    m_initialized = true;
+}
+
+void RemoteConfig::OnRemoteConfigComplete(bool) {}
+
+} // namespace game
