@@ -9,6 +9,7 @@
 #include "platform/core/StateReport.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "progress/ProgressStore.h"
+#include "services/OutsideServices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,7 @@ void RegisterGameState()
 {
     auto& r = eng::StateReport::Get();
     r.Set("mode", [] { return json(ModeName(LevelController::m_mode)); });
+    r.Set("services", [] { return ServicesState(); });
     r.Set("level",
           []() -> json
           {

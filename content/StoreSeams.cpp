@@ -6,6 +6,7 @@
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
 #include "progress/StoredCounters.h"
+#include "services/OutsideServices.h"
 
 namespace game
 {
@@ -124,6 +125,7 @@ bool StartGameLoader(std::string& error)
         LevelServices::progress = std::make_shared<StoreProgress>();
     }
     rm->CheckUnlocks();
+    StartOutsideServices();
     return true;
 }
 

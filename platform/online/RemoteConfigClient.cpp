@@ -98,7 +98,8 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
             if (r.status == 429)
             {
                 m_info.reason = FetchFailureReason::Throttled;
-                m_info.throttleEndMs = NowMs() + (r.retryAfterSeconds > 0 ? r.retryAfterSeconds : m_options.defaultThrottleSeconds) * 1000;
+                m_info.throttleEndMs =
+                    NowMs() + (r.retryAfterSeconds > 0 ? r.retryAfterSeconds : m_options.defaultThrottleSeconds) * 1000;
                 m_info.detail = "throttled by the server";
                 return Finish(FetchOutcome::Failed);
             }

@@ -60,16 +60,16 @@ struct FetchInfo
 {
     LastFetchStatus status = LastFetchStatus::Failure;
     FetchFailureReason reason = FetchFailureReason::None;
-    std::string detail;            // why the last fetch failed, for the log
-    std::int64_t fetchTimeMs = 0;  // wall-clock time of the last successful fetch (ms since 1970)
+    std::string detail;             // why the last fetch failed, for the log
+    std::int64_t fetchTimeMs = 0;   // wall-clock time of the last successful fetch (ms since 1970)
     std::int64_t throttleEndMs = 0; // when throttled: no request before this time
 };
 
 struct RemoteConfigOptions
 {
-    long timeoutMs = 10000;                  // one fetch, start to end
-    std::size_t maxBytes = 256 * 1024;       // a larger document fails the fetch
-    long defaultThrottleSeconds = 60;        // a 429 without a usable Retry-After
+    long timeoutMs = 10000;            // one fetch, start to end
+    std::size_t maxBytes = 256 * 1024; // a larger document fails the fetch
+    long defaultThrottleSeconds = 60;  // a 429 without a usable Retry-After
 };
 
 class RemoteConfigClient

@@ -1,0 +1,43 @@
+#include "services/OutsideServices.h"
+
+#include "platform/online/RemoteConfigClient.h"
+#include "services/AdsConfig.h"
+#include "services/RemoteConfigService.h"
+#include "services/RemoteValues.h"
+
+namespace game
+{
+namespace
+{
+nlohmann::json RemoteConfigState()
+{
+    std::string status = "not started";
+    if (RemoteConfig* m = RemoteConfig::Instance())
+    {
+        const eng::FetchInfo& info = m->m_client->Info();
+        if (RemoteValues::IsPending)
+            status = "pending";
+        else if (auto* s = dynamic_cast<RemoteConfigService*>(m); s && s->lastResult() != "none")
+            status = info.status == eng::LastFetchStatus::Success
+                         ? "fetched"
+                         : (info.reason == eng::FetchFailureReason::Throttled ? "throttled" : "failed: " + info.detail);
+        else
+            status = "waiting";
+    }
+    return {{"status", status},
+            {"values",
+             {{AdsConfig::RATING_POP_UP, AdsConfig::GetRatingPopUp()},
+              {AdsConfig::PLEASE_RATE_POP_UP, AdsConfig::GetPleaseRatePopUp()},
+              {AdsConfig::DEFAULT_MODE, AdsConfig::GetDefaultMode()}}}};
+}
+} // namespace
+
+void StartOutsideServices()
+{
+    AdsConfig::Get();
+    RemoteConfigService::CreateIfMissing();
+}
+
+nlohmann::json ServicesState() { return {{"remoteConfig", RemoteConfigState()}}; }
+
+} // namespace game
