@@ -1,0 +1,34 @@
+#include "framework/ListAutoResize.h"
+
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace fw
+{
+
+float ListAutoResize::Width(float listWidth, float minSize, float itemSize, float extra)
+{
+    return std::max(minSize, listWidth - itemSize + extra);
+}
+
+void ListAutoResize::Awake()
+{
+    if (!m_rect)
+        m_rect = GetComponent<eng::RectTransform>();
+}
+
+void ListAutoResize::Update() { Resize(); }
+
+void ListAutoResize::Resize()
+{
+    eng::RectTransform* own = m_rect.Get();
+    const eng::RectTransform* list = m_holderList.Get();
+    if (!own || !list)
+        return;
+    const float w = Width(list->size().x, m_fXMinSize, m_fItemSize, m_fExtra);
+    if (own->size().x != w)
+        own->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, w);
+}
+
+} // namespace fw

@@ -1,0 +1,33 @@
+// A background that grows with the list it holds: every frame its width becomes the list's
+// width less one item plus an extra margin, and never less than a minimum.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace eng
+{
+class RectTransform;
+}
+
+namespace fw
+{
+
+class ListAutoResize final : public eng::Component
+{
+  public:
+    eng::Ref<eng::RectTransform> m_holderList; // the list
+    eng::Ref<eng::RectTransform> m_rect;       // this background (its own rectangle by default)
+    float m_fXMinSize = 450;
+    float m_fItemSize = 0;
+    float m_fExtra = 0;
+
+    static float Width(float listWidth, float minSize, float itemSize, float extra);
+    void Resize();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+};
+
+} // namespace fw

@@ -1,0 +1,15 @@
+#include "framework/NotchMarker.h"
+
+namespace fw
+{
+
+namespace
+{
+bool g_notched = false;
+} // namespace
+
+bool NotchMarker::IsNotched() { return g_notched; }
+
+void NotchMarker::SetNotchedForTesting(bool notched) { g_notched = notched; }
+
+} // namespace fw

@@ -1,0 +1,21 @@
+// Whether the screen has a notch that covers its top edge. This build runs on screens without
+// one, so it reports false unless a test or tool says otherwise; the objects below switch on it.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace fw
+{
+
+class NotchMarker final : public eng::Component
+{
+  public:
+    // How far the notch reaches into the screen, in world units, where there is one.
+    float m_offset = -40;
+
+    static bool IsNotched();
+    // For tests and screenshot tools: make the next objects lay out as on a notched screen.
+    static void SetNotchedForTesting(bool notched);
+};
+
+} // namespace fw

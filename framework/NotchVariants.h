@@ -1,0 +1,22 @@
+// An object authored twice, for a plain screen and for a notched one: when it starts, the
+// variant that fits the screen is shown and the other one hidden.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+namespace fw
+{
+
+class NotchVariants final : public eng::Component
+{
+  public:
+    eng::Ref<eng::GameObject> m_defaultObj;
+    eng::Ref<eng::GameObject> m_notchedObj;
+
+  protected:
+    void Start() override;
+};
+
+} // namespace fw

@@ -1,0 +1,22 @@
+// Shows its image's sprite nine-sliced: the borders (left, bottom, right, top, in texture
+// pixels) keep their size and the middle stretches with the box. Made once, when it starts,
+// from the same texture and rectangle.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+
+namespace fw
+{
+
+class SlicedImage final : public eng::Component
+{
+  public:
+    eng::SpriteBorder m_border;
+    bool m_started = false;
+
+  protected:
+    void Start() override;
+};
+
+} // namespace fw
