@@ -7,11 +7,14 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiScreen.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game
@@ -29,6 +32,13 @@ eng::Canvas* RadiusPicker::pageCanvas() const
 void RadiusPicker::OnEnable()
 {
     BaseRaycaster::OnEnable();
+    if (m_overlayPass < 0)
+        m_overlayPass = eng::Graphics::AddOverlayPass(
+            [r = eng::Ref<RadiusPicker>(this)]
+            {
+                if (const RadiusPicker* p = r.Get(); p && p->m_debugDrawTouchRadius)
+                    p->DrawTouchRadii();
+            });
     if (RadiusPickerSet* set = RadiusPickerSet::instance())
         set->AddToList(this);
 }
@@ -36,6 +46,9 @@ void RadiusPicker::OnEnable()
 void RadiusPicker::OnDisable()
 {
     BaseRaycaster::OnDisable();
+    if (m_overlayPass >= 0)
+        eng::Graphics::RemoveOverlayPass(m_overlayPass);
+    m_overlayPass = -1;
     if (RadiusPickerSet* set = RadiusPickerSet::instance())
         set->RemoveFromList(this);
 }
@@ -47,17 +60,11 @@ void RadiusPicker::Raycast(const eng::PointerEventData& e, std::vector<eng::Rayc
     RaycastManual(e, out);
 }
 
-bool RadiusPicker::Holds(const eng::Graphic& g, const TouchRadius* radius, eng::Vector2 screen) const
+bool RadiusPicker::Growth(const TouchRadius* radius, SideGrowth& grow) const
 {
-    eng::Affine2 toLocal;
-    if (!g.localToScreen().Invert(toLocal))
-        return false;
-    const eng::Vector2 local = toLocal.Apply(screen);
-    const eng::Rect plain = g.rectTransform()->rect();
+    grow = {};
     if (!radius && !m_globalRadiusOverload)
-        return plain.Contains(local) && g.ContainsLocal(local);
-
-    SideGrowth grow;
+        return false;
     if (radius && radius->m_useInnerBorderOffset)
         grow = {radius->m_innerBorderOffsetLeft, radius->m_innerBorderOffsetTop, radius->m_innerBorderOffsetRight,
                 radius->m_innerBorderOffsetBottom};
@@ -75,6 +82,19 @@ bool RadiusPicker::Holds(const eng::Graphic& g, const TouchRadius* radius, eng::
         grow.top += m_globalRadiusOverloadY;
         grow.bottom += m_globalRadiusOverloadY;
     }
+    return true;
+}
+
+bool RadiusPicker::Holds(const eng::Graphic& g, const TouchRadius* radius, eng::Vector2 screen) const
+{
+    eng::Affine2 toLocal;
+    if (!g.localToScreen().Invert(toLocal))
+        return false;
+    const eng::Vector2 local = toLocal.Apply(screen);
+    const eng::Rect plain = g.rectTransform()->rect();
+    SideGrowth grow;
+    if (!Growth(radius, grow))
+        return plain.Contains(local) && g.ContainsLocal(local);
     if (!Grow(plain, grow).Contains(local))
         return false;
     // The control's own shape test (a picture's transparent parts, say) has its say inside the
@@ -142,6 +162,45 @@ eng::Graphic* RadiusPicker::Best(eng::Vector2 screen)
     eng::Graphic* g = best ? best->graphic : nullptr;
     m_candidates.clear();
     return g;
+}
+
+void RadiusPicker::DrawTouchRadii() const
+{
+    const eng::Canvas* canvas = pageCanvas();
+    eng::RenderDevice& dev = eng::RenderDevice::Get();
+    if (!canvas || !dev.IsOpen())
+        return;
+    const float height = static_cast<float>(dev.height());
+    // The screen box of a local rectangle, outlined two pixels wide.
+    const auto outline = [&](const eng::Affine2& m, const eng::Rect& r, eng::Color c)
+    {
+        const eng::Vector2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.y}),
+                                        m.Apply({r.xMax(), r.yMax()})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const eng::Vector2& p : corners)
+        {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        const float top = height - y1, w = x1 - x0, h = y1 - y0;
+        dev.FillRect({x0, top, w, 2}, c);
+        dev.FillRect({x0, top + h - 2, w, 2}, c);
+        dev.FillRect({x0, top, 2, h}, c);
+        dev.FillRect({x1 - 2, top, 2, h}, c);
+    };
+    for (const eng::Graphic* g : canvas->graphics())
+    {
+        if (!g->IsRaycastable())
+            continue;
+        const TouchRadius* radius = g->GetComponent<TouchRadius>();
+        const eng::Affine2 m = g->localToScreen();
+        SideGrowth grow;
+        if (Growth(radius, grow))
+            outline(m, Grow(g->rectTransform()->rect(), grow), {0.2f, 1, 0.3f, 0.8f});
+        outline(m, ProperRect(*g, radius), {0.2f, 0.5f, 1, 0.8f});
+    }
 }
 
 eng::Graphic* RadiusPicker::Pick(eng::Vector2 screen)

@@ -44,7 +44,8 @@ class RadiusPicker final : public eng::GraphicRaycaster
     // top and bottom.
     bool m_globalRadiusOverload = false;
     float m_globalRadiusOverloadX = 10, m_globalRadiusOverloadY = 10;
-    // Authoring aid: the content builders may outline the enlarged rectangles.
+    // Authoring aid: outlines every control's enlarged rectangle (green) and its control
+    // proper (blue) over the finished frame.
     bool m_debugDrawTouchRadius = false;
     BlockingObjects blockingObjects = BlockingObjects::None;
     int m_BlockingMask = -1; // every layer
@@ -66,6 +67,10 @@ class RadiusPicker final : public eng::GraphicRaycaster
     void OnDisable() override;
 
   private:
+    void DrawTouchRadii() const;
+    // The enlargement of a control on each side; false when it has none.
+    bool Growth(const TouchRadius* radius, SideGrowth& grow) const;
+
     struct Candidate
     {
         eng::Graphic* graphic = nullptr;
@@ -80,6 +85,7 @@ class RadiusPicker final : public eng::GraphicRaycaster
 
     mutable eng::Ref<eng::Canvas> m_Canvas;
     std::vector<Candidate> m_candidates; // scratch, kept between touches
+    int m_overlayPass = -1;
 };
 
 } // namespace game

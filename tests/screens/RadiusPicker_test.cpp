@@ -7,6 +7,9 @@
 
 #include "platform/ui_test_util.h"
 
+#include "platform/image/Image.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -270,6 +274,32 @@ TEST_F(PickerTest, TheSetKeepsTheBestHitAcrossPages)
     setObject->SetActive(false);
     EXPECT_EQ(RadiusPickerSet::instance(), nullptr);
     EXPECT_EQ(EventSystem::current()->Pick({600, kY})->name(), "Above") << "each picker answers again";
+}
+
+TEST_F(PickerTest, DebugDrawingOutlinesTheEnlargedAndTheProperRectangles)
+{
+    ASSERT_TRUE(RenderDevice::Get().OpenHeadless(1080, 1920));
+    Engine::Get().hooks().render = [] { Graphics::RenderFrame(); };
+    RadiusPicker* p = Page("Page");
+    AddButton(p, "A", 0, Priority::Normal)->GetComponent<UiImage>()->color = Color::Clear();
+    const auto pixel = [](int x, int y)
+    {
+        const Image img = RenderDevice::Get().ReadPixels();
+        const uint8_t* px = img.At(x, 1920 - 1 - y); // read back from the top-left
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    Frame();
+    const std::array<int, 3> background = pixel(456, static_cast<int>(kY));
+    p->m_debugDrawTouchRadius = true;
+    Frame();
+    const std::array<int, 3> reach = pixel(456, static_cast<int>(kY)); // 490 - 35 = 455
+    const std::array<int, 3> proper = pixel(491, static_cast<int>(kY));
+    EXPECT_NE(reach, background);
+    EXPECT_GT(reach[1], reach[2]) << "the enlargement is green";
+    EXPECT_GT(proper[2], proper[1]) << "the control proper is blue";
+    EXPECT_EQ(pixel(470, static_cast<int>(kY)), background) << "only outlines";
+    Graphics::Reset();
+    RenderDevice::Get().Close();
 }
 
 } // namespace
