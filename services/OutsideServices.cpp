@@ -2,6 +2,7 @@
 
 #include "platform/online/RemoteConfigClient.h"
 #include "services/AdsConfig.h"
+#include "services/GamesService.h"
 #include "services/RemoteConfigService.h"
 #include "services/RemoteValues.h"
 
@@ -36,8 +37,16 @@ void StartOutsideServices()
 {
     AdsConfig::Get();
     RemoteConfigService::CreateIfMissing();
+    Leaderboards::SetService(&GamesService::Instance());
 }
 
-nlohmann::json ServicesState() { return {{"remoteConfig", RemoteConfigState()}}; }
+nlohmann::json ServicesState()
+{
+    GamesService& g = GamesService::Instance();
+    nlohmann::json pending = nlohmann::json::object();
+    for (const auto& [board, score] : g.m_leaderboardsPending)
+        pending[board] = score;
+    return {{"remoteConfig", RemoteConfigState()}, {"signedIn", g.Authenticated()}, {"pendingScores", pending}};
+}
 
 } // namespace game

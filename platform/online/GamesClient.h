@@ -1,0 +1,66 @@
+// The games service as the game sees it: silent and interactive sign-in with a success flag,
+// a signed-in query, reporting a score to a leaderboard, loading what a leaderboard screen
+// shows, and signing out. Answers reach the callbacks on the main loop.
+//
+// This desktop stand-in keeps the boards on a leaderboard server reached over HTTP at the
+// address in the stored setting "leaderboard_url" (the tool tools/leaderboard); without one, in
+// a file in the data folder. The player is identified by a random id made on first use and
+// kept in the stored settings. Interactive sign-in can be refused (by the server, or locally by
+// the setting "games_sign_in" = "refuse"); silent sign-in works only for a player who has
+// signed in interactively before. A sign-in or report that takes too long fails.
+#pragma once
+
+#include "platform/online/LeaderboardBook.h"
+
+#include <functional>
+#include <string>
+
+namespace eng
+{
+
+class Web;
+
+struct GamesClientOptions
+{
+    long signInTimeoutMs = 8000;
+    long requestTimeoutMs = 8000;
+};
+
+class GamesClient
+{
+  public:
+    static constexpr const char* URL_SETTING = "leaderboard_url";
+    static constexpr const char* PLAYER_SETTING = "games_player_id";
+    static constexpr const char* NAME_SETTING = "games_player_name";
+    static constexpr const char* SIGNED_IN_BEFORE_SETTING = "games_signed_in_before";
+    static constexpr const char* LOCAL_FILE = "leaderboards.json";
+
+    static GamesClient& Get();
+    explicit GamesClient(Web& web, GamesClientOptions options = {});
+
+    void SignIn(bool silent, std::function<void(bool)> done);
+    bool IsSignedIn() const { return !m_token.empty(); }
+    void SignOut();
+
+    // ok false with a reason when the report did not reach the board.
+    void ReportScore(const std::string& board, std::int64_t score, const std::string& submission,
+                     std::function<void(bool ok, const std::string& error)> done);
+    void LoadBoard(const std::string& board,
+                   std::function<void(bool ok, const LeaderboardView& view, const std::string& error)> done);
+
+    std::string PlayerId() const;
+    std::string PlayerName() const;
+    bool Remote() const;
+
+  private:
+    std::string Base() const;
+    bool ReadLocal(LeaderboardBook& book) const;
+    bool WriteLocal(const LeaderboardBook& book) const;
+
+    Web& m_web;
+    GamesClientOptions m_options;
+    std::string m_token;
+    std::uint64_t m_generation = 0; // a sign-out makes answers to older sign-ins stale
+};
+
+} // namespace eng

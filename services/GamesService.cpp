@@ -1,0 +1,251 @@
+#include "services/GamesService.h"
+
+#include "platform/core/Log.h"
+#include "platform/io/AppServices.h"
+#include "platform/io/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game
+{
+namespace
+{
+std::map<std::string, int> ReadMap(const char* key)
+{
+    std::map<std::string, int> out;
+    const auto doc = nlohmann::json::parse(eng::Settings::Get().GetString(key, "{}"), nullptr, false);
+    if (!doc.is_object())
+    {
+        eng::LogWarning(std::string("GamesService: stored ") + key + " is unreadable; starting afresh");
+        return out;
+    }
+    for (const auto& [board, score] : doc.items())
+        if (score.is_number_integer() && score.get<long long>() >= 0 && score.get<long long>() <= INT32_MAX)
+            out[board] = score.get<int>();
+    return out;
+}
+
+void WriteMap(const char* key, const std::map<std::string, int>& m)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [board, score] : m)
+        doc[board] = score;
+    eng::Settings::Get().SetString(key, doc.dump());
+}
+} // namespace
+
+GamesService& GamesService::Instance()
+{
+    static GamesService service;
+    return service;
+}
+
+GamesService::GamesService() { Load(); }
+
+void GamesService::Load()
+{
+    m_leaderboardsPending = ReadMap(PENDING_SETTING);
+    m_reported = ReadMap(REPORTED_SETTING);
+}
+
+void GamesService::Persist() const
+{
+    WriteMap(PENDING_SETTING, m_leaderboardsPending);
+    WriteMap(REPORTED_SETTING, m_reported);
+}
+
+void GamesService::NewLaunch()
+{
+    ++m_launch;
+    m_bAuthenticating = m_bSignedIn = m_bShowLeaderboardUI = m_bShowAchieUI = false;
+    m_silentUnderWay = false;
+    m_inFlight.clear();
+    m_achievementsPending.clear();
+    m_sDefaultLeaderboardForUI.clear();
+    leaderboardShownCount = 0;
+    m_client->SignOut();
+    Load();
+}
+
+void GamesService::TrySilentSignIn()
+{
+    if (m_bAuthenticating || m_silentUnderWay || Authenticated())
+    {
+        eng::LogWarning("Ignoring repeated call to Authenticate().");
+        return;
+    }
+    eng::Log("TrySilentSignIn");
+    eng::AppServices::Get().SetNeverSleep(true);
+    m_silentUnderWay = true;
+    const std::uint64_t launch = m_launch;
+    m_client->SignIn(true,
+                     [this, launch](bool ok)
+                     {
+                         if (launch != m_launch)
+                             return;
+                         m_silentUnderWay = false;
+                         OnSignInResult(ok);
+                     });
+}
+
+void GamesService::Authenticate(bool bAuto)
+{
+    if (Authenticated() || m_bAuthenticating)
+    {
+        eng::LogWarning("Ignoring repeated call to Authenticate().");
+        return;
+    }
+    if (bAuto && m_bSignedIn)
+        return;
+    m_bAuthenticating = true;
+    m_bSignedIn = true;
+    const std::uint64_t launch = m_launch;
+    m_client->SignIn(false,
+                     [this, launch](bool ok)
+                     {
+                         if (launch == m_launch)
+                             OnSignInResult(ok);
+                     });
+}
+
+void GamesService::OnSignInResult(bool success)
+{
+    m_bAuthenticating = false;
+    if (!success)
+    {
+        eng::LogWarning("Failed to sign in to the games service.");
+        m_bShowLeaderboardUI = m_bShowAchieUI = false;
+        return;
+    }
+    eng::Log("Login successful!");
+    SubmitPendingLeaderboards();
+    for (const auto& [id, n] : m_achievementsPending)
+        SubmitAchievement(id, n);
+    m_achievementsPending.clear();
+    if (m_bShowLeaderboardUI)
+        ShowLeaderboardUI();
+    else if (m_bShowAchieUI)
+        ShowAchievementsUI();
+}
+
+void GamesService::Hold(const std::string& board, int score)
+{
+    auto [it, added] = m_leaderboardsPending.emplace(board, score);
+    if (!added && it->second >= score)
+        return;
+    it->second = score;
+    Persist();
+}
+
+void GamesService::SubmitLeaderboard(const std::string& sLeaderID, int score)
+{
+    if (sLeaderID.empty() || score < 0)
+        return;
+    if (auto r = m_reported.find(sLeaderID); r != m_reported.end() && r->second >= score)
+        return; // the board has it already
+    if (!Authenticated())
+    {
+        eng::LogWarning("Not signed in to the games service yet; " + sLeaderID + " " + std::to_string(score) +
+                        " is kept for later");
+        Hold(sLeaderID, score);
+        return;
+    }
+    eng::Log("SubmitLeaderboard + " + sLeaderID + " " + std::to_string(score));
+    Hold(sLeaderID, score);
+    SendNext(sLeaderID);
+}
+
+void GamesService::SendNext(const std::string& board)
+{
+    auto it = m_leaderboardsPending.find(board);
+    if (it == m_leaderboardsPending.end() || m_inFlight.count(board) || !Authenticated())
+        return;
+    const int score = it->second;
+    if (auto r = m_reported.find(board); r != m_reported.end() && r->second >= score)
+    {
+        m_leaderboardsPending.erase(it);
+        Persist();
+        return;
+    }
+    m_inFlight.insert(board);
+    // The same score on the same board always carries the same id, so it counts once.
+    const std::string submission = m_client->PlayerId() + ":" + board + ":" + std::to_string(score);
+    const std::uint64_t launch = m_launch;
+    m_client->ReportScore(board, score, submission,
+                          [this, launch, board, score](bool ok, const std::string& error)
+                          {
+                              if (launch != m_launch)
+                                  return;
+                              m_inFlight.erase(board);
+                              if (!ok)
+                              {
+                                  eng::LogWarning("Score report " + board + " " + std::to_string(score) + " failed (" +
+                                                  error + "); kept for the next sign-in");
+                                  return;
+                              }
+                              int& reported = m_reported[board];
+                              reported = std::max(reported, score);
+                              if (auto p = m_leaderboardsPending.find(board);
+                                  p != m_leaderboardsPending.end() && p->second <= reported)
+                                  m_leaderboardsPending.erase(p);
+                              Persist();
+                              SendNext(board); // a better score held meanwhile
+                          });
+}
+
+void GamesService::SubmitPendingLeaderboards()
+{
+    eng::Log("SubmitPendingLeaderboards");
+    std::vector<std::string> boards;
+    for (const auto& [board, score] : m_leaderboardsPending)
+        boards.push_back(board);
+    for (const std::string& b : boards)
+        SendNext(b);
+}
+
+void GamesService::SubmitAchievement(const std::string& szAchievementID, int nPercent)
+{
+    if (!Authenticated())
+    {
+        eng::LogWarning("Not signed in to the games service yet; achievement " + szAchievementID + " is kept");
+        int& held = m_achievementsPending[szAchievementID];
+        held = std::max(held, nPercent);
+        return;
+    }
+    // The game defines no achievements; the stand-in service has none to increment.
+    eng::Log("IncrementAchievement " + szAchievementID + " " + std::to_string(nPercent));
+}
+
+void GamesService::ShowLeaderboardUI()
+{
+    if (!Authenticated())
+    {
+        Authenticate(false);
+        m_bShowLeaderboardUI = true;
+        return;
+    }
+    m_bShowLeaderboardUI = false;
+    ++leaderboardShownCount;
+    if (onShowLeaderboard)
+        onShowLeaderboard();
+}
+
+void GamesService::ShowAchievementsUI()
+{
+    if (!Authenticated())
+    {
+        Authenticate(false);
+        m_bShowAchieUI = true;
+        return;
+    }
+    m_bShowAchieUI = false;
+    eng::Log("The games service has no achievements screen in this game");
+}
+
+void GamesService::SignOut()
+{
+    m_client->SignOut();
+    m_inFlight.clear();
+}
+
+} // namespace game

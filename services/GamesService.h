@@ -1,0 +1,80 @@
+// The game's one access point to the games service: silent sign-in at launch, interactive
+// sign-in from the leaderboard button, the three leaderboards' scores, and the leaderboard
+// screen. Scores submitted while signed out are held back (the best per board) and sent after
+// the next sign-in. Held scores are kept in the stored settings until the service confirms
+// them, so a report that failed is sent again after the next sign-in, in this run or a later
+// one; a score the service has confirmed is never sent again, and a report that reaches the
+// service twice carries the same submission id, so it counts once.
+#pragma once
+
+#include "platform/online/GamesClient.h"
+#include "progress/Leaderboards.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace game
+{
+
+class GamesService : public ILeaderboardService
+{
+  public:
+    static constexpr const char* PENDING_SETTING = "GAMES_PENDING";
+    static constexpr const char* REPORTED_SETTING = "GAMES_REPORTED";
+
+    static GamesService& Instance();
+
+    std::string m_sDefaultLeaderboardForUI;
+    bool m_bAuthenticating = false;    // an interactive sign-in is under way
+    bool m_bSignedIn = false;          // an interactive sign-in has been started in this run
+    bool m_bShowLeaderboardUI = false; // open the leaderboard screen after the sign-in under way
+    bool m_bShowAchieUI = false;
+    std::map<std::string, int> m_leaderboardsPending;
+    std::map<std::string, int> m_achievementsPending;
+
+    // The service; tests hand in one over their own downloader.
+    eng::GamesClient* m_client = &eng::GamesClient::Get();
+    // Opens the game's leaderboard page (set by the page that draws it).
+    std::function<void()> onShowLeaderboard;
+    int leaderboardShownCount = 0;
+
+    bool Authenticated() const { return m_client->IsSignedIn(); }
+    bool Authenticating() const { return m_bAuthenticating; }
+    void TrySilentSignIn();
+    void Authenticate(bool bAuto);
+    void SubmitLeaderboard(const std::string& sLeaderID, int score);
+    void SubmitAchievement(const std::string& szAchievementID, int nPercent);
+    void ShowLeaderboardUI();
+    void ShowAchievementsUI();
+    void SignOut();
+
+    // Reports under way (for the state report and tests).
+    int ReportsInFlight() const { return static_cast<int>(m_inFlight.size()); }
+
+    // The progress store's calls.
+    void SetDefaultLeaderboardForUI(const std::string& board) override { m_sDefaultLeaderboardForUI = board; }
+    void SignInSilently() override { TrySilentSignIn(); }
+    void Submit(const std::string& board, int score) override { SubmitLeaderboard(board, score); }
+
+    // Forgets this run (sign-in flags, reports under way) and reads the held scores again, as
+    // a new launch does.
+    void NewLaunch();
+
+  private:
+    GamesService();
+    void OnSignInResult(bool success);
+    void SubmitPendingLeaderboards();
+    void Hold(const std::string& board, int score);
+    void SendNext(const std::string& board);
+    void Load();
+    void Persist() const;
+
+    std::map<std::string, int> m_reported; // board -> best score the service confirmed
+    std::set<std::string> m_inFlight;
+    bool m_silentUnderWay = false;
+    std::uint64_t m_launch = 0; // answers from an earlier launch are dropped
+};
+
+} // namespace game

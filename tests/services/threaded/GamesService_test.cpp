@@ -1,0 +1,178 @@
+// The games service over the real leaderboard server: scores held while signed out, one
+// report per board after sign-in, failed reports retried at the next launch and never counted
+// twice, sign-in refused or too slow, the leaderboard screen after a sign-in; and the local
+// board file when no server is set.
+#include "services/threaded/ServicesFixture.h"
+
+#include "platform/online/GamesClient.h"
+#include "services/GamesService.h"
+#include "tools/leaderboard/LeaderboardServer.h"
+
+#include <fstream>
+
+namespace
+{
+
+class GamesServiceTest : public ServicesTest
+{
+  protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        ASSERT_TRUE(boards.Start());
+        eng::Settings::Get().SetString("leaderboard_url", boards.Url());
+        Launch();
+    }
+    void TearDown() override
+    {
+        g().m_client = &eng::GamesClient::Get();
+        g().NewLaunch();
+        ServicesTest::TearDown();
+    }
+    static game::GamesService& g() { return game::GamesService::Instance(); }
+    // A new run of the game: this run's sign-in and reports under way are gone.
+    void Launch()
+    {
+        client = std::make_unique<eng::GamesClient>(web, eng::GamesClientOptions{.signInTimeoutMs = 500});
+        g().m_client = client.get();
+        g().NewLaunch();
+        opened = 0;
+        g().onShowLeaderboard = [this] { ++opened; };
+    }
+    bool SignIn()
+    {
+        g().Authenticate(false);
+        return RunUntil([] { return !g().Authenticating(); }) && g().Authenticated();
+    }
+    bool Settle()
+    {
+        return RunUntil(
+            [this]
+            {
+                return !g().Authenticating() && g().ReportsInFlight() == 0 && web.Pending() == 0 &&
+                       eng::MainThreadQueue::Get().Pending() == 0;
+            });
+    }
+    std::optional<std::int64_t> Best(const std::string& board) { return boards.Book().Best(board, client->PlayerId()); }
+
+    tools::LeaderboardServer boards;
+    std::unique_ptr<eng::GamesClient> client;
+    int opened = 0;
+};
+
+TEST_F(GamesServiceTest, ScoresHeldWhileSignedOutReachTheBoardAsOneReportOfTheBest)
+{
+    g().SubmitLeaderboard("LB_TOP_STAR", 10);
+    g().SubmitLeaderboard("LB_TOP_STAR", 30);
+    g().SubmitLeaderboard("LB_TOP_STAR", 20);
+    g().SubmitLeaderboard("LB_TOP_CROWN", 2);
+    EXPECT_EQ(g().m_leaderboardsPending, (std::map<std::string, int>{{"LB_TOP_CROWN", 2}, {"LB_TOP_STAR", 30}}));
+    EXPECT_EQ(server.Seen().size(), 0u);
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(boards.ReportsTaken(), 2);
+    EXPECT_EQ(Best("LB_TOP_STAR"), 30);
+    EXPECT_EQ(Best("LB_TOP_CROWN"), 2);
+    EXPECT_TRUE(g().m_leaderboardsPending.empty());
+
+    // Signed in: straight to the board; a score the board has already is not sent again.
+    g().SubmitLeaderboard("LB_TOP_STAR", 30);
+    g().SubmitLeaderboard("LB_TOP_STAR", 31);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(boards.ReportsTaken(), 3);
+    EXPECT_EQ(Best("LB_TOP_STAR"), 31);
+}
+
+TEST_F(GamesServiceTest, AFailedReportIsSentAfterTheNextLaunchesSignInAndOnlyOnce)
+{
+    ASSERT_TRUE(SignIn());
+    boards.failReports = true;
+    g().SubmitLeaderboard("LB_TOP_FIRE_MODE", 40);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Logged("failed (")) << "the failure is logged";
+    EXPECT_EQ(g().m_leaderboardsPending.at("LB_TOP_FIRE_MODE"), 40);
+    ASSERT_TRUE(eng::Settings::Get().Save());
+    eng::Settings::Get().Reload();
+
+    boards.failReports = false;
+    Launch();
+    EXPECT_EQ(g().m_leaderboardsPending.at("LB_TOP_FIRE_MODE"), 40) << "kept across the launch";
+    g().TrySilentSignIn(); // this player signed in before, so it works silently
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(g().Authenticated());
+    EXPECT_EQ(Best("LB_TOP_FIRE_MODE"), 40);
+    EXPECT_EQ(boards.ReportsTaken(), 1);
+
+    // The next launch resubmits the same local best: nothing goes out.
+    Launch();
+    g().SubmitLeaderboard("LB_TOP_FIRE_MODE", 40);
+    g().TrySilentSignIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(boards.ReportsTaken(), 1);
+}
+
+TEST_F(GamesServiceTest, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnlyOnSuccess)
+{
+    struct
+    {
+        const char* name;
+        bool refuse;
+        int delayMs;
+        bool opens;
+    } cases[] = {
+        {"refused", true, 0, false},
+        {"too slow", false, 2000, false},
+        {"accepted", false, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Launch();
+        boards.refuseSignIn = c.refuse;
+        boards.signInDelayMs = c.delayMs;
+        g().SubmitLeaderboard("LB_TOP_STAR", 5);
+        g().ShowLeaderboardUI();
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(g().m_bShowLeaderboardUI);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(g().Authenticated(), c.opens);
+        EXPECT_EQ(opened, c.opens ? 1 : 0);
+        EXPECT_FALSE(g().m_bShowLeaderboardUI);
+        EXPECT_EQ(g().m_leaderboardsPending.count("LB_TOP_STAR"), c.opens ? 0u : 1u) << "kept until it is sent";
+    }
+    g().ShowLeaderboardUI(); // signed in: opens at once
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(GamesServiceTest, RepeatedSignInRequestsAreIgnored)
+{
+    boards.signInDelayMs = 200;
+    g().Authenticate(true);
+    g().Authenticate(true);
+    g().TrySilentSignIn();
+    EXPECT_TRUE(Logged("Ignoring repeated call to Authenticate()."));
+    ASSERT_TRUE(Settle());
+    g().SignOut();
+    g().Authenticate(true); // an automatic attempt is made once per run
+    EXPECT_FALSE(g().Authenticating());
+}
+
+TEST_F(GamesServiceTest, WithoutAServerTheBoardsLiveInAFileInTheDataFolder)
+{
+    eng::Settings::Get().DeleteKey("leaderboard_url");
+    Launch();
+    g().TrySilentSignIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(g().Authenticated()) << "never signed in before: silent sign-in fails";
+    g().SubmitLeaderboard("LB_TOP_CROWN", 7);
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(Settle());
+    std::ifstream f(m_dir / eng::GamesClient::LOCAL_FILE);
+    const auto doc = nlohmann::json::parse(f, nullptr, false);
+    eng::LeaderboardBook book;
+    ASSERT_TRUE(book.FromJson(doc));
+    EXPECT_EQ(book.Best("LB_TOP_CROWN", client->PlayerId()), 7);
+    EXPECT_TRUE(g().m_leaderboardsPending.empty());
+}
+
+} // namespace
