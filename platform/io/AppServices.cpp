@@ -4,7 +4,16 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <vector>
+
 #include <cctype>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace eng
 {
@@ -86,13 +95,40 @@ bool AppServices::OpenURL(std::string_view url)
     }
     if (headless)
         return true;
-    const std::string copy(url);
-    if (SDL_OpenURL(copy.c_str()) != 0)
+    return LaunchBrowser(std::string(url));
+}
+
+bool AppServices::LaunchBrowser(const std::string& url)
+{
+    // A desktop has no store app: only web addresses go to the browser, and only as one
+    // argument of xdg-open (started directly, never through a shell).
+    if (!IsWebAddress(url))
     {
-        IoLog("app: cannot open " + copy + ": " + SDL_GetError());
+        IoLog("app: this desktop opens only http(s) addresses, not \"" + url + "\"");
         return false;
     }
+    std::string program = "xdg-open";
+    std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0)
+    {
+        IoLog("app: cannot start xdg-open for " + url + ": " + std::strerror(rc));
+        return false;
+    }
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach(); // reap it when the browser hands over
     return true;
+}
+
+bool AppServices::IsWebAddress(std::string_view url)
+{
+    if (HasControlCharacters(url))
+        return false;
+    std::string lower(url.substr(0, 8));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t start = lower.starts_with("https://") ? 8 : lower.starts_with("http://") ? 7 : 0;
+    return start > 0 && url.size() > start && url[start] != '/' && url.find(' ') == std::string_view::npos;
 }
 
 std::vector<std::string> AppServices::OpenedURLs() const

@@ -1,7 +1,8 @@
 // What the game asks of the device beyond drawing and input: opening a web or store address,
 // whether the internet is reachable, keeping the screen awake, and the frame rate it wants.
 // Headless runs never open anything; they only record, so tests and scripts can see what the
-// game tried to open.
+// game tried to open. In a window, web addresses go to the desktop's browser through xdg-open,
+// started directly with the address as its one argument.
 #pragma once
 
 #include <mutex>
@@ -25,6 +26,8 @@ class AppServices
     // addresses are refused (logged, false). Every accepted address is recorded in order.
     bool OpenURL(std::string_view url);
     std::vector<std::string> OpenedURLs() const;
+    // An http:// or https:// address with a host, no spaces and no control characters.
+    static bool IsWebAddress(std::string_view url);
     void ClearOpenedURLs();
 
     // A desktop cannot ask the phone's network state, so this is a stand-in: reachable unless
@@ -42,6 +45,7 @@ class AppServices
 
   private:
     AppServices() = default;
+    static bool LaunchBrowser(const std::string& url);
 
     mutable std::mutex m_mutex;
     bool m_headless = true;
