@@ -2,6 +2,7 @@
 #include "framework/Math.h"
 
 #include "platform/core/Random.h"
+#include "platform/geometry/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,22 +77,9 @@ float ScaleHandler2(bool bZoomOut, [[maybe_unused]] float fSpeedFactor, float fT
 bool LineSegmentsIntersection(eng::Vector3 p1, eng::Vector3 p2, eng::Vector3 p3, eng::Vector3 p4,
                               eng::Vector3& intersection)
 {
-    intersection = {};
-    const float rx = p2.x - p1.x, ry = p2.y - p1.y;
-    const float sx = p4.x - p3.x, sy = p4.y - p3.y;
-    const float d = rx * sy - ry * sx;
-    if (d == 0.0f)
-        return false;
-    const float qx = p3.x - p1.x, qy = p3.y - p1.y;
-    // Written as "not inside" so that a NaN from bad input counts as no crossing.
-    const float u = (qx * ry - qy * rx) / d;
-    if (!(u >= 0.0f && u <= 1.0f))
-        return false;
-    const float t = (qx * sy - qy * sx) / d;
-    if (!(t >= 0.0f && t <= 1.0f))
-        return false;
-    intersection = {p1.x + rx * t, p1.y + ry * t, 0.0f};
-    return true;
+    const std::optional<eng::Vector2> hit = eng::plane::SegmentCrossing(p1.xy(), p2.xy(), p3.xy(), p4.xy());
+    intersection = hit ? eng::Vector3{hit->x, hit->y, 0.0f} : eng::Vector3{};
+    return hit.has_value();
 }
 
 } // namespace fw::Math

@@ -35,8 +35,9 @@ float Random01();
 float ScaleHandler2(bool bZoomOut, float fSpeedFactor, float fTimer, float scaleAmp);
 
 // Whether segments p1-p2 and p3-p4 cross in the x-y plane (z ignored). Touching end points
-// count; parallel and collinear segments never cross. `intersection` gets the crossing point
-// (z = 0), or zero when they do not cross.
+// count, decided exactly: a segment through an end point of the other always meets it there.
+// Parallel and collinear segments never cross. `intersection` gets the crossing point (z = 0),
+// or zero when they do not cross.
 bool LineSegmentsIntersection(eng::Vector3 p1, eng::Vector3 p2, eng::Vector3 p3, eng::Vector3 p4,
                               eng::Vector3& intersection);
 

@@ -1,5 +1,7 @@
 #include "gameplay/LineMath.h"
 
+#include "platform/geometry/PlaneGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,11 +26,7 @@ Vector3 ClosestPointOnLine(Vector3 vA, Vector3 vB, Vector3 vPoint)
     return vA + u * t;
 }
 
-bool onSegment(Vector2 p, Vector2 q, Vector2 r)
-{
-    return q.x <= std::max(p.x, r.x) && q.x >= std::min(p.x, r.x) && q.y <= std::max(p.y, r.y) &&
-           q.y >= std::min(p.y, r.y);
-}
+bool onSegment(Vector2 p, Vector2 q, Vector2 r) { return eng::plane::InBox(p, q, r); }
 
 int orientation(Vector2 p, Vector2 q, Vector2 r)
 {
@@ -43,14 +41,7 @@ int orientation(Vector2 p, Vector2 q, Vector2 r)
 
 bool doIntersect(Vector2 p1, Vector2 q1, Vector2 p2, Vector2 q2)
 {
-    const int o1 = orientation(p1, q1, p2);
-    const int o2 = orientation(p1, q1, q2);
-    const int o3 = orientation(p2, q2, p1);
-    const int o4 = orientation(p2, q2, q1);
-    if (o1 != o2 && o3 != o4)
-        return true;
-    return (o1 == 0 && onSegment(p1, p2, q1)) || (o2 == 0 && onSegment(p1, q2, q1)) ||
-           (o3 == 0 && onSegment(p2, p1, q2)) || (o4 == 0 && onSegment(p2, q1, q2));
+    return eng::plane::SegmentsTouch(p1, q1, p2, q2, orientation);
 }
 
 float GetAngle(Vector3 fromPos, Vector3 toPos, Vector3 forwardDir)

@@ -2,7 +2,7 @@
 // content builder, ahead of play) triangulates the outline once only.
 #pragma once
 
-#include "gameplay/geometry/PieceMesh.h"
+#include "gameplay/PieceMesh.h"
 #include "platform/core/Component.h"
 
 #include <vector>

@@ -29,9 +29,10 @@ struct SliceGeometry
     // Positive when point lies left of the directed line start->end, negative right, 0 on it.
     static float CalculateDeterminant2x3(eng::Vector2 start, eng::Vector2 end, eng::Vector2 point);
 
-    // Splits the outline along the line through localStart towards localEnd (reaching 1000 units
-    // either side of localStart). Every point with a positive determinant goes to a, the others to
-    // b; where an edge meets the line the meeting point is appended to a and then to b.
+    // Splits the outline along the line through localStart and localEnd. Every point left of it
+    // (by the exact side test) goes to a, the others to b; where an edge meets the line the
+    // meeting point is appended to a and then to b. A point on the line is the meeting point of
+    // both its edges; an edge along the line meets it nowhere.
     static SliceSplit SplitOutline(std::span<const eng::Vector2> outline, eng::Vector2 localStart,
                                    eng::Vector2 localEnd);
 

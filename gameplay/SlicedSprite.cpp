@@ -1,6 +1,6 @@
 #include "gameplay/SlicedSprite.h"
 
-#include "gameplay/geometry/PieceMesh.h"
+#include "gameplay/PieceMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Material.h"

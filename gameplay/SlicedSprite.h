@@ -1,7 +1,7 @@
 // A piece of a cut sprite: a textured mesh showing its part of the original picture.
 #pragma once
 
-#include "gameplay/geometry/PieceMesh.h"
+#include "gameplay/PieceMesh.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

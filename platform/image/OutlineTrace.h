@@ -3,8 +3,8 @@
 // counter-clockwise and free of self-crossings.
 #pragma once
 
+#include "platform/geometry/PolygonOps.h"
 #include "platform/image/Image.h"
-#include "platform/image/PolygonOps.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,8 @@
 #include "platform/physics/ShapeGeometry.h"
 
+#include "platform/geometry/PlaneGeometry.h"
+#include "platform/geometry/Triangulate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,21 +55,7 @@ bool ShapeGeometry::NearlyEquals(const ShapeGeometry& o) const
 namespace shape2d
 {
 
-float SignedArea(const std::vector<Vector2>& pts)
-{
-    const size_t n = pts.size();
-    if (n < 3)
-        return 0;
-    // Relative to the first point, which keeps the sum accurate far from the origin.
-    double sum = 0;
-    const Vector2 o = pts[0];
-    for (size_t i = 1; i + 1 < n; ++i)
-    {
-        const Vector2 p = pts[i] - o, q = pts[i + 1] - o;
-        sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    return static_cast<float>(sum * 0.5);
-}
+float SignedArea(const std::vector<Vector2>& pts) { return static_cast<float>(plane::SignedArea(pts)); }
 
 std::vector<Vector2> CleanLoop(const std::vector<Vector2>& points, float minSpacing, float minArea)
 {
@@ -95,93 +84,24 @@ std::vector<Vector2> CleanLoop(const std::vector<Vector2>& points, float minSpac
 std::vector<std::array<Vector2, 3>> Triangulate(const std::vector<Vector2>& loop, float minEdge, float minArea)
 {
     std::vector<std::array<Vector2, 3>> tris;
-    if (loop.size() < 3)
-        return tris;
+    const std::vector<int> idx = TriangulateOutline(loop);
+    tris.reserve(idx.size() / 3);
     const float minEdge2 = minEdge * minEdge;
-    auto emit = [&](Vector2 a, Vector2 b, Vector2 c)
+    for (size_t t = 0; t + 2 < idx.size(); t += 3)
     {
+        // The triangles wind against the outline: (a, c, b) runs counter-clockwise again.
+        const Vector2 a = loop[static_cast<size_t>(idx[t])], b = loop[static_cast<size_t>(idx[t + 2])],
+                      c = loop[static_cast<size_t>(idx[t + 1])];
         if (Cross(a, b, c) * 0.5f < minArea)
-            return;
+            continue;
         if ((b - a).SqrMagnitude() < minEdge2 || (c - b).SqrMagnitude() < minEdge2 || (a - c).SqrMagnitude() < minEdge2)
-            return;
+            continue;
         tris.push_back({a, b, c});
-    };
-    auto inTriangle = [](Vector2 q, Vector2 a, Vector2 b, Vector2 c)
-    { return Cross(a, b, q) >= 0 && Cross(b, c, q) >= 0 && Cross(c, a, q) >= 0; };
-
-    std::vector<Vector2> ring(loop);
-    tris.reserve(ring.size());
-    while (ring.size() > 3)
-    {
-        const size_t m = ring.size();
-        bool clipped = false;
-        size_t flattest = 0;
-        float flattestCross = INFINITY;
-        for (size_t k = 0; k < m && !clipped; ++k)
-        {
-            const size_t ip = (k + m - 1) % m, in = (k + 1) % m;
-            const Vector2 A = ring[ip], B = ring[k], C = ring[in];
-            const float cr = Cross(A, B, C);
-            if (std::fabs(cr) < flattestCross)
-            {
-                flattestCross = std::fabs(cr);
-                flattest = k;
-            }
-            // A corner on a straight run (or a zero-width spike) goes without a triangle.
-            if (std::fabs(cr) <= 1e-6f * (B - A).Magnitude() * (C - B).Magnitude())
-            {
-                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(k));
-                clipped = true;
-                break;
-            }
-            if (cr < 0)
-                continue;
-            bool blocked = false;
-            for (size_t j = 0; j < m && !blocked; ++j)
-            {
-                if (j == ip || j == k || j == in)
-                    continue;
-                const Vector2 Q = ring[j];
-                if (Q == A || Q == B || Q == C)
-                    continue;
-                blocked = inTriangle(Q, A, B, C);
-            }
-            if (blocked)
-                continue;
-            emit(A, B, C);
-            ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(k));
-            clipped = true;
-        }
-        if (!clipped)
-        {
-            // No ear: the outline crosses itself. Cut off its flattest corner so the loop ends.
-            const size_t k = flattest, ip = (k + m - 1) % m, in = (k + 1) % m;
-            emit(ring[ip], ring[k], ring[in]);
-            ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(k));
-        }
     }
-    emit(ring[0], ring[1], ring[2]);
     return tris;
 }
 
-bool InsideLoop(Vector2 p, const std::vector<Vector2>& loop)
-{
-    int wn = 0;
-    const size_t n = loop.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        const Vector2 a = loop[i], b = loop[(i + 1) % n];
-        const float isLeft = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-        if (a.y <= p.y)
-        {
-            if (b.y > p.y && isLeft > 0)
-                ++wn;
-        }
-        else if (b.y <= p.y && isLeft < 0)
-            --wn;
-    }
-    return wn != 0;
-}
+bool InsideLoop(Vector2 p, const std::vector<Vector2>& loop) { return plane::InsideByWinding(p, std::span(loop)); }
 
 } // namespace shape2d
 } // namespace eng

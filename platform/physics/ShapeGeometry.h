@@ -53,9 +53,9 @@ float SignedArea(const std::vector<Vector2>& pts);
 // at most minArea.
 std::vector<Vector2> CleanLoop(const std::vector<Vector2>& points, float minSpacing, float minArea);
 
-// Ear clipping of a counter-clockwise outline into counter-clockwise triangles. Triangles with an
-// edge shorter than minEdge or an area below minArea are left out. A self-crossing outline still
-// ends, with a rough cover.
+// The outline's triangles (TriangulateOutline), as counter-clockwise triangles for a
+// counter-clockwise outline. Triangles with an edge shorter than minEdge or an area below minArea
+// are left out. A self-crossing outline still ends, with a rough cover.
 std::vector<std::array<Vector2, 3>> Triangulate(const std::vector<Vector2>& ccwLoop, float minEdge, float minArea);
 
 // Winding-number test against a closed outline (either winding).

@@ -245,3 +245,70 @@ TEST_F(CutTest, ConcavePiecesAreCoveredExactlyByTheirMeshes)
         EXPECT_NEAR(MeshArea(mesh), area, 1e-4) << name;
     }
 }
+
+TEST_F(CutTest, ASwipeThroughAnOutlinePointCountsItTwiceAtEveryCorner)
+{
+    // Radial swipes through each corner of pentagons of four sizes: the swipe's ends are the
+    // corner halved and doubled, so the corner lies exactly on it.
+    for (const float radius : {1.0f, 1.3f, 0.7f, 2.9f})
+    {
+        std::vector<Vector2> pentagon;
+        for (int k = 0; k < 5; ++k)
+        {
+            const float a = 1.5707964f + 1.2566371f * static_cast<float>(k);
+            pentagon.push_back({radius * std::cos(a), radius * std::sin(a)});
+        }
+        CuttableObject* obj = Place(pentagon);
+        for (const Vector2 v : pentagon)
+        {
+            std::vector<Vector3> pts;
+            const int n = obj->GetCutPointNumber({v.x * 0.5f, v.y * 0.5f, 0}, {v.x * 2, v.y * 2, 0}, pts);
+            EXPECT_EQ(n, 2) << "radius " << radius << ", corner (" << v.x << ", " << v.y << ")";
+            for (const Vector3& p : pts)
+                EXPECT_EQ(p.xy(), v);
+        }
+        eng::Destroy(obj->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(CutTest, AnOutlinePointOnTheCutLineKeepsItsCrossingInThePieces)
+{
+    // Each swipe passes exactly through one outline point; both pieces' colliders, meshes and
+    // the shown share must follow the true split.
+    struct Case
+    {
+        std::vector<Vector2> outline;
+        Vector3 start, end;
+        float share1; // percent, of the true split
+        float shown1;
+    };
+    const Case cases[] = {
+        {{{-6, 0}, {5.75f, 0}, {-0.25f, 0.125f}, {-0.25f, 1.5f}},
+         {3.7426405f, -16.3263836f, 0},
+         {-4.2426405f, 19.3263836f, 0},
+         92.84f,
+         93},
+        {{{-0.75f, -1}, {-0.75f, 1.5f}, {-2, -0.75f}, {-0.5f, -2}}, {0.5f, -6, 0}, {-1.5f, 2, 0}, 75.01f, 75},
+    };
+    for (const Case& c : cases)
+    {
+        CuttableObject* obj = Place(c.outline);
+        ASSERT_TRUE(cutter->Slice(c.start, c.end));
+        float areas[2] = {};
+        int k = 0;
+        for (const char* name : {"GraphicObj_child1", "GraphicObj_child2"})
+        {
+            eng::GameObject* piece = obj->transform()->Find(name)->gameObject();
+            areas[k] = SliceGeometry::GetArea(piece->GetComponent<eng::PolygonCollider2D>()->points());
+            EXPECT_NEAR(MeshArea(*piece->GetComponent<eng::MeshFilter>()->mesh), areas[k], 1e-4f) << name;
+            ++k;
+        }
+        const float share1 = areas[0] / (areas[0] + areas[1]) * 100;
+        EXPECT_NEAR(std::max(share1, 100 - share1), c.share1, 0.01f);
+        obj->UpdateAfterCut();
+        EXPECT_EQ(std::max(obj->m_part1Percentage, obj->m_part2Percentage), c.shown1);
+        eng::Destroy(obj->gameObject());
+        Frames(1);
+    }
+}

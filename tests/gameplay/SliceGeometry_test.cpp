@@ -1,8 +1,8 @@
 // The cut's geometry: outline split, acceptance, areas, point in polygon, centroid, and the
 // piece meshes (texture mapping and triangles that cover exactly the piece).
+#include "gameplay/PieceMesh.h"
 #include "gameplay/SliceGeometry.h"
-#include "gameplay/geometry/PieceMesh.h"
-#include "gameplay/geometry/Triangulate.h"
+#include "platform/geometry/Triangulate.h"
 
 #include "platform/core/Log.h"
 
@@ -260,10 +260,10 @@ TEST(PieceMeshTest, ConvexPieceKeepsTheFan)
     const Points hexagon = {{2, 0}, {1, 1.7f}, {-1, 1.7f}, {-2, 0}, {-1, -1.7f}, {1, -1.7f}};
     const std::vector<int> fan = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 5, 4};
     EXPECT_EQ(BuildPieceMesh(hexagon, {0, 0}, {1, 1}, {4, 4}, false, false, false).triangles, fan);
-    EXPECT_EQ(TriangulatePiece(Reversed(hexagon)), fan);
+    EXPECT_EQ(TriangulateOutline(Reversed(hexagon)), fan);
     // A cut piece with a repeated point on the line keeps the fan too, degenerate triangle and all.
     const SliceSplit s = SliceGeometry::SplitOutline(Points{{0, -2}, {2, 0}, {0, 2}, {-2, 0}}, {0, -5}, {0, 5});
-    EXPECT_EQ(TriangulatePiece(s.a), (std::vector<int>{0, 2, 1, 0, 3, 2, 0, 4, 3}));
+    EXPECT_EQ(TriangulateOutline(s.a), (std::vector<int>{0, 2, 1, 0, 3, 2, 0, 4, 3}));
 }
 
 // Geometry checks on a triangulation.
@@ -381,7 +381,7 @@ TEST(PieceMeshTest, PiecesOfRandomCutsAreCoveredExactly)
         const bool comb = round % 2 == 1;
         const Points outline = comb ? RandomComb(rng) : RandomStar(rng);
         const std::string what = std::string(comb ? "comb" : "star") + " round " + std::to_string(round);
-        CheckTriangulation(outline, TriangulatePiece(outline), rng, what + " whole");
+        CheckTriangulation(outline, TriangulateOutline(outline), rng, what + " whole");
 
         const float angle = std::uniform_real_distribution<float>(0, 2 * eng::kPi)(rng);
         const Vector2 dir{std::cos(angle), std::sin(angle)};
@@ -403,10 +403,22 @@ TEST(PieceMeshTest, PiecesOfRandomCutsAreCoveredExactly)
     EXPECT_GT(manyCrossings, 40);
 }
 
+TEST(PieceMeshTest, ClockwiseOutlineWithRepeatedPointsIsCoveredExactly)
+{
+    // Level data from another tool: clockwise, with repeated and nearly repeated points.
+    const Points outline = {
+        {1.00661266f, -0.0747194439f}, {1.00661266f, -0.0747194439f}, {1.22617912f, -0.693663895f},
+        {1.22617912f, -0.693663895f},  {2.06064892f, -0.749729991f},  {1.33711922f, -1.00639737f},
+        {1.42254007f, -1.24719346f},   {0.991178036f, -1.40021622f},  {-0.0118120117f, 1.42715204f}};
+    std::mt19937 rng(3);
+    CheckTriangulation(outline, TriangulateOutline(outline), rng, "clockwise");
+    CheckTriangulation(Reversed(outline), TriangulateOutline(Reversed(outline)), rng, "counter-clockwise");
+}
+
 TEST(PieceMeshTest, BridgedPieceLeavesTheGapEmpty)
 {
     const SliceSplit s = SliceGeometry::SplitOutline(kU, {-1, 2}, {5, 2});
-    const std::vector<int> tris = TriangulatePiece(s.a);
+    const std::vector<int> tris = TriangulateOutline(s.a);
     std::mt19937 rng(1);
     CheckTriangulation(s.a, tris, rng, "U top");
 }
@@ -428,7 +440,7 @@ TEST(PieceMeshTest, DegenerateOutlinesGiveFewOrNoTriangles)
         {"not a number", {{0, 0}, {1, 0}, {nan, 1}, {0, 1}}},
     };
     for (const Case& c : none)
-        EXPECT_TRUE(TriangulatePiece(c.points).empty()) << c.name;
+        EXPECT_TRUE(TriangulateOutline(c.points).empty()) << c.name;
 
     // Outlines that cross themselves have no proper answer; they must still finish with valid
     // indices.
@@ -439,7 +451,7 @@ TEST(PieceMeshTest, DegenerateOutlinesGiveFewOrNoTriangles)
     };
     for (const Case& c : crossing)
     {
-        const std::vector<int> tris = TriangulatePiece(c.points);
+        const std::vector<int> tris = TriangulateOutline(c.points);
         EXPECT_EQ(tris.size() % 3, 0u) << c.name;
         for (int i : tris)
             EXPECT_TRUE(i >= 0 && size_t(i) < c.points.size()) << c.name;

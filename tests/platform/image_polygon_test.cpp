@@ -1,5 +1,5 @@
 // Closed-polygon geometry used by the outline tracer.
-#include "platform/image/PolygonOps.h"
+#include "platform/geometry/PolygonOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Drawing for the outline check sheet: a texture with its outline laid over it, tiled with others.
 #pragma once
 
+#include "platform/geometry/PolygonOps.h"
 #include "platform/image/Image.h"
-#include "platform/image/PolygonOps.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 // only the traced shape, convert the outline to the object's local units and check it.
 #pragma once
 
+#include "platform/geometry/PolygonOps.h"
 #include "platform/image/Image.h"
 #include "platform/image/OutlineTrace.h"
-#include "platform/image/PolygonOps.h"
 
 #include <algorithm>
 #include <array>

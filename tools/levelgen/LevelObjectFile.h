@@ -3,7 +3,7 @@
 // every field and reports the first problem; writing keeps a fixed key order.
 #pragma once
 
-#include "platform/image/PolygonOps.h"
+#include "platform/geometry/PolygonOps.h"
 
 #include <nlohmann/json.hpp>
 

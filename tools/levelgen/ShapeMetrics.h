@@ -1,7 +1,7 @@
 // Shape measures of an outline and the estimate of how hard an equal cut of it is.
 #pragma once
 
-#include "platform/image/PolygonOps.h"
+#include "platform/geometry/PolygonOps.h"
 
 #include <algorithm>
 #include <cmath>

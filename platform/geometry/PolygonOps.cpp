@@ -1,5 +1,5 @@
 // Closed-polygon geometry in double precision.
-#include "platform/image/PolygonOps.h"
+#include "platform/geometry/PolygonOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,40 +11,19 @@ namespace eng
 namespace
 {
 
-double Cross(PointD o, PointD a, PointD b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross(PointD o, PointD a, PointD b) { return plane::Det(o, a, b); }
 
 int Sign(double v) { return (v > 0) - (v < 0); }
-
-bool OnSegment(PointD p, PointD a, PointD b)
-{
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
 
 // Closed segments a-b and c-d share at least one point.
 bool SegmentsTouch(PointD a, PointD b, PointD c, PointD d)
 {
-    int d1 = Sign(Cross(c, d, a)), d2 = Sign(Cross(c, d, b));
-    int d3 = Sign(Cross(a, b, c)), d4 = Sign(Cross(a, b, d));
-    if (d1 * d2 < 0 && d3 * d4 < 0)
-        return true;
-    return (d1 == 0 && OnSegment(a, c, d)) || (d2 == 0 && OnSegment(b, c, d)) || (d3 == 0 && OnSegment(c, a, b)) ||
-           (d4 == 0 && OnSegment(d, a, b));
+    return plane::SegmentsTouch(a, b, c, d, [](PointD p, PointD q, PointD r) { return plane::Side(p, q, r); });
 }
 
 } // namespace
 
-double SignedArea(const PolygonD& poly)
-{
-    double sum = 0;
-    for (size_t i = 0, n = poly.size(); i < n; ++i)
-    {
-        const PointD& a = poly[i];
-        const PointD& b = poly[(i + 1) % n];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum * 0.5;
-}
+double SignedArea(const PolygonD& poly) { return plane::SignedArea(poly); }
 
 double Perimeter(const PolygonD& poly)
 {

@@ -14,7 +14,7 @@ struct PieceMesh
     std::vector<eng::Vector3> vertices; // one per outline point, z 0
     std::vector<eng::Vector2> uvs;      // 0..1 texture coordinates
     std::vector<eng::Color> colors;     // opaque white
-    std::vector<int> triangles;         // index triples, see TriangulatePiece for the winding
+    std::vector<int> triangles;         // index triples, see TriangulateOutline for the winding
 };
 
 // Builds the mesh for a piece outline (local space of the uncut sprite, whose bounds are centred

@@ -1,8 +1,11 @@
 // Piece mesh: vertices straight from the outline, texture coordinates from the sprite's
-// rectangle in its texture, triangles from TriangulatePiece.
-#include "gameplay/geometry/PieceMesh.h"
+// rectangle in its texture, triangles from TriangulateOutline.
+#include "gameplay/PieceMesh.h"
 
-#include "gameplay/geometry/Triangulate.h"
+#include "platform/geometry/PlaneGeometry.h"
+#include "platform/geometry/Triangulate.h"
+
+#include <algorithm>
 
 namespace game
 {
@@ -26,11 +29,6 @@ Vector2 MapUv(Vector2 p, Vector2 minCoords, Vector2 maxCoords, Vector2 boundsSiz
         return {minCoords.x + d.x * v, maxCoords.y - d.y * (1.0f - u)};
     return {minCoords.x + d.x * u, minCoords.y + d.y * v};
 }
-
-double Side(Vector2 s, Vector2 e, Vector2 p)
-{
-    return (double(e.x) - s.x) * (double(p.y) - s.y) - (double(e.y) - s.y) * (double(p.x) - s.x);
-}
 } // namespace
 
 PieceMesh BuildPieceMesh(std::span<const Vector2> polygon, Vector2 minCoords, Vector2 maxCoords, Vector2 boundsSize,
@@ -46,14 +44,14 @@ PieceMesh BuildPieceMesh(std::span<const Vector2> polygon, Vector2 minCoords, Ve
         mesh.vertices.push_back({p.x, p.y, 0.0f});
         mesh.uvs.push_back(MapUv(p, minCoords, maxCoords, boundsSize, rotated, hFlipped, vFlipped));
     }
-    mesh.triangles = TriangulatePiece(polygon);
+    mesh.triangles = eng::TriangulateOutline(polygon);
     return mesh;
 }
 
 TriangleList TrianglesOf(std::span<const Vector2> polygon)
 {
     TriangleList out;
-    const std::vector<int> idx = TriangulatePiece(polygon);
+    const std::vector<int> idx = eng::TriangulateOutline(polygon);
     out.reserve(idx.size());
     for (int i : idx)
         out.push_back(polygon[static_cast<size_t>(i)]);
@@ -68,12 +66,15 @@ TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool 
     for (size_t t = 0; t + 2 < tris.size(); t += 3)
     {
         const Vector2 in[3] = {tris[t], tris[t + 1], tris[t + 2]};
+        // Which corners stay is decided by the exact side, as the outline's split decides it.
         double d[3];
+        bool keep[3];
         int kept = 0;
         for (int k = 0; k < 3; ++k)
         {
-            d[k] = Side(s, e, in[k]) * sign;
-            kept += d[k] >= 0 ? 1 : 0;
+            d[k] = eng::plane::Det(s, e, in[k]) * sign;
+            keep[k] = eng::plane::Side(s, e, in[k]) * sign >= 0;
+            kept += keep[k] ? 1 : 0;
         }
         if (kept == 3)
         {
@@ -88,11 +89,11 @@ TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool 
         for (int k = 0; k < 3; ++k)
         {
             const int j = (k + 1) % 3;
-            if (d[k] >= 0)
+            if (keep[k])
                 poly[n++] = in[k];
-            if ((d[k] >= 0) != (d[j] >= 0))
+            if (keep[k] != keep[j])
             {
-                const double f = d[k] / (d[k] - d[j]);
+                const double f = d[k] == d[j] ? 0.0 : std::clamp(d[k] / (d[k] - d[j]), 0.0, 1.0);
                 poly[n++] = {static_cast<float>(in[k].x + (double(in[j].x) - in[k].x) * f),
                              static_cast<float>(in[k].y + (double(in[j].y) - in[k].y) * f)};
             }

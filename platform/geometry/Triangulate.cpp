@@ -1,23 +1,22 @@
 // Fan where the fan is right, ear clipping elsewhere. Tolerances are distances relative to the
 // outline's size: points of a cut line come out of float arithmetic and are collinear only to
 // within rounding.
-#include "gameplay/geometry/Triangulate.h"
+#include "platform/geometry/Triangulate.h"
+
+#include "platform/geometry/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace game
+namespace eng
 {
 
 namespace
 {
 
-struct P
-{
-    double x, y;
-};
+using P = PointD;
 
-double Cross(P o, P a, P b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross(P o, P a, P b) { return plane::Det(o, a, b); }
 
 double Dist(P a, P b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -155,20 +154,25 @@ class EarClipper
         if (mode >= 2)
             return true;
         const Candidate t = MakeCandidate(ia, ib, ic);
+        // A bridge along the cut line, or a point lying on a side of the triangle, leaves it with
+        // no vertex inside, yet the outline's edges may still run through it. Every edge counts,
+        // the one leaving c too: from a corner it may run straight into the triangle.
+        auto edgeEnters = [&](int ip)
+        {
+            const P p = m_pts[ip], q = m_pts[m_next[ip]];
+            if ((p.x < t.minX && q.x < t.minX) || (p.x > t.maxX && q.x > t.maxX) || (p.y < t.minY && q.y < t.minY) ||
+                (p.y > t.maxY && q.y > t.maxY))
+                return false;
+            return CrossesDiagonal(t, p, q) || StrictlyInside(t, {(p.x + q.x) * 0.5, (p.y + q.y) * 0.5});
+        };
+        if (mode == 0 && edgeEnters(ic))
+            return false;
         for (int ip = m_next[ic]; ip != ia; ip = m_next[ip])
         {
             const P p = m_pts[ip];
             if (!OutsideBox(t, p) && !Same(p, t.a) && !Same(p, t.b) && !Same(p, t.c) && StrictlyInside(t, p))
                 return false;
-            if (mode >= 1)
-                continue;
-            // A bridge along the cut line leaves the triangle with no vertex inside it, yet the
-            // outline's edges may still run through it.
-            const P q = m_pts[m_next[ip]];
-            if ((p.x < t.minX && q.x < t.minX) || (p.x > t.maxX && q.x > t.maxX) || (p.y < t.minY && q.y < t.minY) ||
-                (p.y > t.maxY && q.y > t.maxY))
-                continue;
-            if (CrossesDiagonal(t, p, q) || StrictlyInside(t, {(p.x + q.x) * 0.5, (p.y + q.y) * 0.5}))
+            if (mode == 0 && edgeEnters(ip))
                 return false;
         }
         return true;
@@ -196,7 +200,7 @@ class EarClipper
 
 } // namespace
 
-std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon)
+std::vector<int> TriangulateOutline(std::span<const eng::Vector2> polygon)
 {
     const size_t n = polygon.size();
     if (n < 3)
@@ -259,4 +263,4 @@ std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon)
     return EarClipper(pts, orient, eps).Run();
 }
 
-} // namespace game
+} // namespace eng

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace game
+namespace eng
 {
 
 // Index triples into `polygon` that cover exactly the area it encloses. Every triangle winds
@@ -16,6 +16,6 @@ namespace game
 // for a convex outline) the fan (0, k+1, k), k = 1 .. n-2, is returned as it is, degenerate
 // triangles included; otherwise the outline is ear-clipped and degenerate triangles are left
 // out. Fewer than three points, no area or non-finite coordinates give no triangles.
-std::vector<int> TriangulatePiece(std::span<const eng::Vector2> polygon);
+std::vector<int> TriangulateOutline(std::span<const eng::Vector2> polygon);
 
-} // namespace game
+} // namespace eng

@@ -2,18 +2,12 @@
 // Douglas-Peucker simplification and convex hull. Used by the outline tracer and the level tools.
 #pragma once
 
+#include "platform/geometry/PlaneGeometry.h"
+
 #include <vector>
 
 namespace eng
 {
-
-struct PointD
-{
-    double x = 0, y = 0;
-    bool operator==(const PointD&) const = default;
-};
-
-using PolygonD = std::vector<PointD>; // closed: the last point joins the first
 
 // Shoelace sum: positive for counter-clockwise points (y up).
 double SignedArea(const PolygonD& poly);
