@@ -43,15 +43,16 @@ struct Checker
         return true;
     }
 
-    bool Int(const json& o, const std::string& where, const char* key, int& out, bool required, int min)
+    bool Int(const json& o, const std::string& where, const char* key, int& out, bool required, int min,
+             int max = INT_MAX)
     {
         auto it = o.find(key);
         if (it == o.end())
             return !required || Fail(where, std::string("\"") + key + "\" is missing");
         if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<unsigned long long>() > INT_MAX) ||
-            it->get<long long>() < min || it->get<long long>() > INT_MAX)
-            return Fail(where,
-                        std::string("\"") + key + "\" must be a whole number of at least " + std::to_string(min));
+            it->get<long long>() < min || it->get<long long>() > max)
+            return Fail(where, std::string("\"") + key + "\" must be a whole number of at least " +
+                                   std::to_string(min) + (max < INT_MAX ? " and at most " + std::to_string(max) : ""));
         out = it->get<int>();
         return true;
     }
@@ -79,7 +80,8 @@ struct Checker
             return Fail(where, "a level must be an object");
         if (!KnownKeys(j, where, {"id", "blockIDOverride", "special", "object", "endlessDiff"}))
             return false;
-        if (!Int(j, where, "id", e.id, true, 0) || !Int(j, where, "blockIDOverride", e.blockIDOverride, false, -1) ||
+        if (!Int(j, where, "id", e.id, true, 0, kMaxLevelId) ||
+            !Int(j, where, "blockIDOverride", e.blockIDOverride, false, -1) ||
             !Int(j, where, "endlessDiff", e.endlessDiff, false, -1))
             return false;
         if (auto it = j.find("special"); it != j.end())
@@ -186,7 +188,7 @@ struct Checker
             if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
                 return Fail(at, "\"name\" must be the block's title");
             g.name = name->get<std::string>();
-            if (!Int(j, at, "id", g.id, true, 0))
+            if (!Int(j, at, "id", g.id, true, 0, kMaxLevelId))
                 return false;
             if (!groupIds.insert(g.id).second)
                 return Fail(at, "special block id " + std::to_string(g.id) + " is used twice");

@@ -8,6 +8,11 @@ namespace game
 // Normal levels come in blocks of this many; the last level of a block ends it.
 constexpr int kLevelsPerBlock = 16;
 
+// The highest id a catalogue may give a level or a special block, and so the highest a save
+// record may name: far beyond any catalogue the game ships, and small enough that the level
+// after it and every count over levels stay well inside an int.
+constexpr int kMaxLevelId = kLevelsPerBlock * 4096 - 1;
+
 struct LevelId
 {
     int block = -1;

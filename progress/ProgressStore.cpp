@@ -8,6 +8,7 @@
 #include "platform/io/Settings.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace game
@@ -80,6 +81,9 @@ void ProgressStore::Load()
     if (loaded)
     {
         m_data = std::move(*loaded);
+        if (const int dropped = m_data.BoundLevelIds())
+            eng::LogWarning("ProgressStore: " + std::to_string(dropped) +
+                            " records of levels no catalogue can hold were dropped");
         return;
     }
     m_data = SaveData{};
@@ -261,17 +265,16 @@ bool ProgressStore::HaveNew() const
 
 namespace
 {
-// The first record of every normal id from 0 to the last open level.
+// The first record of every normal id from 0 to the last open level. What is remembered grows
+// with the record, not with the ids it names.
 template <class F> void ForOpenLevels(const SaveData& d, F&& f)
 {
     const int last = d.GetLastLevelID();
-    std::vector<bool> seen(static_cast<size_t>(last) + 1, false);
+    std::unordered_set<int> seen;
+    seen.reserve(d.m_levelSaveData.size());
     for (const auto& l : d.m_levelSaveData)
-        if (l.m_id >= 0 && l.m_id <= last && !seen[static_cast<size_t>(l.m_id)])
-        {
-            seen[static_cast<size_t>(l.m_id)] = true;
+        if (l.m_id >= 0 && l.m_id <= last && seen.insert(l.m_id).second)
             f(l);
-        }
 }
 } // namespace
 

@@ -86,6 +86,18 @@ LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelId& o)
 
 void SaveData::Reset() { *this = SaveData{}; }
 
+int SaveData::BoundLevelIds()
+{
+    auto outside = [](int id) { return id < 0 || id > kMaxLevelId; };
+    auto byId = [&](const auto& r) { return outside(r.m_id); };
+    size_t dropped = std::erase_if(m_levelSaveData, byId) + std::erase_if(m_challengeSaveData, byId);
+    for (GroupSaveData& g : m_challengeSaveData)
+        dropped += std::erase_if(g.m_list, byId);
+    if (m_currentLevel != -1 && outside(m_currentLevel))
+        m_currentLevel = -1;
+    return static_cast<int>(dropped);
+}
+
 // ---- JSON ----
 
 namespace

@@ -41,6 +41,10 @@ struct SaveData
     // The same for the level after it in its block.
     LevelSaveData& GetOrCreateSpecialNextLevelSaveData(const LevelId& o);
     void Reset();
+    // Drops what no catalogue can hold: level records and special blocks whose ids lie outside
+    // 0 ... kMaxLevelId; a current level outside them becomes "not chosen yet". Returns how many
+    // records went.
+    int BoundLevelIds();
 
     std::string ToJson() const;
     // None when the text is not JSON or not this record (a key of the wrong kind); a missing

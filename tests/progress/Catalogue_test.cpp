@@ -72,6 +72,7 @@ TEST(Catalogue, BrokenCataloguesAreRefusedWithAClearMessage)
         {"duplicate id", [](json& j) { j["levels"][3]["id"] = 2; }, "levels[3]: id 2 is used twice"},
         {"final level not last", [](json& j) { std::swap(j["levels"][15], j["levels"][16]); }, "must come last"},
         {"id not a number", [](json& j) { j["levels"][0]["id"] = "0"; }, "\"id\" must be a whole number"},
+        {"id beyond any catalogue", [](json& j) { j["levels"][0]["id"] = kMaxLevelId + 1; }, "at most 65535"},
         {"no object", [](json& j) { j["levels"][1].erase("object"); }, "\"object\""},
         {"special normal level", [](json& j) { j["levels"][1]["special"] = true; }, "cannot be special"},
         {"negative requirement", [](json& j) { j["blockConditions"][1]["star"] = -3; }, "blockConditions[1]"},

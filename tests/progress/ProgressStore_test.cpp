@@ -108,6 +108,29 @@ TEST_F(StoreTest, TotalsCountTwoStarsAndACrownPerNormalLevel)
     EXPECT_EQ(s.GetTotalKing(), 1);
 }
 
+TEST_F(StoreTest, LevelIdsNoCatalogueCanHoldAreDroppedOnLoad)
+{
+    SaveData d;
+    d.m_levelSaveData = {{0, 3, 49.8f, false}, {1, 2, 48, false}, {2147483647, 3, 50, false},
+                         {-7, 2, 48, false},   {2, 0, 0, false},  {kMaxLevelId + 1, 1, 45, false}};
+    d.m_challengeSaveData = {{{{0, 1, 45, false}, {2147483647, 0, 0, false}}, 4}, {{{0, 3, 50, false}}, 2147483647}};
+    d.m_currentLevel = 2147483647;
+    game::SaveFile::Save(d.ToJson());
+
+    ProgressStore& s = ProgressStore::Get();
+    EXPECT_EQ(s.GetLastLevel(), 2);
+    EXPECT_EQ(s.GetLastLevel() + 1, 3) << "the caption's level";
+    EXPECT_EQ(s.GetTotalStar(), 4);
+    EXPECT_EQ(s.GetTotalKing(), 1);
+    EXPECT_EQ(s.m_data.m_currentLevel, -1);
+    EXPECT_EQ(s.m_data.m_levelSaveData.size(), 3u);
+    ASSERT_EQ(s.m_data.m_challengeSaveData.size(), 1u);
+    EXPECT_EQ(s.m_data.m_challengeSaveData[0].m_list.size(), 1u);
+    EXPECT_EQ(s.GetLastSpecialLevel(4), 0);
+    EXPECT_TRUE(s.NextLevel(nullptr));
+    EXPECT_EQ(s.GetLastLevel(), 3);
+}
+
 TEST_F(StoreTest, NextLevelStopsAtTheEndOfABlock)
 {
     ProgressStore& s = ProgressStore::Get();
