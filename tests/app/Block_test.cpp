@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 using nlohmann::json;
 
 namespace
@@ -26,8 +28,9 @@ int LastOpenLevel(const json& s)
 
 TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
 {
-    const std::string dir = (std::filesystem::temp_directory_path() / "tovara-block-test").string();
-    std::filesystem::remove_all(dir);
+    // A folder of its own: the test may run in several checkouts of the game at once.
+    std::string dir = (std::filesystem::temp_directory_path() / "tovara-block-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     Harness game;
     std::string error;
     ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
