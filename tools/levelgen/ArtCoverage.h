@@ -4,8 +4,8 @@
 // the pixels inside the outline and the opaque pixels of the texture.
 #pragma once
 
+#include "platform/geometry/PolygonOps.h"
 #include "platform/image/Image.h"
-#include "platform/image/PolygonOps.h"
 
 #include <algorithm>
 #include <cmath>
