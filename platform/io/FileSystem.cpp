@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -334,6 +337,45 @@ IoResult Copy(const std::string& from, const std::string& to)
     return WriteAtomic(to, bytes);
 }
 
+namespace
+{
+struct BadCopy
+{
+    std::string stamp; // "YYYYMMDD-HHMMSS"
+    long number;       // 1 for the plain name, then the "-N" added when the stamp was taken
+    fs::path path;
+};
+
+// The copies of `path` set aside earlier, oldest first: by time stamp, then by number ("-10"
+// after "-9").
+std::vector<BadCopy> BadCopies(const std::string& path)
+{
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".bad-";
+    std::vector<BadCopy> copies;
+    std::error_code ec;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        std::string stamp = name.substr(prefix.size());
+        long number = 1;
+        if (stamp.size() > 16 && stamp[15] == '-')
+        {
+            number = std::strtol(stamp.c_str() + 16, nullptr, 10);
+            stamp.resize(15);
+        }
+        copies.push_back({std::move(stamp), number, it->path()});
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const BadCopy& a, const BadCopy& b)
+              { return std::tie(a.stamp, a.number) < std::tie(b.stamp, b.number); });
+    return copies;
+}
+} // namespace
+
 IoResult MoveAside(const std::string& path, std::string* backupPath)
 {
     const std::time_t now = std::time(nullptr);
@@ -342,12 +384,29 @@ IoResult MoveAside(const std::string& path, std::string* backupPath)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     const std::string base = path + ".bad-" + stamp;
-    std::string name = base;
-    for (int n = 2; Exists(name); ++n)
+    std::vector<BadCopy> copies = BadCopies(path);
+    // Numbers go on from the highest of this second's copies, so the newest copy always sorts
+    // last, even after older ones were removed.
+    long last = 0;
+    for (const BadCopy& c : copies)
+        if (c.stamp == stamp)
+            last = std::max(last, c.number);
+    std::string name = last == 0 ? base : base + "-" + std::to_string(last + 1);
+    for (long n = last + 2; Exists(name); ++n)
         name = base + "-" + std::to_string(n);
     IoResult r = Rename(path, name);
-    if (r && backupPath)
+    if (!r)
+        return r;
+    if (backupPath)
         *backupPath = name;
+    // The copy just made stays, with the newest of the older ones.
+    for (size_t i = 0; i + (kKeptBadCopies - 1) < copies.size(); ++i)
+    {
+        std::error_code ec;
+        fs::remove(copies[i].path, ec);
+        if (ec)
+            IoLog("cannot remove the old copy " + copies[i].path.string() + ": " + ec.message());
+    }
     return r;
 }
 

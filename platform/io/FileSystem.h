@@ -53,8 +53,12 @@ IoResult Remove(const std::string& path);
 IoResult Rename(const std::string& from, const std::string& to);
 // Copies a file (atomically at the destination).
 IoResult Copy(const std::string& from, const std::string& to);
+// How many set-aside copies of one file MoveAside keeps: the newest ones.
+constexpr int kKeptBadCopies = 3;
 // Keeps a file that cannot be used under a backup name beside it ("<path>.bad-YYYYMMDD-HHMMSS",
-// with "-2", "-3"... when that is taken), so nothing is destroyed when it is replaced.
+// with "-2", "-3"... when that is taken), so nothing is destroyed when it is replaced. Of the
+// copies set aside for this path, only the newest kKeptBadCopies stay, so a file that keeps
+// breaking does not fill the folder.
 IoResult MoveAside(const std::string& path, std::string* backupPath = nullptr);
 
 } // namespace eng

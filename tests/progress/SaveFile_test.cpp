@@ -191,6 +191,33 @@ TEST_F(SaverTest, ReplacingAnUnreadableFileKeepsItUnderABackupName)
     EXPECT_EQ(Backups().size(), 1u);
 }
 
+TEST_F(SaverTest, OnlyTheNewestFewUnreadableFilesAreKept)
+{
+    // More breakages than one second's stamp: the copies get "-2" ... "-12", and "-10" is newer
+    // than "-9". Another file's copy is left alone.
+    std::ofstream(m_dir / "settings.bad-20200101-000000") << "other";
+    std::vector<std::string> kept;
+    for (int i = 0; i < 12; ++i)
+    {
+        const std::string text = "broken " + std::to_string(i);
+        WriteFile(text);
+        ASSERT_TRUE(SaveFile::Save(kRecord));
+        kept.push_back(text);
+    }
+    std::vector<std::string> texts;
+    for (const fs::path& b : Backups())
+    {
+        std::string t;
+        ASSERT_TRUE(eng::ReadText(b.string(), t));
+        texts.push_back(t);
+    }
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> newest(kept.end() - eng::kKeptBadCopies, kept.end());
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(texts, newest);
+    EXPECT_TRUE(fs::exists(m_dir / "settings.bad-20200101-000000"));
+}
+
 TEST_F(SaverTest, AFailedSaveOverAnUnreadableFileLeavesItWhereItWas)
 {
     // Rename: it cannot be kept aside, so it is not replaced. DiskFull: it was kept aside,
