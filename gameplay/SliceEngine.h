@@ -26,7 +26,8 @@ class SlicedSprite;
 class SliceEngine
 {
   public:
-    static inline bool s_DebugLoggingEnabled = true;
+    // Warnings about refused cuts, for developers: off, since every wrong swipe makes one.
+    static inline bool s_DebugLoggingEnabled = false;
     static bool DebugLoggingEnabled() { return s_DebugLoggingEnabled; }
     static void SetDebugLoggingEnabled(bool on) { s_DebugLoggingEnabled = on; }
 

@@ -4,6 +4,7 @@
 #include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/LevelSlicer.h"
+#include "gameplay/SliceEngine.h"
 #include "gameplay/SliceGeometry.h"
 #include "gameplay/SlicedSprite.h"
 #include "platform/core/Engine.h"
@@ -196,6 +197,26 @@ TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
         EXPECT_TRUE(cutter->m_SlicedSpriteInfo.empty() && cutter->m_MousePositions.empty());
         EXPECT_EQ(obj->transform()->Find("GraphicObj_child1"), nullptr) << c.what;
     }
+}
+
+TEST_F(CutTest, ARefusedCutWarnsOnlyWithTheSlicersDebugLogging)
+{
+    Place(kSquare);
+    auto warned = []
+    {
+        for (const std::string& line : eng::RecentLog())
+            if (line.find(SliceGeometry::kWarnBelowMinimumArea) != std::string::npos)
+                return true;
+        return false;
+    };
+    const Vector3 from{0.99999f, -2, 0}, to{0.99999f, 2, 0}; // leaves a sliver of 0.00002 square units
+    eng::ClearRecentLog();
+    EXPECT_FALSE(cutter->Slice(from, to));
+    EXPECT_FALSE(warned()) << "a player's refused swipe is not worth a warning";
+    SliceEngine::SetDebugLoggingEnabled(true);
+    EXPECT_FALSE(cutter->Slice(from, to));
+    SliceEngine::SetDebugLoggingEnabled(false);
+    EXPECT_TRUE(warned());
 }
 
 TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
