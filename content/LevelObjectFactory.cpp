@@ -42,9 +42,12 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
     graphic->AddComponent<OutlineTriangles>()->For(data.outline); // ready before the first cut
     if (data.perfect) // without known perfect points the level simply has no hint line
     {
-        auto* perfect = graphic->AddComponent<PerfectPoints>();
-        eng::GameObject* p1 = eng::GameObject::Create("Point01", graphic->transform());
-        eng::GameObject* p2 = eng::GameObject::Create("Point02", graphic->transform());
+        // On the level object, not on the picture: the cut destroys the picture, and the hint
+        // line keeps following these points after it. The picture sits at the level object's
+        // origin, so the points keep their places.
+        auto* perfect = root->AddComponent<PerfectPoints>();
+        eng::GameObject* p1 = eng::GameObject::Create("Point01", root->transform());
+        eng::GameObject* p2 = eng::GameObject::Create("Point02", root->transform());
         p1->transform()->SetLocalPosition(data.perfect->first);
         p2->transform()->SetLocalPosition(data.perfect->second);
         perfect->m_point01 = p1->transform();

@@ -16,9 +16,9 @@ struct LevelObjectDesc
 };
 
 // Builds the object tree under `parent`, inactive: the caller activates it.
-//   Level_<name>         CuttableObject
-//     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D, PerfectPoints
-//       Point01, Point02 the perfect-cut points (when known)
+//   Level_<name>         CuttableObject, PerfectPoints (when the perfect-cut points are known)
+//     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D
+//     Point01, Point02   the perfect-cut points (when known); they outlive the cut
 //     Line1, Line2       the pieces' outlines after a cut
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent);
 

@@ -3,7 +3,9 @@
 #include "content/LevelObjectFactory.h"
 #include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/HintLine.h"
 #include "gameplay/LevelSlicer.h"
+#include "gameplay/PerfectPoints.h"
 #include "gameplay/SliceEngine.h"
 #include "gameplay/SliceGeometry.h"
 #include "gameplay/SlicedSprite.h"
@@ -18,6 +20,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,33 @@ TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
     const size_t n = obj->m_obj1->m_polygonCollider->points().size();
     ASSERT_EQ(line->positionCount(), static_cast<int>(n) + 1);
     EXPECT_EQ(line->GetPosition(0), line->GetPosition(static_cast<int>(n)));
+}
+
+TEST_F(CutTest, ThePerfectPointsAndTheHintLineOutliveTheCut)
+{
+    LevelData d = Shape(kSquare);
+    d.perfect = {{0, -1}, {0, 1}};
+    eng::GameObject* root = BuildLevelObject(d, {}, nullptr);
+    root->transform()->SetLocalPosition({2, 1, 0});
+    root->SetActive(true);
+    CuttableObject* obj = root->GetComponent<CuttableObject>();
+    ASSERT_TRUE(obj->m_perfectPoints);
+    eng::GameObject* hintObject = eng::GameObject::Create("HintLine");
+    auto* hint = hintObject->AddComponent<HintLine>();
+    auto* bar = eng::GameObject::Create("Bar", hintObject->transform())->AddComponent<eng::SpriteRenderer>();
+    hint->m_lineRenderer = bar;
+    hint->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+    Frames(1);
+    ASSERT_TRUE(hint->IsActivated());
+
+    ASSERT_TRUE(cutter->Slice({2.5f, -2, 0}, {2.5f, 4, 0}));
+    Frames(2); // the cut object is gone
+    EXPECT_EQ(root->transform()->Find("GraphicObj"), nullptr);
+    ASSERT_TRUE(obj->m_perfectPoints);
+    ASSERT_TRUE(obj->m_perfectPoints->m_point01 && obj->m_perfectPoints->m_point02);
+    EXPECT_EQ(obj->m_perfectPoints->m_point01->position(), (Vector3{2, 0, 0}));
+    EXPECT_EQ(obj->m_perfectPoints->m_point02->position(), (Vector3{2, 2, 0}));
+    EXPECT_TRUE(hint->IsActivated()) << "the hint line stays after the cut";
 }
 
 TEST_F(CutTest, ConcavePiecesAreCoveredExactlyByTheirMeshes)
