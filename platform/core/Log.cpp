@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng
 {
@@ -11,7 +12,15 @@ struct LogState
 {
     bool enabled = true;
     bool echo = true;
+    bool verbose = false;
+    std::FILE* file = nullptr;
     std::vector<std::string> recent;
+    std::mutex mutex; // file layers on worker threads log too
+    ~LogState()
+    {
+        if (file)
+            std::fclose(file);
+    }
 };
 LogState& S()
 {
@@ -23,12 +32,18 @@ LogState& S()
 void LogAt(LogLevel level, std::string_view message)
 {
     LogState& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.enabled)
         return;
     const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::string line = std::string(tag) + std::string(message);
     if (s.echo)
         std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.file)
+    {
+        std::fprintf(s.file, "%s\n", line.c_str());
+        std::fflush(s.file);
+    }
     s.recent.push_back(std::move(line));
     if (s.recent.size() > 256)
         s.recent.erase(s.recent.begin(), s.recent.begin() + 128);
@@ -40,6 +55,19 @@ void LogError(std::string_view m) { LogAt(LogLevel::Error, m); }
 void SetLogEnabled(bool on) { S().enabled = on; }
 bool LogEnabled() { return S().enabled; }
 void SetLogEcho(bool on) { S().echo = on; }
+bool LogEcho() { return S().echo; }
+void SetLogVerbose(bool on) { S().verbose = on; }
+bool LogVerbose() { return S().verbose; }
+
+bool SetLogFile(const std::string& path)
+{
+    LogState& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file)
+        std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    return path.empty() || s.file;
+}
 const std::vector<std::string>& RecentLog() { return S().recent; }
 void ClearRecentLog() { S().recent.clear(); }
 

@@ -24,6 +24,13 @@ void SetLogEnabled(bool on);
 bool LogEnabled();
 // Echo to stderr (on by default; tests may turn it off).
 void SetLogEcho(bool on);
+bool LogEcho();
+// The --verbose switch: the game keeps echoing to stderr for the whole run.
+void SetLogVerbose(bool on);
+bool LogVerbose();
+// Every line also goes to this file (started afresh, flushed line by line), so a player's bug
+// report can carry it. An empty path closes it. False when the file cannot be opened.
+bool SetLogFile(const std::string& path);
 
 // The last log lines, newest last (tests read them).
 const std::vector<std::string>& RecentLog();

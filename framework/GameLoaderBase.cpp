@@ -1,0 +1,47 @@
+#include "framework/GameLoaderBase.h"
+
+#include "framework/QVAudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/io/AppServices.h"
+
+namespace fw
+{
+
+eng::SpritePtr GameLoaderBase::GameIcon() { return _i ? _i->m_gameIcon : nullptr; }
+
+void GameLoaderBase::OnDestroy()
+{
+    if (_i == this)
+        _i = nullptr;
+}
+
+void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    m_stepTimes.emplace_back(name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void GameLoaderBase::RunBaseSteps()
+{
+    // Diagnostics stop going to the console from here on; they still reach the log file, and
+    // --verbose keeps them on the console too.
+    Step("log", [] { eng::SetLogEcho(eng::LogVerbose()); });
+    _i = this;
+    Step("sound switches", [] { QV::QVMusicSave::Init(); });
+    Step("localizer", [this] { EnsureLocalizer(); });
+    Step("remote config", [this] { EnsureRemoteConfig(); });
+    Step("frame rate", [] { eng::AppServices::Get().SetTargetFrameRate(60); });
+    Step("cross promotion", [this] { EnsureCrossPromotion(); });
+    Step("localizer again", [this] { EnsureLocalizer(); });
+    Step("ui root",
+         [this]
+         {
+             if (!UiRootExists() && UIPrefab)
+                 UIPrefab();
+         });
+    Step("rewarded video", [this] { EnsureRewardedVideo(); });
+}
+
+} // namespace fw

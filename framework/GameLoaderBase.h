@@ -1,0 +1,54 @@
+// The start of every gameplay scene: its loader makes sure the long-lived services exist, each
+// made once per run in a fixed order, so a later scene's loader only finds them. The game's
+// loader derives from it, runs its own steps around RunBaseSteps and says how each service of
+// the game's layers is made.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng
+{
+class GameObject;
+}
+
+namespace fw
+{
+
+class GameLoaderBase : public eng::Component
+{
+  public:
+    static inline GameLoaderBase* _i = nullptr;
+
+    // Builds the UI root (the page handler with every page) from its template.
+    std::function<eng::GameObject*()> UIPrefab;
+    eng::SpritePtr m_gameIcon;
+
+    // The game's icon for the rating screens; null while no loader exists.
+    static eng::SpritePtr GameIcon();
+
+    // How long each step of this loader took, in order (the start-up benchmark reads them).
+    std::vector<std::pair<std::string, double>> m_stepTimes;
+
+  protected:
+    void OnDestroy() override;
+    // The library's steps, in their fixed order.
+    void RunBaseSteps();
+    // Runs one named step and records its time.
+    void Step(const char* name, const std::function<void()>& step);
+
+    // The services of the game's layers.
+    virtual void EnsureLocalizer() {}
+    virtual void EnsureRemoteConfig() {}
+    virtual void EnsureCrossPromotion() {}
+    virtual bool UiRootExists() const { return false; }
+    virtual void EnsureRewardedVideo() {}
+};
+
+} // namespace fw

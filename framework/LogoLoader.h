@@ -1,0 +1,51 @@
+// The first scene's loaders. LogoLoader reads the sound switches and, one frame later, loads
+// the loading scene beside the logo; LogoJingle plays the maker's jingle; LogoSequence is the
+// other way out of the logo: it loads its next scene while the logo shows and lets the fader
+// switch over.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+
+#include <memory>
+#include <string>
+
+namespace eng
+{
+class AsyncOperation;
+}
+
+namespace fw
+{
+
+class LogoLoader : public eng::Component
+{
+  public:
+    static constexpr const char* kLoadingScene = "LoadingScene";
+    std::shared_ptr<eng::AsyncOperation> m_async;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    eng::Co LoadLoadingScene();
+};
+
+// Plays the jingle on its own audio source when sound is on.
+class LogoJingle : public eng::Component
+{
+  protected:
+    void Start() override;
+};
+
+class LogoSequence : public eng::Component
+{
+  public:
+    std::string m_nextScene = "IngameScene";
+
+  protected:
+    void Start() override;
+};
+
+} // namespace fw

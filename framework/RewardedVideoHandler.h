@@ -1,0 +1,63 @@
+// The game's side of rewarded video adverts, as the game manager sees it: whether a video is
+// loaded, show one, and three fields that the advertising side sets (possibly from another
+// thread) and the main loop polls once a frame.
+#pragma once
+
+#include <atomic>
+
+namespace fw
+{
+
+enum class VIDEO_AD_STATUS : int
+{
+    INVALID = -1, // no video in progress
+    WAITING = 0, // shown, no result yet
+    FAILED = 1,
+    SUCCESS = 2,
+};
+
+class RewardedVideoHandler
+{
+  public:
+    virtual ~RewardedVideoHandler() = default;
+
+    // The handler the game uses, or null while there is none.
+    static RewardedVideoHandler* Current() { return s_current; }
+
+    virtual bool IsRewardBasedVideoLoaded() const = 0;
+    // Shows a loaded video; with bRequestNew a missing one is asked for.
+    virtual void ShowRewardBasedVideo(bool bRequestNew) = 0;
+    // Asks for a video where none is loaded.
+    virtual void RequestRewardedVideo() = 0;
+
+    void ResetRewardedVideoFlags()
+    {
+        m_showVideoAdFinished = false;
+        m_showingVideoAd = false;
+        m_videoResult = VIDEO_AD_STATUS::INVALID;
+    }
+    bool IsRewardedVideoFinished() const { return m_showingVideoAd && m_showVideoAdFinished; }
+    bool IsRewardedVideoShown() const { return m_videoResult == VIDEO_AD_STATUS::SUCCESS; }
+    bool IsRewardedVideoShowing() const { return m_videoResult == VIDEO_AD_STATUS::WAITING; }
+
+    // A network's result: the first result of a shown video decides success; `finished` marks
+    // the video closed.
+    void OnVideoResult(bool success, bool finished)
+    {
+        if (m_videoResult == VIDEO_AD_STATUS::WAITING)
+            m_videoResult = success ? VIDEO_AD_STATUS::SUCCESS : VIDEO_AD_STATUS::FAILED;
+        m_showVideoAdFinished = finished;
+    }
+
+    std::atomic<bool> m_showVideoAdFinished{false};
+    std::atomic<bool> m_showingVideoAd{false};
+    std::atomic<VIDEO_AD_STATUS> m_videoResult{VIDEO_AD_STATUS::INVALID};
+
+  protected:
+    static void SetCurrent(RewardedVideoHandler* h) { s_current = h; }
+
+  private:
+    static inline RewardedVideoHandler* s_current = nullptr;
+};
+
+} // namespace fw

@@ -1,0 +1,134 @@
+#include "framework/ScreenFader.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+
+namespace fw
+{
+
+void ScreenFader::Awake()
+{
+    m_fAlpha = 0;
+    m_overlayPass = eng::Graphics::AddOverlayPass([this] { OnOverlay(); });
+}
+
+void ScreenFader::Start() { StartCoroutine(CatchUp()); }
+
+void ScreenFader::OnDestroy()
+{
+    eng::Graphics::RemoveOverlayPass(m_overlayPass);
+    Singleton<ScreenFader>::OnDestroy();
+}
+
+float ScreenFader::LoadScene(const std::string& sScene, float speed)
+{
+    if (sScene.empty())
+    {
+        m_async.reset();
+        return 0;
+    }
+    m_async = eng::SceneManager::Get().LoadSceneAsync(sScene, eng::LoadSceneMode::Single);
+    if (m_async)
+        m_async->allowSceneActivation = false;
+    m_nFadeDir = -1;
+    m_fSpeedFactor = speed;
+    return 1.0f / m_fFadeSpeed;
+}
+
+void ScreenFader::LoadSceneAsync(const std::string& sScene, float speed)
+{
+    m_async.reset();
+    if (sScene.empty())
+        return;
+    m_sceneToLoad = sScene;
+    m_nFadeDir = 1;
+    m_fSpeedFactor = speed;
+}
+
+float ScreenFader::BeginFade(int direction, float fSpeedFactor)
+{
+    m_fSpeedFactor = fSpeedFactor;
+    m_nFadeDir = direction;
+    return 1.0f / (m_fFadeSpeed * fSpeedFactor);
+}
+
+bool ScreenFader::IsFinished(int nDir) const { return nDir == -1 ? m_fAlpha <= 0.001f : m_fAlpha >= 0.999f; }
+
+void ScreenFader::FadeIn(float fSpeedFactor)
+{
+    m_fAlpha = 1;
+    m_nFadeDir = -1;
+    m_fSpeedFactor = fSpeedFactor;
+}
+
+void ScreenFader::Update()
+{
+    if (m_async && m_async->progress() >= 0.9f && !m_async->allowSceneActivation)
+    {
+        if (m_nFadeDir != 1)
+        {
+            m_nFadeDir = 1;
+            m_fSpeedFactor = 1;
+        }
+        if (m_fAlpha >= 0.999f)
+            m_async->allowSceneActivation = true; // the new scene replaces the old one under black
+    }
+    if (!m_sceneToLoad.empty() && m_nFadeDir == 1 && m_fAlpha >= 0.999f)
+    {
+        m_async = eng::SceneManager::Get().LoadSceneAsync(m_sceneToLoad, eng::LoadSceneMode::Single);
+        if (m_async)
+            m_async->allowSceneActivation = false;
+        m_sceneToLoad.clear();
+    }
+}
+
+void ScreenFader::Advance()
+{
+    m_advancedFrame = eng::Time::frameCount();
+    m_fAlpha = std::clamp(m_fAlpha + m_fFadeSpeed * static_cast<float>(m_nFadeDir) * eng::Time::deltaTime() *
+                                         m_fSpeedFactor,
+                          0.0f, 1.0f);
+}
+
+void ScreenFader::OnOverlay()
+{
+    if (!bInitializedData)
+    {
+        m_fadeOutTexture = eng::Texture::Load(kTexture);
+        bInitializedData = true;
+    }
+    if (m_advancedFrame == eng::Time::frameCount())
+        return; // the pass ran twice in one frame: the fade moves once a frame
+    Advance();
+    if (m_fAlpha <= 0.00001f)
+        return;
+    eng::RenderDevice& dev = eng::RenderDevice::Get();
+    const float w = static_cast<float>(dev.width()), h = static_cast<float>(dev.height());
+    const float a = m_fAlpha;
+    const float c = m_fadeOutTexture ? 1.0f : 0.0f; // tinted white over the picture; plain black without one
+    const eng::Vertex v[4] = {
+        {0, 0, c, c, c, a, 0, 0}, {w, 0, c, c, c, a, 1, 0}, {w, h, c, c, c, a, 1, 1}, {0, h, c, c, c, a, 0, 1}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const eng::BlendMode was = dev.blendMode();
+    dev.SetBlendMode(eng::BlendMode::Alpha);
+    dev.DrawGeometry(m_fadeOutTexture ? m_fadeOutTexture.get() : eng::Texture::White().get(), v, 4, idx, 6);
+    dev.SetBlendMode(was);
+}
+
+eng::Co ScreenFader::CatchUp()
+{
+    // Frames drawn without an overlay pass (a minimised window) still move the fade.
+    while (true)
+    {
+        co_await eng::EndOfFrame();
+        if (m_advancedFrame != eng::Time::frameCount())
+            Advance();
+    }
+}
+
+} // namespace fw

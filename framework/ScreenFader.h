@@ -1,0 +1,69 @@
+// The scene-change fader: a full-screen black overlay drawn over everything. Leaving a scene
+// fades to black, loads the next scene under the black screen and switches to it; the new
+// scene's start turns the direction round and the screen clears again.
+//
+//   ScreenFader::Instance()->LoadSceneAsync("HomeScene", 1.5f); // black first, then load
+//   ScreenFader::Instance()->LoadScene("IngameScene", 2);       // load first, then black
+#pragma once
+
+#include "framework/Singleton.h"
+#include "platform/core/Coroutine.h"
+
+#include <memory>
+#include <string>
+
+namespace eng
+{
+class AsyncOperation;
+class Texture;
+} // namespace eng
+
+namespace fw
+{
+
+class ScreenFader : public Singleton<ScreenFader>
+{
+  public:
+    static constexpr const char* kTexture = "Textures/black_bg.png";
+
+    std::shared_ptr<eng::Texture> m_fadeOutTexture;
+    float m_fFadeSpeed = 2.5f;  // alpha per second at speed factor 1
+    float m_fSpeedFactor = 1;   // multiplier of the current fade
+    int m_fDrawDept = -1000;    // in front of any other overlay drawing
+    float m_fAlpha = 1;         // 0 clear .. 1 black; 0 once the fader exists
+    int m_nFadeDir = -1;        // +1 darkens, -1 clears
+    std::shared_ptr<eng::AsyncOperation> m_async; // the load waiting for a black screen
+    std::string m_sceneToLoad;                    // loads once the screen is black
+
+    // Loads sScene in the background while the screen stays as it is; once the load is ready
+    // the screen fades to black and the scene is switched. Returns the fade's duration at
+    // factor 1; an empty name only forgets a pending load and returns 0.
+    float LoadScene(const std::string& sScene, float speed);
+    // Fades to black at `speed`, then loads sScene and switches once it is ready.
+    void LoadSceneAsync(const std::string& sScene, float speed);
+    // Sets the direction and factor; returns the fade's duration in seconds.
+    float BeginFade(int direction, float fSpeedFactor);
+    void Reset(float fAlpha) { m_fAlpha = fAlpha; }
+    bool IsDir(int nDir) const { return nDir == m_nFadeDir; }
+    // -1: clear (alpha <= 0.001); otherwise black (alpha >= 0.999).
+    bool IsFinished(int nDir) const;
+    // A scene start that fades in from black: alpha 1, direction -1, the given factor.
+    void FadeIn(float fSpeedFactor);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    // The overlay drawing pass: advance the alpha by this frame's time and draw.
+    void OnOverlay();
+    void Advance();
+    eng::Co CatchUp();
+
+    int m_overlayPass = 0;
+    uint64_t m_advancedFrame = ~uint64_t{0};
+};
+
+} // namespace fw

@@ -1,0 +1,45 @@
+#include "framework/UiTouchCheck.h"
+
+#include "framework/Singleton.h"
+#include "platform/ui/EventSystem.h"
+
+namespace fw
+{
+
+void UiTouchCheck::Awake()
+{
+    I = this;
+    eng::EventSystem* es = GetComponent<eng::EventSystem>();
+    if (!es)
+    {
+        const std::vector<eng::EventSystem*> all = detail::FindAll<eng::EventSystem>();
+        es = all.empty() ? nullptr : all.front();
+    }
+    m_eventSys = es;
+}
+
+void UiTouchCheck::OnDestroy()
+{
+    if (I == this)
+        I = nullptr;
+}
+
+eng::GameObject* UiTouchCheck::GetClickedObj() const
+{
+    eng::EventSystem* es = m_eventSys.Get();
+    return es ? es->currentSelectedGameObject() : nullptr;
+}
+
+bool UiTouchCheck::IsClickedOn(const eng::GameObject* obj) const
+{
+    eng::GameObject* go = GetClickedObj();
+    return go && go == obj;
+}
+
+bool UiTouchCheck::IsClickedOnObjectName(const std::string& name) const
+{
+    eng::GameObject* go = GetClickedObj();
+    return go && go->name() == name;
+}
+
+} // namespace fw

@@ -1,0 +1,41 @@
+// Tells a touch on empty screen from a touch on a control: the UI event system's selected
+// object is the control a touch last went down on. One per scene, reached through I.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace eng
+{
+class EventSystem;
+}
+
+namespace fw
+{
+
+class UiTouchCheck : public eng::Component
+{
+  public:
+    static inline UiTouchCheck* I = nullptr;
+    eng::Ref<eng::EventSystem> m_eventSys;
+
+    // The selected object, or null when nothing is selected or no event system is known.
+    eng::GameObject* GetClickedObj() const;
+    bool IsClickedOn(const eng::GameObject* obj) const;
+    template <class T> bool IsClickedOnObjectType() const
+    {
+        eng::GameObject* go = GetClickedObj();
+        return go && go->GetComponent<T>() != nullptr;
+    }
+    bool IsClickedOnObjectName(const std::string& name) const;
+    bool IsDoNotClickedAnyObject() const { return GetClickedObj() == nullptr; }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace fw

@@ -1,0 +1,54 @@
+// The loader of each gameplay scene: the progress store (which reads the save file), the day
+// count, then the library's long-lived services with the UI root, then the catalogue's check
+// for blocks that have become open. Build its object inactive, set the fields, then activate
+// it: it does its work when it wakes, before the rest of the scene starts.
+#pragma once
+
+#include "framework/GameLoaderBase.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <string>
+
+namespace eng
+{
+class AsyncOperation;
+}
+class TOVResourceManager;
+
+namespace game
+{
+
+class GameLoader : public fw::GameLoaderBase
+{
+  public:
+    static inline GameLoader* I = nullptr;
+    eng::Ref<TOVResourceManager> m_resourceManager;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+    bool UiRootExists() const override;
+    void EnsureRewardedVideo() override;
+};
+
+// The loading scene: loads the next scene in the background and lets it in once it is nearly
+// ready. A first launch (the first level not won yet) goes into the in-game scene whatever
+// m_nextScene says.
+class LoadingLoader : public eng::Component
+{
+  public:
+    static inline bool IsGameLoaded = false;
+    std::string m_nextScene = "HomeScene";
+    std::shared_ptr<eng::AsyncOperation> m_async;
+
+    // The scene this launch goes to.
+    std::string ChooseNextScene() const;
+
+  protected:
+    void Start() override;
+    void Update() override;
+};
+
+} // namespace game

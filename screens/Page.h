@@ -1,0 +1,88 @@
+// A page: one full-screen panel of the UI root (a menu, a popup or an overlay). An enabled page
+// takes touches and fades in; a disabled one ignores touches, fades out and hides itself once
+// faded. Every page starts hidden and disabled. All of a page's buttons call OnButtonClicked,
+// which tells them apart by their object names.
+//
+// A screen is a class derived from Page that overrides OnButtonClicked (calling the base
+// first, for the click sound) and, to refresh its content on each visit, OnEnable.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <vector>
+
+namespace eng
+{
+class BaseRaycaster;
+class Button;
+class Canvas;
+class CanvasGroup;
+class UiImage;
+} // namespace eng
+
+namespace QV
+{
+class UIMovHelper;
+}
+
+namespace game
+{
+
+class Page : public eng::Component
+{
+  public:
+    static constexpr int kPinnedOnTop = 2147483647; // a drawing order that is never raised
+
+    bool m_validate = true;
+    eng::Ref<eng::CanvasGroup> m_canvasGroup; // alpha = the fade; blocking touches = enabled
+    eng::Ref<eng::UiImage> m_darkBG;          // the direct child "DarkPanel": a modal backdrop
+    std::vector<eng::Ref<QV::UIMovHelper>> m_moveUIs;
+    std::vector<eng::Ref<eng::Button>> m_buttons;
+    eng::Ref<eng::Canvas> m_canvas; // holds the drawing order
+    eng::Ref<eng::BaseRaycaster> m_raycaster;
+    bool m_dontUseRaycaster = false; // never takes touches through its picker, never modal
+    float m_fTransitionFactor = 0;
+    float m_fVelocity = 0;
+    float m_fSmoothDampTime = 0.15f;
+    int m_index = -1;
+
+    // Fills the references still missing (editor: refreshes all of them).
+    virtual void SetUp(bool editor);
+    // Pages that must be reachable before they are first shown register themselves here.
+    virtual void SetAwake() {}
+    virtual void Enable(bool bEnable);
+    // Modal: uses its picker and has a backdrop that catches touches.
+    virtual bool IsModalUI() const;
+    // Base: logs the button's name and plays the click sound.
+    virtual void OnButtonClicked(eng::Button* button);
+    // The answer of a message box this page opened.
+    virtual void OnMessageReceiver(int /*mbSent*/, int /*id*/) {}
+
+    bool IsEnabled() const;
+    // An inactive page is invisible and gets no frame steps.
+    void Show(bool bShow);
+    // Brings the page forward, unless it is pinned on top.
+    void UpdateSortingOrder();
+    void SetSortingOrder(int n);
+    int GetSortingOrder() const;
+    void EnableRaycaster();
+    void DisableRaycaster();
+    void SetIndex(int i) { m_index = i; }
+    int GetIndex() const { return m_index; }
+    float TransitionFactor() const { return m_fTransitionFactor; }
+    void SetTransitionFactor(float f) { m_fTransitionFactor = f; }
+    // Collects the buttons (all children, inactive ones too) when reset or none are known, and
+    // gives each one click listener: this page's OnButtonClicked with that button.
+    void UpdateButtonOnClickedListener(bool reset);
+
+    // Orders pages topmost (highest drawing order) first.
+    static int SortingOrderSort(const Page* m1, const Page* m2);
+
+  protected:
+    void Awake() override;
+    // The fade, every frame while the page is active. Pages that override it call the base.
+    void Update() override;
+};
+
+} // namespace game
