@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -40,6 +41,8 @@ class AppRunner
         if (m_opt.verbose)
             h.onStep = [](std::string_view step) { StartupClock::Get().Mark(step); };
         h.settings = m_opt.settings;
+        h.verbose = m_opt.verbose;
+        h.noVideo = m_opt.noVideo;
         std::string error;
         if (!m_game.Start(h, error))
         {
@@ -140,14 +143,12 @@ class AppRunner
                 m_game.Swipe({c.x1, c.y1}, {c.x2, c.y2}, c.seconds);
                 break;
             case K::Press:
-                if (eng::Button* b = eng::Button::FindActive(c.text); !b || !b->Press())
-                    return Fail(c, "no active, interactable button named '" + c.text + "'");
-                m_game.Frame();
+                if (std::string why = m_game.Press(c.text); !why.empty())
+                    return Fail(c, why);
                 break;
             case K::Scene:
-                if (!eng::SceneManager::Get().LoadScene(c.text))
-                    return Fail(c, "unknown scene '" + c.text + "'");
-                m_game.Frame();
+                if (std::string why = m_game.LoadScene(c.text); !why.empty())
+                    return Fail(c, why);
                 break;
             case K::State:
                 m_out << eng::StateReport::Get().Line() << std::endl;

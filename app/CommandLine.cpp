@@ -40,7 +40,11 @@ std::string UsageText()
            "                      --set remote_config_url=http://127.0.0.1:8080/config.json\n"
            "                      (also leaderboard_url, cross_promotion_list_url,\n"
            "                      cross_promotion_video_url, store_page_url)\n"
-           "  --verbose           log the start-up steps with their times, and the folders in use\n"
+
+           "  --verbose           log the start-up steps with their times, and the folders in use;\n"
+           "                      keep the game's log on the console (it always goes to log.txt\n"
+           "                      in the data folder)\n"
+           "  --no-video          no rewarded video ever loads (to try the game without adverts)\n"
            "  --version           the game's version\n"
            "  --help              this text\n"
            "\n"
@@ -70,6 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
         std::string v;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--no-video")
+            o.noVideo = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

@@ -22,6 +22,7 @@ struct Options
     bool verbose = false; // start-up step times and the folders in use, on standard error
     // --set KEY=VALUE: stored settings overridden for this run only, in command-line order.
     std::vector<std::pair<std::string, std::string>> settings;
+    bool noVideo = false; // no rewarded video ever loads
     bool help = false;
     bool version = false;
 };

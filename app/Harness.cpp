@@ -1,6 +1,8 @@
 #include "app/Harness.h"
 
 #include "content/Content.h"
+#include "framework/ScreenFader.h"
+#include "framework/Singleton.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,10 +21,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/PressableButtons.h"
+#include "services/RewardedVideoStandIn.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace game;
 
@@ -40,6 +46,12 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     eng::Settings::Get().ClearOverrides();
     for (const auto& [key, value] : o.settings)
         eng::Settings::Get().SetOverride(key, value);
+    // A fresh run: the log starts a new file in the data folder, services are made anew.
+    eng::SetLogVerbose(o.verbose);
+    if (!eng::SetLogFile(eng::DataPath("log.txt")))
+        eng::LogWarning("cannot write the log file in " + eng::DataDir());
+    fw::ResetSingletons();
+    game::RewardedVideoStandIn::NoVideo = o.noVideo;
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
     const bool ok = o.headless ? dev.OpenHeadless(o.width, o.height) : dev.OpenWindow("Tovara", o.width, o.height);
@@ -113,6 +125,7 @@ void Harness::Stop()
     eng::Haptics::Shutdown();
     eng::RenderDevice::Get().Close();
     eng::Time::Reset();
+    eng::SetLogFile("");
 }
 
 void Harness::Frame()
@@ -171,3 +184,42 @@ void Harness::Swipe(eng::Vector2 aWorld, eng::Vector2 bWorld, float seconds)
 }
 
 bool Harness::quitRequested() const { return eng::RenderDevice::Get().quitRequested(); }
+
+std::string Harness::Press(const std::string& name)
+{
+    eng::Vector2 at;
+    eng::Button* b = game::FindPressableButton(name, at);
+    if (!b)
+        return "no button named '" + name + "' can be pressed now";
+    auto clicked = std::make_shared<bool>(false);
+    eng::Ref<eng::Button> ref(b);
+    const int id = b->onClick.AddListener([clicked] { *clicked = true; });
+    constexpr int kFinger = 9; // apart from the fingers scripts move themselves
+    eng::Input::InjectTouch(kFinger, eng::TouchPhase::Began, at);
+    Frame();
+    eng::Input::InjectTouch(kFinger, eng::TouchPhase::Ended, at);
+    Frame();
+    if (eng::Button* still = ref.Get())
+        still->onClick.RemoveListener(id);
+    return *clicked ? std::string() : "the tap on button '" + name + "' did not press it";
+}
+
+std::string Harness::LoadScene(const std::string& name)
+{
+    if (!eng::SceneManager::Get().IsRegistered(name))
+        return "unknown scene '" + name + "'";
+    fw::ScreenFader* fader = fw::ScreenFader::Instance();
+    if (!fader)
+        return "no screen fader";
+    fader->LoadSceneAsync(name, 1.5f);
+    std::shared_ptr<eng::AsyncOperation> load;
+    for (long i = 0, limit = FramesFor(10); i < limit; ++i)
+    {
+        Frame();
+        if (fw::ScreenFader* f = fw::ScreenFader::Instance(); !load && f)
+            load = f->m_async;
+        if (load && load->isDone())
+            return {};
+    }
+    return "scene '" + name + "' did not open";
+}

@@ -24,6 +24,8 @@ struct HarnessOptions
     std::function<void(std::string_view)> onStep;
     // Stored settings overridden for this run only (--set KEY=VALUE).
     std::vector<std::pair<std::string, std::string>> settings;
+    bool verbose = false;         // the log stays on the console for the whole run
+    bool noVideo = false;         // no rewarded video ever loads
 };
 
 class Harness
@@ -40,6 +42,11 @@ class Harness
     void Wait(float seconds);
     // One finger from world point a to world point b over `seconds`, then lifted.
     void Swipe(eng::Vector2 a, eng::Vector2 b, float seconds = 0.25f);
+    // Taps the named button at its centre, picked like any touch (down, a frame, up, a frame):
+    // the topmost enabled page that has it first. Empty on success, else why it failed.
+    std::string Press(const std::string& name);
+    // Loads a scene through the fader and returns once it is in; empty on success.
+    std::string LoadScene(const std::string& name);
     // Frames needed for a stretch of game time.
     long FramesFor(float seconds) const;
     eng::Vector2 WorldToScreen(eng::Vector2 world) const;

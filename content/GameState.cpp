@@ -11,6 +11,11 @@
 #include "progress/ProgressStore.h"
 #include "services/OutsideServices.h"
 
+#include "framework/ScreenFader.h"
+#include "framework/TypeName.h"
+#include "screens/PageHandler.h"
+#include "screens/PressableButtons.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -120,6 +125,38 @@ void RegisterGameState()
           });
     r.Set("caption",
           []() -> json { return LevelController::I ? json(LevelController::I->m_labels[2]) : json(nullptr); });
+    // The enabled pages by type, in drawing order (drawn first first); the navigation stack
+    // from the bottom; the fader's opacity; what `press` can press.
+    r.Set("pages",
+          []() -> json
+          {
+              json out = json::array();
+              if (PageHandler* h = PageHandler::I)
+              {
+                  std::vector<Page*> pages = h->ActivedMenus();
+                  for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+                      out.push_back(fw::TypeName(typeid(**it)));
+              }
+              return out;
+          });
+    r.Set("stack",
+          []() -> json
+          {
+              json out = json::array();
+              if (PageHandler* h = PageHandler::I)
+                  for (Page* p : h->MenuStack())
+                      out.push_back(fw::TypeName(typeid(*p)));
+              return out;
+          });
+    r.Set("fade",
+          []() -> json
+          {
+              if (!fw::ScreenFader::bInstalled)
+                  return nullptr;
+              fw::ScreenFader* f = fw::ScreenFader::Instance();
+              return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
+          });
+    r.Set("buttons", [] { return json(PressableButtonNames()); });
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "content/Animations.h"
 #include "content/Art.h"
 #include "content/ResultDisplay.h"
+#include "content/StartScenes.h"
 #include "content/StoreSeams.h"
 #include "content/UiBuild.h"
 #include "content/WorldLabel.h"
@@ -34,6 +35,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "screens/SceneStarts.h"
 
 namespace game
 {
@@ -69,35 +71,12 @@ eng::SpriteRenderer* MakeSprite(const SpriteDesc& s, eng::Transform* parent = nu
     return sr;
 }
 
-// The one sound player of the game, kept across scenes.
-void EnsureSoundPlayer()
-{
-    if (fw::SoundPlayer::instance)
-        return;
-    eng::GameObject* go = eng::GameObject::Create("QVAudioManager");
-    std::string text, error;
-    if (eng::ReadText(eng::AssetPath("sounds/sounds.json"), text).ok)
-    {
-        auto* m = go->AddComponent<fw::SoundPlayer>();
-        m->sounds = fw::LoadSoundTable(text, &error);
-        if (!error.empty())
-            eng::LogError(error);
-        m->Preload();
-    }
-    else
-        eng::LogError("cannot read the sound table sounds/sounds.json");
-    fw::SoundSwitches::Init();
-}
-
 } // namespace
 
 void BuildIngameScene(eng::Scene&)
 {
-    std::string error;
-    if (!StartGameLoader(error))
-        eng::LogError(error);
-    eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
-    EnsureSoundPlayer();
+    AddGameSceneServices();
+    eng::GameObject::Create("IngameSceneStart")->AddComponent<IngameSceneStart>();
 
     eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");

@@ -104,29 +104,25 @@ int StoreProgress::GetTotalStar() const { return ProgressStore::Get().GetTotalSt
 int StoreProgress::GetTotalKing() const { return ProgressStore::Get().GetTotalKing(); }
 void StoreProgress::IncreasePlayGame() { StoredCounters::IncreasePlayGame(); }
 
-bool StartGameLoader(std::string& error)
+LevelCatalogue* EnsureCatalogue(std::string& error)
 {
-    ProgressStore::Get();
-    StoredCounters::CountDay();
-    static eng::Ref<LevelCatalogue> rm; // the game loader lives for the whole run
+    static eng::Ref<LevelCatalogue> rm; // read once, kept for the whole run
     if (!rm)
     {
-        eng::GameObject* go = eng::GameObject::Create("GameLoader");
+        eng::GameObject* go = eng::GameObject::Create("LevelCatalogue");
         eng::DontDestroyOnLoad(go);
         LevelCatalogue* m = go->AddComponent<LevelCatalogue>();
         error = m->LoadCatalogue();
         if (!error.empty())
         {
             eng::Destroy(go);
-            return false;
+            return nullptr;
         }
         rm = m;
         LevelServices::catalogue = std::make_shared<StoreCatalogue>(*m);
         LevelServices::progress = std::make_shared<StoreProgress>();
     }
-    rm->CheckUnlocks();
-    StartOutsideServices();
-    return true;
+    return rm.Get();
 }
 
 } // namespace game

@@ -54,9 +54,9 @@ class StoreProgress : public ILevelProgress
     void IncreasePlayGame() override;
 };
 
-// The game loader's start: the progress store (which reads the save file), the day count,
-// the catalogue, and any special block whose condition now holds. False with a reason when
-// the catalogue is broken.
-bool StartGameLoader(std::string& error);
+// The level catalogue, read once per run and kept across scenes, with the level controller's
+// views of it and of the progress store. Null with the reason in `error` when the catalogue
+// is broken.
+LevelCatalogue* EnsureCatalogue(std::string& error);
 
 } // namespace game

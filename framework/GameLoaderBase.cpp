@@ -1,6 +1,6 @@
 #include "framework/GameLoaderBase.h"
 
-#include "framework/QVAudioManager.h"
+#include "framework/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/AppServices.h"
@@ -20,7 +20,8 @@ void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
 {
     const auto t0 = std::chrono::steady_clock::now();
     step();
-    m_stepTimes.emplace_back(name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    m_stepTimes.emplace_back(name,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 }
 
 void GameLoaderBase::RunBaseSteps()
@@ -29,7 +30,7 @@ void GameLoaderBase::RunBaseSteps()
     // --verbose keeps them on the console too.
     Step("log", [] { eng::SetLogEcho(eng::LogVerbose()); });
     _i = this;
-    Step("sound switches", [] { QV::QVMusicSave::Init(); });
+    Step("sound switches", [] { fw::SoundSwitches::Init(); });
     Step("localizer", [this] { EnsureLocalizer(); });
     Step("remote config", [this] { EnsureRemoteConfig(); });
     Step("frame rate", [] { eng::AppServices::Get().SetTargetFrameRate(60); });

@@ -1,14 +1,14 @@
 #include "framework/LogoLoader.h"
 
-#include "framework/QVAudioManager.h"
 #include "framework/ScreenFader.h"
+#include "framework/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 
 namespace fw
 {
 
-void LogoLoader::Awake() { QV::QVMusicSave::Init(); }
+void LogoLoader::Awake() { fw::SoundSwitches::Init(); }
 
 void LogoLoader::Start() { StartCoroutine(LoadLoadingScene()); }
 
@@ -28,7 +28,7 @@ eng::Co LogoLoader::LoadLoadingScene()
 
 void LogoJingle::Start()
 {
-    if (!QV::QVMusicSave::SoundIsOn)
+    if (!fw::SoundSwitches::SoundIsOn)
         return;
     if (auto* source = GetComponent<eng::AudioSource>())
         source->Play();

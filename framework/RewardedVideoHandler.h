@@ -11,7 +11,7 @@ namespace fw
 enum class VIDEO_AD_STATUS : int
 {
     INVALID = -1, // no video in progress
-    WAITING = 0, // shown, no result yet
+    WAITING = 0,  // shown, no result yet
     FAILED = 1,
     SUCCESS = 2,
 };

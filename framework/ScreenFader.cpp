@@ -90,9 +90,8 @@ void ScreenFader::Update()
 void ScreenFader::Advance()
 {
     m_advancedFrame = eng::Time::frameCount();
-    m_fAlpha = std::clamp(m_fAlpha + m_fFadeSpeed * static_cast<float>(m_nFadeDir) * eng::Time::deltaTime() *
-                                         m_fSpeedFactor,
-                          0.0f, 1.0f);
+    m_fAlpha = std::clamp(
+        m_fAlpha + m_fFadeSpeed * static_cast<float>(m_nFadeDir) * eng::Time::deltaTime() * m_fSpeedFactor, 0.0f, 1.0f);
 }
 
 void ScreenFader::OnOverlay()

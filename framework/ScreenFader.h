@@ -27,11 +27,11 @@ class ScreenFader : public Singleton<ScreenFader>
     static constexpr const char* kTexture = "Textures/black_bg.png";
 
     std::shared_ptr<eng::Texture> m_fadeOutTexture;
-    float m_fFadeSpeed = 2.5f;  // alpha per second at speed factor 1
-    float m_fSpeedFactor = 1;   // multiplier of the current fade
-    int m_fDrawDept = -1000;    // in front of any other overlay drawing
-    float m_fAlpha = 1;         // 0 clear .. 1 black; 0 once the fader exists
-    int m_nFadeDir = -1;        // +1 darkens, -1 clears
+    float m_fFadeSpeed = 2.5f;                    // alpha per second at speed factor 1
+    float m_fSpeedFactor = 1;                     // multiplier of the current fade
+    int m_fDrawDept = -1000;                      // in front of any other overlay drawing
+    float m_fAlpha = 1;                           // 0 clear .. 1 black; 0 once the fader exists
+    int m_nFadeDir = -1;                          // +1 darkens, -1 clears
     std::shared_ptr<eng::AsyncOperation> m_async; // the load waiting for a black screen
     std::string m_sceneToLoad;                    // loads once the screen is black
 

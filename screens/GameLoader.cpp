@@ -1,10 +1,12 @@
 #include "screens/GameLoader.h"
 
 #include "platform/core/Scene.h"
-#include "progress/TOVResourceManager.h"
-#include "progress/UserData.h"
-#include "progress/UserStorage.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "progress/StoredCounters.h"
 #include "screens/PageHandler.h"
+#include "services/AdsConfig.h"
+#include "services/RemoteConfigService.h"
 #include "services/RewardedVideoStandIn.h"
 
 namespace game
@@ -12,14 +14,19 @@ namespace game
 
 void GameLoader::Awake()
 {
-    Step("progress store", [] { UserStorage::Get(); });
     I = this;
-    Step("day count", [] { UserData::CountDay(); });
+    Step("publisher helper and progress store",
+         []
+         {
+             AdsConfig::Get();
+             ProgressStore::Get();
+         });
+    Step("day count", [] { StoredCounters::CountDay(); });
     RunBaseSteps();
     Step("unlocks",
          [this]
          {
-             if (TOVResourceManager* rm = m_resourceManager.Get())
+             if (LevelCatalogue* rm = m_resourceManager.Get())
                  rm->CheckUnlocks();
          });
 }
@@ -31,13 +38,15 @@ void GameLoader::OnDestroy()
     fw::GameLoaderBase::OnDestroy();
 }
 
+void GameLoader::EnsureRemoteConfig() { RemoteConfigService::CreateIfMissing(); }
+
 bool GameLoader::UiRootExists() const { return PageHandler::I != nullptr; }
 
 void GameLoader::EnsureRewardedVideo() { RewardedVideoStandIn::Initialize(); }
 
 std::string LoadingLoader::ChooseNextScene() const
 {
-    if (m_nextScene.empty() || !UserStorage::Get().IsFirstLevelFinished())
+    if (m_nextScene.empty() || !ProgressStore::Get().IsFirstLevelFinished())
         return "IngameScene";
     return m_nextScene;
 }

@@ -14,21 +14,23 @@ namespace eng
 {
 class AsyncOperation;
 }
-class TOVResourceManager;
 
 namespace game
 {
+
+class LevelCatalogue;
 
 class GameLoader : public fw::GameLoaderBase
 {
   public:
     static inline GameLoader* I = nullptr;
-    eng::Ref<TOVResourceManager> m_resourceManager;
+    eng::Ref<LevelCatalogue> m_resourceManager;
 
   protected:
     void Awake() override;
     void OnDestroy() override;
 
+    void EnsureRemoteConfig() override;
     bool UiRootExists() const override;
     void EnsureRewardedVideo() override;
 };

@@ -1,7 +1,7 @@
 #include "screens/Page.h"
 
-#include "framework/QVSmoothDamp.h"
-#include "framework/UIMovHelper.h"
+#include "framework/SmoothDamp.h"
+#include "framework/UiMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -34,7 +34,7 @@ void Page::SetUp(bool editor)
     if (editor || m_moveUIs.empty())
     {
         m_moveUIs.clear();
-        for (QV::UIMovHelper* m : gameObject()->GetComponentsInChildren<QV::UIMovHelper>(false))
+        for (fw::UiMotion* m : gameObject()->GetComponentsInChildren<fw::UiMotion>(false))
             m_moveUIs.emplace_back(m);
     }
     if (editor || m_buttons.empty())
@@ -70,7 +70,7 @@ void Page::Enable(bool bEnable)
     if (bEnable && !gameObject()->activeSelf())
         gameObject()->SetActive(true);
     for (auto& r : m_moveUIs)
-        if (QV::UIMovHelper* m = r.Get())
+        if (fw::UiMotion* m = r.Get())
         {
             m->m_bHide = !bEnable;
             if (bEnable)
@@ -174,14 +174,14 @@ int Page::SortingOrderSort(const Page* m1, const Page* m2)
 void Page::Update()
 {
     const float target = IsEnabled() ? 1.0f : 0.0f;
-    m_fTransitionFactor = QV::Math::SmoothDamp(m_fTransitionFactor, target, m_fVelocity,
+    m_fTransitionFactor = fw::Math::SmoothDamp(m_fTransitionFactor, target, m_fVelocity,
                                                m_fSmoothDampTime * eng::Time::timeScale(), eng::Time::deltaTime());
     if (!IsEnabled() && m_fTransitionFactor < 0.01f)
         Show(false);
     if (eng::CanvasGroup* g = m_canvasGroup.Get())
         g->alpha = m_fTransitionFactor;
     for (auto& r : m_moveUIs)
-        if (QV::UIMovHelper* m = r.Get())
+        if (fw::UiMotion* m = r.Get())
             m->OnUpdate();
 }
 

@@ -21,9 +21,9 @@ class CanvasGroup;
 class UiImage;
 } // namespace eng
 
-namespace QV
+namespace fw
 {
-class UIMovHelper;
+class UiMotion;
 }
 
 namespace game
@@ -37,7 +37,7 @@ class Page : public eng::Component
     bool m_validate = true;
     eng::Ref<eng::CanvasGroup> m_canvasGroup; // alpha = the fade; blocking touches = enabled
     eng::Ref<eng::UiImage> m_darkBG;          // the direct child "DarkPanel": a modal backdrop
-    std::vector<eng::Ref<QV::UIMovHelper>> m_moveUIs;
+    std::vector<eng::Ref<fw::UiMotion>> m_moveUIs;
     std::vector<eng::Ref<eng::Button>> m_buttons;
     eng::Ref<eng::Canvas> m_canvas; // holds the drawing order
     eng::Ref<eng::BaseRaycaster> m_raycaster;

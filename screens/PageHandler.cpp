@@ -1,6 +1,6 @@
 #include "screens/PageHandler.h"
 
-#include "framework/QVAudioManager.h"
+#include "framework/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 
@@ -230,7 +230,7 @@ bool PageHandler::HaveModalNode() const
 
 void PageHandler::ButtonClicked()
 {
-    if (!I || !QV::QVMusicSave::SoundIsOn)
+    if (!I || !fw::SoundSwitches::SoundIsOn)
         return;
     if (eng::AudioSource* a = I->m_audio.Get())
         a->Play();

@@ -28,10 +28,10 @@ class PageHandler : public eng::Component
   public:
     static inline PageHandler* I = nullptr;
 
-    std::vector<eng::Ref<Page>> m_menus;     // every page, in the template's child order
-    std::vector<eng::Ref<Page>> m_menuStack; // the last one is the current menu
-    int m_nSortingOrder = 0;                 // each page brought forward gets the next value
-    eng::Ref<Page> m_lasMenu;                // the enabled page drawn topmost
+    std::vector<eng::Ref<Page>> m_menus;        // every page, in the template's child order
+    std::vector<eng::Ref<Page>> m_menuStack;    // the last one is the current menu
+    int m_nSortingOrder = 0;                    // each page brought forward gets the next value
+    eng::Ref<Page> m_lasMenu;                   // the enabled page drawn topmost
     std::vector<eng::Ref<Page>> m_activedMenus; // enabled pages, topmost first
     eng::Ref<eng::AudioSource> m_audio;         // the click sound
 

@@ -65,6 +65,9 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
     game.Stop();
     ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
     game.Wait(0.5f);
+    ASSERT_EQ(State()["scene"], "HomeScene");
+    ASSERT_EQ(game.Press("PlayLevelButton"), "");
+    game.Wait(1.0f);
     s = State();
     EXPECT_EQ(s["level"]["id"], 16);
     EXPECT_EQ(s["totals"]["stars"], 32);

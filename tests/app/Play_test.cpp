@@ -109,9 +109,12 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
                                             "GotSatr02", "GotSatr03",        "PerfectStart"};
     EXPECT_EQ(sounds, expected);
 
-    // The win is kept: a new run of the game starts on level 1.
+    // The win is kept: a new run opens the home scene, whose play button opens level 1.
     game.Stop();
     Restart();
+    EXPECT_EQ(State()["scene"], "HomeScene");
+    ASSERT_EQ(game.Press("PlayLevelButton"), "");
+    ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object(); }, 3)) << State().dump();
     EXPECT_EQ(State()["level"]["id"], 1);
 }
 
