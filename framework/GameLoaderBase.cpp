@@ -1,6 +1,6 @@
 #include "framework/GameLoaderBase.h"
 
-#include "framework/SoundPlayer.h"
+#include "framework/SoundSwitches.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/AppServices.h"

@@ -1,7 +1,7 @@
 #include "framework/LogoLoader.h"
 
 #include "framework/ScreenFader.h"
-#include "framework/SoundPlayer.h"
+#include "framework/SoundSwitches.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 

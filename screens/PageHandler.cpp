@@ -1,6 +1,6 @@
 #include "screens/PageHandler.h"
 
-#include "framework/SoundPlayer.h"
+#include "framework/SoundSwitches.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 
