@@ -24,8 +24,8 @@ struct HarnessOptions
     std::function<void(std::string_view)> onStep;
     // Stored settings overridden for this run only (--set KEY=VALUE).
     std::vector<std::pair<std::string, std::string>> settings;
-    bool verbose = false;         // the log stays on the console for the whole run
-    bool noVideo = false;         // no rewarded video ever loads
+    bool verbose = false; // the log stays on the console for the whole run
+    bool noVideo = false; // no rewarded video ever loads
 };
 
 class Harness

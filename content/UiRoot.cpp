@@ -19,6 +19,7 @@
 #include "screens/BackToHomePage.h"
 #include "screens/HomePage.h"
 #include "screens/PageHandler.h"
+#include "screens/RadiusPicker.h"
 
 namespace game
 {
@@ -30,7 +31,7 @@ const eng::Color kButton = eng::Color::Hex(0xFF8A3DFF);
 const eng::Color kPanel = eng::Color::Hex(0xFFFFFFFF);
 
 // One page: a full-screen element with its own canvas (its drawing order), a canvas group (its
-// fade and whether it takes touches) and its own picker.
+// fade and whether it takes touches) and its own touch picker, which enlarges small targets.
 template <class P> P* MakePage(const char* name, eng::Transform* root)
 {
     eng::RectTransform* rt = eng::CreateUiObject(name, root);
@@ -39,7 +40,7 @@ template <class P> P* MakePage(const char* name, eng::Transform* root)
     auto* canvas = go->AddComponent<eng::Canvas>();
     canvas->SetSortingLayerName("UI");
     go->AddComponent<eng::CanvasGroup>();
-    go->AddComponent<eng::GraphicRaycaster>();
+    go->AddComponent<RadiusPicker>();
     return go->AddComponent<P>();
 }
 
