@@ -28,8 +28,9 @@ case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not \"$seconds\"" >&2; exit 2 ;;
 esac
 
+# Warnings stay warnings here: clang warns about things the project's compiler (gcc) does not.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOVARA_FUZZ=ON -DTOVARA_BENCH=OFF >/dev/null
+  -DTOVARA_FUZZ=ON -DTOVARA_BENCH=OFF -DTOVARA_WERROR=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
