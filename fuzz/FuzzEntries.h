@@ -10,9 +10,14 @@
 #include "framework/TagFile.h"
 #include "framework/TagLine.h"
 #include "framework/TagSyntax.h"
+#include "platform/core/Scene.h"
 #include "platform/io/Crypto.h"
+#include "platform/io/FileSystem.h"
 #include "platform/io/IoLog.h"
+#include "platform/io/Settings.h"
 #include "progress/Catalogue.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
 #include "progress/SaveData.h"
 #include "progress/SaveFile.h"
 
@@ -20,11 +25,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+
+#include <unistd.h>
 
 namespace fuzz
 {
@@ -260,6 +269,140 @@ inline bool FuzzTagText(const std::uint8_t* data, std::size_t size)
         return false;
     }
     Expect(fw::tag::IsValidName(file.m_root.m_name), "the root is named by the header");
+    return true;
+}
+
+// A save record loaded by the progress store from its file, then asked every question the game
+// asks of it: the last level and its caption, the totals, the unlock state of levels and blocks
+// (normal and special), and the unlock steps of the shipped catalogue. Promises: what the store
+// loads names no level beyond kMaxLevelId, so the caption's next level and every total stay in
+// range; the totals fit the record; the last open level is open and the one after it is not;
+// and what the store saves, it loads again.
+class StoreWorld
+{
+  public:
+    // The store's files go to a folder of this process's own; the data folder and the stored
+    // settings' folder are put back afterwards.
+    StoreWorld()
+        : m_dataDir(eng::DataDir()),
+          m_settingsDir(std::filesystem::path(eng::Settings::Get().FilePath()).parent_path().string())
+    {
+        eng::SetDataDir(Folder());
+        eng::Settings::Get().SetFolder(Folder());
+        std::error_code ec;
+        std::filesystem::remove(eng::DataPath(SaveFile::SAVE_FILE_NAME), ec);
+        eng::SceneManager::Get().Reset();
+    }
+    ~StoreWorld()
+    {
+        eng::SceneManager::Get().Reset();
+        eng::Settings::Get().SetFolder(m_settingsDir);
+        eng::SetDataDir(m_dataDir);
+    }
+    StoreWorld(const StoreWorld&) = delete;
+    StoreWorld& operator=(const StoreWorld&) = delete;
+
+    // The shipped catalogue, read once.
+    static const Catalogue& GameCatalogue()
+    {
+        static const Catalogue c = []
+        {
+            Catalogue out;
+            const std::string error =
+                LoadCatalogueFile(std::string(TOVARA_SOURCE_DIR) + "/assets/" + Catalogue::ASSET, out);
+            if (!error.empty())
+                throw BrokenPromise("the shipped catalogue reads");
+            return out;
+        }();
+        return c;
+    }
+
+  private:
+    static const std::string& Folder()
+    {
+        static const std::string dir = []
+        {
+            std::string t = (std::filesystem::temp_directory_path() / "tovara-fuzz-store-XXXXXX").string();
+            if (!::mkdtemp(t.data()))
+                throw BrokenPromise("a folder for the store's files");
+            return t;
+        }();
+        return dir;
+    }
+
+    std::string m_dataDir, m_settingsDir;
+};
+
+inline bool FuzzProgressStore(const std::uint8_t* data, std::size_t size)
+{
+    const std::string json(Text(data, size));
+    if (!SaveData::FromJson(json))
+        return false; // the record parse itself is fuzz_save_record's
+    StoreWorld world;
+    Expect(SaveFile::Save(json).ok, "a record is written to the save file");
+    ProgressStore& s = ProgressStore::Get();
+    eng::GameObject* loader = eng::GameObject::Create("GameLoader");
+    LevelCatalogue* cat = loader->AddComponent<LevelCatalogue>();
+    cat->SetCatalogue(StoreWorld::GameCatalogue());
+
+    const int last = s.GetLastLevel();
+    Expect(last >= 0 && last <= kMaxLevelId, "the last open level is one a catalogue may hold");
+    Expect(("Level #" + std::to_string(last + 1)).size() <= 12, "the caption names the next level");
+    std::unordered_set<int> ids;
+    for (const LevelSaveData& l : s.m_data.m_levelSaveData)
+    {
+        Expect(l.m_id >= 0 && l.m_id <= kMaxLevelId, "every loaded level id is one a catalogue may hold");
+        ids.insert(l.m_id);
+    }
+    const int stars = s.GetTotalStar(), crowns = s.GetTotalKing();
+    Expect(stars >= 0 && stars <= 2 * static_cast<int>(ids.size()), "at most two stars per level");
+    Expect(crowns >= 0 && crowns <= static_cast<int>(ids.size()), "at most one crown per level");
+    Expect(s.IsLevelUnlocked(LevelId{LevelId::BlockOf(last), last, false}), "the last open level is open");
+    Expect(!s.IsLevelUnlocked(LevelId{LevelId::BlockOf(last + 1), last + 1, false}), "the level after it is not");
+
+    // The level list's questions, for the levels on record and the ones beside them.
+    for (const int id : ids)
+        for (const int k : {id, id + 1})
+        {
+            const LevelId level{LevelId::BlockOf(k), k, false};
+            s.IsLevelFinished(level);
+            s.IsLastLevelUnlocked(level);
+            s.GetStarForListItem(level);
+            s.IsBlockUnlocked(level.block, false);
+            cat->GetBlockProgressString(level.block, false);
+            cat->IsBlockFinished(level.block, false);
+            cat->GetBlockTitle(level.block, false);
+        }
+    std::vector<int> groups;
+    for (const GroupSaveData& g : s.m_data.m_challengeSaveData)
+        groups.push_back(g.m_id);
+    for (const int g : groups)
+    {
+        s.IsBlockUnlocked(g, true);
+        const int lastSpecial = s.GetLastSpecialLevel(g);
+        const LevelId level{g, std::max(lastSpecial, 0), true};
+        s.IsSpecialNewUnlock(level);
+        s.GetStar(level);
+        cat->GetBlockProgressString(g, true);
+    }
+    s.HaveNew();
+    s.IsFirstLevelFinished();
+    s.IsFireModeUnlocked();
+    cat->CanUnlockFireMode();
+    cat->IsAllLevelsFinished();
+
+    // The steps after a win: the next level, the next block, the special blocks.
+    s.NextLevel(nullptr);
+    const int after = s.GetLastLevel();
+    Expect(after == last || (after == last + 1 && !IsEndOfBlock(last)), "one level opens at a time");
+    cat->UnlockNextBlock();
+    cat->CheckUnlocks();
+    Expect(s.GetLastLevel() <= last + 2, "the unlock steps open at most the next level and the next block");
+
+    // What the store saved, it loads again.
+    const std::string saved = s.m_data.ToJson();
+    eng::SceneManager::Get().Reset();
+    Expect(ProgressStore::Get().m_data.ToJson() == saved, "the store loads what it saved");
     return true;
 }
 

@@ -244,6 +244,30 @@ Seeds CatalogueSeeds()
     };
 }
 
+// Records as the store loads them: what the game writes, one at the end of a block, and the
+// ones from elsewhere that once broke its answers (a level id near the top of the int range).
+Seeds ProgressStoreSeeds()
+{
+    SaveData endOfBlock;
+    for (int id = 0; id < 16; ++id)
+        endOfBlock.m_levelSaveData.push_back({id, 3, 50, false});
+    const std::string played = Played().ToJson();
+    return {
+        {"ok-fresh", SaveData{}.ToJson()},
+        {"ok-played", played},
+        {"ok-end-of-block", endOfBlock.ToJson()},
+        {"ok-empty-object", "{}"},
+        {"ok-huge-level-id", R"({"m_levelSaveData":[{"m_id":0,"m_star":2},{"m_id":2147483647,"m_star":3}],)"
+                             R"("m_challengeSaveData":[{"m_list":[{"m_id":2147483647}],"m_id":2147483647}],)"
+                             R"("m_currentLevel":2147483647})"},
+        {"ok-negative-ids", R"({"m_levelSaveData":[{"m_id":-2147483648,"m_star":3},{"m_id":-1}],"m_currentLevel":-9})"},
+        {"ok-duplicate-levels", R"({"m_levelSaveData":[{"m_id":3,"m_star":1},{"m_id":3,"m_star":2}]})"},
+        {"bad-empty", ""},
+        {"bad-not-object", "[1,2,3]"},
+        {"bad-cut-short", played.substr(0, played.size() / 2)},
+    };
+}
+
 Seeds TagTextSeeds()
 {
     const std::string menu = ReadSource("assets/Text/Eng/Menu.txt");
@@ -275,7 +299,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, Seeds> targets[] = {
         {"fuzz_save_record", SaveRecordSeeds()}, {"fuzz_save_decoder", SaveDecoderSeeds()},
         {"fuzz_level_data", LevelDataSeeds()},   {"fuzz_catalogue", CatalogueSeeds()},
-        {"fuzz_tag_text", TagTextSeeds()},
+        {"fuzz_tag_text", TagTextSeeds()},       {"fuzz_progress_store", ProgressStoreSeeds()},
     };
     for (const auto& [target, seeds] : targets)
     {

@@ -29,7 +29,7 @@ struct Target
 const Target kTargets[] = {
     {"fuzz_save_decoder", fuzz::FuzzSaveDecoder}, {"fuzz_save_record", fuzz::FuzzSaveRecord},
     {"fuzz_level_data", fuzz::FuzzLevelData},     {"fuzz_catalogue", fuzz::FuzzCatalogue},
-    {"fuzz_tag_text", fuzz::FuzzTagText},
+    {"fuzz_tag_text", fuzz::FuzzTagText},         {"fuzz_progress_store", fuzz::FuzzProgressStore},
 };
 
 class FuzzCorpus : public ::testing::TestWithParam<Target>
