@@ -118,18 +118,18 @@ void BuildHomePage(eng::Transform* root)
     MakeImage({.name = "Plate",
                .sprite = art::SoftDot(),
                .color = {1, 1, 1, 0.6f},
-               .position = {0, 90},
+               .position = {0, 150},
                .size = {760, 760},
                .sliced = true},
               t);
-    page->m_picture = MakeImage({.name = "Picture", .position = {0, 90}, .size = {560, 560}}, t);
+    page->m_picture = MakeImage({.name = "Picture", .position = {0, 150}, .size = {560, 560}}, t);
     page->m_levelText = MakeText(
-        {.name = "LevelNumberText", .text = "LEVEL 1", .size = 84, .position = {0, -360}, .box = {800, 130}}, t);
+        {.name = "LevelNumberText", .text = "LEVEL 1", .size = 84, .position = {0, -230}, .box = {800, 130}}, t);
     // The totals: a star and a crown, each with its count.
     eng::UiImage* bar = MakeImage({.name = "TotalsPanel",
                                    .sprite = art::RoundedRect(),
                                    .color = {1, 1, 1, 0.35f},
-                                   .position = {0, -520},
+                                   .position = {0, -400},
                                    .size = {640, 140},
                                    .sliced = true},
                                   t);
@@ -141,7 +141,7 @@ void BuildHomePage(eng::Transform* root)
               bar->transform());
     page->m_crownText = MakeText(
         {.name = "CrownText", .text = "0", .size = 72, .position = {190, 0}, .box = {150, 120}}, bar->transform());
-    MakeButton("PlayLevelButton", "play", "PLAY", {0.5f, 0}, {0, 330}, {620, 200}, t);
+    MakeButton("PlayLevelButton", "play", "PLAY", {0.5f, 0}, {0, 310}, {620, 200}, t);
     page->m_levelPicture = [](const LevelEntry& e) -> eng::SpritePtr
     {
         eng::TexturePtr tex = eng::Texture::Load("levels/textures/" + e.object + ".png");

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -202,9 +203,14 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
     }
     auto& sv = m_impl->scratch;
     sv.resize(static_cast<size_t>(n));
+    // The software renderer draws a triangle pair that forms an upright rectangle as a blit,
+    // cutting its position and its size to whole pixels separately, so two rectangles that meet
+    // at a fractional edge leave a one-pixel gap (the seams of a nine-sliced picture). On whole
+    // pixels, edges that meet stay met.
+    const bool snap = m_headless;
     for (int i = 0; i < n; ++i)
     {
-        sv[i].position = {v[i].x, v[i].y};
+        sv[i].position = snap ? SDL_FPoint{std::round(v[i].x), std::round(v[i].y)} : SDL_FPoint{v[i].x, v[i].y};
         sv[i].color = {ToByte(v[i].r), ToByte(v[i].g), ToByte(v[i].b), ToByte(v[i].a)};
         sv[i].tex_coord = {v[i].u, v[i].v};
     }

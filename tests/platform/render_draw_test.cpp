@@ -156,6 +156,31 @@ TEST_F(DrawTest, UiPassThenOverlayPassesThenOverlayColourOnTop)
     EXPECT_EQ(order.size(), 6u); // the removed overlay pass ran once only
 }
 
+TEST_F(DrawTest, PicturesMeetingAtAFractionalEdgeLeaveNoGap)
+{
+    // The three columns of a nine-sliced picture, scaled so that their edges fall between pixels.
+    TexturePtr white = SolidTexture(4, 4, {255, 255, 255, 255});
+    const float edges[] = {40.3f, 100.6f, 160.45f, 220.7f};
+    int id = Graphics::AddOverlayPass(
+        [&]
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                const float x0 = edges[i], x1 = edges[i + 1], y0 = 20.5f, y1 = 60.5f;
+                const Vertex v[4] = {{x0, y0, 1, 1, 1, 1, 0, 0},
+                                     {x1, y0, 1, 1, 1, 1, 1, 0},
+                                     {x1, y1, 1, 1, 1, 1, 1, 1},
+                                     {x0, y1, 1, 1, 1, 1, 0, 1}};
+                const int idx[6] = {0, 1, 2, 0, 2, 3};
+                RenderDevice::Get().DrawGeometry(white.get(), v, 4, idx, 6);
+            }
+        });
+    Image img = RenderAndRead();
+    Graphics::RemoveOverlayPass(id);
+    for (int x = 42; x < 219; ++x)
+        ASSERT_EQ(PixelAt(img, x, 40), kWhite) << "a gap at x " << x;
+}
+
 TEST_F(DrawTest, ThickLineDrawsBetweenItsPoints)
 {
     GameObject* go = GameObject::Create("line");
