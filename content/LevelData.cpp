@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game
@@ -17,6 +18,89 @@ bool ReadPoint(const nlohmann::json& j, eng::Vector2& out)
         return false;
     out = {j[0].get<float>(), j[1].get<float>()};
     return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+bool ReadNumber(const nlohmann::json& j, const char* key, float& out)
+{
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number())
+        return false;
+    out = it->get<float>();
+    return std::isfinite(out);
+}
+
+// Reads one motion; on failure says which field is wrong.
+bool ReadMotion(const nlohmann::json& j, LevelMotion& m, std::string& error)
+{
+    using Type = LevelMotion::Type;
+    static const std::pair<const char*, Type> kTypes[] = {{"mov", Type::Mov},
+                                                          {"sin", Type::Sin},
+                                                          {"rot", Type::Rot},
+                                                          {"rotLimit", Type::RotLimit},
+                                                          {"circle", Type::Circle}};
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    {
+        error = "needs a \"type\"";
+        return false;
+    }
+    const std::string type = j["type"].get<std::string>();
+    auto known = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& t) { return type == t.first; });
+    if (known == std::end(kTypes))
+    {
+        error = "unknown type \"" + type + "\"";
+        return false;
+    }
+    m.type = known->second;
+    auto need = [&](bool ok, const char* what)
+    {
+        if (!ok)
+            error = std::string("\"") + type + "\" needs " + what;
+        return ok;
+    };
+    bool ok = true;
+    switch (m.type)
+    {
+    case Type::Mov:
+        ok = need(j.contains("dir") && ReadPoint(j["dir"], m.dir), "\"dir\": [x, y]") &&
+             need(ReadNumber(j, "speed", m.speed), "a \"speed\"");
+        break;
+    case Type::Sin:
+        ok = need(j.contains("dir") && ReadPoint(j["dir"], m.dir), "\"dir\": [x, y]") &&
+             need(j.contains("speed") && ReadPoint(j["speed"], m.speeds), "\"speed\": [x, y]");
+        break;
+    case Type::Rot:
+        ok = need(ReadNumber(j, "speed", m.speed), "a \"speed\"");
+        break;
+    case Type::RotLimit:
+        ok = need(j.contains("angle") && ReadPoint(j["angle"], m.angle), "\"angle\": [centre, amplitude]") &&
+             need(ReadNumber(j, "speed", m.speed), "a \"speed\"");
+        break;
+    case Type::Circle:
+        ok = need(ReadNumber(j, "speed", m.speed), "a \"speed\"") &&
+             need(ReadNumber(j, "radius", m.radius), "a \"radius\"");
+        break;
+    }
+    if (!ok)
+        return false;
+    if (j.contains("randomDir"))
+    {
+        if (!j["randomDir"].is_boolean())
+        {
+            error = "\"randomDir\" must be true or false";
+            return false;
+        }
+        m.randomDir = j["randomDir"].get<bool>();
+    }
+    if (j.contains("group"))
+    {
+        if (!j["group"].is_number_integer() || j["group"].get<long long>() < -1 || j["group"].get<long long>() > 1000)
+        {
+            error = "\"group\" must be a whole number from -1 to 1000";
+            return false;
+        }
+        m.group = j["group"].get<int>();
+    }
+    return true;
 }
 } // namespace
 
@@ -83,6 +167,24 @@ std::optional<LevelData> ParseLevelData(const std::string& text, std::string& er
     {
         error = "\"difficulty\" is out of range";
         return std::nullopt;
+    }
+    if (j.contains("motions"))
+    {
+        if (!j["motions"].is_array())
+        {
+            error = "\"motions\" must be a list";
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < j["motions"].size(); ++i)
+        {
+            LevelMotion m;
+            if (!ReadMotion(j["motions"][i], m, error))
+            {
+                error = "\"motions\"[" + std::to_string(i) + "]: " + error;
+                return std::nullopt;
+            }
+            d.motions.push_back(m);
+        }
     }
     return d;
 }

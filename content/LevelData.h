@@ -1,4 +1,5 @@
-// Level data as the art pipeline writes it: a picture, its outline and its perfect-cut points.
+// Level data as the art pipeline writes it: a picture, its outline, its perfect-cut points and
+// the motions it makes while the player aims.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -10,6 +11,29 @@
 namespace game
 {
 
+// One motion of a level object, as the data names it: "mov" (swing along dir), "sin" (a figure
+// from two swings), "rot" (spin), "rotLimit" (rocking about angle.x by angle.y degrees) or
+// "circle". Motions with the same group >= 0 are alternatives; one of them runs at a time.
+struct LevelMotion
+{
+    enum class Type
+    {
+        Mov,
+        Sin,
+        Rot,
+        RotLimit,
+        Circle
+    };
+    Type type = Type::Mov;
+    eng::Vector2 dir;    // mov, sin: amplitude in local units
+    eng::Vector2 speeds; // sin: x and y speeds
+    float speed = 0;     // mov, rotLimit: radians per second; rot, circle: turns per second
+    eng::Vector2 angle;  // rotLimit: centre and amplitude in degrees
+    float radius = 0;    // circle
+    bool randomDir = false;
+    int group = -1;
+};
+
 struct LevelData
 {
     std::string name;
@@ -19,6 +43,7 @@ struct LevelData
     std::optional<std::pair<eng::Vector2, eng::Vector2>> perfect;
     eng::Color lineColor = eng::Color::Black();
     float difficulty = 0;
+    std::vector<LevelMotion> motions; // none: the object holds still
 };
 
 // Parses one level data text; on failure returns nothing and says why in `error`.

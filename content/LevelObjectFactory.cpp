@@ -1,9 +1,15 @@
 #include "content/LevelObjectFactory.h"
 
+#include "gameplay/CircleObjBehaviour.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/EndlessDifficulty.h"
+#include "gameplay/MovObjBehaviour.h"
+#include "gameplay/ObjectBehaviourRandom.h"
 #include "gameplay/OutlineTriangles.h"
 #include "gameplay/PerfectPoints.h"
+#include "gameplay/RotLimitObjBehaviour.h"
+#include "gameplay/RotObjBehaviour.h"
+#include "gameplay/SinObjBehaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -17,6 +23,66 @@
 
 namespace game
 {
+
+namespace
+{
+
+// The motion components of the data, on the object's root (they move it within its holder).
+void AddMotions(eng::GameObject* root, const std::vector<LevelMotion>& motions)
+{
+    using Type = LevelMotion::Type;
+    bool alternatives = false;
+    for (const LevelMotion& m : motions)
+    {
+        ObjectBehaviour* b = nullptr;
+        switch (m.type)
+        {
+        case Type::Mov:
+        {
+            auto* c = root->AddComponent<MovObjBehaviour>();
+            c->m_dir = {m.dir.x, m.dir.y, 0};
+            c->m_speed = m.speed;
+            b = c;
+            break;
+        }
+        case Type::Sin:
+        {
+            auto* c = root->AddComponent<SinObjBehaviour>();
+            c->m_dir = {m.dir.x, m.dir.y, 0};
+            c->m_speed = m.speeds;
+            b = c;
+            break;
+        }
+        case Type::Rot:
+            b = root->AddComponent<RotObjBehaviour>();
+            static_cast<RotObjBehaviour*>(b)->m_speed = m.speed;
+            break;
+        case Type::RotLimit:
+        {
+            auto* c = root->AddComponent<RotLimitObjBehaviour>();
+            c->m_angle = m.angle;
+            c->m_speed = m.speed;
+            b = c;
+            break;
+        }
+        case Type::Circle:
+        {
+            auto* c = root->AddComponent<CircleObjBehaviour>();
+            c->m_speed = m.speed;
+            c->m_radius = m.radius;
+            b = c;
+            break;
+        }
+        }
+        b->m_randomDir = m.randomDir;
+        b->m_groupID = m.group;
+        alternatives = alternatives || m.group != -1;
+    }
+    if (alternatives)
+        root->AddComponent<ObjectBehaviourRandom>();
+}
+
+} // namespace
 
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent)
 {
@@ -61,6 +127,7 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
         lr->SetSortingLayerName("Object");
         lr->SetSortingOrder(5);
     }
+    AddMotions(root, data.motions);
     obj->OnValidate();
     return root;
 }

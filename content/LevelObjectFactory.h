@@ -16,7 +16,8 @@ struct LevelObjectDesc
 };
 
 // Builds the object tree under `parent`, inactive: the caller activates it.
-//   Level_<name>         CuttableObject, PerfectPoints (when the perfect-cut points are known)
+//   Level_<name>         CuttableObject, its motions (ObjectBehaviourRandom when some are alternatives),
+//                        PerfectPoints (when the perfect-cut points are known)
 //     GraphicObj         SpriteRenderer, Rigidbody2D (kinematic), PolygonCollider2D
 //     Point01, Point02   the perfect-cut points (when known); they outlive the cut
 //     Line1, Line2       the pieces' outlines after a cut

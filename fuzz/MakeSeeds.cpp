@@ -183,6 +183,7 @@ Seeds LevelDataSeeds()
     const std::string octagon = levelgen::WriteLevelObjectJson(Octagon());
     const std::string wedge = levelgen::WriteLevelObjectJson(Wedge());
     const std::string head = R"({"name":"t","texture":"levels/textures/t.png",)";
+    const std::string triangle = R"("outline":[[0,0],[1,0],[0,1]],)";
     return {
         {"ok-octagon", octagon},
         {"ok-wedge", wedge},
@@ -201,6 +202,15 @@ Seeds LevelDataSeeds()
         // Numbers beyond a float's range once read as infinity and were accepted.
         {"bad-huge-line-colour", Replace(wedge, R"("lineColor":[0.2,)", R"("lineColor":[1e39,)")},
         {"bad-huge-difficulty", Replace(octagon, R"("difficulty":0.138)", R"("difficulty":-1e400)")},
+        {"ok-motions", head + triangle +
+                           R"("motions":[{"type":"mov","dir":[0.5,0],"speed":1.2,"randomDir":true,)"
+                           R"("group":1},{"type":"sin","dir":[0.4,0.2],"speed":[1,2],"group":1},)"
+                           R"({"type":"circle","speed":0.2,"radius":0.3,"group":1},)"
+                           R"({"type":"rotLimit","angle":[0,20],"speed":1.5},{"type":"rot","speed":0.1}]})"},
+        {"bad-motion-type", head + triangle + R"("motions":[{"type":"wobble","speed":1}]})"},
+        {"bad-motion-without-speed", head + triangle + R"("motions":[{"type":"mov","dir":[1,0]}]})"},
+        {"bad-motions-not-a-list", head + triangle + R"("motions":{"type":"rot","speed":1}})"},
+        {"bad-motion-group", head + triangle + R"("motions":[{"type":"rot","speed":1,"group":1.5}]})"},
     };
 }
 

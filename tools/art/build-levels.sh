@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rebuilds the level art from the emoji set: renders every picture chosen in levels.txt, traces
 # it into a level object with levelgen (assets/levels/objects/*.json + assets/levels/textures/*.png),
-# rewrites assets/levels/catalogue.json with tools/make-catalogue.py, renders the UI icons of
-# icons.txt into assets/ui/icons/, and finds each object's perfect-cut points (perfectpoints).
+# rewrites assets/levels/catalogue.json with tools/make-catalogue.py and the objects' motions with
+# tools/make-motions.py, renders the UI icons of icons.txt into assets/ui/icons/, and finds each
+# object's perfect-cut points (perfectpoints).
 #
 #   tools/art/build-levels.sh            the whole set
 #   tools/art/build-levels.sh apple egg  only these objects (no catalogue, icons or clean-up)
@@ -107,6 +108,8 @@ if ((${#only[@]} == 0)); then
     # written from the same list by its own generator.
     if [[ -z "${ART_LIST:-}" ]]; then
         python3 "$root/tools/make-catalogue.py" || echo "build-levels: the catalogue was not rewritten" >&2
+        # Motions by block and band, sized to keep every object in the play area.
+        python3 "$root/tools/make-motions.py" || { echo "build-levels: some motions were not written" >&2; skipped+=("motions"); }
     fi
 
     # 6. UI icons.
