@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -20,11 +21,9 @@ struct PlayTest : ::testing::Test
 
     void SetUp() override
     {
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("tovara-play-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
+        // A folder of its own: other test runs on the machine may be playing at the same time.
+        dataDir = (std::filesystem::temp_directory_path() / "tovara-play-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(dataDir.data()), nullptr);
         Restart();
     }
     void TearDown() override
@@ -145,8 +144,9 @@ TEST_F(PlayTest, ClippingAThinEdgeLosesAndTheSameLevelStartsAgain)
 
 TEST(PlayTutorial, AFirstTimePlayerGetsTheHintLineAndInputOpensAfterThreeSeconds)
 {
-    const std::string dir = (std::filesystem::temp_directory_path() / "tovara-tutorial-test").string();
-    std::filesystem::remove_all(dir);
+    // A folder of its own: other test runs on the machine may be playing at the same time.
+    std::string dir = (std::filesystem::temp_directory_path() / "tovara-tutorial-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     Harness game;
     std::string error;
     ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/io/Settings.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -18,9 +19,9 @@ struct SoundPlayerTest : framework_test::SceneTest
     void SetUp() override
     {
         SceneTest::SetUp();
-        folder = (std::filesystem::temp_directory_path() / "tovara-audio-manager").string();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        // A folder of its own: other test runs on the machine may use theirs at the same time.
+        folder = (std::filesystem::temp_directory_path() / "tovara-audio-manager-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
         eng::Settings::Get().SetFolder(folder);
         eng::Audio::Init(eng::AudioOutputMode::Silent);
         eng::Audio::ClearPlayLog();
