@@ -1,11 +1,11 @@
 #include "content/Content.h"
 
 #include "content/Art.h"
+#include "content/CatalogueSetup.h"
 #include "content/DemoScene.h"
 #include "content/GameState.h"
 #include "content/IngameScene.h"
 #include "content/StartScenes.h"
-#include "content/StoreSeams.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RichText.h"
 

@@ -4,7 +4,6 @@
 #include "content/Art.h"
 #include "content/ResultDisplay.h"
 #include "content/StartScenes.h"
-#include "content/StoreSeams.h"
 #include "content/UiBuild.h"
 #include "content/WorldLabel.h"
 #include "framework/SoundPlayer.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "content/LevelData.h"
-#include "gameplay/LevelSeams.h"
+#include "progress/LevelTemplate.h"
 
 namespace game
 {

@@ -1,7 +1,7 @@
 #include "content/StartScenes.h"
 
 #include "content/Art.h"
-#include "content/StoreSeams.h"
+#include "content/CatalogueSetup.h"
 #include "content/UiBuild.h"
 #include "content/UiRoot.h"
 #include "framework/LogoLoader.h"

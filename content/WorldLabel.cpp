@@ -1,12 +1,7 @@
 #include "content/WorldLabel.h"
 
-#include "content/UiBuild.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TextEffects.h"
 
 namespace game
 {

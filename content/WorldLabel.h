@@ -2,10 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
-
-#include <string>
 
 namespace eng
 {

@@ -6,8 +6,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
-#include <string>
-
 namespace fw
 {
 

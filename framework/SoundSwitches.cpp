@@ -1,6 +1,5 @@
 #include "framework/SoundSwitches.h"
 
-#include "framework/SoundPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

@@ -1,13 +1,6 @@
 // The stored sound and music switches.
 #pragma once
 
-#include "framework/AuthoredComponent.h"
-#include "platform/core/Object.h"
-
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace eng
 {
 class AudioClip;

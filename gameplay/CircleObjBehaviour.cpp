@@ -1,12 +1,6 @@
 #include "gameplay/CircleObjBehaviour.h"
 
-#include "gameplay/ObjectBehaviour.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace game
 {

@@ -1,16 +1,5 @@
 #include "gameplay/ClockwiseComparer.h"
 
-#include "gameplay/TextureColliderMaker.h"
-#include "platform/core/GameObject.h"
-#include "platform/image/Image.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/Texture.h"
-
-#include <algorithm>
-#include <cmath>
-#include <unordered_set>
-
 namespace game
 {
 

@@ -1,10 +1,7 @@
 // Orders points clockwise around a centre.
 #pragma once
 
-#include "framework/AuthoredComponent.h"
 #include "platform/core/Math.h"
-
-#include <vector>
 
 namespace game
 {

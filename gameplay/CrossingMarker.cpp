@@ -1,6 +1,5 @@
 #include "gameplay/CrossingMarker.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game

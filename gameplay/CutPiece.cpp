@@ -1,11 +1,8 @@
 #include "gameplay/CutPiece.h"
 
 #include "gameplay/SliceGeometry.h"
-#include "platform/core/Transform.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-
-#include <limits>
 
 namespace game
 {

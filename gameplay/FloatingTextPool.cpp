@@ -1,12 +1,5 @@
 #include "gameplay/FloatingTextPool.h"
 
-#include "gameplay/FloatingText.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Text.h"
-
-#include <algorithm>
-
 namespace game
 {
 

@@ -1,7 +1,6 @@
 // The pool that hands out floating texts.
 #pragma once
 
-#include "framework/AuthoredComponent.h"
 #include "gameplay/FloatingText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

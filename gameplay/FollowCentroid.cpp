@@ -1,11 +1,6 @@
 #include "gameplay/FollowCentroid.h"
 
-#include "gameplay/CutPiece.h"
-#include "gameplay/CuttableObject.h"
-#include "gameplay/LevelSlicer.h"
 #include "gameplay/SliceGeometry.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/physics/PolygonCollider2D.h"
 
 namespace game

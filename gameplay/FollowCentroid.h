@@ -1,10 +1,16 @@
 // The centroid marker: keeps its object on the centre of a piece.
 #pragma once
 
-#include "gameplay/SliceEngine.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 #include <vector>
+
+namespace eng
+{
+class PolygonCollider2D;
+} // namespace eng
 
 namespace game
 {

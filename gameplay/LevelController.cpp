@@ -26,6 +26,9 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "progress/StoredCounters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +40,8 @@ using eng::Vector3;
 
 namespace
 {
-ILevelProgress* Progress() { return LevelServices::progress.get(); }
-ILevelCatalogue* Catalogue() { return LevelServices::catalogue.get(); }
+ProgressStore* Progress() { return ProgressStore::Instance(); }
+LevelCatalogue* Levels() { return LevelCatalogue::Instance(); }
 
 void Show(const eng::Ref<eng::GameObject>& g, bool on)
 {
@@ -134,17 +137,17 @@ void LevelController::StartStep()
 
 void LevelController::ChooseTutorial()
 {
-    ILevelProgress* p = Progress();
+    ProgressStore* p = Progress();
     if (!p)
         return;
-    if (!p->TutorialOneHandShown())
+    if (!p->TutorialShown(1))
     {
         if (!p->IsFirstLevelFinished())
             m_tutHandNumber = 1;
         else
             p->SetTutorialShown(1, false); // in memory; the next save writes it
     }
-    if (m_tutHandNumber == 0 && p->GetLastLevel() > 2 && !p->TutorialTwoHandShown())
+    if (m_tutHandNumber == 0 && p->GetLastLevel() > 2 && !p->TutorialShown(2))
         m_tutHandNumber = 2;
     if (m_tutHandNumber == 0)
         return;
@@ -238,18 +241,18 @@ void LevelController::GetNewObj()
         eng::Destroy(cur->gameObject());
         m_currObj = nullptr;
     }
-    ILevelCatalogue* cat = Catalogue();
-    ILevelProgress* prog = Progress();
+    LevelCatalogue* cat = Levels();
+    ProgressStore* prog = Progress();
     if (m_mode == Mode::ClassicMode)
     {
         if (!cat)
             m_prefabObjPrefab = nullptr;
         else if (ObjSelected.id == -1)
-            m_prefabObjPrefab = cat->GetObj(prog ? prog->GetLastLevel() : 0);
+            m_prefabObjPrefab = cat->GetTemplate(cat->GetObj(prog ? prog->GetLastLevel() : 0));
         else if (ObjSelected.special)
-            m_prefabObjPrefab = cat->GetChallengeObj(ObjSelected.block, ObjSelected.id);
+            m_prefabObjPrefab = cat->GetTemplate(cat->GetChallengeObj(ObjSelected.block, ObjSelected.id));
         else
-            m_prefabObjPrefab = cat->GetObj(ObjSelected.id);
+            m_prefabObjPrefab = cat->GetTemplate(cat->GetObj(ObjSelected.id));
     }
     Show(m_moreObjsText, !m_prefabObjPrefab);
     Show(m_replayIcon, false);
@@ -271,7 +274,8 @@ void LevelController::GetNewObj()
         Show(m_replayIcon, stars > 0);
         if (m_starBar)
         {
-            const float best = prog ? prog->GetRecordPercentage(key) : -1.0f;
+            const LevelSaveData* record = prog ? prog->GetLevelSaveData(key) : nullptr;
+            const float best = record ? record->m_percentage : -1.0f;
             if (stars >= 1 && best >= 0)
             {
                 ShowStarBar(true);
@@ -452,12 +456,11 @@ void LevelController::PlayCutEffect()
 void LevelController::Win()
 {
     m_isFinished = true;
-    if (ILevelProgress* p = Progress())
-        p->IncreasePlayGame();
+    StoredCounters::IncreasePlayGame();
     StartCoroutine(OnWin());
     m_hintActivate = false;
     if (m_tutHandNumber != 0)
-        if (ILevelProgress* p = Progress())
+        if (ProgressStore* p = Progress())
             p->SetTutorialShown(m_tutHandNumber, true);
 }
 
@@ -498,11 +501,11 @@ eng::Co LevelController::OnWin()
     const int stars = GetStar(pct);
     LevelId key;
     obj->CopyTo(key);
-    if (ILevelProgress* p = Progress())
+    if (ProgressStore* p = Progress())
     {
         p->AddLevel(key, stars, pct);
         if (p->IsLastLevelUnlocked(key))
-            if (ILevelCatalogue* c = Catalogue())
+            if (LevelCatalogue* c = Levels())
                 c->NextLevel(key);
         p->SubmitTotals();
     }
@@ -553,22 +556,21 @@ eng::Co LevelController::OnLose()
     if (m_starRow)
         m_starRow->SetStar(0);
     co_await eng::Seconds(0.15f);
-    if (ILevelProgress* p = Progress())
-        p->IncreasePlayGame();
+    StoredCounters::IncreasePlayGame();
     co_await eng::Seconds(0.75f);
     Replay();
 }
 
 void LevelController::CheckUnlock()
 {
-    ILevelCatalogue* c = Catalogue();
-    ILevelProgress* p = Progress();
+    LevelCatalogue* c = Levels();
+    ProgressStore* p = Progress();
     if (!c || !p)
         return;
     c->CheckUnlocks();
     const int last = p->GetLastLevel();
-    LevelId key{LevelId::BlockOf(last), last, false};
-    if (p->HasRecord(last) && CuttableObject::IsEndOfBlock(last) && p->GetStar(key) >= 1 && c->HaveLevel(last + 1))
+    const LevelId key{LevelId::BlockOf(last), last, false};
+    if (p->GetLevelSaveData(key) && IsEndOfBlock(last) && p->GetStar(key) >= 1 && c->HaveLevel(last + 1))
         c->UnlockNextBlock();
 }
 
@@ -723,7 +725,7 @@ void LevelController::SetOverrideLevel(int blockID, int levelID, bool special)
 {
     ObjSelected = {blockID, levelID, special};
     if (!special)
-        if (ILevelProgress* p = Progress())
+        if (ProgressStore* p = Progress())
             p->SetCurrentLevel(levelID);
 }
 
@@ -754,11 +756,11 @@ void LevelController::GotoMenu()
 
 bool LevelController::IsEndLevel()
 {
-    if (!I || !I->m_currObj || !Catalogue())
+    if (!I || !I->m_currObj || !Levels())
         return false;
     if (I->m_currObj->m_special)
         return false;
-    return Catalogue()->IsEndLevel(I->m_currObj->m_id);
+    return Levels()->IsEndLevel(I->m_currObj->m_id);
 }
 
 void LevelController::Next()
@@ -766,8 +768,8 @@ void LevelController::Next()
     if (!I || !I->m_currObj)
         return;
     CuttableObject* obj = I->m_currObj.Get();
-    ILevelProgress* p = Progress();
-    ILevelCatalogue* c = Catalogue();
+    ProgressStore* p = Progress();
+    LevelCatalogue* c = Levels();
     int next = 0;
     if (obj->m_special)
     {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "framework/AuthoredComponent.h"
-#include "gameplay/LevelSeams.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "progress/LevelId.h"
+#include "progress/LevelTemplate.h"
 
 #include <functional>
 #include <string>

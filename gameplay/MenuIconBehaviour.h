@@ -1,12 +1,7 @@
 // The menu icon wiggle.
 #pragma once
 
-#include "framework/Motion.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-
-#include <vector>
 
 namespace game
 {

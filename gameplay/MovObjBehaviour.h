@@ -1,13 +1,8 @@
 // A motion that slides the object along a direction at a steady speed.
 #pragma once
 
-#include "framework/Motion.h"
 #include "gameplay/ObjectBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-
-#include <vector>
 
 namespace game
 {

@@ -1,11 +1,8 @@
 // The random choice among alternative motions of a cuttable object.
 #pragma once
 
-#include "framework/Motion.h"
 #include "gameplay/ObjectBehaviour.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
 
 #include <vector>
 

@@ -6,8 +6,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
-#include <vector>
-
 namespace game
 {
 

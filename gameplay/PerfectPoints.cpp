@@ -2,11 +2,8 @@
 
 #include "gameplay/CuttableObject.h"
 #include "gameplay/SliceEngine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PolygonCollider2D.h"
-
-#include <cmath>
 
 namespace game
 {

@@ -1,6 +1,5 @@
 #include "gameplay/PieceFillRect.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game

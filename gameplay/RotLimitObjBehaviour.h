@@ -1,13 +1,8 @@
 // A motion that rocks the object to and fro about a centre angle.
 #pragma once
 
-#include "framework/Motion.h"
 #include "gameplay/ObjectBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-
-#include <vector>
 
 namespace game
 {

@@ -1,13 +1,7 @@
 // A motion that turns the object steadily.
 #pragma once
 
-#include "framework/Motion.h"
 #include "gameplay/ObjectBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-
-#include <vector>
 
 namespace game
 {

@@ -1,13 +1,8 @@
 // A motion that sways the object along a direction on a sine wave.
 #pragma once
 
-#include "framework/Motion.h"
 #include "gameplay/ObjectBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-
-#include <vector>
 
 namespace game
 {

@@ -4,8 +4,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace eng

@@ -1,10 +1,6 @@
 // A star's pop-in cue on the star bar.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-
-#include <array>
 #include <string>
 
 namespace eng

@@ -1,7 +1,5 @@
 #include "progress/GroupSaveData.h"
 
-#include "progress/SaveData.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>

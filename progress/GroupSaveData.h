@@ -4,7 +4,6 @@
 #include "progress/LevelSaveData.h"
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 

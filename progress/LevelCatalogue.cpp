@@ -20,7 +20,33 @@ constexpr std::array<const char*, 8> kBlockTitles = {"GROCERIES", "FAVOURITE FOO
 constexpr int kTopBand = 6;
 constexpr float kMaxDiff = 0.7f;
 constexpr float kDiffStep = 0.1f;
+
+eng::Ref<LevelCatalogue>& Current()
+{
+    static eng::Ref<LevelCatalogue> r;
+    return r;
+}
 } // namespace
+
+LevelCatalogue* LevelCatalogue::Instance() { return Current().Get(); }
+
+void LevelCatalogue::Awake() { Current() = eng::Ref<LevelCatalogue>(this); }
+
+void LevelCatalogue::OnDestroy()
+{
+    if (Current().Get() == this)
+        Current() = nullptr;
+}
+
+LevelTemplatePtr LevelCatalogue::GetTemplate(const LevelEntry* e) const
+{
+    if (!e || !m_templateMaker)
+        return nullptr;
+    auto it = m_templates.find(e);
+    if (it != m_templates.end())
+        return it->second;
+    return m_templates[e] = m_templateMaker(*e);
+}
 
 void LevelCatalogue::SetCatalogue(Catalogue c)
 {
@@ -29,6 +55,7 @@ void LevelCatalogue::SetCatalogue(Catalogue c)
     m_blockCondition = std::move(c.blockConditions);
     m_fireModeCondition = std::move(c.fireModeCondition);
     m_challenges = std::move(c.specials);
+    m_templates.clear(); // keyed by entry, and the entries are new
 }
 
 std::string LevelCatalogue::LoadCatalogue(const std::string& path)

@@ -8,7 +8,10 @@
 #include "progress/ChallengeGroup.h"
 #include "progress/LevelBlockUnlock.h"
 #include "progress/LevelEntry.h"
+#include "progress/LevelTemplate.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +30,13 @@ class LevelCatalogue : public fw::AuthoredComponent
     // A special block has just opened; the screens that announce it clear it.
     static inline bool m_hasNewSpecialUnlock = false;
 
+    // Makes the template of a level's object; installed by the content layer, which knows the
+    // level data. Without it no level has a template.
+    std::function<LevelTemplatePtr(const LevelEntry&)> m_templateMaker;
+
+    // The game loader's catalogue, or null while there is none.
+    static LevelCatalogue* Instance();
+
     // Takes a checked catalogue's lists.
     void SetCatalogue(Catalogue c);
     // Reads and checks the catalogue file (default: the game's asset); returns the error text,
@@ -37,6 +47,8 @@ class LevelCatalogue : public fw::AuthoredComponent
     const LevelEntry* GetObj(int levelID) const;
     const ChallengeGroup* GetGroup(int specialBlockID) const;
     const LevelEntry* GetChallengeObj(int specialBlockID, int levelID) const;
+    // The template of an entry's object, made once per entry; null for no entry or no maker.
+    LevelTemplatePtr GetTemplate(const LevelEntry* e) const;
     bool HaveLevel(int levelID) const; // false while the progress store does not exist
     std::vector<const LevelEntry*> GetLevelsInBlock(int blockID) const;
     int GetNumberOfLevelByBlockID(int blockID) const;
@@ -76,6 +88,13 @@ class LevelCatalogue : public fw::AuthoredComponent
     // Whether an object of band `band` may come at difficulty `diff` (= score / 42).
     static bool BandAccepts(int band, float diff);
     static constexpr int FIRE_MODE_MAX_LEVEL = 42;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    mutable std::map<const LevelEntry*, LevelTemplatePtr> m_templates;
 };
 
 } // namespace game

@@ -1,6 +1,5 @@
 #include "progress/PlayerTotals.h"
 
-#include "progress/LevelBlockUnlock.h"
 #include "progress/ProgressStore.h"
 #include "progress/StoredCounters.h"
 

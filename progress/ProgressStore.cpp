@@ -332,4 +332,17 @@ void ProgressStore::SubmitLeaderboard(LeaderboardId n, int score)
         Leaderboards::Submit(board, best);
 }
 
+void ProgressStore::SubmitTotals()
+{
+    SubmitLeaderboard(LeaderboardId::TOP_STAR, GetTotalStar());
+    SubmitLeaderboard(LeaderboardId::TOP_CROWN, GetTotalKing());
+}
+
+void ProgressStore::SetTutorialShown(int hand, bool save)
+{
+    (hand == 2 ? m_data.m_tutTwoHandShown : m_data.m_tutOneHandShown) = true;
+    if (save)
+        Save();
+}
+
 } // namespace game

@@ -79,6 +79,12 @@ class ProgressStore : public eng::Component
 
     // Raises the local best when the score beats it, then submits the local best.
     void SubmitLeaderboard(LeaderboardId n, int score);
+    // Submits the star and crown totals.
+    void SubmitTotals();
+
+    bool TutorialShown(int hand) const { return hand == 2 ? m_data.m_tutTwoHandShown : m_data.m_tutOneHandShown; }
+    // Marks a tutorial hand (1 or 2) as shown; saves when asked, else the next save writes it.
+    void SetTutorialShown(int hand, bool save);
 
     // Number of save-file writes this run (diagnostics).
     int saveCount() const { return m_saveCount; }
