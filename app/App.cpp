@@ -157,6 +157,10 @@ class AppRunner
                 if (!Screenshot(c.text))
                     return Fail(c, "cannot write the screenshot '" + c.text + "'");
                 break;
+            case K::Video:
+                if (std::string why = m_game.AskForVideo(c.text); !why.empty())
+                    return Fail(c, why);
+                break;
             }
         }
         return 0;

@@ -100,6 +100,13 @@ ScriptParse ParseScript(const std::string& text)
                 return fail("'" + verb + "' needs one name");
             c.text = w[1];
         }
+        else if (verb == "video")
+        {
+            c.kind = ScriptCommand::Kind::Video;
+            if (n != 1 || (w[1] != "hint" && w[1] != "revive"))
+                return fail("'video' needs hint or revive");
+            c.text = w[1];
+        }
         else if (verb == "state")
         {
             c.kind = ScriptCommand::Kind::State;

@@ -16,6 +16,7 @@ struct ScriptCommand
         Scene,      // scene NAME
         State,      // state
         Screenshot, // screenshot FILE
+        Video,      // video hint|revive   (a rewarded video for that position; text holds it)
     };
     Kind kind = Kind::State;
     int line = 0;

@@ -1,6 +1,7 @@
 // The render device on SDL2: a window with its renderer, or a software renderer on a surface.
 #include "platform/render/RenderDevice.h"
 
+#include "platform/core/AppPause.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TouchEvents.h"
@@ -357,6 +358,20 @@ void RenderDevice::PollEvents()
             {
                 m_quit = true;
             }
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            {
+                AppPause::Set(true);
+            }
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            {
+                AppPause::Set(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            AppPause::Set(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            AppPause::Set(false);
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))

@@ -17,7 +17,8 @@ TEST(CommandLine, ParsesEveryOption)
                                       "a.png",      "--size",     "300x500",
                                       "--scene",    "DemoScene",  "--verbose",
                                       "--version",  "--set",      "leaderboard_url=http://127.0.0.1:9/x?a=b",
-                                      "--set",      "empty="});
+                                      "--set",      "empty=",     "--ads",
+                                      "early-close"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,7 +34,9 @@ TEST(CommandLine, ParsesEveryOption)
     EXPECT_TRUE(o.verbose);
     EXPECT_TRUE(o.version);
     using KV = std::pair<std::string, std::string>;
-    EXPECT_EQ(o.settings, (std::vector<KV>{{"leaderboard_url", "http://127.0.0.1:9/x?a=b"}, {"empty", ""}}));
+    EXPECT_EQ(
+        o.settings,
+        (std::vector<KV>{{"leaderboard_url", "http://127.0.0.1:9/x?a=b"}, {"empty", ""}, {"ads_mode", "early-close"}}));
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearReason)
@@ -55,6 +58,8 @@ TEST(CommandLine, RejectsBadInputWithAClearReason)
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--set", "novalue"}, "--set needs KEY=VALUE"},
         {{"--set", "=x"}, "--set needs KEY=VALUE"},
+        {{"--ads", "sometimes"}, "--ads needs ok, none, fail or early-close, not 'sometimes'"},
+        {{"--ads"}, "needs a value"},
     };
     for (const Case& c : cases)
     {
