@@ -139,10 +139,6 @@ class AppRunner
                 eng::Input::InjectTouch(c.id, phases[c.phase], {c.x1, c.y1});
                 break;
             }
-            case K::Wheel:
-                eng::Input::InjectScroll({c.x1, c.y1}, {0, c.y2});
-                m_game.Frame();
-                break;
             case K::Swipe:
                 m_game.Swipe({c.x1, c.y1}, {c.x2, c.y2}, c.seconds);
                 break;
@@ -160,6 +156,10 @@ class AppRunner
             case K::Screenshot:
                 if (!Screenshot(c.text))
                     return Fail(c, "cannot write the screenshot '" + c.text + "'");
+                break;
+            case K::Video:
+                if (std::string why = m_game.AskForVideo(c.text); !why.empty())
+                    return Fail(c, why);
                 break;
             }
         }

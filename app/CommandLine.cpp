@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/ads/DesktopAdService.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -44,7 +46,11 @@ std::string UsageText()
            "  --verbose           log the start-up steps with their times, and the folders in use;\n"
            "                      keep the game's log on the console (it always goes to log.txt\n"
            "                      in the data folder)\n"
-           "  --no-video          no rewarded video ever loads (to try the game without adverts)\n"
+           "  --ads MODE          how the stand-in advertising service behaves: ok (videos load and\n"
+           "                      pay), none (no video to give), fail (every load fails),\n"
+           "                      early-close (each video is closed before its reward); the same\n"
+           "                      as --set ads_mode=MODE\n"
+           "  --no-video          rewarded videos switched off (the game never asks for one)\n"
            "  --version           the game's version\n"
            "  --help              this text\n"
            "\n"
@@ -140,6 +146,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return r;
             if (!ParseSize(v, o.width, o.height))
                 r.error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), not '" + v + "'";
+        }
+        else if (a == "--ads")
+        {
+            if (!value(v))
+                return r;
+            eng::AdServiceMode mode;
+            if (!eng::ParseAdServiceMode(v, mode))
+                r.error = "--ads needs ok, none, fail or early-close, not '" + v + "'";
+            else
+                o.settings.emplace_back(eng::DesktopAdService::MODE_SETTING, v);
         }
         else if (a == "--set")
         {

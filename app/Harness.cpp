@@ -3,7 +3,10 @@
 #include "content/Content.h"
 #include "framework/ScreenFader.h"
 #include "framework/Singleton.h"
+#include "gameplay/RewardedVideoFlow.h"
+#include "platform/ads/DesktopAdService.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/AppPause.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -24,7 +27,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/PressableButtons.h"
-#include "services/RewardedVideoStandIn.h"
+#include "services/AdNetwork.h"
+#include "services/AdsHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +55,9 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     if (!eng::SetLogFile(eng::DataPath("log.txt")))
         eng::LogWarning("cannot write the log file in " + eng::DataDir());
     fw::ResetSingletons();
-    game::RewardedVideoStandIn::NoVideo = o.noVideo;
+    eng::AppPause::Reset();
+    eng::DesktopAdService::Get().Reset();
+    game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
     const bool ok = o.headless ? dev.OpenHeadless(o.width, o.height) : dev.OpenWindow("Tovara", o.width, o.height);
@@ -85,6 +91,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     hooks.afterFrame = []
     {
         eng::Web::Get().Pump();
+        eng::DesktopAdService::Get().Pump(eng::Time::unscaledDeltaTime());
         eng::MainThreadQueue::Get().RunPending();
         eng::Audio::Update();
         eng::Settings::Get().Flush();
@@ -118,6 +125,8 @@ void Harness::Stop()
     m_started = false;
     eng::Settings::Get().Flush();
     eng::SceneManager::Get().Reset();
+    eng::DesktopAdService::Get().Reset();
+    eng::AppPause::Reset();
     eng::Engine::Get().hooks() = {};
     eng::MainThreadQueue::Get().Clear();
     eng::Input::Reset();
@@ -222,4 +231,16 @@ std::string Harness::LoadScene(const std::string& name)
             return {};
     }
     return "scene '" + name + "' did not open";
+}
+
+std::string Harness::AskForVideo(const std::string& place)
+{
+    auto* flow = dynamic_cast<game::RewardedVideoFlow*>(fw::GameManager::I);
+    if (!flow)
+        return "no game manager in this scene";
+    if (flow->IsShowingAds())
+        return "a rewarded video is already being shown";
+    flow->ShowVideoAds(place == "revive" ? game::RewardedVideoFlow::REVIVE : game::RewardedVideoFlow::HINT, -1);
+    Frame();
+    return {};
 }

@@ -47,6 +47,10 @@ class Harness
     std::string Press(const std::string& name);
     // Loads a scene through the fader and returns once it is in; empty on success.
     std::string LoadScene(const std::string& name);
+    // Asks the game manager for a rewarded video for "hint" or "revive", as the hint button and
+    // the revive offer do (one frame runs). Empty when it was asked, whether or not a video was
+    // ready; else why not.
+    std::string AskForVideo(const std::string& place);
     // Frames needed for a stretch of game time.
     long FramesFor(float seconds) const;
     eng::Vector2 WorldToScreen(eng::Vector2 world) const;

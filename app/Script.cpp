@@ -80,14 +80,6 @@ ScriptParse ParseScript(const std::string& text)
             if (!ToFloat(w[3], c.x1) || !ToFloat(w[4], c.y1))
                 return fail("'touch' needs X and Y in screen pixels");
         }
-        else if (verb == "wheel")
-        {
-            c.kind = ScriptCommand::Kind::Wheel;
-            if (n != 3)
-                return fail("'wheel' needs X Y NOTCHES");
-            if (!ToFloat(w[1], c.x1) || !ToFloat(w[2], c.y1) || !ToFloat(w[3], c.y2))
-                return fail("'wheel' needs X and Y in screen pixels and a number of notches");
-        }
         else if (verb == "swipe")
         {
             c.kind = ScriptCommand::Kind::Swipe;
@@ -106,6 +98,13 @@ ScriptParse ParseScript(const std::string& text)
                                        : ScriptCommand::Kind::Screenshot;
             if (n != 1)
                 return fail("'" + verb + "' needs one name");
+            c.text = w[1];
+        }
+        else if (verb == "video")
+        {
+            c.kind = ScriptCommand::Kind::Video;
+            if (n != 1 || (w[1] != "hint" && w[1] != "revive"))
+                return fail("'video' needs hint or revive");
             c.text = w[1];
         }
         else if (verb == "state")

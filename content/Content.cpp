@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AdVideoPage.h"
 #include "content/Art.h"
 #include "content/CatalogueSetup.h"
 #include "content/DemoScene.h"
@@ -22,6 +23,7 @@ bool RegisterContent(std::string& error)
     sm.Register("IngameScene", BuildIngameScene);
     sm.Register("SelectLevelScene", BuildSelectLevelScene);
     RegisterGameState();
+    InstallAdVideoPage();
     // The inline icons of texts: <sprite=0> star, <sprite=1> crown, <sprite=2> done.
     eng::RichText::SetIconSheet({art::Icon("star", 1), art::Icon("crown", 1), art::Icon("check", 1)});
     SetSortingLayers();

@@ -5,17 +5,19 @@
 #include "gameplay/HintLine.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PerfectPoints.h"
+#include "platform/ads/DesktopAdService.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/StateReport.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "progress/ProgressStore.h"
+#include "services/AdNetwork.h"
+#include "services/AdsHandler.h"
 #include "services/OutsideServices.h"
 
 #include "framework/ScreenFader.h"
 #include "framework/TypeName.h"
 #include "screens/PageHandler.h"
 #include "screens/PressableButtons.h"
-#include "screens/TextPopupPage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,14 +160,26 @@ void RegisterGameState()
               return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
-    // The text popup's message while it is up.
-    r.Set("popup",
+    // Rewarded videos: whether one is loaded, whether one is being shown and not yet handed
+    // out, the network's status, the result so far, the stand-in's page and behaviour.
+    r.Set("ads",
           []() -> json
           {
-              TextPopupPage* p = TextPopupPage::instance;
-              if (!p || !p->IsEnabled())
+              if (!AdsHandler::bInstalled)
                   return nullptr;
-              return p->CurrentText();
+              AdsHandler* h = AdsHandler::Instance();
+              if (!h)
+                  return nullptr;
+              const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
+              const int result = static_cast<int>(h->m_videoResult.load()) + 1;
+              auto* network = h->m_adsList.empty() ? nullptr : dynamic_cast<AdNetwork*>(h->m_adsList.front().get());
+              const eng::DesktopAdService& service = eng::DesktopAdService::Get();
+              return {{"loaded", h->IsRewardBasedVideoLoaded()},
+                      {"showing", h->m_showingVideoAd && !h->m_showVideoAdFinished},
+                      {"status", network ? AdStatusName(network->videoStatus()) : "none"},
+                      {"result", result >= 0 && result < 4 ? results[result] : "INVALID"},
+                      {"page", service.Showing()},
+                      {"mode", eng::AdServiceModeName(service.mode())}};
           });
 }
 

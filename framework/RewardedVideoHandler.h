@@ -40,12 +40,12 @@ class RewardedVideoHandler
     bool IsRewardedVideoShown() const { return m_videoResult == VIDEO_AD_STATUS::SUCCESS; }
     bool IsRewardedVideoShowing() const { return m_videoResult == VIDEO_AD_STATUS::WAITING; }
 
-    // A network's result: the first result of a shown video decides success; `finished` marks
-    // the video closed.
+    // A network's result, from any thread: the first result of a shown video decides success;
+    // `finished` marks the video closed.
     void OnVideoResult(bool success, bool finished)
     {
-        if (m_videoResult == VIDEO_AD_STATUS::WAITING)
-            m_videoResult = success ? VIDEO_AD_STATUS::SUCCESS : VIDEO_AD_STATUS::FAILED;
+        VIDEO_AD_STATUS waiting = VIDEO_AD_STATUS::WAITING;
+        m_videoResult.compare_exchange_strong(waiting, success ? VIDEO_AD_STATUS::SUCCESS : VIDEO_AD_STATUS::FAILED);
         m_showVideoAdFinished = finished;
     }
 

@@ -1,15 +1,29 @@
 #include "gameplay/RewardedVideoFlow.h"
 
+#include "framework/RewardedVideoHandler.h"
 #include "platform/core/Log.h"
 
 namespace game
 {
 
+void RewardedVideoFlow::SetReward(VIDEO_PLACE p, Reward r)
+{
+    if (p == REVIVE || p == HINT)
+        m_rewards[p] = std::move(r);
+}
+
+void RewardedVideoFlow::Start()
+{
+    // The scene's first level is about to start: have a video ready for it.
+    if (fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Current())
+        h->RequestRewardedVideo();
+}
+
 bool RewardedVideoFlow::ShowVideoAds(int p, int extraData)
 {
     const bool shown = fw::GameManager::ShowVideoAds(p, extraData);
-    if (!shown && s_showText)
-        s_showText("ADS NOT AVAILABLE!");
+    if (!shown && m_showText)
+        m_showText(kNotAvailable);
     return shown;
 }
 
@@ -17,18 +31,13 @@ void RewardedVideoFlow::OnRewarded(bool success)
 {
     eng::Log(std::string("OnRewarded ") + (success ? "True" : "False"));
     eng::Log("m_videoAdsPosition " + std::to_string(m_videoAdsPosition));
-    switch (m_videoAdsPosition)
+    if (m_videoAdsPosition == REVIVE || m_videoAdsPosition == HINT)
     {
-    case HINT:
-        if (success && s_revealHint)
-            s_revealHint();
-        break;
-    case REVIVE:
-        if (success ? static_cast<bool>(s_revive) : static_cast<bool>(s_loseFireRun))
-            (success ? s_revive : s_loseFireRun)();
-        break;
-    default:
-        break;
+        // A copy: what it pays may replace the reward of its own position.
+        const Reward r = m_rewards[m_videoAdsPosition];
+        const auto& pay = success ? r.earned : r.notEarned;
+        if (pay)
+            pay();
     }
     fw::GameManager::OnRewarded(success);
 }

@@ -6,8 +6,8 @@
 #include "progress/StoredCounters.h"
 #include "screens/PageHandler.h"
 #include "services/AdsConfig.h"
+#include "services/AdsHandler.h"
 #include "services/RemoteConfigService.h"
-#include "services/RewardedVideoStandIn.h"
 
 namespace game
 {
@@ -42,7 +42,7 @@ void GameLoader::EnsureRemoteConfig() { RemoteConfigService::CreateIfMissing(); 
 
 bool GameLoader::UiRootExists() const { return PageHandler::I != nullptr; }
 
-void GameLoader::EnsureRewardedVideo() { RewardedVideoStandIn::Initialize(); }
+void GameLoader::EnsureRewardedVideo() { AdsHandler::Initialize(); }
 
 std::string LoadingLoader::ChooseNextScene() const
 {

@@ -50,6 +50,14 @@ class GamesService : public ILeaderboardService
     void ShowAchievementsUI();
     void SignOut();
 
+    // What the game's leaderboard page shows of a board: its top, the player's rank and best,
+    // and the entries nearby. Answers on the main loop.
+    void LoadBoard(const std::string& board,
+                   std::function<void(bool ok, const eng::LeaderboardView& view, const std::string& error)> done)
+    {
+        m_client->LoadBoard(board, std::move(done));
+    }
+
     // Reports under way (for the state report and tests).
     int ReportsInFlight() const { return static_cast<int>(m_inFlight.size()); }
 

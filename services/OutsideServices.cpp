@@ -2,6 +2,7 @@
 
 #include "platform/online/RemoteConfigClient.h"
 #include "services/AdsConfig.h"
+#include "services/CrossPromotion.h"
 #include "services/GamesService.h"
 #include "services/RemoteConfigService.h"
 #include "services/RemoteValues.h"
@@ -38,6 +39,8 @@ void StartOutsideServices()
     AdsConfig::Get();
     RemoteConfigService::CreateIfMissing();
     Leaderboards::SetService(&GamesService::Instance());
+    CrossPromotionBanner::NO_CROSS = true; // the banner stays off in this game
+    CrossPromotion::CreateIfMissing();
 }
 
 nlohmann::json ServicesState()
@@ -46,7 +49,13 @@ nlohmann::json ServicesState()
     nlohmann::json pending = nlohmann::json::object();
     for (const auto& [board, score] : g.m_leaderboardsPending)
         pending[board] = score;
-    return {{"remoteConfig", RemoteConfigState()}, {"signedIn", g.Authenticated()}, {"pendingScores", pending}};
+    nlohmann::json cross = nullptr;
+    if (const CrossPromotion* c = CrossPromotion::Instance())
+        cross = {{"listCount", c->m_tempList.size()}, {"cachedFiles", c->m_apps.size()}, {"done", c->m_done}};
+    return {{"remoteConfig", RemoteConfigState()},
+            {"signedIn", g.Authenticated()},
+            {"pendingScores", pending},
+            {"crossPromotion", cross}};
 }
 
 } // namespace game

@@ -5,6 +5,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
+# Checkouts that share one machine take turns: one test run at a time has every core.
+exec 9>"${TMPDIR:-/tmp}/tovara-test-run.lock"
+if ! flock -n 9; then
+  echo "test.sh: another test run on this machine holds the cores; waiting for it"
+  flock 9
+fi
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 

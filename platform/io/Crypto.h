@@ -38,4 +38,7 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes);
 // a length that is not a multiple of 4, or misplaced padding.
 std::optional<Bytes> Base64Decode(std::string_view text);
 
+// SHA-256 of the bytes, as 64 lower-case hex digits.
+std::string Sha256Hex(std::string_view data);
+
 } // namespace eng

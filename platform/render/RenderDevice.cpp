@@ -1,6 +1,7 @@
 // The render device on SDL2: a window with its renderer, or a software renderer on a surface.
 #include "platform/render/RenderDevice.h"
 
+#include "platform/core/AppPause.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TouchEvents.h"
@@ -357,6 +358,20 @@ void RenderDevice::PollEvents()
             {
                 m_quit = true;
             }
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            {
+                AppPause::Set(true);
+            }
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            {
+                AppPause::Set(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            AppPause::Set(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            AppPause::Set(false);
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -374,14 +389,6 @@ void RenderDevice::PollEvents()
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 d.touches.MouseUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            break;
-        case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID)
-            {
-                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                d.touches.MouseWheel(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
-                                     e.wheel.preciseX * flip, e.wheel.preciseY * flip);
-            }
             break;
         case SDL_FINGERDOWN:
             if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)

@@ -17,7 +17,8 @@ TEST(CommandLine, ParsesEveryOption)
                                       "a.png",      "--size",     "300x500",
                                       "--scene",    "DemoScene",  "--verbose",
                                       "--version",  "--set",      "leaderboard_url=http://127.0.0.1:9/x?a=b",
-                                      "--set",      "empty="});
+                                      "--set",      "empty=",     "--ads",
+                                      "early-close"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,7 +34,9 @@ TEST(CommandLine, ParsesEveryOption)
     EXPECT_TRUE(o.verbose);
     EXPECT_TRUE(o.version);
     using KV = std::pair<std::string, std::string>;
-    EXPECT_EQ(o.settings, (std::vector<KV>{{"leaderboard_url", "http://127.0.0.1:9/x?a=b"}, {"empty", ""}}));
+    EXPECT_EQ(
+        o.settings,
+        (std::vector<KV>{{"leaderboard_url", "http://127.0.0.1:9/x?a=b"}, {"empty", ""}, {"ads_mode", "early-close"}}));
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearReason)
@@ -55,6 +58,8 @@ TEST(CommandLine, RejectsBadInputWithAClearReason)
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--set", "novalue"}, "--set needs KEY=VALUE"},
         {{"--set", "=x"}, "--set needs KEY=VALUE"},
+        {{"--ads", "sometimes"}, "--ads needs ok, none, fail or early-close, not 'sometimes'"},
+        {{"--ads"}, "needs a value"},
     };
     for (const Case& c : cases)
     {
@@ -67,9 +72,9 @@ TEST(Script, ParsesCommandsAndSkipsComments)
 {
     ScriptParse p = ParseScript("# a comment\nframes 3\n\nwait 0.5 # trailing\ntouch down 0 10 20\n"
                                 "swipe -1 0 1 0.5\nswipe 0 0 1 1 0.1\npress NextButton\nscene HomeScene\nstate\n"
-                                "screenshot out.png\n");
+                                "screenshot out.png\nvideo revive\n");
     ASSERT_EQ(p.error, "");
-    ASSERT_EQ(p.commands.size(), 9u);
+    ASSERT_EQ(p.commands.size(), 10u);
     EXPECT_EQ(p.commands[0].count, 3);
     EXPECT_EQ(p.commands[0].line, 2);
     EXPECT_FLOAT_EQ(p.commands[1].seconds, 0.5f);
@@ -79,6 +84,8 @@ TEST(Script, ParsesCommandsAndSkipsComments)
     EXPECT_FLOAT_EQ(p.commands[4].seconds, 0.1f);
     EXPECT_EQ(p.commands[5].text, "NextButton");
     EXPECT_EQ(p.commands[8].kind, ScriptCommand::Kind::Screenshot);
+    EXPECT_EQ(p.commands[9].kind, ScriptCommand::Kind::Video);
+    EXPECT_EQ(p.commands[9].text, "revive");
 }
 
 TEST(Script, ErrorsNameTheLine)
@@ -96,6 +103,7 @@ TEST(Script, ErrorsNameTheLine)
         {"state now\n", "line 1: 'state' takes no arguments"},
         {"wait -1\n", "line 1: 'wait' needs a number of seconds"},
         {"press\n", "line 1: 'press' needs one name"},
+        {"video coins\n", "line 1: 'video' needs hint or revive"},
     };
     for (const Case& c : cases)
     {

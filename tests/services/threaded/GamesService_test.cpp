@@ -81,6 +81,21 @@ TEST_F(GamesServiceTest, ScoresHeldWhileSignedOutReachTheBoardAsOneReportOfTheBe
     ASSERT_TRUE(Settle());
     EXPECT_EQ(boards.ReportsTaken(), 3);
     EXPECT_EQ(Best("LB_TOP_STAR"), 31);
+
+    // What the leaderboard page shows comes back from the server.
+    std::optional<eng::LeaderboardView> view;
+    g().LoadBoard("LB_TOP_STAR",
+                  [&](bool ok, const eng::LeaderboardView& v, const std::string&)
+                  {
+                      if (ok)
+                          view = v;
+                  });
+    ASSERT_TRUE(RunUntil([&] { return view.has_value(); }));
+    ASSERT_TRUE(view->me);
+    EXPECT_EQ(view->me->rank, 1);
+    EXPECT_EQ(view->me->score, 31);
+    EXPECT_EQ(view->players, 1);
+    EXPECT_EQ(view->nearby.size(), 1u);
 }
 
 TEST_F(GamesServiceTest, AFailedReportIsSentAfterTheNextLaunchesSignInAndOnlyOnce)

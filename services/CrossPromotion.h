@@ -1,0 +1,91 @@
+// The maker's other games, fetched at every launch: the app list (tag text, APP lines of name,
+// store identifier and version) from the address in "cross_promotion_list_url", then one short
+// video per app, from "cross_promotion_video_url" with the app's name in place of "{0}", into
+// the cache folder. Nothing in this game shows them (the banner stays off), but they are ready.
+//
+// The list comes from outside, so nothing in it names a file: a cached video's name is a hash
+// of the app's store identifier plus its version, every file is written inside the cache
+// folder, atomically, and only once the whole video is in; each download is capped in size
+// and time, and a failed one leaves no file behind.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/io/Web.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+// The promotion banner's switch: while NO_CROSS holds (the game loader sets it at every scene
+// start), ShowCrossPromotion does nothing and says so.
+struct CrossPromotionBanner
+{
+    static bool NO_CROSS;
+    static bool ShowCrossPromotion(int position);
+    static void HideCrossPromotion();
+};
+
+struct AppURLInfo
+{
+    std::string appName;
+    int version = 0;
+    std::string bundleID;
+};
+
+struct AppInfo
+{
+    std::string m_name;
+    std::string m_bundleID;
+    std::string m_videoPath;
+    bool m_installed = false;
+};
+
+class CrossPromotion : public eng::Component
+{
+  public:
+    static constexpr const char* LIST_URL_SETTING = "cross_promotion_list_url";
+    static constexpr const char* VIDEO_URL_SETTING = "cross_promotion_video_url";
+    static constexpr const char* OWN_NAME = "tovara";
+    static constexpr const char* CACHE_FOLDER = "cache";
+    static constexpr int kRequestsPerDownload = 5;
+    static constexpr std::size_t kMaxListBytes = 64 * 1024;
+    static constexpr std::size_t kMaxVideoBytes = 16u * 1024 * 1024;
+    static constexpr long kListTimeoutMs = 10000;
+    static constexpr long kVideoTimeoutMs = 30000;
+
+    static CrossPromotion* Instance();
+    static void CreateIfMissing();
+
+    // The list's APP entries in order; other lines, short lines and non-integer versions are
+    // skipped. A text that is not tag text gives none.
+    static std::vector<AppURLInfo> ParseList(const std::string& text);
+    // The cache file of an app version, always directly inside the cache folder.
+    static std::string CachePath(const std::string& bundleID, int version);
+    static std::string CacheFolder();
+
+    std::vector<AppURLInfo> m_tempList;
+    std::vector<AppInfo> m_apps;
+    bool m_finished = false;
+    bool m_done = false;       // the whole sequence has ended (for tests and the state report)
+    int m_requests = 0;        // web requests made this launch
+    eng::Web* m_web = nullptr; // null: the process's downloader
+
+    const AppInfo* GetApp(int counter) const;
+    bool IsAvailable() const { return m_finished && !m_apps.empty(); }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    struct Fetch;
+    eng::Co Run();
+    eng::Co Download(eng::Web& web, const eng::WebRequest& request);
+    eng::WebResponse m_last;
+};
+
+} // namespace game
