@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "framework/ScreenFader.h"
 #include "framework/Singleton.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/ads/DesktopAdService.h"
 #include "platform/audio/Audio.h"
@@ -57,6 +58,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     fw::ResetSingletons();
     eng::AppPause::Reset();
     eng::DesktopAdService::Get().Reset();
+    game::PlayState::Current().Reset();
     game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();

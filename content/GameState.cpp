@@ -50,13 +50,13 @@ const char* ModeName(LevelController::Mode m)
     return "";
 }
 
-CuttableObject* Live() { return LevelController::I ? LevelController::I->GetCurrentObj() : nullptr; }
+CuttableObject* Live() { return LevelController::I() ? LevelController::I()->GetCurrentObj() : nullptr; }
 } // namespace
 
 void RegisterGameState()
 {
     auto& r = eng::StateReport::Get();
-    r.Set("mode", [] { return json(ModeName(LevelController::m_mode)); });
+    r.Set("mode", [] { return json(ModeName(PlayState::Current().mode)); });
     r.Set("services", [] { return ServicesState(); });
     r.Set("level",
           []() -> json
@@ -98,9 +98,9 @@ void RegisterGameState()
     r.Set("labels",
           []() -> json
           {
-              if (!LevelController::I)
+              if (!LevelController::I())
                   return nullptr;
-              return json::array({LevelController::I->m_labels[0], LevelController::I->m_labels[1]});
+              return json::array({LevelController::I()->label(0), LevelController::I()->label(1)});
           });
     r.Set("sounds", [] { return json(fw::SoundPlayer::TakePlayedNames()); });
     r.Set("save",
@@ -118,16 +118,16 @@ void RegisterGameState()
               return {{"stars", ProgressStore::Get().GetTotalStar()}, {"crowns", ProgressStore::Get().GetTotalKing()}};
           });
     r.Set("tutorial",
-          []() -> json { return LevelController::I ? json(LevelController::I->m_tutHandNumber) : json(nullptr); });
+          []() -> json { return LevelController::I() ? json(LevelController::I()->tutorialStep()) : json(nullptr); });
     r.Set("hint",
           []() -> json
           {
-              return LevelController::I && LevelController::I->m_hintLine
-                         ? json(LevelController::I->m_hintLine->IsActivated())
+              return LevelController::I() && LevelController::I()->m_hintLine
+                         ? json(LevelController::I()->m_hintLine->IsActivated())
                          : json(false);
           });
     r.Set("caption",
-          []() -> json { return LevelController::I ? json(LevelController::I->m_labels[2]) : json(nullptr); });
+          []() -> json { return LevelController::I() ? json(LevelController::I()->label(2)) : json(nullptr); });
     // The enabled pages by type, in drawing order (drawn first first); the navigation stack
     // from the bottom; the fader's opacity; what `press` can press.
     r.Set("pages",

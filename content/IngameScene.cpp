@@ -19,6 +19,7 @@
 #include "gameplay/ObjectBehaviour.h"
 #include "gameplay/ObjectHolder.h"
 #include "gameplay/PieceFillRect.h"
+#include "gameplay/ResultPresentation.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -34,6 +35,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "screens/LevelScreens.h"
 #include "screens/SceneStarts.h"
 
 namespace game
@@ -135,6 +137,11 @@ void BuildIngameScene(eng::Scene&)
     eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
     auto* slicer = ctrl->AddComponent<LevelSlicer>();
     auto* level = ctrl->AddComponent<LevelController>();
+    auto* shown = ctrl->AddComponent<ResultPresentation>();
+    level->m_result = shown;
+    auto* screens = ctrl->AddComponent<LevelScreens>();
+    screens->m_level = level;
+    level->SetEvents(screens);
     level->m_holder01 = mover;
     level->m_holder02 = mover2;
     level->m_drawLine = drawLine;
@@ -180,14 +187,14 @@ void BuildIngameScene(eng::Scene&)
         eng::GameObject* marker =
             eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
         marker->SetActive(false);
-        (i == 0 ? level->m_obj1PercentageIndicator : level->m_obj2PercentageIndicator) = marker->transform();
+        (i == 0 ? shown->m_obj1PercentageIndicator : shown->m_obj2PercentageIndicator) = marker->transform();
         labels[i] = MakeText(
             {.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText", .text = "0%", .size = 96, .box = {420, 140}}, ui);
         auto* follow = labels[i]->gameObject()->AddComponent<WorldLabel>();
         follow->m_target = marker->transform();
         follow->m_text = labels[i];
     }
-    level->m_setText = [caption = eng::Ref<eng::Text>(caption), l0 = eng::Ref<eng::Text>(labels[0]),
+    shown->m_setText = [caption = eng::Ref<eng::Text>(caption), l0 = eng::Ref<eng::Text>(labels[0]),
                         l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text)
     {
         eng::Text* t = which == 0 ? l0.Get() : which == 1 ? l1.Get() : caption.Get();
@@ -200,16 +207,16 @@ void BuildIngameScene(eng::Scene&)
         label->transform()->SetParent(labelLayer, false);
 
     const ResultDisplay result = BuildResultDisplay({.infoLayer = canvas});
-    level->m_infoLayer = result.infoLayer;
-    level->m_starBar = result.starBar;
-    level->m_starRow = result.starRow;
-    level->m_perfectPopup = result.perfectPopup;
-    level->m_godjobPopup = result.godjobPopup;
-    level->m_nopePopup = result.nopePopup;
-    level->m_rectRenderer01 = result.rectRenderer01;
-    level->m_rectRenderer02 = result.rectRenderer02;
-    level->m_fillRect01 = result.fillRect01;
-    level->m_fillRect02 = result.fillRect02;
+    shown->m_infoLayer = result.infoLayer;
+    shown->m_starBar = result.starBar;
+    shown->m_starRow = result.starRow;
+    shown->m_perfectPopup = result.perfectPopup;
+    shown->m_godjobPopup = result.godjobPopup;
+    shown->m_nopePopup = result.nopePopup;
+    shown->m_rectRenderer01 = result.rectRenderer01;
+    shown->m_rectRenderer02 = result.rectRenderer02;
+    shown->m_fillRect01 = result.fillRect01;
+    shown->m_fillRect02 = result.fillRect02;
     // Each fill frame rides on its piece rectangle.
     for (auto [fill, rect] :
          {std::pair{result.fillRect01, result.rectRenderer01}, std::pair{result.fillRect02, result.rectRenderer02}})
@@ -218,9 +225,9 @@ void BuildIngameScene(eng::Scene&)
             fill->transform()->SetParent(rect->transform(), false);
             fill->transform()->SetLocalPosition({0, 0, 0});
         }
-    level->m_floatingText01 = result.floatingTexts[0];
-    level->m_floatingText02 = result.floatingTexts[1];
-    level->m_floatingText03 = result.floatingTexts[2];
+    shown->m_floatingText01 = result.floatingTexts[0];
+    shown->m_floatingText02 = result.floatingTexts[1];
+    shown->m_floatingText03 = result.floatingTexts[2];
     level->m_firstTUT = MakeText({.name = "FirstTUT",
                                   .text = "Cut it into two equal halves!",
                                   .size = 68,

@@ -10,7 +10,7 @@ using eng::Vector3;
 
 void CircleObjBehaviour::Update()
 {
-    const float a = Time::time() * 360.0f * m_speed * ExtraSpeedFactor * eng::kDeg2Rad;
+    const float a = Time::time() * 360.0f * m_speed * ExtraSpeedFactor() * eng::kDeg2Rad;
     transform()->SetLocalPosition(Vector3{std::cos(a), std::sin(a), 0} * m_radius);
 }
 

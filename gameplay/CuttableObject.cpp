@@ -6,10 +6,10 @@
 #include "framework/Math.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/EndlessDifficulty.h"
-#include "gameplay/LevelController.h"
 #include "gameplay/ObjectBehaviour.h"
 #include "gameplay/SliceEngine.h"
 #include "gameplay/SliceGeometry.h"
+#include "gameplay/Verdict.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -276,8 +276,8 @@ float CuttableObject::GetCutPercentage()
     return std::min(p1, 100 - p1);
 }
 
-bool CuttableObject::IsWin() { return GetCutPercentage() >= LevelController::ONE_STAR_MARKER; }
-bool CuttableObject::IsPerfectCut() { return GetCutPercentage() >= LevelController::SUPER_MARKER; }
+bool CuttableObject::IsWin() { return GetCutPercentage() >= kOneStarMarker; }
+bool CuttableObject::IsPerfectCut() { return GetCutPercentage() >= kSuperMarker; }
 
 eng::Co CuttableObject::MovFromTo(eng::Ref<CutPiece> piece, Vector3 target)
 {
@@ -307,16 +307,12 @@ eng::Co CuttableObject::UpdateLines()
     while (!(m_line1Done && m_line2Done))
         co_await eng::NextFrame();
     m_line1Done = m_line2Done = false;
-    if (LevelController::I)
-        LevelController::I->StartCount();
+    if (m_report.countStarted)
+        m_report.countStarted();
     for (int i = 0; i < 3; ++i)
         co_await eng::NextFrame();
-    if (LevelController::m_mode == LevelController::Mode::ClassicMode)
-        fw::SoundPlayer::Play("PercentSliceFill", 1);
-    else if (IsWin())
-        fw::SoundPlayer::Play(IsPerfectCut() ? "FireModePerfect" : "FireModeScore", 1);
-    else
-        fw::SoundPlayer::Play("FireModeFail", 1);
+    if (m_report.countSound)
+        m_report.countSound();
     StartCoroutine(FillRect(0));
     StartCoroutine(FillRect(1));
     StartCoroutine(Waiting());
@@ -330,36 +326,26 @@ eng::Co CuttableObject::FillRect(int piece)
     const float part1 = GetPart1Percentage(1);
     const float share = piece == 0 ? part1 : 100 - part1;
     const bool smaller = piece == 0 ? part1 <= 100 - part1 : part1 >= 100 - part1;
-    auto fill = [piece](float f)
+    auto report = [this, piece, smaller](float fill, float v, int decimals)
     {
-        if (LevelController::I)
-            piece == 0 ? LevelController::I->SetPercentage01(f) : LevelController::I->SetPercentage02(f);
+        if (m_report.fill)
+            m_report.fill(piece, fill);
+        if (m_report.label)
+            m_report.label(piece, FormatPercent(v, decimals));
+        if (smaller && m_report.smallerShare)
+            m_report.smallerShare(v / 100);
     };
     for (float t = 0; t < 1;)
     {
         const float f = eng::mathf::Clamp01(t);
-        fill(f);
-        const float v = f * share;
-        if (LevelController::I)
-        {
-            LevelController::I->SetLabel(piece, FormatPercent(v, 2));
-            if (smaller)
-                LevelController::I->SetPercentage(v / 100);
-        }
+        report(f, f * share, 2);
         t += eng::Time::deltaTime();
-        if (!LevelController::ShouldSpeedUp())
+        if (!(m_report.countAtOnce && m_report.countAtOnce()))
             co_await eng::NextFrame();
         else if (eng::Time::deltaTime() <= 0)
             break; // a stopped clock would never end the same-frame count
     }
-    fill(1);
-    const float v = IsPerfectCut() ? 50 : share;
-    if (LevelController::I)
-    {
-        LevelController::I->SetLabel(piece, FormatPercent(v, 0));
-        if (smaller)
-            LevelController::I->SetPercentage(v / 100);
-    }
+    report(1, IsPerfectCut() ? 50 : share, 0);
     (piece == 0 ? m_line1Done : m_line2Done) = true;
 }
 

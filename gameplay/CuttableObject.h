@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/AuthoredComponent.h"
+#include "gameplay/CutReport.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -51,6 +52,8 @@ class CuttableObject : public fw::AuthoredComponent
     float m_part1Percentage = -1, m_part2Percentage = -1;
     bool m_isCutFinished = false;
     bool m_special = false;
+    // Where the cut and its count-up are reported; set by whoever placed the object.
+    CutReport m_report;
 
     // Authoring: finds the body, the outline, the outline lines and the perfect points.
     bool OnValidate() override;

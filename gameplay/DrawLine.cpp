@@ -1,5 +1,7 @@
 #include "gameplay/DrawLine.h"
 
+#include "gameplay/LevelEvents.h"
+
 #include "framework/SoundPlayer.h"
 #include "framework/SoundSwitches.h"
 #include "platform/audio/AudioSource.h"
@@ -103,9 +105,15 @@ void DrawLine::Deactivate()
     ResetSnapPoints();
 }
 
+void DrawLine::SetEvents(const LevelEvents* events)
+{
+    m_events = events;
+    m_control.m_events = events;
+}
+
 void DrawLine::UpdateTouch()
 {
-    if (m_deactived || (s_waitingForVideo && s_waitingForVideo()))
+    if (m_deactived || (m_events && m_events->VideoOnScreen()))
         return;
     m_control.OnUpdate();
 

@@ -10,8 +10,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
-#include <functional>
-
 namespace eng
 {
 class AudioSource;
@@ -22,6 +20,8 @@ class Transform;
 
 namespace game
 {
+
+class LevelEvents;
 
 class DrawLine : public eng::Component
 {
@@ -36,10 +36,6 @@ class DrawLine : public eng::Component
 
     // Length of both snap points while no snap is active.
     static constexpr float SNAP_INACTIVE = 1000000.0f;
-
-    // True while a rewarded video is on screen; the line then ignores the fingers. Set by the
-    // game manager.
-    static inline std::function<bool()> s_waitingForVideo;
 
     // Authored.
     int m_linePointCount = 2;
@@ -66,6 +62,10 @@ class DrawLine : public eng::Component
     bool IsStarted() const { return m_started; }
     bool IsDrawFinished() const { return m_isDrawFinished; }
     float GetLineLength() const { return eng::Vector3::Distance(m_startPoint, m_endPoint); }
+
+    // The screens' answers: while a rewarded video is on screen the line ignores the fingers,
+    // while a modal page is open new touches start nothing. Null: neither. Not owned.
+    void SetEvents(const LevelEvents* events);
 
     // One frame of input; called by the level controller while touches are allowed.
     void UpdateTouch();
@@ -98,6 +98,7 @@ class DrawLine : public eng::Component
     void PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot);
 
     eng::CoroutineHandle m_appear;
+    const LevelEvents* m_events = nullptr;
 };
 
 } // namespace game

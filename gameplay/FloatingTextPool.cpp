@@ -3,14 +3,6 @@
 namespace game
 {
 
-void FloatingTextPool::Awake() { I = this; }
-
-void FloatingTextPool::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
-
 FloatingText* FloatingTextPool::ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed)
 {
     FloatingText* pick = nullptr;

@@ -17,20 +17,15 @@ class Text;
 namespace game
 {
 
-// The pool of floating texts (one per scene, registered as I).
+// A pool of floating texts, shown in turn.
 class FloatingTextPool : public eng::Component
 {
   public:
-    static inline FloatingTextPool* I = nullptr;
     std::vector<eng::Ref<FloatingText>> m_texts;
 
     // Takes the first idle floating text (else the first of the pool) and shows it at once.
     // Null when the pool is empty.
     FloatingText* ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed);
-
-  protected:
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 } // namespace game

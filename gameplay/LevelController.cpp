@@ -6,24 +6,18 @@
 #include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/DrawLine.h"
-#include "gameplay/FloatingText.h"
 #include "gameplay/HintLine.h"
-#include "gameplay/InfoLayer.h"
+#include "gameplay/LevelEvents.h"
 #include "gameplay/LevelSlicer.h"
 #include "gameplay/LineMath.h"
-#include "gameplay/ObjectBehaviour.h"
 #include "gameplay/ObjectHolder.h"
 #include "gameplay/PerfectPoints.h"
-#include "gameplay/PieceFillRect.h"
-#include "gameplay/ResultStarRow.h"
-#include "gameplay/StarBar.h"
-#include "gameplay/StarPopupCue.h"
+#include "gameplay/ResultPresentation.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/input/Input.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/LevelCatalogue.h"
@@ -40,83 +34,95 @@ using eng::Vector3;
 
 namespace
 {
-ProgressStore* Progress() { return ProgressStore::Instance(); }
-LevelCatalogue* Levels() { return LevelCatalogue::Instance(); }
-
 void Show(const eng::Ref<eng::GameObject>& g, bool on)
 {
     if (g)
         g->SetActive(on);
 }
+
+const std::string kNoLabel;
 } // namespace
 
-int LevelController::GetStar(float p)
+const char* StepName(LevelStep step)
 {
-    if (p >= SUPER_MARKER)
-        return 3;
-    if (p >= TWO_STAR_MARKER)
-        return 2;
-    if (p >= ONE_STAR_MARKER)
-        return 1;
-    return 0;
+    switch (step)
+    {
+    case LevelStep::Placing:
+        return "Placing";
+    case LevelStep::Aiming:
+        return "Aiming";
+    case LevelStep::Cutting:
+        return "Cutting";
+    case LevelStep::Counting:
+        return "Counting";
+    case LevelStep::Result:
+        return "Result";
+    case LevelStep::MovingOn:
+        return "MovingOn";
+    }
+    return "";
 }
 
 CuttableObject* LevelController::GetCurrentObj() const { return m_currObj.Get(); }
+
+const std::string& LevelController::label(int which) const
+{
+    return m_result && which >= 0 && which <= 2 ? m_result->m_labels[which] : kNoLabel;
+}
+
+bool LevelController::ShouldSpeedUp() { return PlayState::Current().mode != PlayMode::ClassicMode; }
+
+std::pair<Vector3, Vector3> LevelController::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
+{
+    return ResultPresentation::LabelPlaces(c1, s1, c2, s2);
+}
+
+std::shared_ptr<ModeRules> LevelController::Rules()
+{
+    if (!m_rules || m_rules->mode() != m_play->mode)
+        m_rules = MakeModeRules(m_play->mode);
+    return m_rules;
+}
 
 void LevelController::Awake() { WakeStep(); }
 void LevelController::Start() { StartStep(); }
 
 void LevelController::OnDisable()
 {
-    if (I == this)
-        I = nullptr;
+    if (m_play->level == this)
+        m_play->level = nullptr;
 }
 
 void LevelController::WakeStep()
 {
-    I = this;
-    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
-        if (t)
-            t->gameObject()->SetActive(false);
-    m_isFinished = false;
-    for (auto* f : {m_fillRect01.Get(), m_fillRect02.Get()})
-        if (f)
-            f->gameObject()->SetActive(false);
-    for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
-        if (r)
-            r->gameObject()->SetActive(false);
-    if (m_starBar)
-        m_starBar->SetPercentage(0, false);
-    ShowStarBar(false);
-    if (m_starRow)
-        m_starRow->gameObject()->SetActive(false);
-    if (m_infoLayer)
-        m_infoLayer->MoveToFront(); // a restart in place brings the layer forward again
+    m_play->level = this;
+    SetEvents(m_events); // the swipe line may have been given later than the screens
+    if (m_result)
+        m_result->Clear();
     Show(m_moreObjsText, false);
     Show(m_firstTUT, false);
-    Show(m_nopePopup, false);
-    Show(m_godjobPopup, false);
-    Show(m_perfectPopup, false);
     m_oldCutNumber = 0;
-    m_isFinished = m_isResultFinished = m_isInTransition = false;
+    m_step = LevelStep::Aiming;
 }
 
 void LevelController::StartStep()
 {
+    const std::shared_ptr<ModeRules> rules = Rules();
     if (m_drawLine)
     {
         m_drawLine->gameObject()->SetActive(true);
         m_drawLine->Reactive(true);
     }
-    ShowStarBar(true);
+    if (m_result)
+        m_result->ShowStarBar(true);
     if (m_cutSkel)
         m_cutSkel->gameObject()->SetActive(false);
     m_showingTUT = false;
     m_started = false;
-    m_tutHandNumber = 0;
+    m_play->tutorialStep = 0;
     m_oldCutNumber = 0;
     m_tutTimer = -1;
-    if (m_mode == Mode::ClassicMode)
+    if (rules->HasTutorial())
         ChooseTutorial();
     if (m_tutHandSkel)
         m_tutHandSkel->gameObject()->SetActive(false);
@@ -126,35 +132,36 @@ void LevelController::StartStep()
     if (m_holder01)
         m_holder01->gameObject()->SetActive(false);
     GameModeChanged();
-    if (m_mode == Mode::ClassicMode && JustFinishLastLevel != -1 && s_openLevelList)
-        s_openLevelList();
-    JustFinishLastLevel = -1;
-    ObjectBehaviour::ExtraSpeedFactor = 1;
+    if (rules->OpensListAfterLastLevel() && m_play->justFinishedLastLevel != -1 && m_events)
+        m_events->OpenLevelList();
+    m_play->justFinishedLastLevel = -1;
+    m_play->extraSpeedFactor = 1;
     OnGameStart();
-    if (m_tutHandNumber != 0)
+    if (m_play->tutorialStep != 0)
         OnHintActivate(); // the hand follows the hint line through the perfect points
 }
 
 void LevelController::ChooseTutorial()
 {
-    ProgressStore* p = Progress();
+    ProgressStore* p = ProgressStore::Instance();
     if (!p)
         return;
+    int& step = m_play->tutorialStep;
     if (!p->TutorialShown(1))
     {
         if (!p->IsFirstLevelFinished())
-            m_tutHandNumber = 1;
+            step = 1;
         else
             p->SetTutorialShown(1, false); // in memory; the next save writes it
     }
-    if (m_tutHandNumber == 0 && p->GetLastLevel() > 2 && !p->TutorialShown(2))
-        m_tutHandNumber = 2;
-    if (m_tutHandNumber == 0)
+    if (step == 0 && p->GetLastLevel() > 2 && !p->TutorialShown(2))
+        step = 2;
+    if (step == 0)
         return;
     m_showingTUT = true;
     m_tutTimer = TUT_SHOW_TIME;
     if (m_tutHandSkel)
-        m_tutHandSkel->SetAnimation(0, m_tutHandNumber == 2 ? "Tut02" : "Tut01", true);
+        m_tutHandSkel->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
 }
 
 void LevelController::OnHintActivate()
@@ -165,7 +172,9 @@ void LevelController::OnHintActivate()
     if (m_hintLine)
         m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
     ResetDrawLine();
-    m_hintActivate = true;
+    m_play->hintActive = true;
+    if (m_events)
+        m_events->HintShown();
 }
 
 void LevelController::SnapToHint()
@@ -190,15 +199,10 @@ void LevelController::OnGameStart()
     if (m_started)
         return;
     m_started = true;
-    ShowStarBar(true);
-    if (m_hintActivate)
+    if (m_result)
+        m_result->ShowStarBar(true);
+    if (m_play->hintActive)
         OnHintActivate(); // an active hint survives a restart of the level
-}
-
-void LevelController::ShowStarBar(bool on)
-{
-    if (m_starBar)
-        m_starBar->gameObject()->SetActive(on);
 }
 
 void LevelController::GameModeChanged()
@@ -210,27 +214,22 @@ void LevelController::GameModeChanged()
 
 void LevelController::StartLevelMode()
 {
-    m_mode = Mode::ClassicMode;
+    m_play->mode = PlayMode::ClassicMode;
     GameModeChanged();
 }
 
 eng::Co LevelController::ChangeObj()
 {
-    m_isInTransition = true;
-    if (!m_currObj)
+    if (m_currObj && m_holder01)
     {
-        GetNewObj();
-        m_isInTransition = false;
-        co_return;
-    }
-    if (m_holder01)
-    {
+        m_step = LevelStep::MovingOn;
         m_holder01->MoveOut(0);
         while (m_holder01 && m_holder01->gameObject()->activeSelf())
             co_await eng::NextFrame();
     }
+    m_step = LevelStep::Placing;
     GetNewObj();
-    m_isInTransition = false;
+    m_step = LevelStep::Aiming;
 }
 
 void LevelController::GetNewObj()
@@ -241,19 +240,9 @@ void LevelController::GetNewObj()
         eng::Destroy(cur->gameObject());
         m_currObj = nullptr;
     }
-    LevelCatalogue* cat = Levels();
-    ProgressStore* prog = Progress();
-    if (m_mode == Mode::ClassicMode)
-    {
-        if (!cat)
-            m_prefabObjPrefab = nullptr;
-        else if (ObjSelected.id == -1)
-            m_prefabObjPrefab = cat->GetTemplate(cat->GetObj(prog ? prog->GetLastLevel() : 0));
-        else if (ObjSelected.special)
-            m_prefabObjPrefab = cat->GetTemplate(cat->GetChallengeObj(ObjSelected.block, ObjSelected.id));
-        else
-            m_prefabObjPrefab = cat->GetTemplate(cat->GetObj(ObjSelected.id));
-    }
+    const std::shared_ptr<ModeRules> rules = Rules();
+    ProgressStore* prog = ProgressStore::Instance();
+    m_prefabObjPrefab = rules->PickObject(*m_play);
     Show(m_moreObjsText, !m_prefabObjPrefab);
     Show(m_replayIcon, false);
     eng::Transform* holder = m_holder01 ? m_holder01->transform() : nullptr;
@@ -266,29 +255,23 @@ void LevelController::GetNewObj()
         made->transform()->SetLocalPosition({0, 0, 0});
         made->transform()->SetLocalEulerAngles({0, 0, 0});
         m_currObj = obj;
+        WireCutReport(*obj);
         const int shownId = obj->m_id + 1;
         SetLevelCaption("Level #" + std::to_string(shownId));
         LevelId key;
         obj->CopyTo(key);
         const int stars = prog ? prog->GetStar(key) : 0;
         Show(m_replayIcon, stars > 0);
-        if (m_starBar)
+        if (m_result)
         {
             const LevelSaveData* record = prog ? prog->GetLevelSaveData(key) : nullptr;
-            const float best = record ? record->m_percentage : -1.0f;
-            if (stars >= 1 && best >= 0)
-            {
-                ShowStarBar(true);
-                m_starBar->SetPercentage(best / 100, true);
-            }
-            else
-                m_starBar->SetPercentage(0, true);
+            m_result->ShowRecord(stars, record ? record->m_percentage : -1.0f);
         }
         if (m_holder01)
             m_holder01->StartMov();
         // A restart in place swaps the object after the start step asked for the hint: show it
         // again on the object that is now live.
-        if (m_hintActivate)
+        if (m_play->hintActive)
             OnHintActivate();
     }
     else
@@ -305,10 +288,50 @@ void LevelController::GetNewObj()
             m_drawLine->Reactive(false);
         }
     }
-    if (m_mode == Mode::ClassicMode)
-        ObjSelected.Reset();
+    rules->ObjectPlaced(*m_play);
     m_oldCutNumber = 0;
-    m_oldStar = 0;
+    if (m_result)
+        m_result->NewObject();
+    if (obj && m_events)
+        m_events->ObjectPlaced(*obj);
+}
+
+void LevelController::WireCutReport(CuttableObject& obj)
+{
+    // The object reports its count-up; the flow passes it on to the presentation. The
+    // references keep a late report after the scene has gone harmless.
+    eng::Ref<LevelController> self(this);
+    eng::Ref<CuttableObject> cut(&obj);
+    CutReport& r = obj.m_report;
+    r.countStarted = [self, cut]
+    {
+        if (!self || !cut)
+            return;
+        self->m_step = LevelStep::Counting;
+        if (self->m_result)
+            self->m_result->StartCount(*cut);
+    };
+    r.countSound = [self, cut]
+    {
+        if (self && cut)
+            fw::SoundPlayer::Play(self->Rules()->CountSound(cut->IsWin(), cut->IsPerfectCut()), 1);
+    };
+    r.fill = [self](int piece, float f)
+    {
+        if (self && self->m_result)
+            self->m_result->SetFill(piece, f);
+    };
+    r.label = [self](int piece, const std::string& text)
+    {
+        if (self && self->m_result)
+            self->m_result->SetLabel(piece, text);
+    };
+    r.smallerShare = [self, cut](float fraction)
+    {
+        if (self && self->m_result && cut)
+            self->m_result->SetSmallerShare(fraction, cut->transform()->position());
+    };
+    r.countAtOnce = [self] { return self ? self->Rules()->CountsAtOnce() : false; };
 }
 
 void LevelController::RenewObj()
@@ -317,18 +340,15 @@ void LevelController::RenewObj()
         eng::Destroy(cur->gameObject());
     m_currObj = nullptr;
     GetNewObj();
-    m_isFinished = m_isResultFinished = false;
+    m_step = LevelStep::Aiming;
     if (m_drawLine)
     {
         m_drawLine->gameObject()->SetActive(true);
         m_drawLine->Reactive(false);
     }
-    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
-        if (t)
-            t->gameObject()->SetActive(false);
+    if (m_result)
+        m_result->ResetCount();
     Show(m_moreObjsText, false);
-    if (m_starBar)
-        m_starBar->SetPercentage(0, false);
     m_oldCutNumber = 0;
 }
 
@@ -342,9 +362,9 @@ void LevelController::HideMarkers()
 void LevelController::Update()
 {
     CuttableObject* obj = m_currObj.Get();
-    if (!obj || m_isInTransition)
+    if (!obj || m_step == LevelStep::Placing || m_step == LevelStep::MovingOn)
         return;
-    if (m_isFinished)
+    if (m_step != LevelStep::Aiming)
     {
         FinishedStep();
         return;
@@ -373,7 +393,7 @@ void LevelController::Update()
     }
     eng::SkeletonAnimation* hand = m_tutHandSkel.Get();
     HintLine* hint = m_hintLine.Get();
-    if (m_tutHandNumber != 0 && hand && hint && hint->m_lineRenderer)
+    if (m_play->tutorialStep != 0 && hand && hint && hint->m_lineRenderer)
     {
         hand->transform()->SetPosition(hint->m_lineRenderer->transform()->position());
         hand->transform()->SetEulerAngles(hint->GetLineRot());
@@ -455,28 +475,13 @@ void LevelController::PlayCutEffect()
 
 void LevelController::Win()
 {
-    m_isFinished = true;
+    m_step = LevelStep::Cutting;
     StoredCounters::IncreasePlayGame();
     StartCoroutine(OnWin());
-    m_hintActivate = false;
-    if (m_tutHandNumber != 0)
-        if (ProgressStore* p = Progress())
-            p->SetTutorialShown(m_tutHandNumber, true);
-}
-
-void LevelController::PlacePieceRects()
-{
-    CuttableObject* obj = m_currObj.Get();
-    if (!obj)
-        return;
-    struct Pair
-    {
-        CutPiece* piece;
-        eng::SpriteRenderer* rect;
-    };
-    for (Pair p : {Pair{obj->m_obj1.Get(), m_rectRenderer01.Get()}, Pair{obj->m_obj2.Get(), m_rectRenderer02.Get()}})
-        if (p.piece && p.rect)
-            p.rect->transform()->SetPosition(p.piece->GetCentroidPos());
+    m_play->hintActive = false;
+    if (m_play->tutorialStep != 0)
+        if (ProgressStore* p = ProgressStore::Instance())
+            p->SetTutorialShown(m_play->tutorialStep, true);
 }
 
 eng::Co LevelController::OnWin()
@@ -484,53 +489,47 @@ eng::Co LevelController::OnWin()
     eng::Ref<CuttableObject> obj = m_currObj;
     while (obj && !obj->m_isCutFinished)
     {
-        PlacePieceRects();
+        if (m_result)
+            m_result->FollowPieces(*obj);
         co_await eng::NextFrame();
     }
     co_await eng::Seconds(0.5f);
-    ShowStarBar(false);
+    if (m_result)
+        m_result->ShowStarBar(false);
     if (!obj)
         co_return;
-    if (m_mode != Mode::ClassicMode)
+    // Held across the waits: a mode chosen meanwhile does not change this level's rules.
+    const std::shared_ptr<ModeRules> rules = Rules();
+    if (!rules->ShowsResult())
     {
         if (m_holder01)
             m_holder01->MoveOut(0);
         co_return;
     }
-    const float pct = obj->GetCutPercentage();
-    const int stars = GetStar(pct);
-    LevelId key;
-    obj->CopyTo(key);
-    if (ProgressStore* p = Progress())
-    {
-        p->AddLevel(key, stars, pct);
-        if (p->IsLastLevelUnlocked(key))
-            if (LevelCatalogue* c = Levels())
-                c->NextLevel(key);
-        p->SubmitTotals();
-    }
+    LevelResult result;
+    obj->CopyTo(result.level);
+    result.percentage = obj->GetCutPercentage();
+    result.stars = GetStar(result.percentage);
+    result.perfect = obj->IsPerfectCut();
+    rules->RecordWin(result);
     eng::Haptics::Vibrate();
-    m_isResultFinished = true;
-    if (m_infoLayer)
-        m_infoLayer->MoveToBack();
-    const bool perfect = obj->IsPerfectCut();
-    Show(perfect ? m_perfectPopup : m_godjobPopup, true);
-    fw::SoundPlayer::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
+    m_step = LevelStep::Result;
+    if (m_result)
+        m_result->ShowVerdict(result.stars, result.perfect);
     co_await eng::Seconds(0.5f);
-    co_await eng::Seconds(m_starRow ? m_starRow->SetStar(stars) : 0.5f * static_cast<float>(stars));
-    if (s_openEndGamePage)
-        s_openEndGamePage();
-    while (s_endGamePageWaiting && s_endGamePageWaiting())
+    co_await eng::Seconds(m_result ? m_result->ShowStars(result.stars) : 0.5f * static_cast<float>(result.stars));
+    const bool pageTookOver = m_events && m_events->OpenEndOfLevelPage(result);
+    while (pageTookOver && m_events && m_events->EndOfLevelPageHolds())
         co_await eng::NextFrame();
     co_await eng::Seconds(0.25f);
-    CheckUnlock();
-    if (!s_openEndGamePage)
-        Next(); // no end-of-level page yet: carry on to the next level
+    rules->AfterWin();
+    if (!pageTookOver)
+        Next(); // no end-of-level page: carry on to the next level
 }
 
 void LevelController::Lose()
 {
-    m_isFinished = true;
+    m_step = LevelStep::Cutting;
     StartCoroutine(OnLose());
 }
 
@@ -540,83 +539,37 @@ eng::Co LevelController::OnLose()
     if (obj && obj->m_obj1 && obj->m_obj2)
         while (obj && !obj->m_isCutFinished)
         {
-            PlacePieceRects();
+            if (m_result)
+                m_result->FollowPieces(*obj);
             co_await eng::NextFrame();
         }
-    if (m_mode != Mode::ClassicMode)
+    if (!Rules()->ShowsResult())
         co_return;
     co_await eng::Seconds(0.5f);
-    ShowStarBar(false);
-    fw::SoundPlayer::Play("LevelFail", 1);
-    if (m_infoLayer)
-        m_infoLayer->MoveToBack();
-    Show(m_nopePopup, true);
-    m_isResultFinished = true;
+    if (m_result)
+    {
+        m_result->ShowStarBar(false);
+        m_result->ShowVerdict(0, false);
+    }
+    else
+        fw::SoundPlayer::Play("LevelFail", 1);
+    m_step = LevelStep::Result;
     co_await eng::Seconds(0.5f);
-    if (m_starRow)
-        m_starRow->SetStar(0);
+    if (m_result)
+        m_result->ShowStars(0);
     co_await eng::Seconds(0.15f);
     StoredCounters::IncreasePlayGame();
     co_await eng::Seconds(0.75f);
     Replay();
 }
 
-void LevelController::CheckUnlock()
-{
-    LevelCatalogue* c = Levels();
-    ProgressStore* p = Progress();
-    if (!c || !p)
-        return;
-    c->CheckUnlocks();
-    const int last = p->GetLastLevel();
-    const LevelId key{LevelId::BlockOf(last), last, false};
-    if (p->GetLevelSaveData(key) && IsEndOfBlock(last) && p->GetStar(key) >= 1 && c->HaveLevel(last + 1))
-        c->UnlockNextBlock();
-}
-
-std::pair<Vector3, Vector3> LevelController::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
-{
-    const float sx = c1.x - c2.x >= 0 ? 1.0f : -1.0f, sy = c1.y - c2.y >= 0 ? 1.0f : -1.0f;
-    return {{c1.x + sx * (s1.x * 0.5f - 0.55f), c1.y + sy * (s1.y * 0.5f + 0.4f), c1.z},
-            {c2.x - sx * (s2.x * 0.5f - 0.55f), c2.y - sy * (s2.y * 0.5f + 0.4f), c2.z}};
-}
-
-void LevelController::PlaceLabels()
-{
-    CuttableObject* obj = m_currObj.Get();
-    CutPiece* p1 = obj ? obj->m_obj1.Get() : nullptr;
-    CutPiece* p2 = obj ? obj->m_obj2.Get() : nullptr;
-    if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
-        return;
-    const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();
-    if (m_rectRenderer01)
-        m_rectRenderer01->transform()->SetPosition(c1);
-    if (m_rectRenderer02)
-        m_rectRenderer02->transform()->SetPosition(c2);
-    const Vector3 s1 = p1->m_polygonCollider->bounds().size(), s2 = p2->m_polygonCollider->bounds().size();
-    const auto [l1, l2] = LabelPlaces(c1, s1, c2, s2);
-    if (m_obj1PercentageIndicator)
-        m_obj1PercentageIndicator->SetPosition(l1);
-    if (m_obj2PercentageIndicator)
-        m_obj2PercentageIndicator->SetPosition(l2);
-    if (!m_isResultFinished)
-        return;
-    // While the object shrinks away only the frames remain, following the pieces.
-    if (m_rectRenderer01)
-        m_rectRenderer01->size = {s1.x, s1.y};
-    if (m_rectRenderer02)
-        m_rectRenderer02->size = {s2.x, s2.y};
-    if (m_fillRect01)
-        m_fillRect01->SetSize({s1.x + 0.25f, s1.y + 0.25f});
-    if (m_fillRect02)
-        m_fillRect02->SetSize({s2.x + 0.25f, s2.y + 0.25f});
-}
-
 void LevelController::FinishedStep()
 {
-    PlaceLabels();
     CuttableObject* obj = m_currObj.Get();
-    if (m_isResultFinished && obj)
+    const bool verdictShown = m_step == LevelStep::Result;
+    if (obj && m_result)
+        m_result->PlaceLabels(*obj, verdictShown);
+    if (verdictShown && obj)
     {
         if (ObjectHolder* mover = m_holder01.Get())
         {
@@ -637,82 +590,17 @@ void LevelController::LateUpdate()
     eng::Time::SetTimeScale(std::clamp(eng::Time::timeScale() + eng::Time::fixedDeltaTime() * 0.5f, 0.0f, 1.0f));
 }
 
-void LevelController::StartCount()
+void LevelController::SetLevelCaption(const std::string& text)
 {
-    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
-        if (t)
-            t->gameObject()->SetActive(true);
-    SetLabel(0, "0%");
-    SetLabel(1, "0%");
-    CuttableObject* obj = m_currObj.Get();
-    CutPiece* pieces[2] = {obj ? obj->m_obj1.Get() : nullptr, obj ? obj->m_obj2.Get() : nullptr};
-    eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
-    PieceFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
-    eng::Transform* labels[2] = {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()};
-    Vector3 sizes[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        if (!pieces[i] || !pieces[i]->m_polygonCollider)
-            continue;
-        const Vector3 c = pieces[i]->GetCentroidPos();
-        sizes[i] = pieces[i]->m_polygonCollider->bounds().size();
-        if (labels[i])
-            labels[i]->SetPosition(c);
-        if (rects[i])
-        {
-            rects[i]->gameObject()->SetActive(true);
-            rects[i]->transform()->SetPosition(c);
-            rects[i]->size = {sizes[i].x, sizes[i].y};
-        }
-        if (fills[i])
-        {
-            fills[i]->gameObject()->SetActive(true);
-            if (!rects[i] || !fills[i]->transform()->IsChildOf(rects[i]->transform()))
-                fills[i]->transform()->SetPosition(c);
-            fills[i]->SetSize({sizes[i].x + 0.25f, sizes[i].y + 0.25f});
-        }
-    }
-    // The smaller rectangle is drawn above the larger.
-    const bool firstLarger =
-        eng::Vector2{sizes[0].x, sizes[0].y}.Magnitude() > eng::Vector2{sizes[1].x, sizes[1].y}.Magnitude();
-    if (rects[0] && rects[1])
-    {
-        rects[0]->SetSortingOrder(firstLarger ? 0 : 1);
-        rects[1]->SetSortingOrder(firstLarger ? 1 : 0);
-    }
+    if (m_result)
+        m_result->SetCaption(text);
 }
 
-void LevelController::SetPercentage01(float f)
+void LevelController::SetEvents(LevelEvents* events)
 {
-    if (m_fillRect01)
-        m_fillRect01->SetSizeFactor(std::clamp(f, 0.0f, 1.0f));
-}
-
-void LevelController::SetPercentage02(float f)
-{
-    if (m_fillRect02)
-        m_fillRect02->SetSizeFactor(std::clamp(f, 0.0f, 1.0f));
-}
-
-void LevelController::SetPercentage(float fraction)
-{
-    if (!m_starBar)
-        return;
-    m_starBar->SetPercentage(fraction, false);
-    const StarPopupCue cue = NextStarPopup(fraction, m_oldStar);
-    FloatingText* popups[3] = {m_floatingText01.Get(), m_floatingText02.Get(), m_floatingText03.Get()};
-    if (cue.level >= 1 && cue.level <= 3 && popups[cue.level - 1] && m_currObj)
-        popups[cue.level - 1]->ShowText(m_currObj->transform()->position(), cue.text, eng::Color::Black(), cue.speed,
-                                        cue.delay);
-}
-
-void LevelController::SetLabel(int which, const std::string& text)
-{
-    if (which < 0 || which > 2)
-        return;
-    m_labels[which] = text;
-    if (m_setText)
-        m_setText(which, text);
+    m_events = events;
+    if (m_drawLine)
+        m_drawLine->SetEvents(events);
 }
 
 void LevelController::ResetDrawLine()
@@ -723,78 +611,60 @@ void LevelController::ResetDrawLine()
 
 void LevelController::SetOverrideLevel(int blockID, int levelID, bool special)
 {
-    ObjSelected = {blockID, levelID, special};
+    PlayState::Current().chosen = {blockID, levelID, special};
     if (!special)
-        if (ProgressStore* p = Progress())
+        if (ProgressStore* p = ProgressStore::Instance())
             p->SetCurrentLevel(levelID);
 }
 
 void LevelController::PlayLevel(const LevelId& o)
 {
     SetOverrideLevel(o.block, o.id, o.special);
-    if (I)
+    if (LevelController* level = I())
     {
-        I->WakeStep();
-        I->StartStep();
+        level->WakeStep();
+        level->StartStep();
     }
 }
 
 void LevelController::Replay()
 {
-    if (!I || !I->m_currObj)
+    LevelController* level = I();
+    if (!level || !level->m_currObj)
         return;
-    I->m_currObj->CopyTo(ObjSelected);
-    PlayLevel(ObjSelected);
+    LevelId again;
+    level->m_currObj->CopyTo(again);
+    PlayLevel(again);
 }
 
 void LevelController::GotoMenu()
 {
-    m_hintActivate = false;
-    if (s_openLevelList)
-        s_openLevelList();
+    PlayState::Current().hintActive = false;
+    if (LevelController* level = I(); level && level->m_events)
+        level->m_events->OpenLevelList();
 }
 
 bool LevelController::IsEndLevel()
 {
-    if (!I || !I->m_currObj || !Levels())
+    LevelController* level = I();
+    LevelCatalogue* c = LevelCatalogue::Instance();
+    if (!level || !level->m_currObj || !c)
         return false;
-    if (I->m_currObj->m_special)
+    if (level->m_currObj->m_special)
         return false;
-    return Levels()->IsEndLevel(I->m_currObj->m_id);
+    return c->IsEndLevel(level->m_currObj->m_id);
 }
 
 void LevelController::Next()
 {
-    if (!I || !I->m_currObj)
+    LevelController* level = I();
+    if (!level || !level->m_currObj)
         return;
-    CuttableObject* obj = I->m_currObj.Get();
-    ProgressStore* p = Progress();
-    LevelCatalogue* c = Levels();
-    int next = 0;
-    if (obj->m_special)
-    {
-        obj->CopyTo(ObjSelected);
-        const int count = c ? c->GetSpecialLevelInBlock(obj->GetBlockID()) : 0;
-        if (count == obj->m_id + 1)
-        {
-            GotoMenu();
-            return;
-        }
-        next = std::min({obj->m_id + 1, count - 1, p ? p->GetLastSpecialLevel(obj->GetBlockID()) : 0});
-    }
+    const NextLevelChoice next = level->Rules()->Next(*level->m_currObj, *level->m_play);
+    if (next.toLevelList)
+        GotoMenu();
     else
-    {
-        if (c && c->IsEndLevel(obj->m_id))
-        {
-            JustFinishLastLevel = obj->m_id;
-            GotoMenu();
-            return;
-        }
-        next = std::min(obj->m_id + 1, p ? p->GetLastLevel() : 0);
-        obj->CopyTo(ObjSelected);
-    }
-    ObjSelected.id = next;
-    PlayLevel(ObjSelected);
+        PlayLevel(next.level);
 }
 
 } // namespace game

@@ -1,15 +1,28 @@
-// The level controller of the in-game scene: places the object, takes the swipe, cuts, judges,
-// runs the win and loss sequences and moves on.
+// The level controller of the in-game scene: the flow of a level. It places the object,
+// takes the swipe, cuts, has the result shown and moves on, step by step (LevelStep).
+//
+// It works with three helpers, each in its own file:
+//   - ModeRules (ClassicRules, ...): what differs between the ways to play; chosen from the
+//     play state's mode;
+//   - ResultPresentation: the labels, count-up, star bar, popups and stars on screen;
+//   - LevelEvents: the screens around the level (end-of-level page, level list, text popup,
+//     hint button, rewarded videos), implemented in the scene by LevelScreens.
+// What outlives one placement (mode, chosen level, hint, tutorial step) is on the PlayState.
 #pragma once
 
 #include "framework/AuthoredComponent.h"
+#include "gameplay/LevelStep.h"
+#include "gameplay/ModeRules.h"
+#include "gameplay/PlayMode.h"
+#include "gameplay/PlayState.h"
+#include "gameplay/Verdict.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "progress/LevelId.h"
 #include "progress/LevelTemplate.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,118 +31,93 @@ namespace eng
 {
 class GameObject;
 class SkeletonAnimation;
-class SpriteRenderer;
 class Transform;
 } // namespace eng
 
 namespace game
 {
 
-class FloatingText;
-
+class CrossingMarker;
+class CuttableObject;
 class DrawLine;
 class HintLine;
-class ResultStarRow;
-class StarBar;
-class InfoLayer;
-class CrossingMarker;
-class PieceFillRect;
-class ObjectHolder;
-class CuttableObject;
+class LevelEvents;
 class LevelSlicer;
+class ObjectHolder;
+class ResultPresentation;
 
 class LevelController : public fw::AuthoredComponent
 {
   public:
-    enum class Mode
-    {
-        ClassicMode = 0,
-        FireMode = 1,
-        DailyChallenge = 2,
-    };
+    using Mode = PlayMode;
 
-    static constexpr float ONE_STAR_MARKER = 45.0f;
-    static constexpr float TWO_STAR_MARKER = 48.0f;
-    static constexpr float SUPER_MARKER = 49.5f;
+    static constexpr float ONE_STAR_MARKER = kOneStarMarker;
+    static constexpr float TWO_STAR_MARKER = kTwoStarMarker;
+    static constexpr float SUPER_MARKER = kSuperMarker;
     static constexpr float FIRE_MODE_MARKER = 45.0f;
     static constexpr float DAILY_COUNT_DOWN_TIME = 20.0f;
     static constexpr float FIRE_MODE_COUNT_DOWN_TIME = 7.0f;
     static constexpr float TUT_SHOW_TIME = 3.0f;
 
-    static inline LevelController* I = nullptr;
-    static inline Mode m_mode = Mode::ClassicMode;
-    static inline LevelId ObjSelected;
-    static inline int JustFinishLastLevel = -1;
-    static inline bool m_hintActivate = false;
+    // The awake controller, or null.
+    static LevelController* I() { return PlayState::Current().level; }
 
     // Authored references.
     eng::Ref<ObjectHolder> m_holder01, m_holder02;
     eng::Ref<DrawLine> m_drawLine;
     eng::Ref<HintLine> m_hintLine;
     eng::Ref<LevelSlicer> m_slicer;
+    eng::Ref<ResultPresentation> m_result;
     std::vector<eng::Ref<CrossingMarker>> m_colliderPoints;
-    eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
-    eng::Ref<eng::GameObject> m_nopePopup, m_godjobPopup, m_perfectPopup;
     eng::Ref<eng::GameObject> m_moreObjsText, m_replayIcon;
-    eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
-    eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
     eng::Ref<eng::SkeletonAnimation> m_cutSkel;     // the slash over a successful cut
     eng::Ref<eng::SkeletonAnimation> m_tutHandSkel; // the first-play tutorial hand
     eng::Ref<eng::GameObject> m_firstTUT;           // the first tutorial panel
     float m_snapSentive = 0.5f;
-    eng::Ref<InfoLayer> m_infoLayer;
-    eng::Ref<StarBar> m_starBar;
-    eng::Ref<ResultStarRow> m_starRow;
-    eng::Ref<FloatingText> m_floatingText01, m_floatingText02, m_floatingText03;
-    // Sets the text of a percentage label (0 or 1) or the level caption (2).
-    std::function<void(int which, const std::string& text)> m_setText;
+    // The screens around the level (SetEvents); null plays on with no screens. Not owned.
+    LevelEvents* m_events = nullptr;
+    // The play state this controller reads and updates (the game's own by default).
+    PlayState* m_play = &PlayState::Current();
 
     // Run-time state.
     LevelTemplatePtr m_prefabObjPrefab;
     bool m_started = false;
     eng::Ref<CuttableObject> m_currObj;
     std::vector<eng::Vector3> m_colliderPointVec;
-    bool m_isFinished = false;
-    bool m_isResultFinished = false;
-    bool m_isInTransition = false;
     bool m_showingTUT = false;
-    int m_tutHandNumber = 0;
     int m_oldCutNumber = 0;
     float m_objHeight = 0;
     float m_tutTimer = -1;
-    int m_oldStar = 0;
-    std::string m_labels[3];
 
     CuttableObject* GetCurrentObj() const;
-    static bool ShouldSpeedUp() { return m_mode != Mode::ClassicMode; }
-    static int GetStar(float percentage);
-    // Where the two percentage labels go for pieces centred at c1, c2 with bounds sizes s1, s2:
-    // each on the far side of its piece from the other one.
+    LevelStep step() const { return m_step; }
+    const ModeRules* rules() const { return m_rules.get(); }
+    // The tutorial hand of this start (0 none).
+    int tutorialStep() const { return m_play->tutorialStep; }
+    // What the labels read now: share 0, share 1, the caption.
+    const std::string& label(int which) const;
+
+    static bool ShouldSpeedUp();
+    static int GetStar(float percentage) { return StarsFor(percentage); }
     static std::pair<eng::Vector3, eng::Vector3> LabelPlaces(eng::Vector3 c1, eng::Vector3 s1, eng::Vector3 c2,
                                                              eng::Vector3 s2);
 
     void StartLevelMode();
+    // Plays level `o` (restarting in place when the in-game scene is open).
     static void PlayLevel(const LevelId& o);
+    // Chooses the level the next placement plays.
     static void SetOverrideLevel(int blockID, int levelID, bool special);
     static void Next();
     static void Replay();
     static void GotoMenu();
     static bool IsEndLevel();
+    // Connects the screens around the level, for the controller and its swipe line.
+    void SetEvents(LevelEvents* events);
     void ResetDrawLine();
     // Shows the hint line through the live object's perfect points.
     void OnHintActivate();
-
-    // Result display hooks the object's count-ups drive.
-    void StartCount();
-    void SetPercentage01(float f);
-    void SetPercentage02(float f);
-    void SetPercentage(float fraction);
-    void SetLabel(int which, const std::string& text);
-
-    // Seams filled by later screens; the defaults keep the flow going on their own.
-    static inline std::function<void()> s_openLevelList;      // level list page
-    static inline std::function<void()> s_openEndGamePage;    // end-of-level page
-    static inline std::function<bool()> s_endGamePageWaiting; // true while that page holds the flow
+    // For the timed modes: the live object gives way to a fresh one in place.
+    void RenewObj();
 
   protected:
     void Awake() override;
@@ -145,22 +133,23 @@ class LevelController : public fw::AuthoredComponent
     void GameModeChanged();
     eng::Co ChangeObj();
     void GetNewObj();
-    void RenewObj();
+    void WireCutReport(CuttableObject& obj);
     void Cut(int cutNumber);
     void Win();
     void Lose();
     eng::Co OnWin();
     eng::Co OnLose();
-    void CheckUnlock();
     void FinishedStep();
-    void PlaceLabels();
     void PlayCutEffect();
-    void ShowStarBar(bool on);
     void ChooseTutorial();
     void SnapToHint();
-    void PlacePieceRects();
     void HideMarkers();
-    void SetLevelCaption(const std::string& text) { SetLabel(2, text); }
+    // The rules of the play state's mode, made anew when the mode has changed.
+    std::shared_ptr<ModeRules> Rules();
+    void SetLevelCaption(const std::string& text);
+
+    LevelStep m_step = LevelStep::Aiming;
+    std::shared_ptr<ModeRules> m_rules;
 };
 
 } // namespace game

@@ -16,7 +16,7 @@ void MovObjBehaviour::OnEnable()
 
 void MovObjBehaviour::Update()
 {
-    transform()->SetLocalPosition(m_dir * std::sin(Time::time() * m_speed * ExtraSpeedFactor));
+    transform()->SetLocalPosition(m_dir * std::sin(Time::time() * m_speed * ExtraSpeedFactor()));
 }
 
 } // namespace game

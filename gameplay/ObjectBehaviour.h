@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Motion.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -16,7 +17,8 @@ class ObjectBehaviour : public eng::Component
 {
   public:
     // Multiplies the speed of every motion; 1 during play, raised by the endless mode's score.
-    static inline float ExtraSpeedFactor = 0;
+    // Kept on the play state.
+    static float ExtraSpeedFactor() { return PlayState::Current().extraSpeedFactor; }
     int m_groupID = -1;
     bool m_randomDir = false;
 

@@ -17,7 +17,7 @@ void RotLimitObjBehaviour::OnEnable()
 void RotLimitObjBehaviour::Update()
 {
     Vector3 e = transform()->localEulerAngles();
-    e.z = m_angle.x + m_angle.y * std::sin(Time::time() * m_speed * ExtraSpeedFactor);
+    e.z = m_angle.x + m_angle.y * std::sin(Time::time() * m_speed * ExtraSpeedFactor());
     transform()->SetLocalEulerAngles(e);
 }
 

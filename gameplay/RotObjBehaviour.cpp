@@ -17,7 +17,7 @@ void RotObjBehaviour::OnEnable()
 void RotObjBehaviour::Update()
 {
     Vector3 e = transform()->localEulerAngles();
-    e.z += Time::deltaTime() * m_speed * ExtraSpeedFactor * 360.0f;
+    e.z += Time::deltaTime() * m_speed * ExtraSpeedFactor() * 360.0f;
     transform()->SetLocalEulerAngles(e);
 }
 

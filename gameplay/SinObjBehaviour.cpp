@@ -16,7 +16,7 @@ void SinObjBehaviour::OnEnable()
 
 void SinObjBehaviour::Update()
 {
-    const float t = Time::time(), f = ExtraSpeedFactor;
+    const float t = Time::time(), f = ExtraSpeedFactor();
     transform()->SetLocalPosition(
         {std::sin(t * m_speed.x * f) * m_dir.x, std::sin(t * m_speed.y * f) * m_dir.y, transform()->localPosition().z});
 }

@@ -1,5 +1,7 @@
 #include "gameplay/TouchControl.h"
 
+#include "gameplay/LevelEvents.h"
+
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -27,13 +29,13 @@ eng::Vector3 TouchControl::GetWorldPos(eng::Vector3 pos, float dis)
     return {pos.x, pos.y, 0};
 }
 
-bool TouchControl::InterfaceHasTouch()
+bool TouchControl::InterfaceHasTouch() const
 {
     // A press on a control selects it before the game's update runs; a press on empty screen
     // clears the selection.
     if (eng::EventSystem* es = eng::EventSystem::current(); es && es->currentSelectedGameObject())
         return true;
-    return s_haveModalNode && s_haveModalNode();
+    return m_events && m_events->ModalPageOpen();
 }
 
 bool TouchControl::OnUpdate()

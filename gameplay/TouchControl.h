@@ -7,12 +7,13 @@
 
 #include "platform/input/Input.h"
 
-#include <functional>
 #include <span>
 #include <vector>
 
 namespace game
 {
+
+class LevelEvents;
 
 class TouchControl
 {
@@ -21,8 +22,8 @@ class TouchControl
     // cutting scene's camera stands 10 units before the objects' plane.
     static constexpr float TOUCH_DEPTH = 10;
 
-    // True while a modal page is open; touches then never start a line. Set by the pages.
-    static inline std::function<bool()> s_haveModalNode;
+    // The screens' answers (is a modal page open?); null: none is. Not owned.
+    const LevelEvents* m_events = nullptr;
 
     int m_fingerID = -1;
     int m_fingerID2 = -1;
@@ -45,7 +46,7 @@ class TouchControl
 
   private:
     // Whether a new touch belongs to the interface: a control is selected or a modal page is open.
-    static bool InterfaceHasTouch();
+    bool InterfaceHasTouch() const;
 
     std::vector<eng::Touch> m_touches; // this frame's list, storage kept between frames
 };

@@ -13,9 +13,9 @@ void BackToHomePage::OnButtonClicked(eng::Button* button)
     Page::OnButtonClicked(button);
     if (!button || button->gameObject()->name() != "HomeButton")
         return;
-    if (LevelController* level = LevelController::I)
+    if (LevelController* level = LevelController::I())
         level->ResetDrawLine();
-    LevelController::m_hintActivate = false;
+    PlayState::Current().hintActive = false;
     HomeManager::LoadScene();
 }
 

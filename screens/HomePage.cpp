@@ -57,7 +57,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
         return;
     }
     const int last = ProgressStore::Get().GetLastLevel();
-    LevelController::m_mode = LevelController::Mode::ClassicMode;
+    PlayState::Current().mode = PlayMode::ClassicMode;
     LevelController::SetOverrideLevel(last / kLevelsPerBlock, last, false);
     if (PageHandler* h = PageHandler::I)
         h->HideAllMenus();

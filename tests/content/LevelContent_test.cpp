@@ -6,6 +6,7 @@
 #include "framework/SceneFixture.h"
 #include "gameplay/EndlessDifficulty.h"
 #include "gameplay/ObjectBehaviour.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/io/FileSystem.h"
@@ -56,7 +57,7 @@ struct LevelMotions : framework_test::SceneTest
 {
     void TearDown() override
     {
-        ObjectBehaviour::ExtraSpeedFactor = 0;
+        PlayState::Current().Reset();
         SceneTest::TearDown();
     }
 
@@ -112,7 +113,7 @@ struct LevelMotions : framework_test::SceneTest
 
 TEST_F(LevelMotions, FirstBlocksHoldStillLaterBlocksMoreAndMoreAndAlwaysCuttable)
 {
-    ObjectBehaviour::ExtraSpeedFactor = kTopSpeedFactor; // the fastest the game ever plays them
+    PlayState::Current().extraSpeedFactor = kTopSpeedFactor; // the fastest the game ever plays them
     const Catalogue cat = GameCatalogue();
     std::map<int, std::vector<Motion>> byBlock;
     for (const LevelEntry& e : cat.levels)
@@ -165,7 +166,7 @@ TEST_F(LevelMotions, FirstBlocksHoldStillLaterBlocksMoreAndMoreAndAlwaysCuttable
 
 TEST_F(LevelMotions, FirePoolServesEveryBandMovingAndHarderBandByBand)
 {
-    ObjectBehaviour::ExtraSpeedFactor = kTopSpeedFactor;
+    PlayState::Current().extraSpeedFactor = kTopSpeedFactor;
     const Catalogue cat = GameCatalogue();
     constexpr int kLate = 7;     // every band above 6 serves the late run as one
     constexpr int kLongRun = 63; // the score from which objects stop speeding up

@@ -69,7 +69,6 @@ struct DrawLineTest : gesture_test::GestureScene
     }
     void TearDown() override
     {
-        DrawLine::s_waitingForVideo = nullptr;
         fw::SoundSwitches::SoundIsOn = true;
         GestureScene::TearDown();
     }
@@ -148,8 +147,9 @@ TEST_F(DrawLineTest, RearmingWithATouchResetForgetsAFingerStillDown)
 
 TEST_F(DrawLineTest, DuringARewardedVideoTheLineIgnoresTheFingers)
 {
-    bool video = false;
-    DrawLine::s_waitingForVideo = [&] { return video; };
+    gesture_test::ScreenAnswers screens;
+    bool& video = screens.video;
+    line->SetEvents(&screens);
     Step(0, TouchPhase::Began, {-1, 0});
     Step(0, TouchPhase::Moved, {0, 0});
     video = true;

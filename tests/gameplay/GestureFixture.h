@@ -3,6 +3,7 @@
 // start of every frame.
 #pragma once
 
+#include "gameplay/LevelEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,6 +32,14 @@ struct Hook : eng::Component
         if (fn)
             fn();
     }
+};
+
+// The screens' answers the swipe line asks for, set by the test.
+struct ScreenAnswers : game::LevelEvents
+{
+    bool video = false, modal = false;
+    bool VideoOnScreen() const override { return video; }
+    bool ModalPageOpen() const override { return modal; }
 };
 
 struct GestureScene : ::testing::Test

@@ -45,11 +45,6 @@ struct TrackCase
 // Without a camera, world positions are the screen points themselves.
 struct TouchControlTest : gesture_test::GestureScene
 {
-    void TearDown() override
-    {
-        TouchControl::s_haveModalNode = nullptr;
-        GestureScene::TearDown();
-    }
 };
 
 } // namespace
@@ -158,8 +153,8 @@ TEST_F(TouchControlTest, ATouchOnTheInterfaceNeverStartsALine)
 {
     eng::EventSystem* es = eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
     eng::GameObject* button = eng::GameObject::Create("Button");
-    bool modal = false;
-    TouchControl::s_haveModalNode = [&] { return modal; };
+    gesture_test::ScreenAnswers screens;
+    bool& modal = screens.modal;
 
     struct Case
     {
@@ -173,6 +168,7 @@ TEST_F(TouchControlTest, ATouchOnTheInterfaceNeverStartsALine)
         es->SetSelectedGameObject(c.selected ? button : nullptr);
         modal = c.modalOpen;
         TouchControl tc;
+        tc.m_events = &screens;
         const bool result = tc.OnUpdate(std::vector{T(0, B, 1, 1)});
         EXPECT_EQ(tc.IsTouched(), c.tracked);
         EXPECT_EQ(result, !c.tracked) << "a dropped interface touch reports true";
@@ -185,6 +181,7 @@ TEST_F(TouchControlTest, ATouchOnTheInterfaceNeverStartsALine)
 
     // A line being drawn goes on over controls and under a page that opens meanwhile.
     TouchControl tc;
+    tc.m_events = &screens;
     es->SetSelectedGameObject(nullptr);
     tc.OnUpdate(std::vector{T(0, B, 1, 1)});
     es->SetSelectedGameObject(button);

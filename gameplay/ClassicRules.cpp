@@ -1,0 +1,84 @@
+#include "gameplay/ClassicRules.h"
+
+#include "gameplay/CuttableObject.h"
+#include "gameplay/PlayState.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+LevelTemplatePtr ClassicRules::PickObject(PlayState& play)
+{
+    LevelCatalogue* cat = LevelCatalogue::Instance();
+    ProgressStore* prog = ProgressStore::Instance();
+    if (!cat)
+        return nullptr;
+    const LevelId& o = play.chosen;
+    if (o.id == -1)
+        return cat->GetTemplate(cat->GetObj(prog ? prog->GetLastLevel() : 0));
+    if (o.special)
+        return cat->GetTemplate(cat->GetChallengeObj(o.block, o.id));
+    return cat->GetTemplate(cat->GetObj(o.id));
+}
+
+void ClassicRules::ObjectPlaced(PlayState& play) { play.chosen.Reset(); }
+
+const char* ClassicRules::CountSound(bool, bool) const { return "PercentSliceFill"; }
+
+void ClassicRules::RecordWin(const LevelResult& r)
+{
+    ProgressStore* p = ProgressStore::Instance();
+    if (!p)
+        return;
+    p->AddLevel(r.level, r.stars, r.percentage);
+    if (p->IsLastLevelUnlocked(r.level))
+        if (LevelCatalogue* c = LevelCatalogue::Instance())
+            c->NextLevel(r.level);
+    p->SubmitTotals();
+}
+
+void ClassicRules::AfterWin()
+{
+    LevelCatalogue* c = LevelCatalogue::Instance();
+    ProgressStore* p = ProgressStore::Instance();
+    if (!c || !p)
+        return;
+    c->CheckUnlocks();
+    const int last = p->GetLastLevel();
+    const LevelId key{LevelId::BlockOf(last), last, false};
+    if (p->GetLevelSaveData(key) && IsEndOfBlock(last) && p->GetStar(key) >= 1 && c->HaveLevel(last + 1))
+        c->UnlockNextBlock();
+}
+
+NextLevelChoice ClassicRules::Next(const CuttableObject& obj, PlayState& play)
+{
+    ProgressStore* p = ProgressStore::Instance();
+    LevelCatalogue* c = LevelCatalogue::Instance();
+    NextLevelChoice choice;
+    obj.CopyTo(choice.level);
+    if (obj.m_special)
+    {
+        const int count = c ? c->GetSpecialLevelInBlock(obj.GetBlockID()) : 0;
+        if (count == obj.m_id + 1)
+        {
+            play.chosen = choice.level; // the block's last level stays chosen
+            choice.toLevelList = true;
+            return choice;
+        }
+        choice.level.id = std::min({obj.m_id + 1, count - 1, p ? p->GetLastSpecialLevel(obj.GetBlockID()) : 0});
+        return choice;
+    }
+    if (c && c->IsEndLevel(obj.m_id))
+    {
+        play.justFinishedLastLevel = obj.m_id;
+        choice.toLevelList = true;
+        return choice;
+    }
+    choice.level.id = std::min(obj.m_id + 1, p ? p->GetLastLevel() : 0);
+    return choice;
+}
+
+} // namespace game

@@ -1,0 +1,50 @@
+// What the level controller tells the screens around it, and what it asks of them. The
+// in-game scene hands the controller one object implementing this (LevelScreens, in
+// screens/); tests hand it their own. Every method has a default that keeps the flow going
+// with no screen at all, so a scene without pages still plays.
+//
+// Adding a page the level talks to: give it an event here (a virtual with a harmless
+// default), raise the event from the controller or the mode rules, and implement it in
+// LevelScreens. The controller never includes a page's header.
+#pragma once
+
+#include "gameplay/LevelResult.h"
+
+#include <string>
+
+namespace game
+{
+
+class CuttableObject;
+
+class LevelEvents
+{
+  public:
+    virtual ~LevelEvents() = default;
+
+    // ---- Raised by the level controller ----
+
+    // A new object has been placed and can be aimed at (the hint button may offer a hint).
+    virtual void ObjectPlaced(const CuttableObject&) {}
+    // The hint line now shows on the live object (the hint button steps aside).
+    virtual void HintShown() {}
+    // A won level's stars are on screen. True when an end-of-level page takes over: the page
+    // then moves on itself (LevelController::Next or Replay), and the flow waits while
+    // EndOfLevelPageHolds(). False: the flow moves on to the next level by itself.
+    virtual bool OpenEndOfLevelPage(const LevelResult&) { return false; }
+    virtual bool EndOfLevelPageHolds() const { return false; }
+    // The player is done with this run of levels (the last level of the catalogue is won, the
+    // last level of a special block is won, or the menu was asked for).
+    virtual void OpenLevelList() {}
+    // A short message for the text popup ("ADS NOT AVAILABLE!").
+    virtual void ShowText(const std::string&) {}
+
+    // ---- Answers the swipe line needs ----
+
+    // True while a rewarded video is on screen: the swipe line ignores the fingers.
+    virtual bool VideoOnScreen() const { return false; }
+    // True while a modal page is open: new touches never start a line.
+    virtual bool ModalPageOpen() const { return false; }
+};
+
+} // namespace game

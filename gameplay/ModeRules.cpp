@@ -1,0 +1,36 @@
+#include "gameplay/ModeRules.h"
+
+#include "gameplay/ClassicRules.h"
+#include "gameplay/CuttableObject.h"
+
+namespace game
+{
+
+const char* ModeRules::CountSound(bool win, bool perfect) const
+{
+    if (!win)
+        return "FireModeFail";
+    return perfect ? "FireModePerfect" : "FireModeScore";
+}
+
+NextLevelChoice ModeRules::Next(const CuttableObject& played, PlayState&)
+{
+    NextLevelChoice c;
+    played.CopyTo(c.level);
+    return c;
+}
+
+std::unique_ptr<ModeRules> MakeModeRules(PlayMode mode)
+{
+    switch (mode)
+    {
+    case PlayMode::ClassicMode:
+        return std::make_unique<ClassicRules>();
+    case PlayMode::FireMode:       // their own rules come here
+    case PlayMode::DailyChallenge: // as they are built
+        break;
+    }
+    return std::make_unique<ModeRules>(mode);
+}
+
+} // namespace game

@@ -1,0 +1,72 @@
+// The rules of a way to play, as the level controller asks for them: which object comes next,
+// whether the tutorial runs, how the count-up goes, what a win is worth and what comes after.
+// The controller's flow is the same for every mode; where modes differ it asks its rules.
+//
+// This base holds what the timed modes share: the count-up runs at once with the timed
+// sounds, and after the verdict the object just moves out (the mode's own rules then place the
+// next one). ClassicRules (gameplay/ClassicRules.h) overrides it for the level run.
+//
+// Adding a mode (Fire, daily): derive its rules from this class in a file of its own,
+// override what differs, and return them from MakeModeRules for its PlayMode. Its run state
+// goes on the PlayState. The controller's core does not change.
+#pragma once
+
+#include "gameplay/LevelResult.h"
+#include "gameplay/PlayMode.h"
+#include "progress/LevelId.h"
+#include "progress/LevelTemplate.h"
+
+#include <memory>
+
+namespace game
+{
+
+class CuttableObject;
+class PlayState;
+
+// What comes after a level: another level, or the level list.
+struct NextLevelChoice
+{
+    bool toLevelList = false;
+    LevelId level; // when !toLevelList
+};
+
+class ModeRules
+{
+  public:
+    explicit ModeRules(PlayMode mode) : m_mode(mode) {}
+    virtual ~ModeRules() = default;
+
+    PlayMode mode() const { return m_mode; }
+
+    // The template of the object to place next; null when there is none (the scene then says
+    // more levels are coming).
+    virtual LevelTemplatePtr PickObject(PlayState&) { return nullptr; }
+    // An object has just been placed (or none could be).
+    virtual void ObjectPlaced(PlayState&) {}
+    // Whether a start may bring the tutorial hand.
+    virtual bool HasTutorial() const { return false; }
+    // Whether a start right after the last level of the catalogue opens the level list.
+    virtual bool OpensListAfterLastLevel() const { return false; }
+    // Whether the count-up runs all at once instead of over a second.
+    virtual bool CountsAtOnce() const { return true; }
+    // The sound as the count-up begins, for a cut that wins and perhaps is perfect.
+    virtual const char* CountSound(bool win, bool perfect) const;
+    // Whether a verdict runs the result sequence (popups, stars, end-of-level page, moving
+    // on); without it the object moves out as soon as its pieces are apart (after a win).
+    virtual bool ShowsResult() const { return false; }
+    // A level is won: keep what it earned.
+    virtual void RecordWin(const LevelResult&) {}
+    // The win's result has been shown: blocks that open now, open.
+    virtual void AfterWin() {}
+    // What follows the object `played`, asked by LevelController::Next.
+    virtual NextLevelChoice Next(const CuttableObject& played, PlayState& play);
+
+  private:
+    PlayMode m_mode;
+};
+
+// The rules of a mode.
+std::unique_ptr<ModeRules> MakeModeRules(PlayMode mode);
+
+} // namespace game

@@ -1,0 +1,223 @@
+#include "gameplay/ResultPresentation.h"
+
+#include "framework/SoundPlayer.h"
+#include "gameplay/CutPiece.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/InfoLayer.h"
+#include "gameplay/PieceFillRect.h"
+#include "gameplay/ResultStarRow.h"
+#include "gameplay/StarBar.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+using eng::Vector3;
+
+namespace
+{
+void Show(const eng::Ref<eng::GameObject>& g, bool on)
+{
+    if (g)
+        g->SetActive(on);
+}
+} // namespace
+
+void ResultPresentation::Clear()
+{
+    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
+        if (t)
+            t->gameObject()->SetActive(false);
+    for (auto* f : {m_fillRect01.Get(), m_fillRect02.Get()})
+        if (f)
+            f->gameObject()->SetActive(false);
+    for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
+        if (r)
+            r->gameObject()->SetActive(false);
+    if (m_starBar)
+        m_starBar->SetPercentage(0, false);
+    ShowStarBar(false);
+    if (m_starRow)
+        m_starRow->gameObject()->SetActive(false);
+    if (m_infoLayer)
+        m_infoLayer->MoveToFront(); // a restart in place brings the layer forward again
+    Show(m_nopePopup, false);
+    Show(m_godjobPopup, false);
+    Show(m_perfectPopup, false);
+}
+
+void ResultPresentation::ShowRecord(int stars, float best)
+{
+    if (!m_starBar)
+        return;
+    if (stars >= 1 && best >= 0)
+    {
+        ShowStarBar(true);
+        m_starBar->SetPercentage(best / 100, true);
+    }
+    else
+        m_starBar->SetPercentage(0, true);
+}
+
+void ResultPresentation::ResetCount()
+{
+    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
+        if (t)
+            t->gameObject()->SetActive(false);
+    if (m_starBar)
+        m_starBar->SetPercentage(0, false);
+}
+
+void ResultPresentation::ShowStarBar(bool on)
+{
+    if (m_starBar)
+        m_starBar->gameObject()->SetActive(on);
+}
+
+void ResultPresentation::SetLabel(int which, const std::string& text)
+{
+    if (which < 0 || which > 2)
+        return;
+    m_labels[which] = text;
+    if (m_setText)
+        m_setText(which, text);
+}
+
+void ResultPresentation::StartCount(const CuttableObject& obj)
+{
+    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
+        if (t)
+            t->gameObject()->SetActive(true);
+    SetLabel(0, "0%");
+    SetLabel(1, "0%");
+    CutPiece* pieces[2] = {obj.m_obj1.Get(), obj.m_obj2.Get()};
+    eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
+    PieceFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
+    eng::Transform* labels[2] = {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()};
+    Vector3 sizes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!pieces[i] || !pieces[i]->m_polygonCollider)
+            continue;
+        const Vector3 c = pieces[i]->GetCentroidPos();
+        sizes[i] = pieces[i]->m_polygonCollider->bounds().size();
+        if (labels[i])
+            labels[i]->SetPosition(c);
+        if (rects[i])
+        {
+            rects[i]->gameObject()->SetActive(true);
+            rects[i]->transform()->SetPosition(c);
+            rects[i]->size = {sizes[i].x, sizes[i].y};
+        }
+        if (fills[i])
+        {
+            fills[i]->gameObject()->SetActive(true);
+            if (!rects[i] || !fills[i]->transform()->IsChildOf(rects[i]->transform()))
+                fills[i]->transform()->SetPosition(c);
+            fills[i]->SetSize({sizes[i].x + 0.25f, sizes[i].y + 0.25f});
+        }
+    }
+    // The smaller rectangle is drawn above the larger.
+    const bool firstLarger =
+        eng::Vector2{sizes[0].x, sizes[0].y}.Magnitude() > eng::Vector2{sizes[1].x, sizes[1].y}.Magnitude();
+    if (rects[0] && rects[1])
+    {
+        rects[0]->SetSortingOrder(firstLarger ? 0 : 1);
+        rects[1]->SetSortingOrder(firstLarger ? 1 : 0);
+    }
+}
+
+void ResultPresentation::SetFill(int piece, float fill)
+{
+    if (PieceFillRect* f = piece == 0 ? m_fillRect01.Get() : m_fillRect02.Get())
+        f->SetSizeFactor(std::clamp(fill, 0.0f, 1.0f));
+}
+
+void ResultPresentation::SetSmallerShare(float fraction, Vector3 popupAt)
+{
+    if (!m_starBar)
+        return;
+    m_starBar->SetPercentage(fraction, false);
+    const StarPopupCue cue = NextStarPopup(fraction, m_oldStar);
+    FloatingText* popups[3] = {m_floatingText01.Get(), m_floatingText02.Get(), m_floatingText03.Get()};
+    if (cue.level >= 1 && cue.level <= 3 && popups[cue.level - 1])
+        popups[cue.level - 1]->ShowText(popupAt, cue.text, eng::Color::Black(), cue.speed, cue.delay);
+}
+
+void ResultPresentation::FollowPieces(const CuttableObject& obj)
+{
+    struct Pair
+    {
+        CutPiece* piece;
+        eng::SpriteRenderer* rect;
+    };
+    for (Pair p : {Pair{obj.m_obj1.Get(), m_rectRenderer01.Get()}, Pair{obj.m_obj2.Get(), m_rectRenderer02.Get()}})
+        if (p.piece && p.rect)
+            p.rect->transform()->SetPosition(p.piece->GetCentroidPos());
+}
+
+std::pair<Vector3, Vector3> ResultPresentation::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
+{
+    const float sx = c1.x - c2.x >= 0 ? 1.0f : -1.0f, sy = c1.y - c2.y >= 0 ? 1.0f : -1.0f;
+    return {{c1.x + sx * (s1.x * 0.5f - 0.55f), c1.y + sy * (s1.y * 0.5f + 0.4f), c1.z},
+            {c2.x - sx * (s2.x * 0.5f - 0.55f), c2.y - sy * (s2.y * 0.5f + 0.4f), c2.z}};
+}
+
+void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShown)
+{
+    CutPiece* p1 = obj.m_obj1.Get();
+    CutPiece* p2 = obj.m_obj2.Get();
+    if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
+        return;
+    const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();
+    if (m_rectRenderer01)
+        m_rectRenderer01->transform()->SetPosition(c1);
+    if (m_rectRenderer02)
+        m_rectRenderer02->transform()->SetPosition(c2);
+    const Vector3 s1 = p1->m_polygonCollider->bounds().size(), s2 = p2->m_polygonCollider->bounds().size();
+    const auto [l1, l2] = LabelPlaces(c1, s1, c2, s2);
+    if (m_obj1PercentageIndicator)
+        m_obj1PercentageIndicator->SetPosition(l1);
+    if (m_obj2PercentageIndicator)
+        m_obj2PercentageIndicator->SetPosition(l2);
+    if (!verdictShown)
+        return;
+    // While the object shrinks away only the frames remain, following the pieces.
+    if (m_rectRenderer01)
+        m_rectRenderer01->size = {s1.x, s1.y};
+    if (m_rectRenderer02)
+        m_rectRenderer02->size = {s2.x, s2.y};
+    if (m_fillRect01)
+        m_fillRect01->SetSize({s1.x + 0.25f, s1.y + 0.25f});
+    if (m_fillRect02)
+        m_fillRect02->SetSize({s2.x + 0.25f, s2.y + 0.25f});
+}
+
+void ResultPresentation::ShowVerdict(int stars, bool perfect)
+{
+    if (stars == 0)
+        fw::SoundPlayer::Play("LevelFail", 1);
+    if (m_infoLayer)
+        m_infoLayer->MoveToBack();
+    if (stars == 0)
+    {
+        Show(m_nopePopup, true);
+        return;
+    }
+    Show(perfect ? m_perfectPopup : m_godjobPopup, true);
+    fw::SoundPlayer::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
+}
+
+float ResultPresentation::ShowStars(int stars)
+{
+    if (!m_starRow)
+        return 0.5f * static_cast<float>(stars);
+    return m_starRow->SetStar(stars);
+}
+
+} // namespace game

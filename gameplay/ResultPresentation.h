@@ -1,0 +1,95 @@
+// The result of a cut on screen: the two share labels beside the pieces and the level caption,
+// the piece rectangles and their fill frames that count up, the star bar and its star popups,
+// the verdict popups and the star row. The level controller drives it through the steps of a
+// level; it decides nothing itself.
+//
+// It sits on the level controller's object in the in-game scene; the scene builder fills the
+// authored references (content/IngameScene.cpp, from content/ResultDisplay). A change to how
+// a result looks or sounds belongs here, not in the flow.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <functional>
+#include <string>
+
+namespace eng
+{
+class GameObject;
+class SpriteRenderer;
+class Transform;
+} // namespace eng
+
+namespace game
+{
+
+class CuttableObject;
+class FloatingText;
+class InfoLayer;
+class PieceFillRect;
+class ResultStarRow;
+class StarBar;
+
+class ResultPresentation : public eng::Component
+{
+  public:
+    // Authored references.
+    eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
+    eng::Ref<eng::GameObject> m_nopePopup, m_godjobPopup, m_perfectPopup;
+    eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
+    eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
+    eng::Ref<InfoLayer> m_infoLayer;
+    eng::Ref<StarBar> m_starBar;
+    eng::Ref<ResultStarRow> m_starRow;
+    eng::Ref<FloatingText> m_floatingText01, m_floatingText02, m_floatingText03;
+    // Sets the text of a percentage label (0 or 1) or the level caption (2).
+    std::function<void(int which, const std::string& text)> m_setText;
+
+    // What the labels read now: share 0, share 1, the caption.
+    std::string m_labels[3];
+
+    // Everything of the last result hidden, the star bar empty, the information layer forward.
+    void Clear();
+    // A new object is in place: the star bar shows the best share of a level already won
+    // (`best` in percent, below 0 none), or starts empty.
+    void ShowRecord(int stars, float best);
+    // The star popups of the coming count-up start over (after any object is placed).
+    void NewObject() { m_oldStar = 0; }
+    // The shown share counts and the labels back at zero after an object is renewed in place.
+    void ResetCount();
+    void ShowStarBar(bool on);
+    void SetCaption(const std::string& text) { SetLabel(2, text); }
+    void SetLabel(int which, const std::string& text);
+
+    // The count-up begins: labels at 0 %, a rectangle and a fill frame on each piece, the
+    // smaller rectangle drawn above the larger.
+    void StartCount(const CuttableObject& obj);
+    // A piece's fill frame at `fill` of its size.
+    void SetFill(int piece, float fill);
+    // The smaller share has counted up to `fraction`: the star bar follows, and a star popup
+    // rises over `popupAt` as each marker is passed.
+    void SetSmallerShare(float fraction, eng::Vector3 popupAt);
+
+    // The rectangles follow the pieces as they glide apart.
+    void FollowPieces(const CuttableObject& obj);
+    // Labels and rectangles follow the pieces; once the verdict is in, the frames shrink with
+    // the object as it moves away.
+    void PlaceLabels(const CuttableObject& obj, bool verdictShown);
+    // The verdict: the information layer steps back and the popup of the result shows with its
+    // sound (a loss: stars == 0).
+    void ShowVerdict(int stars, bool perfect);
+    // The star row fills with `stars`; returns how long that takes, in seconds.
+    float ShowStars(int stars);
+
+    // Where the two percentage labels go for pieces centred at c1, c2 with bounds sizes s1, s2:
+    // each on the far side of its piece from the other one.
+    static std::pair<eng::Vector3, eng::Vector3> LabelPlaces(eng::Vector3 c1, eng::Vector3 s1, eng::Vector3 c2,
+                                                             eng::Vector3 s2);
+
+  private:
+    int m_oldStar = 0; // the last star popup shown during this count-up
+};
+
+} // namespace game

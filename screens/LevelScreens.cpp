@@ -1,0 +1,83 @@
+#include "screens/LevelScreens.h"
+
+#include "gameplay/LevelController.h"
+#include "gameplay/RewardedVideoFlow.h"
+#include "platform/core/Log.h"
+#include "screens/PageHandler.h"
+
+namespace game
+{
+
+namespace
+{
+RewardedVideoFlow* Videos() { return dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I); }
+} // namespace
+
+void LevelScreens::OnEnable()
+{
+    if (m_level)
+        m_level->SetEvents(this);
+    RewardedVideoFlow* v = Videos();
+    if (!v)
+        return;
+    eng::Ref<LevelScreens> self(this);
+    v->m_showText = [self](const std::string& text)
+    {
+        if (self)
+            self->ShowText(text);
+    };
+    v->SetReward(RewardedVideoFlow::HINT, {.earned =
+                                               [self]
+                                           {
+                                               if (self && self->m_level)
+                                                   self->m_level->OnHintActivate();
+                                           },
+                                           .notEarned = nullptr});
+}
+
+void LevelScreens::OnDisable()
+{
+    if (RewardedVideoFlow* v = Videos())
+    {
+        v->m_showText = nullptr;
+        v->ClearReward(RewardedVideoFlow::HINT);
+    }
+    if (m_level && m_level->m_events == this)
+        m_level->SetEvents(nullptr);
+}
+
+bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
+{
+    m_lastResult = result;
+    PageHandler* h = PageHandler::I;
+    if (!h || !m_endOfLevelPage)
+        return false;
+    h->GotoMenu(*m_endOfLevelPage);
+    return true;
+}
+
+bool LevelScreens::EndOfLevelPageHolds() const
+{
+    PageHandler* h = PageHandler::I;
+    return h && m_endOfLevelPage && h->IsMenuShowing(*m_endOfLevelPage);
+}
+
+void LevelScreens::OpenLevelList()
+{
+    if (PageHandler* h = PageHandler::I; h && m_levelListPage)
+        h->GotoMenu(*m_levelListPage);
+}
+
+void LevelScreens::ShowText(const std::string& text)
+{
+    if (m_showText)
+        m_showText(text);
+    else
+        eng::Log("message: " + text);
+}
+
+bool LevelScreens::VideoOnScreen() const { return fw::GameManager::I && fw::GameManager::I->IsShowingAds(); }
+
+bool LevelScreens::ModalPageOpen() const { return PageHandler::I && PageHandler::I->HaveModalNode(); }
+
+} // namespace game

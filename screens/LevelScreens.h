@@ -1,0 +1,52 @@
+// The in-game scene's screens as the level controller sees them (LevelEvents): the pages of
+// the page handler, the rewarded-video manager and the text popup. It also connects the
+// rewarded-video manager's outcomes to the level: a hint video reveals the hint line.
+//
+// Adding a page: author its type here (the level list, the end-of-level page) or implement
+// its event below; the level controller does not change.
+#pragma once
+
+#include "gameplay/LevelEvents.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+namespace game
+{
+
+class LevelController;
+
+class LevelScreens : public eng::Component, public LevelEvents
+{
+  public:
+    // Authored: the level controller it serves (which is handed this object with
+    // LevelController::SetEvents), and the page types it brings up (none: the level plays on
+    // by itself).
+    eng::Ref<LevelController> m_level;
+    const std::type_info* m_levelListPage = nullptr;
+    const std::type_info* m_endOfLevelPage = nullptr;
+    // Shows a message in the text popup; without one the message goes to the log.
+    std::function<void(const std::string&)> m_showText;
+
+    bool OpenEndOfLevelPage(const LevelResult& result) override;
+    bool EndOfLevelPageHolds() const override;
+    void OpenLevelList() override;
+    void ShowText(const std::string& text) override;
+    bool VideoOnScreen() const override;
+    bool ModalPageOpen() const override;
+
+    // The result the end-of-level page shows.
+    const LevelResult& lastResult() const { return m_lastResult; }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    LevelResult m_lastResult;
+};
+
+} // namespace game
