@@ -105,6 +105,17 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
                                     eng::Scene* s = eng::SceneManager::Get().activeScene();
                                     return s ? s->name() : std::string();
                                 });
+    // Every loaded scene in load order: the loading scene shows here beside the logo.
+    eng::StateReport::Get().Set("scenes",
+                                []
+                                {
+                                    std::vector<std::string> names;
+                                    auto& sm = eng::SceneManager::Get();
+                                    for (eng::Scene* s : sm.loadedScenes())
+                                        if (s != &sm.keepAliveScene())
+                                            names.push_back(s->name());
+                                    return names;
+                                });
 
     step("engine hooks");
     if (!RegisterContent(error))

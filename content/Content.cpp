@@ -18,6 +18,7 @@ bool RegisterContent(std::string& error)
     auto& sm = eng::SceneManager::Get();
     sm.Register("DemoScene", BuildDemoScene);
     sm.Register(kLogoScene, BuildLogoScene);
+    sm.Register(kLogoFadeScene, BuildLogoFadeScene);
     sm.Register("LoadingScene", BuildLoadingScene);
     sm.Register("HomeScene", BuildHomeScene);
     sm.Register("IngameScene", BuildIngameScene);

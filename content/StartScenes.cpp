@@ -7,6 +7,7 @@
 #include "framework/LogoLoader.h"
 #include "framework/SoundPlayer.h"
 #include "framework/UiTouchCheck.h"
+#include "gameplay/FloatingText.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +20,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelCatalogue.h"
 #include "screens/GameLoader.h"
@@ -84,6 +86,27 @@ void EnsureSoundPlayer()
         eng::LogError("cannot read the sound table sounds/sounds.json");
 }
 
+// The game's messages ("ADS NOT AVAILABLE!") rise over the middle of the play field and fade.
+FloatingText* MakeMessageText()
+{
+    eng::GameObject* go = eng::GameObject::Create("MessageText");
+    auto* canvas = go->AddComponent<eng::Canvas>();
+    canvas->SetRenderMode(eng::RenderMode::WorldSpace);
+    canvas->SetSortingLayerName("Foreground");
+    canvas->SetSortingOrder(50);
+    auto* rt = go->GetComponent<eng::RectTransform>();
+    if (!rt)
+        rt = go->AddComponent<eng::RectTransform>();
+    rt->SetSizeDelta({1000, 160});
+    go->transform()->SetLocalPosition({0, 1.2f, 0});
+    go->transform()->SetLocalScale({0.005f, 0.005f, 1}); // 200 canvas units per world unit
+    MakeText({.name = "Text", .size = 84, .box = {1000, 160}}, go->transform());
+    auto* message = go->AddComponent<FloatingText>();
+    message->OnValidate();
+    go->SetActive(false);
+    return message;
+}
+
 } // namespace
 
 void SetSortingLayers() { eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"}); }
@@ -107,16 +130,23 @@ void AddGameSceneServices()
     events->AddComponent<eng::EventSystem>();
     events->AddComponent<fw::UiTouchCheck>();
     eng::GameObject::Create("GameManager")->AddComponent<RewardedVideoFlow>();
+    RewardedVideoFlow::s_showText = [message = eng::Ref<FloatingText>(MakeMessageText())](const std::string& text)
+    {
+        if (FloatingText* m = message.Get())
+            m->ShowText(text, eng::Color::White(), 1, 0);
+    };
 }
 
-void BuildLogoScene(eng::Scene&)
+namespace
+{
+
+// The maker's logo with its jingle; the flow out of it is added by the caller.
+void BuildLogo()
 {
     SetSortingLayers();
-    eng::GameObject* loader = eng::GameObject::Create("FirstLoader");
-    loader->AddComponent<fw::LogoLoader>();
-    auto* jingle = loader->AddComponent<eng::AudioSource>();
-    jingle->SetClip(eng::AudioClip::Load("sounds/logo_jingle.wav"));
-    loader->AddComponent<fw::LogoJingle>();
+    eng::GameObject* jingleGo = eng::GameObject::Create("LogoJingle");
+    jingleGo->AddComponent<eng::AudioSource>()->SetClip(eng::AudioClip::Load("sounds/logo_jingle.wav"));
+    jingleGo->AddComponent<fw::LogoJingle>();
 
     MakeCamera(eng::Color::Hex(0x2B1D2EFF));
     MakeBackdrop(eng::Color::Hex(0x3D2A44FF), eng::Color::Hex(0x1E1422FF));
@@ -135,6 +165,20 @@ void BuildLogoScene(eng::Scene&)
               .position = {0, -420},
               .box = {1000, 100}},
              canvas->transform());
+}
+
+} // namespace
+
+void BuildLogoScene(eng::Scene&)
+{
+    BuildLogo();
+    eng::GameObject::Create("FirstLoader")->AddComponent<fw::LogoLoader>();
+}
+
+void BuildLogoFadeScene(eng::Scene&)
+{
+    BuildLogo();
+    eng::GameObject::Create("LogoHandler")->AddComponent<fw::LogoSequence>()->m_nextScene = "IngameScene";
 }
 
 void BuildLoadingScene(eng::Scene&)

@@ -12,8 +12,12 @@ namespace game
 {
 
 constexpr const char* kLogoScene = "LogoScene";
+// The logo's other way out: no loading scene; the logo loads the in-game scene while it shows
+// and the fader switches over.
+constexpr const char* kLogoFadeScene = "LogoFadeScene";
 
 void BuildLogoScene(eng::Scene& scene);
+void BuildLogoFadeScene(eng::Scene& scene);
 void BuildLoadingScene(eng::Scene& scene);
 void BuildHomeScene(eng::Scene& scene);
 void BuildSelectLevelScene(eng::Scene& scene);

@@ -1,5 +1,6 @@
 #include "framework/GameLoaderBase.h"
 
+#include "framework/Localizer.h"
 #include "framework/SoundSwitches.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,11 +32,11 @@ void GameLoaderBase::RunBaseSteps()
     Step("log", [] { eng::SetLogEcho(eng::LogVerbose()); });
     _i = this;
     Step("sound switches", [] { fw::SoundSwitches::Init(); });
-    Step("localizer", [this] { EnsureLocalizer(); });
+    Step("localizer", [] { Localizer::Initialize(); });
     Step("remote config", [this] { EnsureRemoteConfig(); });
     Step("frame rate", [] { eng::AppServices::Get().SetTargetFrameRate(60); });
     Step("cross promotion", [this] { EnsureCrossPromotion(); });
-    Step("localizer again", [this] { EnsureLocalizer(); });
+    Step("localizer again", [] { Localizer::Initialize(); }); // no effect the second time
     Step("ui root",
          [this]
          {

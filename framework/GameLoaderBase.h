@@ -44,7 +44,6 @@ class GameLoaderBase : public eng::Component
     void Step(const char* name, const std::function<void()>& step);
 
     // The services of the game's layers.
-    virtual void EnsureLocalizer() {}
     virtual void EnsureRemoteConfig() {}
     virtual void EnsureCrossPromotion() {}
     virtual bool UiRootExists() const { return false; }

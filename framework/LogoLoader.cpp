@@ -3,6 +3,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/SoundSwitches.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
 namespace fw
@@ -20,7 +21,7 @@ eng::Co LogoLoader::LoadLoadingScene()
         co_return;
     m_async->allowSceneActivation = false;
     // A held load stops at 0.9, so this is always reached.
-    while (m_async->progress() <= 0.85f)
+    while (!ReadyToActivate(m_async->progress()))
         co_await eng::NextFrame();
     m_async->allowSceneActivation = true;
     m_async.reset();
@@ -28,10 +29,23 @@ eng::Co LogoLoader::LoadLoadingScene()
 
 void LogoJingle::Start()
 {
-    if (!fw::SoundSwitches::SoundIsOn)
+    auto* source = GetComponent<eng::AudioSource>();
+    if (!fw::SoundSwitches::SoundIsOn || !source)
         return;
-    if (auto* source = GetComponent<eng::AudioSource>())
-        source->Play();
+    source->Play();
+    m_playing = source->isPlaying();
+    if (m_playing && !transform()->parent())
+        eng::DontDestroyOnLoad(gameObject());
+}
+
+void LogoJingle::Update()
+{
+    const auto* source = GetComponent<eng::AudioSource>();
+    if (m_playing && (!source || !source->isPlaying()))
+    {
+        m_playing = false;
+        eng::Destroy(gameObject());
+    }
 }
 
 void LogoSequence::Start()

@@ -24,6 +24,9 @@ class LogoLoader : public eng::Component
     static constexpr const char* kLoadingScene = "LoadingScene";
     std::shared_ptr<eng::AsyncOperation> m_async;
 
+    // The loading scene comes in once its load is past 0.85 (a held load stops at 0.9).
+    static bool ReadyToActivate(float progress) { return progress > 0.85f; }
+
   protected:
     void Awake() override;
     void Start() override;
@@ -32,11 +35,17 @@ class LogoLoader : public eng::Component
     eng::Co LoadLoadingScene();
 };
 
-// Plays the jingle on its own audio source when sound is on.
+// Plays the maker's jingle on its own audio source when sound is on. The logo scene is gone
+// long before the jingle ends, so the jingle's object (a root of its own) stays through the
+// next scene changes until the jingle has played, and then removes itself.
 class LogoJingle : public eng::Component
 {
   protected:
     void Start() override;
+    void Update() override;
+
+  private:
+    bool m_playing = false;
 };
 
 class LogoSequence : public eng::Component

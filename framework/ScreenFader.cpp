@@ -68,7 +68,7 @@ void ScreenFader::FadeIn(float fSpeedFactor)
 
 void ScreenFader::Update()
 {
-    if (m_async && m_async->progress() >= 0.9f && !m_async->allowSceneActivation)
+    if (m_async && LoadReady(m_async->progress()) && !m_async->allowSceneActivation)
     {
         if (m_nFadeDir != 1)
         {

@@ -47,6 +47,8 @@ class ScreenFader : public Singleton<ScreenFader>
     bool IsDir(int nDir) const { return nDir == m_nFadeDir; }
     // -1: clear (alpha <= 0.001); otherwise black (alpha >= 0.999).
     bool IsFinished(int nDir) const;
+    // A held load is ready to switch to at 0.9 (where a held load stops).
+    static bool LoadReady(float progress) { return progress >= 0.9f; }
     // A scene start that fades in from black: alpha 1, direction -1, the given factor.
     void FadeIn(float fSpeedFactor);
 

@@ -12,7 +12,14 @@ std::vector<void (*)()>& Resets()
 }
 } // namespace
 
-void detail::RegisterSingletonReset(void (*reset)()) { Resets().push_back(reset); }
+void detail::RegisterSingletonReset(void (*reset)())
+{
+    // The end of a run (every scene and object removed) is where the next run's services are
+    // made afresh.
+    if (Resets().empty())
+        eng::SceneManager::Get().AddResetListener(&ResetSingletons);
+    Resets().push_back(reset);
+}
 
 void ResetSingletons()
 {

@@ -21,13 +21,22 @@ namespace fw
 {
 
 // Forgets every singleton's instance and flags: the start of a fresh run in the same process
-// (the test programs start the game many times).
+// (the test programs start the game many times). The scene manager's Reset calls it.
 void ResetSingletons();
 
 namespace detail
 {
 void RegisterSingletonReset(void (*reset)());
 // Every live, active component of type T in the loaded scenes, in scene and hierarchy order.
+// The name a singleton goes by in the log and on its object: the type's own name, unless the
+// type keeps an older one (static constexpr const char* kSingletonName).
+template <class T> std::string SingletonName()
+{
+    if constexpr (requires { T::kSingletonName; })
+        return T::kSingletonName;
+    else
+        return TypeName<T>();
+}
 template <class T> std::vector<T*> FindAll()
 {
     std::vector<T*> out;
@@ -71,7 +80,7 @@ template <class T> class Singleton : public eng::Component
 
 template <class T> T* Singleton<T>::Instance()
 {
-    const std::string type = TypeName<T>();
+    const std::string type = detail::SingletonName<T>();
     if (applicationIsQuitting)
     {
         eng::LogWarning("[Singleton] Instance '" + type +

@@ -35,9 +35,16 @@ ProgressStore& ProgressStore::Get()
 {
     if (ProgressStore* s = Instance())
         return *s;
-    eng::GameObject* go = eng::GameObject::Create("UserStorage");
-    eng::DontDestroyOnLoad(go);
-    return *go->AddComponent<ProgressStore>();
+    if (ProgressStore* s = fw::Singleton<ProgressStore>::Instance())
+        return *s;
+    static ProgressStore* const detached = new ProgressStore;
+    return *detached;
+}
+
+void ProgressStore::OnDestroy()
+{
+    if (Current().Get() == this)
+        fw::Singleton<ProgressStore>::OnDestroy();
 }
 
 void ProgressStore::Awake()
@@ -92,6 +99,8 @@ void ProgressStore::Load()
 
 bool ProgressStore::Save()
 {
+    if (!gameObject())
+        return false; // the detached stand-in of a process that is ending keeps the file as it is
     ++m_saveCount;
     eng::IoResult r = SaveFile::Save(m_data.ToJson(), {}, IsSaveRecord);
     if (!r)

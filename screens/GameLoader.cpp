@@ -19,7 +19,7 @@ void GameLoader::Awake()
          []
          {
              AdsConfig::Get();
-             ProgressStore::Get();
+             ProgressStore::Initialize();
          });
     Step("day count", [] { StoredCounters::CountDay(); });
     RunBaseSteps();
@@ -60,7 +60,7 @@ void LoadingLoader::Start()
 
 void LoadingLoader::Update()
 {
-    if (m_async && !m_async->allowSceneActivation && m_async->progress() >= 0.85f)
+    if (m_async && !m_async->allowSceneActivation && ReadyToActivate(m_async->progress()))
     {
         m_async->allowSceneActivation = true;
         IsGameLoaded = true;

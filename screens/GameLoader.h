@@ -47,6 +47,8 @@ class LoadingLoader : public eng::Component
 
     // The scene this launch goes to.
     std::string ChooseNextScene() const;
+    // The next scene comes in once its load reaches 0.85 (a held load stops at 0.9).
+    static bool ReadyToActivate(float progress) { return progress >= 0.85f; }
 
   protected:
     void Start() override;

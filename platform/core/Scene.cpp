@@ -229,6 +229,10 @@ void SceneManager::Reset()
     m_keepAlive = std::make_unique<Scene>("DontDestroyOnLoad");
     m_keepAlive->m_loaded = true;
     CoroutineScheduler::Get().Clear();
+    for (const auto& listener : m_resetListeners)
+        listener();
 }
+
+void SceneManager::AddResetListener(std::function<void()> listener) { m_resetListeners.push_back(std::move(listener)); }
 
 } // namespace eng

@@ -104,8 +104,11 @@ class SceneManager
 
     // Frame loop: advances pending loads (start of frame).
     void ProcessLoads();
-    // Removes every scene and object (tests).
+    // Removes every scene and object: the end of a run (the tests and the harness start the
+    // game many times in one process). Then tells every reset listener, in the order they were
+    // added, that the next run starts from nothing.
     void Reset();
+    void AddResetListener(std::function<void()> listener);
 
   private:
     SceneManager();
@@ -117,6 +120,7 @@ class SceneManager
     Scene* m_active = nullptr;
     Scene* m_building = nullptr;
     std::vector<std::shared_ptr<AsyncOperation>> m_pending;
+    std::vector<std::function<void()>> m_resetListeners;
 };
 
 } // namespace eng
