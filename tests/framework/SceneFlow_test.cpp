@@ -1,0 +1,405 @@
+// The start-up chain's pieces: the single-instance holder and its log lines, the screen fader's
+// two ways of changing scene, the load thresholds of the loaders, the game manager's rewarded
+// video round, and the small helpers (angles, the depth-first child search, platform objects).
+#include "framework/GameManager.h"
+#include "framework/Helpers.h"
+#include "framework/LogoLoader.h"
+#include "framework/Platform.h"
+#include "framework/RewardedVideoHandler.h"
+#include "framework/ScreenFader.h"
+#include "framework/Singleton.h"
+
+#include "platform/io/AppServices.h"
+
+#include "SceneFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+using framework_test::SceneTest;
+
+struct Probe : fw::Singleton<Probe>
+{
+};
+
+// Whether the recent log holds exactly this line.
+bool Logged(const std::string& line)
+{
+    const auto& log = eng::RecentLog();
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+size_t ProbeCount()
+{
+    size_t n = 0;
+    for (eng::Scene* s : eng::SceneManager::Get().loadedScenes())
+        for (eng::GameObject* root : s->roots())
+            n += root->GetComponentsInChildren<Probe>(true).size();
+    return n;
+}
+
+struct FlowTest : SceneTest
+{
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        fw::ResetSingletons();
+        eng::ClearRecentLog();
+        eng::SceneManager::Get().Register("Next", [](eng::Scene&) { eng::GameObject::Create("NextRoot"); });
+    }
+    static std::string Active() { return eng::SceneManager::Get().activeScene()->name(); }
+};
+
+TEST_F(FlowTest, TheHolderFindsOrMakesTheOneInstanceAndSaysHow)
+{
+    struct Case
+    {
+        int placed; // Probe objects already in the scene
+        const char* logLine;
+        const char* objectName;
+        bool installed;
+    };
+    const Case cases[] = {
+        {0,
+         "[Singleton] An instance of Probe is needed in the scene, so 'Probe(Singleton)' was created with "
+         "DontDestroyOnLoad.",
+         "Probe(Singleton)", true},
+        {1, "[Singleton] Using instance already created: Placed0", "Placed0", true},
+        {2,
+         "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+         "scene might fix it.",
+         "Placed0", false},
+    };
+    for (const Case& c : cases)
+    {
+        SetUp();
+        for (int i = 0; i < c.placed; ++i)
+            eng::GameObject::Create("Placed" + std::to_string(i))->AddComponent<Probe>();
+        Probe* p = Probe::Instance();
+        ASSERT_NE(p, nullptr) << c.placed;
+        EXPECT_TRUE(Logged(c.logLine)) << c.placed << ": " << c.logLine;
+        EXPECT_EQ(p->gameObject()->name(), c.objectName) << c.placed;
+        EXPECT_EQ(Probe::bInstalled, c.installed) << c.placed;
+        EXPECT_EQ(Probe::Instance(), p) << c.placed;
+        EXPECT_EQ(ProbeCount(), std::max(1, c.placed)) << c.placed << ": no second one is made";
+        TearDown();
+    }
+}
+
+TEST_F(FlowTest, AMadeInstanceOutlivesSceneChangesUntilOneIsDestroyed)
+{
+    Probe* p = Probe::Instance();
+    eng::SceneManager::Get().LoadSceneNow("Next");
+    Frames(1);
+    EXPECT_EQ(Probe::Instance(), p) << "kept across a scene change";
+
+    eng::Destroy(p->gameObject());
+    Frames(1);
+    EXPECT_TRUE(Probe::applicationIsQuitting);
+    eng::ClearRecentLog();
+    EXPECT_EQ(Probe::Instance(), nullptr);
+    EXPECT_TRUE(Logged("[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - "
+                       "returning null."));
+    EXPECT_EQ(ProbeCount(), 0u) << "none is made once the service has ended";
+
+    // A placed instance ends the service when its scene goes, too.
+    eng::SceneManager::Get().Reset(); // the end of a run: the next one starts afresh
+    EXPECT_FALSE(Probe::applicationIsQuitting);
+    EXPECT_FALSE(Probe::bInstalled);
+    eng::SceneManager::Get().Register("Placed",
+                                      [](eng::Scene&) { eng::GameObject::Create("Placed")->AddComponent<Probe>(); });
+    eng::SceneManager::Get().LoadSceneNow("Placed");
+    ASSERT_NE(Probe::Instance(), nullptr);
+    eng::SceneManager::Get().LoadSceneNow("Next");
+    Frames(1);
+    EXPECT_EQ(Probe::Instance(), nullptr);
+}
+
+TEST_F(FlowTest, FaderThresholdsAndDurations)
+{
+    fw::ScreenFader* f = fw::ScreenFader::Instance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_fAlpha, 0) << "clear once it exists";
+    const struct
+    {
+        int dir;
+        float alpha;
+        bool finished;
+    } finished[] = {{-1, 0.001f, true}, {-1, 0.0011f, false}, {-1, 0, true},      {1, 0.999f, true},
+                    {1, 0.9989f, false}, {1, 1, true},          {0, 0.999f, true}, {-1, 1, false}};
+    for (const auto& c : finished)
+    {
+        f->Reset(c.alpha);
+        EXPECT_EQ(f->IsFinished(c.dir), c.finished) << c.dir << " at " << c.alpha;
+    }
+    const struct
+    {
+        int dir;
+        float factor;
+        float seconds;
+    } fades[] = {{1, 1, 0.4f}, {1, 1.5f, 0.26667f}, {-1, 0.75f, 0.53333f}, {-1, 2, 0.2f}};
+    for (const auto& c : fades)
+    {
+        EXPECT_NEAR(f->BeginFade(c.dir, c.factor), c.seconds, 1e-4f) << c.factor;
+        EXPECT_TRUE(f->IsDir(c.dir));
+        EXPECT_EQ(f->m_fSpeedFactor, c.factor);
+    }
+}
+
+TEST_F(FlowTest, LoadThresholdsAreReachedBecauseAHeldLoadStopsAtNineTenths)
+{
+    // The loading scene's own rule (>= 0.85) is tested with the screens.
+    const struct
+    {
+        float progress;
+        bool logo, fader;
+    } cases[] = {
+        {0.45f, false, false}, {0.85f, false, false}, {0.851f, true, false}, {0.899f, true, false}, {0.9f, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(fw::LogoLoader::ReadyToActivate(c.progress), c.logo) << c.progress;
+        EXPECT_EQ(fw::ScreenFader::LoadReady(c.progress), c.fader) << c.progress;
+    }
+    auto load = eng::SceneManager::Get().LoadSceneAsync("Next");
+    load->allowSceneActivation = false;
+    Frames(20);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    load->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(Active(), "Next");
+}
+
+TEST_F(FlowTest, FadingToBlackStartsTheLoadOnlyOnceTheScreenIsBlack)
+{
+    for (const bool black : {true, false})
+    {
+        SetUp();
+        fw::ScreenFader* f = fw::ScreenFader::Instance();
+        f->Reset(black ? 1.0f : 0.0f);
+        f->m_nFadeDir = black ? 1 : -1;
+        f->LoadSceneAsync("Next", 1.5f);
+        EXPECT_EQ(f->m_nFadeDir, 1);
+        EXPECT_EQ(f->m_fSpeedFactor, 1.5f);
+        Frames(1);
+        if (black)
+        {
+            EXPECT_NE(f->m_async, nullptr) << "already black: the load starts in the first frame";
+            EXPECT_TRUE(f->m_sceneToLoad.empty());
+        }
+        else
+        {
+            // 2.5 x 1.5 alpha per second: 0.999 takes 16 frames at 60 a second.
+            int frames = 1;
+            for (; !f->m_async && frames < 60; ++frames)
+            {
+                EXPECT_EQ(f->m_sceneToLoad, "Next") << "waiting for black";
+                Frames(1);
+            }
+            EXPECT_EQ(frames, 17) << "the frame after the alpha reached 0.999";
+        }
+        ASSERT_NE(f->m_async, nullptr) << black;
+        EXPECT_FALSE(f->m_async->allowSceneActivation) << "held until the fader lets it in";
+        for (int i = 0; i < 10 && Active() != "Next"; ++i)
+            Frames(1);
+        EXPECT_EQ(Active(), "Next") << black;
+        EXPECT_EQ(f->m_fAlpha, 1) << "the switch happens under a black screen";
+        EXPECT_EQ(fw::ScreenFader::Instance(), f) << "the fader survives the change";
+        TearDown();
+    }
+}
+
+TEST_F(FlowTest, LoadingWhileClearFadesToBlackOnlyWhenTheLoadIsReady)
+{
+    fw::ScreenFader* f = fw::ScreenFader::Instance();
+    EXPECT_FLOAT_EQ(f->LoadScene("Next", 2), 0.4f);
+    EXPECT_EQ(f->m_nFadeDir, -1);
+    EXPECT_EQ(f->m_fSpeedFactor, 2);
+    Frames(1);
+    EXPECT_EQ(f->m_fAlpha, 0) << "the screen stays clear while the scene loads";
+    Frames(1);
+    EXPECT_EQ(f->m_nFadeDir, 1) << "ready at 0.9: fade to black";
+    EXPECT_EQ(f->m_fSpeedFactor, 1);
+    // 2.5 alpha per second: black after 0.4 s, then the new scene comes in.
+    Frames(23);
+    EXPECT_EQ(Active(), "T");
+    Frames(3);
+    EXPECT_EQ(Active(), "Next");
+    EXPECT_EQ(f->m_fAlpha, 1);
+
+    // An empty name only forgets the pending load.
+    f->LoadScene("Next", 2);
+    EXPECT_NE(f->m_async, nullptr);
+    EXPECT_EQ(f->LoadScene("", 2), 0);
+    EXPECT_EQ(f->m_async, nullptr);
+    f->m_nFadeDir = -1;
+    f->LoadSceneAsync("", 1.5f);
+    EXPECT_EQ(f->m_nFadeDir, -1) << "an empty name changes nothing else";
+    EXPECT_TRUE(f->m_sceneToLoad.empty());
+}
+
+// A rewarded-video side whose answers the test sets.
+struct FakeVideos : fw::RewardedVideoHandler
+{
+    FakeVideos() { SetCurrent(this); }
+    ~FakeVideos() override { SetCurrent(nullptr); }
+    bool loaded = false;
+    int shows = 0, requests = 0;
+    bool lastRequestNew = true;
+    bool IsRewardBasedVideoLoaded() const override { return loaded; }
+    void ShowRewardBasedVideo(bool bRequestNew) override
+    {
+        ++shows;
+        lastRequestNew = bRequestNew;
+        m_showingVideoAd = true;
+        m_showVideoAdFinished = false;
+        m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
+    }
+    void RequestRewardedVideo() override { ++requests; }
+};
+
+struct RecordingManager : fw::GameManager
+{
+    std::vector<std::pair<int, bool>> rewards; // position, success
+    void OnRewarded(bool success) override
+    {
+        rewards.emplace_back(m_videoAdsPosition, success);
+        fw::GameManager::OnRewarded(success);
+    }
+};
+
+TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
+{
+    FakeVideos videos;
+    auto* m = eng::GameObject::Create("GameManager")->AddComponent<RecordingManager>();
+    EXPECT_EQ(fw::GameManager::I, m);
+
+    m->m_videoAdsPosition = 7;
+    EXPECT_FALSE(m->ShowVideoAds(1, 5)) << "no video loaded";
+    EXPECT_FALSE(m->IsShowingAds());
+    EXPECT_EQ(m->m_videoAdsPosition, -1);
+    EXPECT_EQ(videos.shows, 0);
+
+    const struct
+    {
+        bool rewarded; // the reward came before the close
+        bool success;
+    } rounds[] = {{true, true}, {false, false}};
+    for (const auto& r : rounds)
+    {
+        videos.loaded = true;
+        videos.requests = 0;
+        m->rewards.clear();
+        ASSERT_TRUE(m->ShowVideoAds(1, 5));
+        EXPECT_TRUE(m->IsShowingAds());
+        EXPECT_EQ(m->m_videoAdsPosition, 1);
+        EXPECT_EQ(m->m_videoAdsExtraData, 5);
+        EXPECT_FALSE(videos.lastRequestNew) << "the game shows the loaded video without asking for a new one";
+        Frames(5);
+        EXPECT_TRUE(m->rewards.empty()) << "still playing";
+        if (r.rewarded)
+            videos.OnVideoResult(true, false);
+        Frames(2);
+        EXPECT_TRUE(m->rewards.empty()) << "a reward before the close is not the end";
+        videos.OnVideoResult(false, true); // closed, maybe from the advertising side's thread
+        EXPECT_TRUE(m->rewards.empty()) << "nothing is handed out inside the callback";
+        Frames(1);
+        ASSERT_EQ(m->rewards.size(), 1u);
+        EXPECT_EQ(m->rewards[0], std::make_pair(1, r.success));
+        EXPECT_FALSE(m->IsShowingAds());
+        EXPECT_EQ(m->m_videoAdsPosition, -1);
+        EXPECT_EQ(m->m_videoAdsExtraData, -1);
+        EXPECT_EQ(videos.m_videoResult, fw::VIDEO_AD_STATUS::INVALID);
+        EXPECT_FALSE(videos.m_showingVideoAd);
+        EXPECT_EQ(videos.requests, 1) << "the next video is asked for";
+    }
+
+    // A video that never reports its end keeps the manager waiting.
+    ASSERT_TRUE(m->ShowVideoAds(0, -1));
+    Frames(600);
+    EXPECT_TRUE(m->IsShowingAds());
+    EXPECT_TRUE(m->rewards.empty());
+}
+
+TEST(Helpers, Angles)
+{
+    const struct
+    {
+        float a, positive, negative;
+    } folds[] = {{0, 0, 0},       {180, 180, 180}, {181, 181, -179}, {-1, 359, -1},
+                 {-180, 180, -180}, {359, 359, -1},  {360, 360, 0}};
+    for (const auto& c : folds)
+    {
+        EXPECT_FLOAT_EQ(fw::Helpers::GetPositiveAngle(c.a), c.positive) << c.a;
+        EXPECT_FLOAT_EQ(fw::Helpers::GetNegativeAngle(c.a), c.negative) << c.a;
+    }
+    const eng::Vector3 up{0, 1, 0}, right{1, 0, 0};
+    const struct
+    {
+        eng::Vector3 from, to, forward;
+        float degrees;
+    } angles[] = {
+        {{0, 0, 0}, {0, 5, 0}, up, 0},        {{0, 0, 0}, {3, 0, 0}, up, -90},  {{0, 0, 0}, {-3, 0, 0}, up, 90},
+        {{0, 0, 0}, {0, -2, 0}, up, 180},     {{1, 1, 0}, {2, 2, 0}, up, -45},  {{1, 1, 0}, {0, 2, 0}, up, 45},
+        {{0, 0, 0}, {0, 1, 0}, right, 90},    {{0, 0, 0}, {0, -1, 0}, right, -90},
+        {{2, 0, 0}, {2 + 1e-4f, 1, 0}, up, 0}, // a near-straight line stays a number
+    };
+    for (const auto& c : angles)
+    {
+        const float a = fw::Helpers::GetAngle(c.from, c.to, c.forward);
+        EXPECT_FALSE(std::isnan(a));
+        EXPECT_NEAR(a, c.degrees, 0.01f) << c.to.x << "," << c.to.y;
+    }
+}
+
+struct Tagged : eng::Component
+{
+};
+
+TEST_F(FlowTest, ChildSearchGoesDepthFirstAndWantsTheNameAndTheComponent)
+{
+    eng::GameObject* root = eng::GameObject::Create("Root");
+    eng::GameObject* a = eng::GameObject::Create("Item", root->transform()); // the name, no component
+    eng::GameObject* deep = eng::GameObject::Create("Holder", a->transform());
+    eng::GameObject* deepItem = eng::GameObject::Create("Item", deep->transform());
+    deepItem->AddComponent<Tagged>();
+    eng::GameObject* later = eng::GameObject::Create("Item", root->transform());
+    later->AddComponent<Tagged>();
+    eng::GameObject::Create("Other", root->transform())->AddComponent<Tagged>();
+
+    Tagged* t = fw::Helpers::FindChildRecursive<Tagged>(*root, "Item");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->gameObject(), deepItem) << "the first child's subtree is searched before the next child";
+    EXPECT_EQ(fw::Helpers::FindChildRecursive<Tagged>(*root, "Missing"), nullptr);
+    EXPECT_EQ(fw::Helpers::FindChildRecursive<Tagged>(*deepItem, "Item"), nullptr) << "the object itself is not searched";
+}
+
+TEST_F(FlowTest, StoreLinksOpenOnlyWhenAsked)
+{
+    auto& app = eng::AppServices::Get();
+    app.ClearOpenedURLs();
+    EXPECT_FALSE(fw::Helpers::RateUs(false));
+    EXPECT_TRUE(app.OpenedURLs().empty());
+    EXPECT_TRUE(fw::Helpers::RateUs(true));
+    EXPECT_EQ(app.OpenedURLs(), std::vector<std::string>{fw::Helpers::GetAppLink()});
+    app.ClearOpenedURLs();
+}
+
+TEST_F(FlowTest, ObjectsMarkedForTheOtherPlatformSwitchOff)
+{
+    using OS = fw::Platform::OS;
+    for (const auto& [os, active] : {std::pair{OS::Invalid, true}, {OS::Android, true}, {OS::iOS, false}})
+    {
+        eng::GameObject* go = eng::GameObject::CreateInactive("Marked");
+        go->AddComponent<fw::Platform>()->m_osType = os;
+        go->SetActive(true);
+        EXPECT_EQ(go->activeSelf(), active) << static_cast<int>(os);
+    }
+}
+
+} // namespace
