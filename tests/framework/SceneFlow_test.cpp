@@ -25,11 +25,13 @@ struct Probe : fw::Singleton<Probe>
 {
 };
 
-// Whether the recent log holds exactly this line.
+// Whether the recent log holds this line, as a message, a warning or an error.
 bool Logged(const std::string& line)
 {
-    const auto& log = eng::RecentLog();
-    return std::find(log.begin(), log.end(), line) != log.end();
+    for (const std::string& l : eng::RecentLog())
+        if (l == line || l == "warning: " + line || l == "error: " + line)
+            return true;
+    return false;
 }
 
 size_t ProbeCount()
@@ -128,8 +130,8 @@ TEST_F(FlowTest, FaderThresholdsAndDurations)
         int dir;
         float alpha;
         bool finished;
-    } finished[] = {{-1, 0.001f, true}, {-1, 0.0011f, false}, {-1, 0, true},      {1, 0.999f, true},
-                    {1, 0.9989f, false}, {1, 1, true},          {0, 0.999f, true}, {-1, 1, false}};
+    } finished[] = {{-1, 0.001f, true},  {-1, 0.0011f, false}, {-1, 0, true},     {1, 0.999f, true},
+                    {1, 0.9989f, false}, {1, 1, true},         {0, 0.999f, true}, {-1, 1, false}};
     for (const auto& c : finished)
     {
         f->Reset(c.alpha);
@@ -320,6 +322,7 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
     }
 
     // A video that never reports its end keeps the manager waiting.
+    m->rewards.clear();
     ASSERT_TRUE(m->ShowVideoAds(0, -1));
     Frames(600);
     EXPECT_TRUE(m->IsShowingAds());
@@ -331,7 +334,7 @@ TEST(Helpers, Angles)
     const struct
     {
         float a, positive, negative;
-    } folds[] = {{0, 0, 0},       {180, 180, 180}, {181, 181, -179}, {-1, 359, -1},
+    } folds[] = {{0, 0, 0},         {180, 180, 180}, {181, 181, -179}, {-1, 359, -1},
                  {-180, 180, -180}, {359, 359, -1},  {360, 360, 0}};
     for (const auto& c : folds)
     {
@@ -344,9 +347,10 @@ TEST(Helpers, Angles)
         eng::Vector3 from, to, forward;
         float degrees;
     } angles[] = {
-        {{0, 0, 0}, {0, 5, 0}, up, 0},        {{0, 0, 0}, {3, 0, 0}, up, -90},  {{0, 0, 0}, {-3, 0, 0}, up, 90},
-        {{0, 0, 0}, {0, -2, 0}, up, 180},     {{1, 1, 0}, {2, 2, 0}, up, -45},  {{1, 1, 0}, {0, 2, 0}, up, 45},
-        {{0, 0, 0}, {0, 1, 0}, right, 90},    {{0, 0, 0}, {0, -1, 0}, right, -90},
+        {{0, 0, 0}, {0, 5, 0}, up, 0},         {{0, 0, 0}, {3, 0, 0}, up, -90},
+        {{0, 0, 0}, {-3, 0, 0}, up, 90},       {{0, 0, 0}, {0, -2, 0}, up, 180},
+        {{1, 1, 0}, {2, 2, 0}, up, -45},       {{1, 1, 0}, {0, 2, 0}, up, 45},
+        {{0, 0, 0}, {0, 1, 0}, right, 90},     {{0, 0, 0}, {0, -1, 0}, right, -90},
         {{2, 0, 0}, {2 + 1e-4f, 1, 0}, up, 0}, // a near-straight line stays a number
     };
     for (const auto& c : angles)
@@ -376,7 +380,8 @@ TEST_F(FlowTest, ChildSearchGoesDepthFirstAndWantsTheNameAndTheComponent)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->gameObject(), deepItem) << "the first child's subtree is searched before the next child";
     EXPECT_EQ(fw::Helpers::FindChildRecursive<Tagged>(*root, "Missing"), nullptr);
-    EXPECT_EQ(fw::Helpers::FindChildRecursive<Tagged>(*deepItem, "Item"), nullptr) << "the object itself is not searched";
+    EXPECT_EQ(fw::Helpers::FindChildRecursive<Tagged>(*deepItem, "Item"), nullptr)
+        << "the object itself is not searched";
 }
 
 TEST_F(FlowTest, StoreLinksOpenOnlyWhenAsked)
