@@ -129,8 +129,8 @@ void AddGameSceneServices()
     eng::GameObject* events = eng::GameObject::Create("EventSystem");
     events->AddComponent<eng::EventSystem>();
     events->AddComponent<fw::UiTouchCheck>();
-    eng::GameObject::Create("GameManager")->AddComponent<RewardedVideoFlow>();
-    RewardedVideoFlow::s_showText = [message = eng::Ref<FloatingText>(MakeMessageText())](const std::string& text)
+    auto* videos = eng::GameObject::Create("GameManager")->AddComponent<RewardedVideoFlow>();
+    videos->m_showText = [message = eng::Ref<FloatingText>(MakeMessageText())](const std::string& text)
     {
         if (FloatingText* m = message.Get())
             m->ShowText(text, eng::Color::White(), 1, 0);
