@@ -1,6 +1,7 @@
-// One headless frame at 540x960: about 200 textured sprites, a textured mesh and an outline line.
-// Argument 0: upright sprites (the software renderer copies them as rectangles); 1: every sprite
-// turned, so each is rasterised as two triangles.
+// One headless frame: N textured, blended sprites, a textured mesh and an outline line.
+// Arguments: the number of sprites (50, 200, 800), upright (0) or every sprite turned (1), and
+// the output height (960: 540x960, 1920: 1080x1920). The sprites are sized in world units, so
+// at the larger size each covers four times the pixels.
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -42,6 +43,8 @@ TexturePtr MakeTexture(int n)
 }
 
 bool g_turned = false;
+int g_count = 200;
+GameObject* g_piece = nullptr;
 
 void BuildScene(Scene&)
 {
@@ -52,10 +55,11 @@ void BuildScene(Scene&)
 
     TexturePtr tex = MakeTexture(128);
     auto sprite = Sprite::Create(tex, 200);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < g_count; ++i)
     {
         GameObject* go = GameObject::Create("sprite");
-        go->transform()->SetPosition({-2.5f + (i % 10) * 0.55f, -4.5f + (i / 10) * 0.47f, 0});
+        const int col = i % 10, row = (i / 10) % 20, layer = i / 200;
+        go->transform()->SetPosition({-2.5f + col * 0.55f + layer * 0.13f, -4.5f + row * 0.47f + layer * 0.11f, 0});
         go->transform()->SetLocalEulerAngles({0, 0, g_turned ? 5.0f + i * 7.0f : 0.0f});
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = sprite;
@@ -79,7 +83,7 @@ void BuildScene(Scene&)
     for (int k = 1; k + 1 < n; ++k)
         tri.insert(tri.end(), {0, k + 1, k});
     outline.push_back(outline[0]);
-    GameObject* piece = GameObject::Create("piece");
+    GameObject* piece = g_piece = GameObject::Create("piece");
     auto mesh = Mesh::Create("SlicedSpriteMesh");
     mesh->SetVertices(v);
     mesh->SetUVs(uv);
@@ -98,16 +102,23 @@ void BuildScene(Scene&)
 void BM_HeadlessFrame(benchmark::State& state)
 {
     SetLogEcho(false);
-    g_turned = state.range(0) != 0;
-    RenderDevice::Get().OpenHeadless(540, 960);
+    g_count = static_cast<int>(state.range(0));
+    g_turned = state.range(1) != 0;
+    const int h = static_cast<int>(state.range(2));
+    RenderDevice::Get().OpenHeadless(h * 9 / 16, h);
     SceneManager::Get().Reset();
     SceneManager::Get().Register("Bench", BuildScene);
     SceneManager::Get().LoadSceneNow("Bench");
     Engine::Get().hooks() = {};
     Engine::Get().hooks().render = [] { Graphics::RenderFrame(); };
     Engine::Get().Step(1.0f / 60); // first frame: starts, texture uploads
+    int i = 0;
     for (auto _ : state)
+    {
+        // Something moves every frame, so no frame can be skipped as unchanged.
+        g_piece->transform()->SetPosition({(++i % 2) * 0.01f, 0, 0});
         Engine::Get().Step(1.0f / 60);
+    }
     state.counters["triangles"] = Graphics::lastFrameStats().triangles;
     state.counters["drawCalls"] = Graphics::lastFrameStats().drawCalls;
     Engine::Get().hooks() = {};
@@ -117,6 +128,11 @@ void BM_HeadlessFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)
+    ->ArgsProduct({{50, 200, 800}, {0, 1}, {960, 1920}})
+    ->ArgNames({"sprites", "turned", "height"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

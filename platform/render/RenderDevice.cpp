@@ -1,4 +1,5 @@
-// The render device on SDL2: a window with its renderer, or a software renderer on a surface.
+// The render device on SDL2: a window or an off-screen output with the GL ES 2 renderer, or
+// SDL's software renderer; drawing recorded per frame and sent at Present.
 #include "platform/render/RenderDevice.h"
 
 #include "platform/core/AppPause.h"
@@ -11,21 +12,108 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace eng
 {
 
+namespace
+{
+
+// One recorded drawing step. Vertices and indices live in the frame's shared arrays.
+struct Command
+{
+    enum Kind : uint8_t
+    {
+        Clear,
+        Geometry,
+        Fill,
+        Clip,
+        NoClip,
+    } kind = Clear;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color color{};
+    std::shared_ptr<const Texture> texture; // alive until the frame after next is recorded
+    uint64_t textureVersion = 0;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    SDL_FRect rect{};
+    SDL_Rect clip{};
+
+    bool SameAs(const Command& o) const
+    {
+        return kind == o.kind && blend == o.blend && std::memcmp(&color, &o.color, sizeof color) == 0 &&
+               textureVersion == o.textureVersion && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+               firstIndex == o.firstIndex && indexCount == o.indexCount &&
+               std::memcmp(&rect, &o.rect, sizeof rect) == 0 && std::memcmp(&clip, &o.clip, sizeof clip) == 0;
+    }
+};
+
+struct Frame
+{
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void Clear()
+    {
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool SameAs(const Frame& o) const
+    {
+        if (commands.size() != o.commands.size() || vertices.size() != o.vertices.size() ||
+            indices.size() != o.indices.size())
+            return false;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (!commands[i].SameAs(o.commands[i]))
+                return false;
+        static_assert(sizeof(SDL_Vertex) == 20, "vertices compare as bytes");
+        return (vertices.empty() ||
+                std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0) &&
+               (indices.empty() || std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(int)) == 0);
+    }
+};
+
+bool SoftwareAskedFor()
+{
+    const char* e = std::getenv("TOVARA_RENDERER");
+    return e && std::strcmp(e, "software") == 0;
+}
+
+// The index of the named render driver, or -1.
+int RenderDriverIndex(const char* name)
+{
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i)
+    {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 struct RenderDevice::Impl
 {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
-    std::vector<SDL_Vertex> scratch;
     std::vector<int> scratchIndices;
 
+    Frame frame, shown;     // being recorded; last sent to the output
+    size_t sent = 0;        // commands of `frame` already sent (a read-back mid-frame sends them)
+    Uint64 lastPresent = 0; // SDL_GetTicks64 of the last real present (window pacing)
+    // glFinish of the off-screen GL output, whose swap does nothing: without it the software GPU
+    // would put frames off (and keep their data) until a read-back.
+    void (*finish)() = nullptr;
+
     TouchEvents touches;
+
+    void Send(size_t from);
 };
 
 RenderDevice& RenderDevice::Get()
@@ -35,7 +123,11 @@ RenderDevice& RenderDevice::Get()
     return *device;
 }
 
-RenderDevice::RenderDevice() : m_impl(std::make_unique<Impl>()) {}
+RenderDevice::RenderDevice() : m_impl(std::make_unique<Impl>())
+{
+    if (SoftwareAskedFor())
+        m_choice = RendererChoice::Software;
+}
 
 RenderDevice::~RenderDevice() { Close(); }
 
@@ -55,6 +147,73 @@ static bool EnsureSdl(Uint32 flags)
     return true;
 }
 
+// Starts SDL's video with the given driver (null: the platform's own, or SDL_VIDEODRIVER),
+// stopping a video already running with another one. No window may be open.
+static bool EnsureVideo(const char* driver, std::string& why)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        const char* current = SDL_GetCurrentVideoDriver();
+        const bool offscreen = current && std::strcmp(current, "offscreen") == 0;
+        if (driver ? offscreen : !offscreen)
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (driver)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        why = std::string("cannot start SDL's video: ") + SDL_GetError();
+        if (driver)
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        return false;
+    }
+    return true;
+}
+
+// Textures are drawn from the renderer's own pixel layout: RGBA bytes for GL (the layout the
+// assets decode to), the output surface's layout for the software renderer.
+static Uint32 NativeFormatOf(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window)
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (std::strcmp(info.name, "software") == 0)
+    {
+        if (surface)
+            return surface->format->format;
+        const Uint32 f = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888)
+            return SDL_PIXELFORMAT_ARGB8888;
+    }
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32)
+            return SDL_PIXELFORMAT_RGBA32;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) && SDL_BITSPERPIXEL(info.texture_formats[i]) == 32)
+            return info.texture_formats[i];
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+void RenderDevice::Opened(const std::string& how)
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_impl->renderer, &info);
+    m_rendererName = info.name;
+    m_textureFormat = NativeFormatOf(m_impl->renderer, m_impl->surface, m_impl->window);
+    m_quit = false;
+    m_invalid = true;
+    m_lastSkipped = false;
+    m_framesDrawn = m_framesSkipped = 0;
+    m_impl->frame.Clear();
+    m_impl->shown.Clear();
+    m_impl->sent = 0;
+    ++m_generation;
+    Log(how + ": " + m_rendererName + " renderer, " + std::to_string(m_width) + "x" + std::to_string(m_height) +
+        " pixels");
+}
+
 bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
 {
     Close();
@@ -65,8 +224,12 @@ bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    if (!EnsureSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
+    std::string why;
+    if (!EnsureVideo(nullptr, why))
+    {
+        LogError(why);
         return false;
+    }
     m_impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_impl->window)
@@ -74,12 +237,23 @@ bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
         LogError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
-    m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_impl->renderer)
+    // Chosen by index, SDL would not batch draw calls unless asked.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const Uint32 vsync = SDL_RENDERER_PRESENTVSYNC;
+    if (m_choice == RendererChoice::Auto)
     {
-        Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-        m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (const int gles = RenderDriverIndex("opengles2"); gles >= 0)
+            m_impl->renderer = SDL_CreateRenderer(m_impl->window, gles, SDL_RENDERER_ACCELERATED | vsync);
+        if (!m_impl->renderer)
+        {
+            Log(std::string("no OpenGL ES 2 renderer (") + SDL_GetError() + "), trying another accelerated one");
+            m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        }
+        if (!m_impl->renderer)
+            Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
     }
+    if (!m_impl->renderer)
+        m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_impl->renderer)
     {
         LogError(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -89,19 +263,45 @@ bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
     }
     SDL_GetRendererOutputSize(m_impl->renderer, &m_width, &m_height);
     m_headless = false;
-    m_quit = false;
-    ++m_generation;
+    Opened("window");
     return true;
 }
 
-bool RenderDevice::OpenHeadless(int w, int h)
+bool RenderDevice::OpenHeadlessGl(int w, int h, std::string& why)
 {
-    Close();
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
-    {
-        LogError("cannot open a headless surface of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+    if (!EnsureVideo("offscreen", why))
         return false;
+    m_impl->window = SDL_CreateWindow("Tovara", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    const int gles = RenderDriverIndex("opengles2");
+    if (m_impl->window && gles >= 0)
+    {
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        m_impl->renderer = SDL_CreateRenderer(m_impl->window, gles, SDL_RENDERER_ACCELERATED);
     }
+    int ow = 0, oh = 0;
+    if (m_impl->renderer)
+        SDL_GetRendererOutputSize(m_impl->renderer, &ow, &oh);
+    if (m_impl->renderer && ow == w && oh == h)
+    {
+        m_impl->finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        return true;
+    }
+    why = !m_impl->window     ? std::string("no off-screen window: ") + SDL_GetError()
+          : gles < 0          ? std::string("SDL has no OpenGL ES 2 renderer")
+          : !m_impl->renderer ? std::string("no OpenGL ES 2 context: ") + SDL_GetError()
+                              : "the off-screen output is " + std::to_string(ow) + "x" + std::to_string(oh) +
+                                    ", not the size asked for";
+    if (m_impl->renderer)
+        SDL_DestroyRenderer(m_impl->renderer);
+    if (m_impl->window)
+        SDL_DestroyWindow(m_impl->window);
+    m_impl->renderer = nullptr;
+    m_impl->window = nullptr;
+    return false;
+}
+
+bool RenderDevice::OpenHeadlessSoftware(int w, int h)
+{
     EnsureSdl(SDL_INIT_EVENTS);
     m_impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!m_impl->surface)
@@ -117,11 +317,30 @@ bool RenderDevice::OpenHeadless(int w, int h)
         m_impl->surface = nullptr;
         return false;
     }
+    return true;
+}
+
+bool RenderDevice::OpenHeadless(int w, int h)
+{
+    Close();
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+    {
+        LogError("cannot open a headless surface of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+        return false;
+    }
+    std::string why;
+    bool gl = m_choice == RendererChoice::Auto && OpenHeadlessGl(w, h, why);
+    if (!gl)
+    {
+        if (m_choice == RendererChoice::Auto)
+            Log("headless: " + why + "; drawing with the software renderer");
+        if (!OpenHeadlessSoftware(w, h))
+            return false;
+    }
     m_width = w;
     m_height = h;
     m_headless = true;
-    m_quit = false;
-    ++m_generation;
+    Opened("headless");
     return true;
 }
 
@@ -129,6 +348,10 @@ void RenderDevice::Close()
 {
     if (!m_impl)
         return;
+    // The recorded frames hold textures; let them go before the renderer they were made on.
+    m_impl->frame.Clear();
+    m_impl->shown.Clear();
+    m_impl->sent = 0;
     if (m_impl->renderer)
         SDL_DestroyRenderer(m_impl->renderer); // frees the textures made on it
     if (m_impl->window)
@@ -139,25 +362,18 @@ void RenderDevice::Close()
     m_impl->renderer = nullptr;
     m_impl->window = nullptr;
     m_impl->surface = nullptr;
+    m_impl->finish = nullptr;
     m_impl->touches.CancelAll();
     m_width = m_height = 0;
     m_clipped = false;
     m_drawCalls = m_triangles = 0;
+    m_rendererName.clear();
+    m_textureFormat = 0;
     if (wasOpen)
         ++m_generation;
 }
 
-void RenderDevice::Clear(Color c)
-{
-    SDL_Renderer* r = m_impl->renderer;
-    if (!r)
-        return;
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, b(c.r), b(c.g), b(c.b), b(c.a));
-    // Clearing ignores the clip rectangle, as a full-frame clear should.
-    SDL_RenderClear(r);
-}
+static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 static SDL_BlendMode ToSdl(BlendMode m)
 {
@@ -173,12 +389,19 @@ static SDL_BlendMode ToSdl(BlendMode m)
     return SDL_BLENDMODE_BLEND;
 }
 
-static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+void RenderDevice::Clear(Color c)
+{
+    if (!m_impl->renderer)
+        return;
+    Command cmd;
+    cmd.kind = Command::Clear;
+    cmd.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    m_impl->frame.commands.push_back(std::move(cmd));
+}
 
 void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, const int* indices, int ni)
 {
-    SDL_Renderer* r = m_impl->renderer;
-    if (!r || !v || n < 3)
+    if (!m_impl->renderer || !v || n < 3)
         return;
     if (indices && ni < 3)
         return;
@@ -202,39 +425,51 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
                 return;
         }
     }
-    auto& sv = m_impl->scratch;
-    sv.resize(static_cast<size_t>(n));
+    Frame& f = m_impl->frame;
+    Command cmd;
+    cmd.kind = Command::Geometry;
+    cmd.blend = ToSdl(m_blend);
+    if (texture)
+    {
+        cmd.texture = texture->shared_from_this();
+        cmd.textureVersion = texture->version();
+    }
+    cmd.firstVertex = static_cast<int>(f.vertices.size());
+    cmd.vertexCount = n;
+    f.vertices.resize(f.vertices.size() + static_cast<size_t>(n));
+    SDL_Vertex* out = f.vertices.data() + cmd.firstVertex;
     // The software renderer draws a triangle pair that forms an upright rectangle as a blit,
     // cutting its position and its size to whole pixels separately, so two rectangles that meet
     // at a fractional edge leave a one-pixel gap (the seams of a nine-sliced picture). On whole
-    // pixels, edges that meet stay met.
-    const bool snap = m_headless;
+    // pixels, edges that meet stay met. GL rasterises shared edges without gaps.
+    const bool snap = IsSoftware();
     for (int i = 0; i < n; ++i)
     {
-        sv[i].position = snap ? SDL_FPoint{std::round(v[i].x), std::round(v[i].y)} : SDL_FPoint{v[i].x, v[i].y};
-        sv[i].color = {ToByte(v[i].r), ToByte(v[i].g), ToByte(v[i].b), ToByte(v[i].a)};
-        sv[i].tex_coord = {v[i].u, v[i].v};
+        out[i].position = snap ? SDL_FPoint{std::round(v[i].x), std::round(v[i].y)} : SDL_FPoint{v[i].x, v[i].y};
+        out[i].color = {ToByte(v[i].r), ToByte(v[i].g), ToByte(v[i].b), ToByte(v[i].a)};
+        out[i].tex_coord = {v[i].u, v[i].v};
     }
-    SDL_Texture* tex = texture ? static_cast<SDL_Texture*>(texture->NativeHandle()) : nullptr;
-    SDL_BlendMode blend = ToSdl(m_blend);
-    if (tex)
-        SDL_SetTextureBlendMode(tex, blend);
-    else
-        SDL_SetRenderDrawBlendMode(r, blend);
-    SDL_RenderGeometry(r, tex, sv.data(), n, indices, indices ? count : 0);
+    if (indices)
+    {
+        cmd.firstIndex = static_cast<int>(f.indices.size());
+        cmd.indexCount = count;
+        f.indices.insert(f.indices.end(), indices, indices + count);
+    }
+    f.commands.push_back(std::move(cmd));
     ++m_drawCalls;
     m_triangles += count / 3;
 }
 
 void RenderDevice::FillRect(const Rect& rect, Color c)
 {
-    SDL_Renderer* r = m_impl->renderer;
-    if (!r || rect.width <= 0 || rect.height <= 0)
+    if (!m_impl->renderer || rect.width <= 0 || rect.height <= 0)
         return;
-    SDL_SetRenderDrawBlendMode(r, ToSdl(m_blend));
-    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-    SDL_FRect fr{rect.x, rect.y, rect.width, rect.height};
-    SDL_RenderFillRectF(r, &fr);
+    Command cmd;
+    cmd.kind = Command::Fill;
+    cmd.blend = ToSdl(m_blend);
+    cmd.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    cmd.rect = {rect.x, rect.y, rect.width, rect.height};
+    m_impl->frame.commands.push_back(std::move(cmd));
     ++m_drawCalls;
     m_triangles += 2;
 }
@@ -245,34 +480,109 @@ void RenderDevice::SetClipRect(const PixelRect& rect)
     m_clipped = true;
     if (!m_impl->renderer)
         return;
-    if (m_clip.w == 0 || m_clip.h == 0)
-    {
-        // An empty clip must hide everything; SDL treats a 0x0 rectangle as "no clipping".
-        SDL_Rect off{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(m_impl->renderer, &off);
-        return;
-    }
-    SDL_Rect r{m_clip.x, m_clip.y, m_clip.w, m_clip.h};
-    SDL_RenderSetClipRect(m_impl->renderer, &r);
+    Command cmd;
+    cmd.kind = Command::Clip;
+    // An empty clip must hide everything; SDL treats a 0x0 rectangle as "no clipping".
+    cmd.clip =
+        m_clip.w == 0 || m_clip.h == 0 ? SDL_Rect{-2, -2, 1, 1} : SDL_Rect{m_clip.x, m_clip.y, m_clip.w, m_clip.h};
+    m_impl->frame.commands.push_back(std::move(cmd));
 }
 
 void RenderDevice::ClearClipRect()
 {
     m_clipped = false;
-    if (m_impl->renderer)
-        SDL_RenderSetClipRect(m_impl->renderer, nullptr);
+    if (!m_impl->renderer)
+        return;
+    Command cmd;
+    cmd.kind = Command::NoClip;
+    m_impl->frame.commands.push_back(std::move(cmd));
+}
+
+void RenderDevice::Impl::Send(size_t from)
+{
+    SDL_Renderer* r = renderer;
+    for (size_t i = from; i < frame.commands.size(); ++i)
+    {
+        const Command& c = frame.commands[i];
+        switch (c.kind)
+        {
+        case Command::Clear:
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+            // Clearing ignores the clip rectangle, as a full-frame clear should.
+            SDL_RenderClear(r);
+            break;
+        case Command::Geometry:
+        {
+            SDL_Texture* tex = c.texture ? static_cast<SDL_Texture*>(c.texture->NativeHandle()) : nullptr;
+            if (tex)
+                SDL_SetTextureBlendMode(tex, c.blend);
+            else
+                SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_RenderGeometry(r, tex, frame.vertices.data() + c.firstVertex, c.vertexCount,
+                               c.indexCount ? frame.indices.data() + c.firstIndex : nullptr, c.indexCount);
+            break;
+        }
+        case Command::Fill:
+            SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(r, &c.rect);
+            break;
+        case Command::Clip:
+            SDL_RenderSetClipRect(r, &c.clip);
+            break;
+        case Command::NoClip:
+            SDL_RenderSetClipRect(r, nullptr);
+            break;
+        }
+    }
+    sent = frame.commands.size();
+}
+
+void RenderDevice::PaceSkippedFrame()
+{
+    // A window's present waits for the display; a frame that is not presented waits as long.
+    if (m_headless || !m_impl->window)
+        return;
+    SDL_DisplayMode mode{};
+    const int hz =
+        SDL_GetWindowDisplayMode(m_impl->window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const Uint64 due = m_impl->lastPresent + static_cast<Uint64>(1000 / hz), now = SDL_GetTicks64();
+    if (due > now)
+        SDL_Delay(static_cast<Uint32>(due - now));
+    m_impl->lastPresent = SDL_GetTicks64();
 }
 
 void RenderDevice::Present()
 {
-    if (!m_impl->renderer)
+    Impl& d = *m_impl;
+    if (!d.renderer)
         return;
-    if (!m_pendingScreenshot.empty())
+    const bool unchanged = d.sent == 0 && !m_invalid && m_pendingScreenshot.empty() && d.frame.SameAs(d.shown);
+    if (unchanged)
     {
-        SaveScreenshot(m_pendingScreenshot);
-        m_pendingScreenshot.clear();
+        ++m_framesSkipped;
+        PaceSkippedFrame();
     }
-    SDL_RenderPresent(m_impl->renderer);
+    else
+    {
+        d.Send(d.sent);
+        if (!m_pendingScreenshot.empty())
+        {
+            SaveScreenshot(m_pendingScreenshot);
+            m_pendingScreenshot.clear();
+        }
+        SDL_RenderPresent(d.renderer);
+        if (d.finish)
+            d.finish();
+        d.lastPresent = SDL_GetTicks64();
+        ++m_framesDrawn;
+        m_invalid = false;
+    }
+    m_lastSkipped = unchanged;
+    std::swap(d.frame, d.shown);
+    d.frame.Clear();
+    d.sent = 0;
     m_drawCalls = 0;
     m_triangles = 0;
 }
@@ -284,6 +594,7 @@ Image RenderDevice::ReadPixels() const
     SDL_Renderer* r = m_impl->renderer;
     if (!r || m_width <= 0 || m_height <= 0)
         return {};
+    m_impl->Send(m_impl->sent);
     Image img(m_width, m_height);
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), m_width * 4) != 0)
     {
@@ -348,6 +659,12 @@ void RenderDevice::PollEvents()
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && d.renderer && d.window)
             {
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
+                m_invalid = true;
+            }
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED)
+            {
+                m_invalid = true; // the window's picture was lost or damaged
             }
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             {

@@ -3,8 +3,15 @@
 //
 // Drawing is in pixels with the origin at the TOP-LEFT of the output (the renderer's own
 // convention). Touches handed to the input layer are converted to pixels from the bottom-left.
-// Headless mode draws with the software renderer into a surface through the same calls, so a
-// screenshot shows exactly what a player sees.
+//
+// Both a window and a headless run draw with the OpenGL ES 2 renderer: headless through SDL's
+// off-screen video driver and EGL, which on a machine without a GPU runs on Mesa's software GPU
+// (llvmpipe), so a screenshot shows exactly what a player sees. When no GL context can be made
+// (or TOVARA_RENDERER=software asks for it) SDL's software renderer draws instead, into a
+// window or an off-screen surface, and the log says so.
+//
+// A frame's drawing is recorded and sent to the renderer at Present. A frame that records
+// exactly what the last presented one did is not drawn again: the output still shows it.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -42,16 +49,28 @@ struct PixelRect
     constexpr bool operator==(const PixelRect&) const = default;
 };
 
+enum class RendererChoice
+{
+    Auto,     // OpenGL ES 2 when a context can be made, else software
+    Software, // always SDL's software renderer
+};
+
 class RenderDevice
 {
   public:
     static RenderDevice& Get();
 
-    // A resizable, high-DPI aware window with an accelerated vsync renderer (software when no
-    // accelerated one is available). w and h are the window size in screen points. False and a
-    // log line when it cannot be opened. Closes whatever was open.
+    // Which renderer the next Open* makes. Starts as Software when the environment has
+    // TOVARA_RENDERER=software, else Auto.
+    void SetRendererChoice(RendererChoice c) { m_choice = c; }
+    RendererChoice rendererChoice() const { return m_choice; }
+
+    // A resizable, high-DPI aware window with a vsync GL ES 2 renderer (another accelerated
+    // one, then software, when that cannot be made). w and h are the window size in screen
+    // points. False and a log line when it cannot be opened. Closes whatever was open.
     bool OpenWindow(const std::string& title, int w, int h);
-    // An off-screen RGBA surface of w x h pixels with the software renderer.
+    // An off-screen output of w x h pixels: a hidden off-screen window with the GL ES 2
+    // renderer, or a surface with the software renderer.
     bool OpenHeadless(int w, int h);
     void Close();
 
@@ -62,6 +81,9 @@ class RenderDevice
     int height() const { return m_height; }
     // Bumped every time a device is opened; textures re-upload when it changes.
     uint64_t generation() const { return m_generation; }
+    // The renderer drawing now: "opengles2", "software", ... (empty when closed).
+    const std::string& rendererName() const { return m_rendererName; }
+    bool IsSoftware() const { return m_rendererName == "software"; }
 
     // --- drawing -------------------------------------------------------------------------
     void Clear(Color c);
@@ -77,13 +99,23 @@ class RenderDevice
     void ClearClipRect();
     bool hasClipRect() const { return m_clipped; }
     PixelRect clipRect() const { return m_clip; }
+    // Sends the frame's drawing to the renderer and shows it, unless it is the same as the
+    // frame shown last (then the output keeps that one).
     void Present();
     // Draw calls and triangles since the last Present (for benchmarks and debugging).
     int drawCalls() const { return m_drawCalls; }
     int triangles() const { return m_triangles; }
+    // Whether the last Present found nothing changed and drew nothing; how many frames were
+    // drawn and how many skipped since the device opened.
+    bool lastFrameSkipped() const { return m_lastSkipped; }
+    long framesDrawn() const { return m_framesDrawn; }
+    long framesSkipped() const { return m_framesSkipped; }
+    // The next Present draws even an unchanged frame (the output was lost or damaged).
+    void Invalidate() { m_invalid = true; }
 
     // --- read-back -----------------------------------------------------------------------
-    // The current output as RGBA (empty image when nothing is open).
+    // The current output as RGBA (empty image when nothing is open). Drawing recorded since the
+    // last Present is sent to the renderer first.
     Image ReadPixels() const;
     // Writes the current output as a PNG. Headless this works at any time; in a window the
     // frame is only there between drawing and Present, so use QueueScreenshot there.
@@ -101,15 +133,27 @@ class RenderDevice
     // the last call.
     bool ConsumeBackPressed();
 
-    // For platform/render only: the SDL_Renderer* of the open device, or null.
+    // For platform/render only: the SDL_Renderer* of the open device, or null, and the pixel
+    // format (an SDL_PixelFormatEnum) its textures are drawn from without conversion.
     void* NativeRenderer() const;
+    uint32_t NativeTextureFormat() const { return m_textureFormat; }
 
     ~RenderDevice();
 
   private:
     RenderDevice();
+    bool OpenHeadlessGl(int w, int h, std::string& why);
+    bool OpenHeadlessSoftware(int w, int h);
+    void Opened(const std::string& how);
+    void PaceSkippedFrame();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    RendererChoice m_choice = RendererChoice::Auto;
+    std::string m_rendererName;
+    uint32_t m_textureFormat = 0;
+    bool m_lastSkipped = false;
+    bool m_invalid = true;
+    long m_framesDrawn = 0, m_framesSkipped = 0;
     bool m_headless = false;
     bool m_quit = false;
     bool m_backPressed = false;

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -24,6 +25,16 @@ std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache()
 }
 
 bool SizeOk(int w, int h) { return w > 0 && h > 0 && w <= 16384 && h <= 16384; }
+
+size_t g_liveBytes = 0, g_peakBytes = 0;
+uint64_t g_nextVersion = 1;
+
+void Account(int oldW, int oldH, int w, int h)
+{
+    g_liveBytes -= static_cast<size_t>(oldW) * oldH * 4;
+    g_liveBytes += static_cast<size_t>(w) * h * 4;
+    g_peakBytes = std::max(g_peakBytes, g_liveBytes);
+}
 
 } // namespace
 
@@ -85,7 +96,15 @@ const std::shared_ptr<Texture>& Texture::White()
     return *white;
 }
 
-Texture::~Texture() { ReleaseNative(); }
+size_t Texture::LiveBytes() { return g_liveBytes; }
+
+size_t Texture::PeakBytes() { return g_peakBytes; }
+
+Texture::~Texture()
+{
+    Account(m_w, m_h, 0, 0);
+    ReleaseNative();
+}
 
 void Texture::ReleaseNative() const
 {
@@ -98,6 +117,8 @@ void Texture::ReleaseNative() const
 
 void Texture::SetFilterMode(FilterMode f)
 {
+    if (f != m_filter)
+        m_version = g_nextVersion++;
     m_filter = f;
     if (m_native && RenderDevice::Get().generation() == m_deviceGeneration)
         SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(m_native),
@@ -112,14 +133,43 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         return false;
     }
     m_pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    m_version = g_nextVersion++;
     const bool small = w < 4 || h < 4;
     if (w != m_w || h != m_h || small)
         ReleaseNative(); // uploaded again on next use
+    Account(m_w, m_h, w, h);
     m_w = w;
     m_h = h;
-    if (m_native && RenderDevice::Get().generation() == m_deviceGeneration)
-        SDL_UpdateTexture(static_cast<SDL_Texture*>(m_native), nullptr, m_pixels.data(), m_w * 4);
+    if (m_native && RenderDevice::Get().generation() == m_deviceGeneration && !Upload(m_native))
+        ReleaseNative();
     return true;
+}
+
+// Copies the pixels into the renderer's texture, converting them to its format when that is
+// not RGBA. Small textures go up with every pixel repeated (see NativeHandle).
+bool Texture::Upload(void* native) const
+{
+    auto* t = static_cast<SDL_Texture*>(native);
+    Uint32 format = 0;
+    int uw = 0, uh = 0;
+    SDL_QueryTexture(t, &format, nullptr, &uw, &uh);
+    const int kx = uw / m_w, ky = uh / m_h;
+    const uint8_t* src = m_pixels.data();
+    std::vector<uint8_t> big;
+    if (kx != 1 || ky != 1)
+    {
+        big.resize(static_cast<size_t>(uw) * uh * 4);
+        for (int y = 0; y < uh; ++y)
+            for (int x = 0; x < uw; ++x)
+                std::memcpy(&big[(static_cast<size_t>(y) * uw + x) * 4],
+                            &m_pixels[(static_cast<size_t>(y / ky) * m_w + x / kx) * 4], 4);
+        src = big.data();
+    }
+    if (format == SDL_PIXELFORMAT_RGBA32)
+        return SDL_UpdateTexture(t, nullptr, src, uw * 4) == 0;
+    std::vector<uint8_t> converted(static_cast<size_t>(uw) * uh * 4);
+    return SDL_ConvertPixels(uw, uh, SDL_PIXELFORMAT_RGBA32, src, uw * 4, format, converted.data(), uw * 4) == 0 &&
+           SDL_UpdateTexture(t, nullptr, converted.data(), uw * 4) == 0;
 }
 
 void* Texture::NativeHandle() const
@@ -133,26 +183,20 @@ void* Texture::NativeHandle() const
     auto* renderer = static_cast<SDL_Renderer*>(dev.NativeRenderer());
     // The software rasteriser samples textures only one or two pixels across wrongly; such a
     // texture is uploaded with every pixel repeated, which looks the same under normalised UVs.
-    const int kx = m_w < 4 ? (4 + m_w - 1) / m_w : 1, ky = m_h < 4 ? (4 + m_h - 1) / m_h : 1;
-    const int uw = m_w * kx, uh = m_h * ky;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, uw, uh);
+    const bool repeat = dev.IsSoftware();
+    const int kx = repeat && m_w < 4 ? (4 + m_w - 1) / m_w : 1, ky = repeat && m_h < 4 ? (4 + m_h - 1) / m_h : 1;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, dev.NativeTextureFormat(), SDL_TEXTUREACCESS_STATIC, m_w * kx, m_h * ky);
     if (!t)
     {
         LogError("cannot upload texture '" + m_name + "': " + SDL_GetError());
         return nullptr;
     }
-    if (kx == 1 && ky == 1)
+    if (!Upload(t))
     {
-        SDL_UpdateTexture(t, nullptr, m_pixels.data(), m_w * 4);
-    }
-    else
-    {
-        std::vector<uint8_t> big(static_cast<size_t>(uw) * uh * 4);
-        for (int y = 0; y < uh; ++y)
-            for (int x = 0; x < uw; ++x)
-                std::memcpy(&big[(static_cast<size_t>(y) * uw + x) * 4],
-                            &m_pixels[(static_cast<size_t>(y / ky) * m_w + x / kx) * 4], 4);
-        SDL_UpdateTexture(t, nullptr, big.data(), uw * 4);
+        LogError("cannot upload texture '" + m_name + "': " + SDL_GetError());
+        SDL_DestroyTexture(t);
+        return nullptr;
     }
     SDL_SetTextureScaleMode(t, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     m_native = t;

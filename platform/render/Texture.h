@@ -19,7 +19,7 @@ enum class FilterMode
     Bilinear,
 };
 
-class Texture
+class Texture : public std::enable_shared_from_this<Texture>
 {
   public:
     // Pixels are RGBA, four bytes each, top row first. Null (and a log line) for bad sizes.
@@ -32,6 +32,10 @@ class Texture
     static void ClearCache();
     // A plain white 1x1 texture, for untextured drawing through the textured path.
     static const std::shared_ptr<Texture>& White();
+    // Bytes of decoded pixels (four a pixel) of every texture alive now, and the most there
+    // ever were at once: what the textures need wherever they are held.
+    static size_t LiveBytes();
+    static size_t PeakBytes();
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -50,13 +54,17 @@ class Texture
     // RGBA, top row first.
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
 
-    // The renderer's handle (an SDL_Texture*) for the current device, uploaded on demand;
-    // null when no device is open. For platform/render only.
+    // Changes whenever the pixels or the filter change; never the same for two textures.
+    uint64_t version() const { return m_version; }
+
+    // The renderer's handle (an SDL_Texture*) for the current device, uploaded on demand in the
+    // renderer's own pixel format; null when no device is open. For platform/render only.
     void* NativeHandle() const;
 
   private:
     Texture() = default;
     void ReleaseNative() const;
+    bool Upload(void* native) const;
 
     int m_w = 0, m_h = 0;
     std::string m_name, m_path;
@@ -64,6 +72,7 @@ class Texture
     FilterMode m_filter = FilterMode::Bilinear;
     mutable void* m_native = nullptr;
     mutable uint64_t m_deviceGeneration = 0;
+    uint64_t m_version = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -262,6 +262,63 @@ TEST_F(DrawTest, TexturesUploadAgainAfterTheDeviceIsReopened)
     EXPECT_EQ(tex->NativeHandle(), nullptr);
 }
 
+// Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
+// sprite, new pixels in a texture or a read-back mid-frame make the frame draw.
+struct UnchangedFrames : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
+{
+    void SetUp() override
+    {
+        RenderDevice::Get().SetRendererChoice(GetParam());
+        HeadlessScene::SetUp();
+    }
+    void TearDown() override
+    {
+        HeadlessScene::TearDown();
+        RenderDevice::Get().SetRendererChoice(RendererChoice::Auto);
+    }
+};
+
+TEST_P(UnchangedFrames, AreSkippedAndStillShown)
+{
+    auto& dev = RenderDevice::Get();
+    auto tex = SolidTexture(96, 96, {255, 0, 0, 255});
+    SpriteRenderer* s = AddSprite("red", tex, {0, 0, 0}, 96);
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kRed);
+    Engine::Get().Step(1.0f / 60);
+    EXPECT_TRUE(dev.lastFrameSkipped());
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 480), kRed) << "the skipped frame still shows";
+
+    s->transform()->SetPosition({2, 0, 0});
+    Engine::Get().Step(1.0f / 60);
+    EXPECT_FALSE(dev.lastFrameSkipped());
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 480), kBlue);
+
+    std::vector<uint8_t> green(96 * 96 * 4);
+    for (size_t i = 0; i < green.size(); i += 4)
+        green[i + 1] = green[i + 3] = 255;
+    ASSERT_TRUE(tex->SetPixels(96, 96, green.data()));
+    s->transform()->SetPosition({0, 0, 0});
+    Engine::Get().Step(1.0f / 60);
+    Engine::Get().Step(1.0f / 60);
+    EXPECT_TRUE(dev.lastFrameSkipped());
+    ASSERT_TRUE(tex->SetPixels(96, 96, green.data())); // the same pixels again still count as new
+    Engine::Get().Step(1.0f / 60);
+    EXPECT_FALSE(dev.lastFrameSkipped());
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 480), kGreen);
+
+    // A read-back in the middle of a frame sends what is recorded; the frame then draws on.
+    dev.Clear(Color::Black());
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 480), kBlack);
+    dev.FillRect({0, 0, 540, 960}, Color::White());
+    dev.Present();
+    EXPECT_FALSE(dev.lastFrameSkipped());
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 480), kWhite);
+    EXPECT_GE(dev.framesSkipped(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, UnchangedFrames, ::testing::Values(RendererChoice::Auto, RendererChoice::Software),
+                         [](const auto& info) { return info.param == RendererChoice::Auto ? "gl" : "software"; });
+
 TEST(TextureLoad, MissingFilesAndBadSizesGiveNull)
 {
     SetLogEcho(false);

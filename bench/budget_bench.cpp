@@ -1,0 +1,604 @@
+// Every budget the game keeps, from one run:
+//   frames   real play, headless, six levels each cut through its perfect points, at 540x960
+//            and 1080x1920: p50 and p99 of all frames, of idle frames (the object waiting for
+//            the swipe) and of the frames of a cut and its count-up;
+//   memory   peak resident memory of each of those runs against the decoded textures;
+//   save     a save of a full record (serialise, encipher, atomic replace) against a bare
+//            write + fsync + rename + folder fsync of the same bytes, side by side;
+//   cut      the game's whole cut work (split, both areas, both piece meshes) against
+//            Boost.Geometry and Clipper computing both pieces, for convex, star and comb
+//            outlines of 16 to 1024 points, over many lines each.
+// Each play runs in its own process, so its peak memory is its own.
+//
+// bench/budget_bench [frames] [save] [cut]   (no argument: all three)
+// Environment: LP_NUM_THREADS caps the software GPU's threads as for any run of the game.
+#include "app/Harness.h"
+#include "gameplay/PieceMesh.h"
+#include "gameplay/SliceGeometry.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateReport.h"
+#include "platform/input/Input.h"
+#include "platform/io/FileSystem.h"
+#include "platform/render/Texture.h"
+#include "progress/QVSaver.h"
+#include "progress/SaveData.h"
+
+#include <boost/geometry.hpp>
+#include <nlohmann/json.hpp>
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using eng::Vector2;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * v.size())) - 1);
+    return v[i];
+}
+
+double Median(std::vector<double> v) { return Percentile(std::move(v), 50); }
+
+std::filesystem::path TempDir(const char* what)
+{
+    std::string templ = (std::filesystem::temp_directory_path() / (std::string("tovara-") + what + "-XXXXXX")).string();
+    if (!::mkdtemp(templ.data()))
+    {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return templ;
+}
+
+// A field of /proc/self/status in bytes: "VmHWM" (peak resident memory, shared library code
+// included) or "RssAnon" (the process's own memory now).
+size_t StatusBytes(const char* field)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0)
+            return static_cast<size_t>(std::atoll(line.c_str() + key.size())) * 1024;
+    return 0;
+}
+
+double MiB(size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// --- frames and memory ---------------------------------------------------------------------
+
+struct PlayResult
+{
+    std::vector<double> all, idle, cut;
+    int levelsCut = 0, wins = 0;
+    size_t peakAnon = 0;
+};
+
+void PlayLevels(int w, int h, int levels, PlayResult& out)
+{
+    const auto dir = TempDir("budget-play");
+    Harness game;
+    std::string error;
+    if (!game.Start({.headless = true, .width = w, .height = h, .dataDir = dir.string()}, error))
+    {
+        std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
+        std::exit(1);
+    }
+    enum Kind
+    {
+        Other,
+        Idle,
+        Cut
+    };
+    auto frame = [&](Kind k)
+    {
+        const auto t0 = Clock::now();
+        game.Frame();
+        const double ms = Ms(Clock::now() - t0);
+        out.all.push_back(ms);
+        if (out.all.size() % 8 == 0)
+            out.peakAnon = std::max(out.peakAnon, StatusBytes("RssAnon"));
+        if (k == Idle)
+            out.idle.push_back(ms);
+        else if (k == Cut)
+            out.cut.push_back(ms);
+    };
+    auto state = [] { return eng::StateReport::Get().Build(); };
+    auto runUntil = [&](Kind k, float seconds, auto done)
+    {
+        for (long i = 0, n = game.FramesFor(seconds); i < n; ++i)
+        {
+            frame(k);
+            if (done(state()))
+                return true;
+        }
+        return false;
+    };
+    auto point = [](const json& p) { return Vector2{p[0].get<float>(), p[1].get<float>()}; };
+
+    for (int level = 0; level < levels; ++level)
+    {
+        // The object arrives (and on the first level the tutorial holds input for 3 s).
+        const bool ready = runUntil(
+            Other, 10,
+            [&](const json& s) { return s["level"].is_object() && s["object"].is_object() && s["cut"].is_null(); });
+        if (!ready)
+        {
+            std::fprintf(stderr, "round %d: no object to cut: %s\n", level, state().dump().c_str());
+            break;
+        }
+        // A tutorial holds input for 3 s; otherwise the player takes a moment to aim.
+        const json before = state();
+        const bool tutorial = before["tutorial"].is_number() && before["tutorial"].get<int>() != 0;
+        for (long i = 0, n = game.FramesFor(tutorial ? 3.5f : 1.5f); i < n; ++i)
+            frame(Idle);
+        const json s = state();
+        Vector2 a, b;
+        if (s["object"]["perfect"].is_array())
+            a = point(s["object"]["perfect"][0]), b = point(s["object"]["perfect"][1]);
+        else
+        {
+            // Straight down through the middle of the outline's bounds.
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (const auto& p : s["object"]["outline"])
+            {
+                x0 = std::min(x0, p[0].get<float>()), x1 = std::max(x1, p[0].get<float>());
+                y0 = std::min(y0, p[1].get<float>()), y1 = std::max(y1, p[1].get<float>());
+            }
+            a = {(x0 + x1) / 2, y1}, b = {(x0 + x1) / 2, y0};
+        }
+        const Vector2 d = (b - a).Normalized();
+        a = a - d, b = b + d;
+        // The swipe, by hand so its frames are timed as cut frames.
+        eng::Input::InjectTouch(0, eng::TouchPhase::Began, game.WorldToScreen(a));
+        frame(Cut);
+        const long steps = game.FramesFor(0.25f);
+        for (long i = 1; i <= steps; ++i)
+        {
+            eng::Input::InjectTouch(0, eng::TouchPhase::Moved,
+                                    game.WorldToScreen(a + (b - a) * (float(i) / float(steps))));
+            frame(Cut);
+        }
+        eng::Input::InjectTouch(0, eng::TouchPhase::Ended, game.WorldToScreen(b));
+        frame(Cut);
+        if (!runUntil(Cut, 6,
+                      [](const json& st) { return st["cut"].is_object() && st["cut"]["finished"].get<bool>(); }))
+        {
+            std::fprintf(stderr, "round %d: the cut did not finish: %s\n", level, state().dump().c_str());
+            break;
+        }
+        ++out.levelsCut;
+        out.wins += state()["cut"]["win"].get<bool>() ? 1 : 0;
+        // The verdict, the stars and the way to the next level (or the same one again after a
+        // loss).
+        runUntil(Other, 10, [&](const json& st) { return st["cut"].is_null(); });
+    }
+    game.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void FramesAndMemory()
+{
+    std::printf("== frames (real play, headless, %d levels, LP_NUM_THREADS=%s) ==\n", 6,
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "unset");
+    std::printf("%-10s %8s %8s %8s %8s %8s %8s %7s | %8s %8s %8s %8s\n", "size", "all p50", "all p99", "idle p50",
+                "idle p99", "cut p50", "cut p99", "frames", "tex MiB", "peak RSS", "peak own", "own-tex");
+    std::fflush(stdout);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            eng::SetLogEcho(false);
+            PlayResult r;
+            PlayLevels(w, h, 6, r);
+            const size_t peak = StatusBytes("VmHWM"), tex = eng::Texture::PeakBytes();
+            std::printf("%4dx%-5d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7zu | %8.1f %8.1f %8.1f %8.1f  won %d%s\n", w, h,
+                        Percentile(r.all, 50), Percentile(r.all, 99), Percentile(r.idle, 50), Percentile(r.idle, 99),
+                        Percentile(r.cut, 50), Percentile(r.cut, 99), r.all.size(), MiB(tex), MiB(peak),
+                        MiB(r.peakAnon), MiB(r.peakAnon) - MiB(tex), r.wins,
+                        r.levelsCut == 6 ? "" : "  (not every level was cut!)");
+            std::fflush(stdout);
+            ::_exit(r.levelsCut == 6 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::printf("%4dx%-5d the play did not finish\n", w, h);
+    }
+    std::printf("(tex: decoded textures at their most; peak RSS counts shared library code, the software\n"
+                " GPU's compiler among it; own: the process's own memory at its most, sampled; budget:\n"
+                " textures + 64 MiB)\n\n");
+}
+
+// --- saves ---------------------------------------------------------------------------------
+
+SaveData FullRecord()
+{
+    SaveData d;
+    for (int i = 0; i < 128; ++i)
+        d.m_levelSaveData.push_back(LevelSaveData{i, 1 + i % 3, 45.0f + static_cast<float>(i % 50) * 0.1f, false});
+    const int sizes[] = {8, 8, 9};
+    for (int g = 0; g < 3; ++g)
+    {
+        GroupSaveData group{{}, g};
+        for (int i = 0; i < sizes[g]; ++i)
+            group.m_list.push_back(LevelSaveData{i, 2, 48.5f, false});
+        d.m_challengeSaveData.push_back(group);
+    }
+    d.m_bestFireModeScore = 57;
+    d.m_currentLevel = 127;
+    d.m_freeHint = 3;
+    d.m_tutOneHandShown = d.m_tutTwoHandShown = true;
+    return d;
+}
+
+// The least any atomic replace can do: write a temporary file, flush it, rename it over the
+// old one and flush the folder.
+bool BareWrite(const std::filesystem::path& dir, const std::string& bytes)
+{
+    const std::string tmp = (dir / "bare.tmp").string(), dst = (dir / "bare").string();
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), dst.c_str()) == 0;
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dfd >= 0 && ::fsync(dfd) == 0;
+    if (dfd >= 0)
+        ::close(dfd);
+    return ok;
+}
+
+void Saves()
+{
+    std::printf("== save (a full record: 128 levels, three special blocks) ==\n");
+    const auto dir = TempDir("budget-save");
+    eng::SetDataDir(dir.string());
+    eng::SetLogEcho(false);
+    SaveData record = FullRecord();
+    auto isRecord = [](const std::string& j) { return SaveData::FromJson(j).has_value(); };
+    if (!QV::QVSaver::Save(record.ToJson(), {}, isRecord))
+    {
+        std::printf("the first save failed\n");
+        return;
+    }
+    std::string bytes;
+    eng::ReadText(QV::QVSaver::FilePath(), bytes);
+    std::vector<double> save, bare;
+    constexpr int kRounds = 200;
+    for (int i = 0; i < kRounds; ++i)
+    {
+        // Side by side, alternating, so both see the same disk.
+        record.m_freeHint = i % 7;
+        auto t0 = Clock::now();
+        const bool ok = static_cast<bool>(QV::QVSaver::Save(record.ToJson(), {}, isRecord));
+        save.push_back(Ms(Clock::now() - t0));
+        t0 = Clock::now();
+        const bool bareOk = BareWrite(dir, bytes);
+        bare.push_back(Ms(Clock::now() - t0));
+        if (!ok || !bareOk)
+        {
+            std::printf("a write failed\n");
+            return;
+        }
+    }
+    const double s = Median(save), b = Median(bare);
+    std::printf("file %zu bytes; median of %d: save %.3f ms, bare write %.3f ms, ratio %.2f (budget 1.5)\n\n",
+                bytes.size(), kRounds, s, b, s / b);
+    eng::SetDataDir("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// --- the cut -------------------------------------------------------------------------------
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, true>; // counter-clockwise, closed
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+enum Family
+{
+    Convex,
+    Star,
+    Comb
+};
+const char* kFamilyNames[] = {"convex", "star", "comb"};
+
+// A jittered ellipse; counter-clockwise.
+std::vector<Vector2> ConvexShape(int n, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> turn(0.0f, 0.5f);
+    std::vector<float> angles;
+    for (int i = 0; i < n; ++i)
+        angles.push_back((i + turn(rng)) * 2 * eng::kPi / n);
+    std::vector<Vector2> p;
+    for (float a : angles)
+        p.push_back({1.2f * std::cos(a), 0.9f * std::sin(a)});
+    return p;
+}
+
+// Alternating long and short spikes, slightly jittered; counter-clockwise.
+std::vector<Vector2> StarShape(int n, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> jitter(0.9f, 1.0f), turn(0.0f, 0.3f);
+    std::vector<Vector2> p;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = (i + turn(rng)) * 2 * eng::kPi / n;
+        const float r = (i % 2 == 0 ? 1.0f : 0.45f) * jitter(rng);
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+// n / 4 teeth of random heights on a base; counter-clockwise, n points.
+std::vector<Vector2> CombShape(int n, std::mt19937& rng)
+{
+    const int teeth = n / 4;
+    std::uniform_real_distribution<float> height(0.5f, 1.5f);
+    const float w = 2.0f / (2 * teeth - 1);
+    std::vector<Vector2> p = {{-1, 0}, {1, 0}};
+    for (int i = teeth - 1; i >= 0; --i)
+    {
+        const float hgt = 0.3f + height(rng);
+        p.push_back({-1 + w * (2 * i + 1), hgt});
+        p.push_back({-1 + w * 2 * i, hgt});
+        if (i > 0)
+        {
+            p.push_back({-1 + w * 2 * i, 0.3f});
+            p.push_back({-1 + w * (2 * i - 1), 0.3f});
+        }
+    }
+    return p;
+}
+
+struct Line
+{
+    Vector2 s, e;
+};
+
+struct CutCase
+{
+    std::vector<Vector2> outline;
+    TriangleList triangles; // made with the object, ahead of play, as the game does
+    std::vector<Line> lines;
+    Vector2 lo, hi; // bounds
+};
+
+CutCase MakeCase(Family f, int n)
+{
+    std::mt19937 rng(1000u * static_cast<unsigned>(f) + static_cast<unsigned>(n));
+    CutCase c;
+    c.outline = f == Convex ? ConvexShape(n, rng) : f == Star ? StarShape(n, rng) : CombShape(n, rng);
+    c.triangles = TrianglesOf(c.outline);
+    c.lo = c.hi = c.outline[0];
+    for (Vector2 p : c.outline)
+        c.lo = {std::min(c.lo.x, p.x), std::min(c.lo.y, p.y)}, c.hi = {std::max(c.hi.x, p.x), std::max(c.hi.y, p.y)};
+    // Lines through a point inside the bounds' middle half at any angle, long enough to start
+    // and end outside; only those that leave two acceptable pieces count (as a player's cut).
+    std::uniform_real_distribution<float> u(0.25f, 0.75f), ang(0.0f, eng::kPi);
+    const float reach = (c.hi - c.lo).Magnitude();
+    for (int attempt = 0; attempt < 4000 && c.lines.size() < 64; ++attempt)
+    {
+        const Vector2 m{c.lo.x + (c.hi.x - c.lo.x) * u(rng), c.lo.y + (c.hi.y - c.lo.y) * u(rng)};
+        const float a = ang(rng);
+        const Vector2 d{std::cos(a) * reach, std::sin(a) * reach};
+        const SliceSplit s = SliceGeometry::SplitOutline(c.outline, m - d, m + d);
+        if (SliceGeometry::AreVerticesAcceptable(s.a, false) && SliceGeometry::AreVerticesAcceptable(s.b, false))
+            c.lines.push_back({m - d, m + d});
+    }
+    return c;
+}
+
+// The game's whole cut of one outline: what the slicer computes before it makes the objects.
+double OursCut(const CutCase& c, const Line& l)
+{
+    SliceSplit split = SliceGeometry::SplitOutline(c.outline, l.s, l.e);
+    if (!SliceGeometry::AreVerticesAcceptable(split.a, false) || !SliceGeometry::AreVerticesAcceptable(split.b, false))
+        return -1;
+    const float parentArea = std::fabs(SliceGeometry::Area(c.outline));
+    const float a = SliceGeometry::GetArea(split.a), b = SliceGeometry::GetArea(split.b);
+    const TriangleList left = ClipTriangles(c.triangles, l.s, l.e, true);
+    const TriangleList right = ClipTriangles(c.triangles, l.s, l.e, false);
+    const PieceMesh ma = BuildPieceMeshFromTriangles(left, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);
+    const PieceMesh mb = BuildPieceMeshFromTriangles(right, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);
+    // The meshes are part of the answer: a cut that made none would not count.
+    if (ma.triangles.empty() || mb.triangles.empty() || parentArea <= 0)
+        return -1;
+    return a / (a + b);
+}
+
+// The two half-planes of a line, as quads reaching just past the object's bounds.
+std::pair<std::vector<BPoint>, std::vector<BPoint>> HalfPlanes(const CutCase& c, const Line& l)
+{
+    const double big = 1.01 * std::hypot(double(c.hi.x) - c.lo.x, double(c.hi.y) - c.lo.y);
+    const double mx = (c.lo.x + c.hi.x) / 2.0, my = (c.lo.y + c.hi.y) / 2.0;
+    double ux = l.e.x - l.s.x, uy = l.e.y - l.s.y;
+    const double len = std::hypot(ux, uy);
+    ux /= len, uy /= len;
+    // The foot of the bounds' centre on the line: the quads are centred there.
+    const double t = (mx - l.s.x) * ux + (my - l.s.y) * uy;
+    const double fx = l.s.x + ux * t, fy = l.s.y + uy * t;
+    const double lx = -uy * big, ly = ux * big;
+    const BPoint p0{fx - ux * big, fy - uy * big}, p1{fx + ux * big, fy + uy * big};
+    std::vector<BPoint> left = {p0, p1, {p1.x() + lx, p1.y() + ly}, {p0.x() + lx, p0.y() + ly}};
+    std::vector<BPoint> right = {p0, {p0.x() - lx, p0.y() - ly}, {p1.x() - lx, p1.y() - ly}, p1};
+    return {left, right};
+}
+
+BPolygon ToBoost(const std::vector<BPoint>& ring)
+{
+    BPolygon p;
+    bg::assign_points(p, ring);
+    bg::append(p.outer(), ring.front());
+    return p;
+}
+
+std::vector<BPoint> Ring(const std::vector<Vector2>& outline)
+{
+    std::vector<BPoint> r;
+    for (Vector2 v : outline)
+        r.push_back({v.x, v.y});
+    return r;
+}
+
+double BoostCut(const BPolygon& outline, const CutCase& c, const Line& l)
+{
+    const auto [left, right] = HalfPlanes(c, l);
+    BMulti a, b;
+    bg::intersection(outline, ToBoost(left), a);
+    bg::intersection(outline, ToBoost(right), b);
+    return bg::area(a) / (bg::area(a) + bg::area(b));
+}
+
+constexpr double kClipperScale = 1 << 20;
+
+ClipperLib::Path ToClipper(const std::vector<BPoint>& ring)
+{
+    ClipperLib::Path p;
+    p.reserve(ring.size());
+    for (const BPoint& v : ring)
+        p.emplace_back(static_cast<ClipperLib::cInt>(std::llround(v.x() * kClipperScale)),
+                       static_cast<ClipperLib::cInt>(std::llround(v.y() * kClipperScale)));
+    return p;
+}
+
+double ClipperPiece(const ClipperLib::Path& subject, const ClipperLib::Path& halfPlane)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(subject, ClipperLib::ptSubject, true);
+    clipper.AddPath(halfPlane, ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    clipper.Execute(ClipperLib::ctIntersection, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    double area = 0;
+    for (const ClipperLib::Path& p : out)
+        area += ClipperLib::Area(p);
+    return area;
+}
+
+double ClipperCut(const ClipperLib::Path& subject, const CutCase& c, const Line& l)
+{
+    const auto [left, right] = HalfPlanes(c, l);
+    const double a = ClipperPiece(subject, ToClipper(left)), b = ClipperPiece(subject, ToClipper(right));
+    return a / (a + b);
+}
+
+// Microseconds a cut, over every line of the case, best of several passes.
+template <typename F> double TimePerCut(const CutCase& c, F&& cut)
+{
+    volatile double sink = 0;
+    // Enough passes for about 20 ms of work, at least three.
+    auto pass = [&]
+    {
+        const auto t0 = Clock::now();
+        for (const Line& l : c.lines)
+            sink = sink + cut(l);
+        return Ms(Clock::now() - t0) * 1000.0 / static_cast<double>(c.lines.size());
+    };
+    double best = pass();
+    const int passes = std::clamp(static_cast<int>(20000.0 / (best * c.lines.size() + 1)), 3, 200);
+    for (int i = 0; i < passes; ++i)
+        best = std::min(best, pass());
+    return best;
+}
+
+void Cuts()
+{
+    std::printf("== the whole cut (per cut, microseconds; many lines per outline) ==\n");
+    std::printf("%-7s %5s %6s %9s %9s %9s %8s %8s\n", "family", "N", "lines", "ours", "boost", "clipper", "x boost",
+                "x clip");
+    bool agree = true;
+    for (Family f : {Convex, Star, Comb})
+    {
+        double t64 = 0, t1024 = 0;
+        for (int n : {16, 64, 256, 1024})
+        {
+            const CutCase c = MakeCase(f, n);
+            const BPolygon poly = ToBoost(Ring(c.outline));
+            const ClipperLib::Path path = ToClipper(Ring(c.outline));
+            // The three must agree on the pieces before their speeds mean anything.
+            for (const Line& l : c.lines)
+            {
+                const double o = OursCut(c, l), b = BoostCut(poly, c, l), k = ClipperCut(path, c, l);
+                if (std::fabs(o - b) > 1e-3 || std::fabs(o - k) > 1e-3)
+                {
+                    std::printf("%s N=%d: the shares differ: ours %.5f, boost %.5f, clipper %.5f\n", kFamilyNames[f], n,
+                                o, b, k);
+                    agree = false;
+                    break;
+                }
+            }
+            const double ours = TimePerCut(c, [&](const Line& l) { return OursCut(c, l); });
+            const double boost = TimePerCut(c, [&](const Line& l) { return BoostCut(poly, c, l); });
+            const double clip = TimePerCut(c, [&](const Line& l) { return ClipperCut(path, c, l); });
+            if (n == 64)
+                t64 = ours;
+            if (n == 1024)
+                t1024 = ours;
+            std::printf("%-7s %5d %6zu %9.2f %9.2f %9.2f %8.1f %8.1f\n", kFamilyNames[f], n, c.lines.size(), ours,
+                        boost, clip, boost / ours, clip / ours);
+            std::fflush(stdout);
+        }
+        std::printf("%-7s t(1024)/t(64) = %.1f\n", kFamilyNames[f], t1024 / t64);
+    }
+    std::printf("(budget: at least 10x Boost.Geometry and 3x Clipper, t(1024)/t(64) at most 20)%s\n\n",
+                agree ? "" : "  THE RESULTS DISAGREE");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool frames = argc == 1, save = argc == 1, cut = argc == 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a == "frames")
+            frames = true;
+        else if (a == "save")
+            save = true;
+        else if (a == "cut")
+            cut = true;
+        else
+        {
+            std::fprintf(stderr, "usage: %s [frames] [save] [cut]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (frames)
+        FramesAndMemory();
+    if (save)
+        Saves();
+    if (cut)
+        Cuts();
+    return 0;
+}
