@@ -20,8 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/io/FileSystem.h"
 #include "platform/render/Texture.h"
-#include "progress/QVSaver.h"
 #include "progress/SaveData.h"
+#include "progress/SaveFile.h"
 
 #include <boost/geometry.hpp>
 #include <nlohmann/json.hpp>
@@ -46,6 +46,7 @@
 using eng::Vector2;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
+using namespace game;
 
 namespace
 {
@@ -285,13 +286,13 @@ void Saves()
     eng::SetLogEcho(false);
     SaveData record = FullRecord();
     auto isRecord = [](const std::string& j) { return SaveData::FromJson(j).has_value(); };
-    if (!QV::QVSaver::Save(record.ToJson(), {}, isRecord))
+    if (!game::SaveFile::Save(record.ToJson(), {}, isRecord))
     {
         std::printf("the first save failed\n");
         return;
     }
     std::string bytes;
-    eng::ReadText(QV::QVSaver::FilePath(), bytes);
+    eng::ReadText(game::SaveFile::FilePath(), bytes);
     std::vector<double> save, bare;
     constexpr int kRounds = 200;
     for (int i = 0; i < kRounds; ++i)
@@ -299,7 +300,7 @@ void Saves()
         // Side by side, alternating, so both see the same disk.
         record.m_freeHint = i % 7;
         auto t0 = Clock::now();
-        const bool ok = static_cast<bool>(QV::QVSaver::Save(record.ToJson(), {}, isRecord));
+        const bool ok = static_cast<bool>(game::SaveFile::Save(record.ToJson(), {}, isRecord));
         save.push_back(Ms(Clock::now() - t0));
         t0 = Clock::now();
         const bool bareOk = BareWrite(dir, bytes);

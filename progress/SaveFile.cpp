@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <mutex>
 
 namespace game
@@ -69,6 +70,36 @@ eng::Bytes DeriveKey(std::string_view password, std::span<const std::uint8_t> iv
     return eng::Pbkdf2HmacSha1(password, iv, SaveFile::Iterations, kKeySize);
 }
 
+// The files known to hold a readable record: written by a save, or read by a load, and not
+// changed since (same stamp). A save over such a file need not read it back first.
+std::mutex g_knownMutex;
+std::map<std::string, eng::FileStamp> g_known;
+
+// `seen`: the stamp the file had when it was read (none: take it now, just after a write).
+void Remember(const std::string& path, std::optional<eng::FileStamp> seen = std::nullopt)
+{
+    const std::optional<eng::FileStamp> now = eng::StampOf(path);
+    std::lock_guard lock(g_knownMutex);
+    if (now && (!seen || *seen == *now))
+        g_known[path] = *now;
+    else
+        g_known.erase(path);
+}
+
+void Forget(const std::string& path)
+{
+    std::lock_guard lock(g_knownMutex);
+    g_known.erase(path);
+}
+
+bool KnownReadable(const std::string& path)
+{
+    const std::optional<eng::FileStamp> stamp = eng::StampOf(path);
+    std::lock_guard lock(g_knownMutex);
+    auto it = g_known.find(path);
+    return stamp && it != g_known.end() && it->second == *stamp;
+}
+
 // Whether the file at `path` holds a record we can read back.
 bool Readable(const std::string& path, const SaveFile::Validator& isRecord)
 {
@@ -98,8 +129,13 @@ bool SaveFile::SetPassword(std::string password)
         Log("password NULL");
         return false;
     }
-    std::lock_guard lock(g_passwordMutex);
-    g_password = std::move(password);
+    {
+        std::lock_guard lock(g_passwordMutex);
+        g_password = std::move(password);
+    }
+    // What was readable under the old password need not be under the new one.
+    std::lock_guard lock(g_knownMutex);
+    g_known.clear();
     return true;
 }
 
@@ -118,7 +154,9 @@ eng::IoResult SaveFile::Save(const std::string& json, std::string_view extend, c
 
     const std::string path = FilePath(extend);
     std::string backup;
-    if (eng::Exists(path) && !Readable(path, isRecord))
+    // The file we wrote or read last needs no second look; one that changed behind our back
+    // (or that we never read) is checked, and kept aside when it cannot be read.
+    if (eng::Exists(path) && !KnownReadable(path) && !Readable(path, isRecord))
     {
         if (eng::IoResult moved = eng::MoveAside(path, &backup); !moved)
         {
@@ -128,8 +166,11 @@ eng::IoResult SaveFile::Save(const std::string& json, std::string_view extend, c
         Log("unreadable " + path + " kept as " + backup);
     }
     eng::IoResult written = eng::WriteAtomic(path, *text);
-    if (!written)
+    if (written)
+        Remember(path);
+    else
     {
+        Forget(path);
         Log(written.error);
         // Put the old file back, so a failed save changes nothing, even when the file only
         // looked unreadable because reading it failed.
@@ -155,6 +196,7 @@ std::optional<std::string> SaveFile::Load(std::string_view extend, const Validat
         eng::IoLog("First load game m_data!");
         return std::nullopt;
     }
+    const std::optional<eng::FileStamp> seen = eng::StampOf(path);
     std::string text;
     if (eng::IoResult r = eng::ReadText(path, text); !r)
     {
@@ -169,6 +211,7 @@ std::optional<std::string> SaveFile::Load(std::string_view extend, const Validat
         Log(path + " deciphers to something that is not a record");
         return std::nullopt;
     }
+    Remember(path, seen);
     return plain;
 }
 

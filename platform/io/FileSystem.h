@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,17 @@ IoResult WriteAtomic(const std::string& path, std::span<const std::uint8_t> byte
 IoResult WriteAtomic(const std::string& path, std::string_view text);
 
 bool Exists(const std::string& path);
+
+// What tells one version of a file from another: any write to it or replacement of it changes
+// the stamp (its device and inode, size, and modification and change times to the nanosecond).
+struct FileStamp
+{
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    constexpr bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file there now; none when it is missing or cannot be looked at.
+std::optional<FileStamp> StampOf(const std::string& path);
 // Deleting a file that is not there is not an error.
 IoResult Remove(const std::string& path);
 // Moves a file to a new name in the same file system, replacing what is there.

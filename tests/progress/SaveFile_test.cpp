@@ -218,6 +218,35 @@ TEST_F(SaverTest, OnlyTheNewestFewUnreadableFilesAreKept)
     EXPECT_TRUE(fs::exists(m_dir / "settings.bad-20200101-000000"));
 }
 
+TEST_F(SaverTest, OnlyAFileThatChangedBehindOurBackIsReadBeforeItIsReplaced)
+{
+    // Our own file (written, or read by a load) is replaced without a look: with every read
+    // failing, the save still goes through and keeps nothing aside.
+    ASSERT_TRUE(SaveFile::Save(kOlder));
+    {
+        eng::FileFaultScope noReads(eng::FileStep::Read);
+        ASSERT_TRUE(SaveFile::Save(kRecord));
+    }
+    EXPECT_TRUE(Backups().empty());
+    WriteFile(*SaveFile::Encrypt(kOlder, SaveFile::Password()));
+    ASSERT_EQ(SaveFile::Load(), kOlder);
+    {
+        eng::FileFaultScope noReads(eng::FileStep::Read);
+        ASSERT_TRUE(SaveFile::Save(kRecord));
+    }
+    EXPECT_TRUE(Backups().empty());
+
+    // Changed behind our back, or readable only under another password: it is read, found
+    // unreadable and kept.
+    WriteFile("garbage");
+    ASSERT_TRUE(SaveFile::Save(kRecord));
+    ASSERT_EQ(Backups().size(), 1u);
+    ASSERT_TRUE(SaveFile::SetPassword("another"));
+    ASSERT_TRUE(SaveFile::Save(kRecord)); // the file of the old password
+    EXPECT_EQ(Backups().size(), 2u);
+    EXPECT_EQ(SaveFile::Load(), kRecord);
+}
+
 TEST_F(SaverTest, AFailedSaveOverAnUnreadableFileLeavesItWhereItWas)
 {
     // Rename: it cannot be kept aside, so it is not replaced. DiskFull: it was kept aside,
