@@ -30,7 +30,9 @@ std::string UsageText()
 {
     return "usage: tovara [options]\n"
            "  --data-dir DIR      where the save file and stored settings live\n"
-           "  --headless          no window; software rendering into an off-screen surface\n"
+           "  --headless          no window; draws into an off-screen output (GL ES, on the\n"
+           "                      software GPU without one; TOVARA_RENDERER=software for\n"
+           "                      the software renderer)\n"
            "  --fixed-dt S        fixed frame time in seconds (default 1/60 headless, real clock otherwise)\n"
            "  --seed N            seed of the random source\n"
            "  --frames N          stop after N frames\n"

@@ -13,6 +13,8 @@ if ! flock -n 9; then
 fi
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# Tests run many games at once: two software-GPU threads each, so they do not fight for cores.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 bash "$root/tools/check-format.sh"
 
