@@ -661,8 +661,7 @@ void RenderDevice::PollEvents()
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
                 m_invalid = true;
             }
-            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                     e.window.event == SDL_WINDOWEVENT_RESTORED)
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
             {
                 m_invalid = true; // the window's picture was lost or damaged
             }
@@ -681,6 +680,7 @@ void RenderDevice::PollEvents()
             }
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
             {
+                m_invalid = true; // the picture is shown again
                 AppPause::Set(false);
             }
             break;
