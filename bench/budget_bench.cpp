@@ -41,6 +41,7 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 using eng::Vector2;
@@ -428,8 +429,8 @@ double OursCut(const CutCase& c, const Line& l)
         return -1;
     const float parentArea = std::fabs(SliceGeometry::Area(c.outline));
     const float a = SliceGeometry::GetArea(split.a), b = SliceGeometry::GetArea(split.b);
-    const TriangleList left = ClipTriangles(c.triangles, l.s, l.e, true);
-    const TriangleList right = ClipTriangles(c.triangles, l.s, l.e, false);
+    TriangleList left, right;
+    SplitTriangles(c.triangles, l.s, l.e, &left, &right);
     const PieceMesh ma = BuildPieceMeshFromTriangles(left, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);
     const PieceMesh mb = BuildPieceMeshFromTriangles(right, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);
     // The meshes are part of the answer: a cut that made none would not count.
@@ -513,6 +514,15 @@ double ClipperCut(const ClipperLib::Path& subject, const CutCase& c, const Line&
     return a / (a + b);
 }
 
+// This thread's processor time in milliseconds: a cut is pure computation on one thread, and
+// on a shared machine its processor time is what it costs, whatever else runs.
+double ThreadMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Microseconds a cut, over every line of the case, best of several passes.
 template <typename F> double TimePerCut(const CutCase& c, F&& cut)
 {
@@ -520,10 +530,10 @@ template <typename F> double TimePerCut(const CutCase& c, F&& cut)
     // Enough passes for about 20 ms of work, at least three.
     auto pass = [&]
     {
-        const auto t0 = Clock::now();
+        const double t0 = ThreadMs();
         for (const Line& l : c.lines)
             sink = sink + cut(l);
-        return Ms(Clock::now() - t0) * 1000.0 / static_cast<double>(c.lines.size());
+        return (ThreadMs() - t0) * 1000.0 / static_cast<double>(c.lines.size());
     };
     double best = pass();
     const int passes = std::clamp(static_cast<int>(20000.0 / (best * c.lines.size() + 1)), 3, 200);
@@ -534,7 +544,7 @@ template <typename F> double TimePerCut(const CutCase& c, F&& cut)
 
 void Cuts()
 {
-    std::printf("== the whole cut (per cut, microseconds; many lines per outline) ==\n");
+    std::printf("== the whole cut (per cut, microseconds of processor time, best pass; many lines per outline) ==\n");
     std::printf("%-7s %5s %6s %9s %9s %9s %8s %8s\n", "family", "N", "lines", "ours", "boost", "clipper", "x boost",
                 "x clip");
     bool agree = true;

@@ -24,19 +24,38 @@ struct PieceMesh
 PieceMesh BuildPieceMesh(std::span<const eng::Vector2> polygon, eng::Vector2 minCoords, eng::Vector2 maxCoords,
                          eng::Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped);
 
-// Triangles as corner triples in the piece's local space (three points a triangle).
-using TriangleList = std::vector<eng::Vector2>;
+// Triangles over a list of points in the piece's local space: every three indices of `corners`
+// make one triangle.
+struct TriangleList
+{
+    std::vector<eng::Vector2> points;
+    std::vector<int> corners;
 
-// The triangles of a whole outline (the same triangulation as BuildPieceMesh).
+    bool empty() const { return corners.empty(); }
+    void clear()
+    {
+        points.clear();
+        corners.clear();
+    }
+    bool operator==(const TriangleList&) const = default;
+};
+
+// The triangles of a whole outline, to cut it by: its points and their triangulation. A convex
+// outline is triangulated so that any line crosses few of its triangles; any other as by
+// BuildPieceMesh.
 TriangleList TrianglesOf(std::span<const eng::Vector2> polygon);
 
-// The part of the triangles on one side of the line through s towards e: the left side
-// (where the cut's first piece lies) or the other. Each triangle keeps its winding. A piece cut
-// from a triangulated parent is covered exactly by the clipped parent triangles, so a cut never
-// has to triangulate a concave piece from scratch.
+// The parts of the triangles on either side of the line through s towards e: `left` (where the
+// cut's first piece lies) and `right`; either may be null. Each triangle keeps its winding, and
+// a corner on the line belongs to both sides. Triangles wholly on one side are copied; only
+// those the line crosses are clipped. A piece cut from a triangulated parent is covered exactly
+// by the clipped parent triangles, so a cut never has to triangulate a concave piece from
+// scratch. Each piece keeps only the points its triangles use.
+void SplitTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, TriangleList* left, TriangleList* right);
+// One side of SplitTriangles.
 TriangleList ClipTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, bool left);
 
-// A piece mesh from ready triangles: one vertex per corner, texture coordinates as for the
+// A piece mesh from ready triangles: a vertex per point, texture coordinates as for the
 // outline's points (the mapping depends on position only, so the picture is the same).
 PieceMesh BuildPieceMeshFromTriangles(const TriangleList& tris, eng::Vector2 minCoords, eng::Vector2 maxCoords,
                                       eng::Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped);

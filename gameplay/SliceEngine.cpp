@@ -162,9 +162,8 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                                  cache = go->AddComponent<OutlineTriangles>();
                              parentTris = &cache->For(outline.points);
                          }
-                         const TriangleList pieceTris[2] = {
-                             ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), true),
-                             ClipTriangles(*parentTris, localStart.xy(), localEnd.xy(), false)};
+                         TriangleList pieceTris[2];
+                         SplitTriangles(*parentTris, localStart.xy(), localEnd.xy(), &pieceTris[0], &pieceTris[1]);
 
                          SlicedSprite* pieceSprite[2] = {};
                          eng::PolygonCollider2D* pieceCollider[2] = {};

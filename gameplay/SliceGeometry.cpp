@@ -31,22 +31,24 @@ SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2
 
     // One rule decides both the sides and the crossings: the exact side of each point. A point
     // on the line is a crossing of both its edges, and no rounding can drop it.
-    auto side = [&](Vector2 p) { return eng::plane::Side(localStart, localEnd, p); };
-    auto det = [&](Vector2 p) { return eng::plane::Det(localStart, localEnd, p); };
-    int sv = side(outline[0]);
-    double dv = det(outline[0]);
+    const eng::plane::SideAndDet first = eng::plane::SideOf(localStart, localEnd, outline[0]);
+    int sv = first.side;
+    double dv = first.det;
     for (size_t k = 0; k < n; ++k)
     {
         const Vector2 v = outline[k];
         const Vector2 w = outline[k + 1 < n ? k + 1 : 0];
-        const int sw = side(w);
-        const double dw = det(w);
+        const eng::plane::SideAndDet at = eng::plane::SideOf(localStart, localEnd, w);
+        const int sw = at.side;
+        const double dw = at.det;
         (sv > 0 ? out.a : out.b).push_back(v);
-        if (const std::optional<Vector2> p = eng::plane::EdgeMeetsLine(v, w, sv, sw, dv, dw))
-        {
-            out.a.push_back(*p);
-            out.b.push_back(*p);
-        }
+        // Most edges stay on one side; only the others can meet the line.
+        if (sv * sw <= 0)
+            if (const std::optional<Vector2> p = eng::plane::EdgeMeetsLine(v, w, sv, sw, dv, dw))
+            {
+                out.a.push_back(*p);
+                out.b.push_back(*p);
+            }
         sv = sw;
         dv = dw;
     }

@@ -100,9 +100,8 @@ void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollide
     else
     {
         pm = BuildPieceMesh(polygon.points(), m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped, vFlipped);
-        m_triangles.clear();
-        for (int i : pm.triangles)
-            m_triangles.push_back(pm.vertices[static_cast<size_t>(i)].xy());
+        m_triangles.points.assign(polygon.points().begin(), polygon.points().end());
+        m_triangles.corners = pm.triangles;
     }
     auto mesh = eng::Mesh::Create("SlicedSpriteMesh");
     mesh->Clear();

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -39,6 +40,30 @@ double Det(PointD a, PointD b, PointD p);
 int Side(Vector2 a, Vector2 b, Vector2 p);
 // The sign of Det for double points (the tools' polygons; rounding may hide a near-zero sign).
 int Side(PointD a, PointD b, PointD p);
+
+// Side and Det of one point at once, for loops over many points: the side is read from the
+// determinant wherever rounding cannot have turned its sign (nearly everywhere), and decided by
+// Side otherwise, so it is always the exact side.
+struct SideAndDet
+{
+    int side = 0;
+    double det = 0;
+};
+inline SideAndDet SideOf(Vector2 a, Vector2 b, Vector2 p)
+{
+    const double ax = a.x, ay = a.y;
+    const double l = (double(b.x) - ax) * (double(p.y) - ay), r = (double(b.y) - ay) * (double(p.x) - ax);
+    const double d = l - r;
+    // The rounding of the two differences, the two products and the difference stays below this
+    // share of |l| + |r| (the usual bound of the orientation test).
+    constexpr double kBound = (3.0 + 16.0 * DBL_EPSILON) * DBL_EPSILON;
+    const double bound = kBound * (std::fabs(l) + std::fabs(r));
+    if (d > bound)
+        return {1, d};
+    if (-d > bound)
+        return {-1, d};
+    return {Side(a, b, p), d};
+}
 
 // Where the edge v -> w meets a line, from the sides of its ends (sv, sw from Side) and their
 // determinants (dv, dw from Det): the end itself when it lies on the line, else the point in

@@ -2,6 +2,7 @@
 // piece meshes (texture mapping and triangles that cover exactly the piece).
 #include "gameplay/PieceMesh.h"
 #include "gameplay/SliceGeometry.h"
+#include "platform/geometry/PlaneGeometry.h"
 #include "platform/geometry/Triangulate.h"
 
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace game;
@@ -456,6 +458,126 @@ TEST(PieceMeshTest, DegenerateOutlinesGiveFewOrNoTriangles)
         for (int i : tris)
             EXPECT_TRUE(i >= 0 && size_t(i) < c.points.size()) << c.name;
     }
+}
+
+// ---- cutting triangles ----
+
+// A jittered ellipse of n points, counter-clockwise.
+Points RandomConvex(std::mt19937& rng, int n)
+{
+    std::uniform_real_distribution<float> turn(0.0f, 0.5f);
+    Points p;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = (i + turn(rng)) * 2 * eng::kPi / n;
+        p.push_back({1.2f * std::cos(a), 0.9f * std::sin(a)});
+    }
+    return p;
+}
+
+double TrianglesArea(const TriangleList& t)
+{
+    double sum = 0;
+    for (size_t i = 0; i + 2 < t.corners.size(); i += 3)
+        sum += std::fabs(SignedTri(t.points[t.corners[i]], t.points[t.corners[i + 1]], t.points[t.corners[i + 2]]));
+    return sum;
+}
+
+// Both sides of a cut of `tris` along s -> e: valid corners, every triangle on its own side, and
+// the area of the outline's split pieces. Returns how many triangles the line crossed.
+int CheckSplit(const TriangleList& tris, const Points& outline, Vector2 s, Vector2 e, TriangleList& left,
+               TriangleList& right, const std::string& what)
+{
+    SplitTriangles(tris, s, e, &left, &right);
+    const SliceSplit split = SliceGeometry::SplitOutline(outline, s, e);
+    const double whole = SliceGeometry::GetArea(outline);
+    for (const auto& [piece, sign, points] : {std::tuple{&left, 1.0, &split.a}, std::tuple{&right, -1.0, &split.b}})
+    {
+        EXPECT_EQ(piece->corners.size() % 3, 0u) << what;
+        const bool valid = std::all_of(piece->corners.begin(), piece->corners.end(),
+                                       [&](int i) { return i >= 0 && size_t(i) < piece->points.size(); });
+        EXPECT_TRUE(valid) << what;
+        if (!valid)
+            return -1;
+        for (size_t i = 0; i + 2 < piece->corners.size(); i += 3)
+        {
+            const Vector2 a = piece->points[piece->corners[i]], b = piece->points[piece->corners[i + 1]],
+                          c = piece->points[piece->corners[i + 2]];
+            const Vector2 centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+            // Distance from the line; new corners on it are rounded to float.
+            const double distance = eng::plane::Det(s, e, centre) / std::hypot(e.x - s.x, e.y - s.y);
+            EXPECT_GE(distance * sign, -1e-5) << what << ": a triangle on the wrong side";
+        }
+        EXPECT_NEAR(TrianglesArea(*piece), SliceGeometry::GetArea(*points), 1e-4 * whole) << what;
+    }
+    int crossed = 0;
+    for (size_t i = 0; i + 2 < tris.corners.size(); i += 3)
+    {
+        int above = 0, below = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const int side = eng::plane::Side(s, e, tris.points[tris.corners[i + k]]);
+            above += side > 0, below += side < 0;
+        }
+        crossed += above > 0 && below > 0;
+    }
+    return crossed;
+}
+
+TEST(PieceMeshTest, SplitTrianglesCoverBothPiecesAgainAndAgain)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1, 1), turn(0, 2 * eng::kPi);
+    for (int round = 0; round < 300; ++round)
+    {
+        const int kind = round % 4;
+        const Points outline = kind == 0   ? RandomConvex(rng, 8 << (round / 4 % 7))
+                               : kind == 1 ? RandomStar(rng)
+                               : kind == 2 ? RandomComb(rng)
+                                           : kU;
+        const std::string what = std::string(kind == 0   ? "convex"
+                                             : kind == 1 ? "star"
+                                             : kind == 2 ? "comb"
+                                                         : "U") +
+                                 " round " + std::to_string(round);
+        const TriangleList tris = TrianglesOf(outline);
+        CheckTriangulation(outline, tris.corners, rng, what + " whole");
+        // Half the lines run through one of the outline's points.
+        const Vector2 through = round % 2 == 0 ? outline[size_t(round / 2) % outline.size()]
+                                               : Vector2{unit(rng) * 0.8f, unit(rng) * 0.8f} +
+                                                     (kind == 3 ? Vector2{1.5f, 1.5f} : Vector2{});
+        const float a = turn(rng);
+        const Vector2 d{std::cos(a) * 20, std::sin(a) * 20};
+        TriangleList left, right;
+        const int crossed = CheckSplit(tris, outline, through - d, through + d, left, right, what);
+        if (HasFailure())
+            return;
+        if (kind == 0) // halving: a line crosses a few triangles, not half of them as a fan
+        {
+            EXPECT_LE(crossed, 2 * static_cast<int>(std::log2(outline.size())) + 2) << what;
+        }
+        // The left piece cut again, across the first line.
+        const SliceSplit s = SliceGeometry::SplitOutline(outline, through - d, through + d);
+        if (!SliceGeometry::AreVerticesAcceptable(s.a, false))
+            continue;
+        Vector2 mid{};
+        for (Vector2 p : s.a)
+            mid = mid + p * (1.0f / static_cast<float>(s.a.size()));
+        const Vector2 across{-d.y, d.x};
+        TriangleList leftLeft, leftRight;
+        CheckSplit(left, s.a, mid - across, mid + across, leftLeft, leftRight, what + " again");
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(PieceMeshTest, SplitTrianglesWithBadCornersMakeNoPieces)
+{
+    TriangleList bad = TrianglesOf(kU);
+    bad.corners.back() = 99;
+    TriangleList left = TrianglesOf(kU), right = left;
+    SplitTriangles(bad, {-1, 2}, {5, 2}, &left, &right);
+    EXPECT_TRUE(left.empty() && right.empty());
 }
 
 } // namespace
