@@ -1,4 +1,5 @@
-// Textures: CPU pixels kept beside an SDL_Texture that is (re)made for the open device.
+// Textures: an SDL_Texture (re)made for the open device, and the pixels it is made from, kept
+// in memory for textures made in code and read from the file again for loaded ones.
 #include "platform/render/Texture.h"
 
 #include "platform/core/Log.h"
@@ -83,6 +84,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& assetPath)
     if (!t)
         return nullptr;
     t->m_path = assetPath;
+    t->m_fromFile = true;
     cache[assetPath] = t;
     return t;
 }
@@ -133,6 +135,7 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         return false;
     }
     m_pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    m_fromFile = false; // the pixels are the caller's now; only memory holds them
     m_version = g_nextVersion++;
     const bool small = w < 4 || h < 4;
     if (w != m_w || h != m_h || small)
@@ -145,10 +148,33 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
     return true;
 }
 
+const std::vector<uint8_t>& Texture::pixels() const
+{
+    if (m_pixels.empty() && m_fromFile)
+        Reload();
+    return m_pixels;
+}
+
+bool Texture::Reload() const
+{
+    std::string error;
+    auto image = LoadImage(AssetPath(m_path), &error);
+    if (!image || image->w != m_w || image->h != m_h)
+    {
+        LogError("cannot read texture '" + m_path +
+                 "' again: " + (image ? std::string("the file changed size") : error));
+        return false;
+    }
+    m_pixels = std::move(image->rgba);
+    return true;
+}
+
 // Copies the pixels into the renderer's texture, converting them to its format when that is
 // not RGBA. Small textures go up with every pixel repeated (see NativeHandle).
 bool Texture::Upload(void* native) const
 {
+    if (m_pixels.empty() && !(m_fromFile && Reload()))
+        return false;
     auto* t = static_cast<SDL_Texture*>(native);
     Uint32 format = 0;
     int uw = 0, uh = 0;
@@ -201,6 +227,8 @@ void* Texture::NativeHandle() const
     SDL_SetTextureScaleMode(t, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     m_native = t;
     m_deviceGeneration = dev.generation();
+    if (m_fromFile)
+        std::vector<uint8_t>().swap(m_pixels); // the renderer has them; the file has them too
     return t;
 }
 

@@ -1,6 +1,8 @@
 // GPU textures: made from RGBA pixels or loaded from a PNG under assets/ (cached by path).
-// A texture keeps its pixels, so it is uploaded again by itself when the render device is
-// reopened (window <-> headless).
+// A texture made in code keeps its pixels, so it is uploaded again by itself when the render
+// device is reopened (window <-> headless). A texture loaded from a file lets its pixels go once
+// the renderer holds them, and reads the file again when they are asked for or a new device
+// needs them: the pictures are held once, not twice.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,11 @@ class Texture : public std::enable_shared_from_this<Texture>
     void SetFilterMode(FilterMode f);
     // Replaces the pixels (same layout as Create); the size may change. False for bad sizes.
     bool SetPixels(int w, int h, const uint8_t* rgba);
-    // RGBA, top row first.
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    // RGBA, top row first (read from the file again if they were let go; empty when that
+    // fails).
+    const std::vector<uint8_t>& pixels() const;
+    // Whether the pixels are held in memory now (besides the renderer's copy).
+    bool holdsPixels() const { return !m_pixels.empty(); }
 
     // Changes whenever the pixels or the filter change; never the same for two textures.
     uint64_t version() const { return m_version; }
@@ -65,10 +70,13 @@ class Texture : public std::enable_shared_from_this<Texture>
     Texture() = default;
     void ReleaseNative() const;
     bool Upload(void* native) const;
+    // Reads the pixels from the texture's file again; false (and a log line) when it cannot.
+    bool Reload() const;
 
     int m_w = 0, m_h = 0;
     std::string m_name, m_path;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    bool m_fromFile = false; // the pixels are the file's: they can be let go and read again
     FilterMode m_filter = FilterMode::Bilinear;
     mutable void* m_native = nullptr;
     mutable uint64_t m_deviceGeneration = 0;

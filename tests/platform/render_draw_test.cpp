@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/io/FileSystem.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -260,6 +261,29 @@ TEST_F(DrawTest, TexturesUploadAgainAfterTheDeviceIsReopened)
     RenderDevice::Get().Close();
     EXPECT_TRUE(RenderAndRead().Empty());
     EXPECT_EQ(tex->NativeHandle(), nullptr);
+}
+
+TEST_F(DrawTest, LoadedTexturesLetTheirPixelsGoAndReadTheFileAgain)
+{
+    const std::string path = "levels/textures/tomato.png";
+    const auto file = LoadImage(AssetPath(path));
+    ASSERT_TRUE(file);
+    Texture::ClearCache();
+    auto tex = Texture::Load(path);
+    ASSERT_TRUE(tex && tex->holdsPixels());
+    AddSprite("loaded", tex, {0, 0, 0}, 100);
+    const Image first = RenderAndRead();
+    EXPECT_FALSE(tex->holdsPixels()) << "the renderer holds them now";
+    // A new device gets them from the file, and shows the same picture.
+    ASSERT_TRUE(RenderDevice::Get().OpenHeadless(first.w, first.h));
+    EXPECT_EQ(RenderAndRead().rgba, first.rgba);
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_EQ(tex->pixels(), file->rgba); // asked for: read from the file again
+    // Pixels set in code are kept: there is no file to read them from.
+    tex->SetPixels(file->w, file->h, file->rgba.data());
+    RenderAndRead();
+    EXPECT_TRUE(tex->holdsPixels());
+    Texture::ClearCache();
 }
 
 // Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
