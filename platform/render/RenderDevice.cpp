@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -77,6 +78,41 @@ struct Frame
     }
 };
 
+// How many leading commands of a and b are the same, vertices and indices included.
+size_t CommonPrefix(const Frame& a, const Frame& b)
+{
+    const size_t n = std::min(a.commands.size(), b.commands.size());
+    size_t k = 0;
+    for (; k < n; ++k)
+    {
+        const Command& c = a.commands[k];
+        if (!c.SameAs(b.commands[k]))
+            break;
+        const size_t v = static_cast<size_t>(c.firstVertex), vn = static_cast<size_t>(c.vertexCount);
+        const size_t i = static_cast<size_t>(c.firstIndex), in = static_cast<size_t>(c.indexCount);
+        if (vn && std::memcmp(a.vertices.data() + v, b.vertices.data() + v, vn * sizeof(SDL_Vertex)) != 0)
+            break;
+        if (in && std::memcmp(a.indices.data() + i, b.indices.data() + i, in * sizeof(int)) != 0)
+            break;
+    }
+    return k;
+}
+
+// The first `count` commands of `from`, with their vertices and indices.
+void CopyPrefix(const Frame& from, size_t count, Frame& to)
+{
+    to.Clear();
+    to.commands.assign(from.commands.begin(), from.commands.begin() + static_cast<std::ptrdiff_t>(count));
+    size_t vertices = 0, indices = 0;
+    for (const Command& c : to.commands)
+    {
+        vertices = std::max(vertices, static_cast<size_t>(c.firstVertex + c.vertexCount));
+        indices = std::max(indices, static_cast<size_t>(c.firstIndex + c.indexCount));
+    }
+    to.vertices.assign(from.vertices.begin(), from.vertices.begin() + static_cast<std::ptrdiff_t>(vertices));
+    to.indices.assign(from.indices.begin(), from.indices.begin() + static_cast<std::ptrdiff_t>(indices));
+}
+
 bool SoftwareAskedFor()
 {
     const char* e = std::getenv("TOVARA_RENDERER");
@@ -113,7 +149,25 @@ struct RenderDevice::Impl
 
     TouchEvents touches;
 
-    void Send(size_t from);
+    // The beginning of a frame that stayed the same (the background, most of the time), drawn
+    // once into a texture and copied to the output while it stays so: the software GPU then
+    // fills those pixels once instead of every frame. GL only; the copy is exact.
+    SDL_Texture* beginning = nullptr;
+    Frame beginningFrame; // the commands it holds
+    bool beginningFailed = false;
+
+    void Send(size_t from, size_t to = SIZE_MAX);
+    void SendFrame(bool gl, int w, int h);
+    void DropBeginning()
+    {
+        if (beginning && renderer)
+            SDL_DestroyTexture(beginning);
+        beginning = nullptr;
+        beginningFrame.Clear();
+        beginningFailed = false;
+    }
+    // Restores the clip rectangle the first `count` commands of the frame leave.
+    void ClipAsAfter(size_t count);
 };
 
 RenderDevice& RenderDevice::Get()
@@ -349,6 +403,7 @@ void RenderDevice::Close()
     if (!m_impl)
         return;
     // The recorded frames hold textures; let them go before the renderer they were made on.
+    m_impl->DropBeginning();
     m_impl->frame.Clear();
     m_impl->shown.Clear();
     m_impl->sent = 0;
@@ -498,10 +553,74 @@ void RenderDevice::ClearClipRect()
     m_impl->frame.commands.push_back(std::move(cmd));
 }
 
-void RenderDevice::Impl::Send(size_t from)
+void RenderDevice::Impl::ClipAsAfter(size_t count)
+{
+    for (size_t i = count; i-- > 0;)
+    {
+        const Command& c = frame.commands[i];
+        if (c.kind == Command::Clip)
+        {
+            SDL_RenderSetClipRect(renderer, &c.clip);
+            return;
+        }
+        if (c.kind == Command::NoClip)
+            break;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void RenderDevice::Impl::SendFrame(bool gl, int w, int h)
+{
+    // Worth keeping: a frame that starts by clearing and then draws at least one thing the same
+    // as the frame before it.
+    size_t keep = 0;
+    // Before the first clear the frame may only set the clip rectangle: what the kept commands
+    // draw then does not depend on what the output held.
+    size_t clear = 0;
+    while (clear < frame.commands.size() &&
+           (frame.commands[clear].kind == Command::Clip || frame.commands[clear].kind == Command::NoClip))
+        ++clear;
+    if (gl && !beginningFailed && clear < frame.commands.size() && frame.commands[clear].kind == Command::Clear)
+    {
+        if (beginning && CommonPrefix(frame, beginningFrame) == beginningFrame.commands.size())
+            keep = beginningFrame.commands.size();
+        else if (const size_t same = CommonPrefix(frame, shown); same >= clear + 2)
+        {
+            if (!beginning)
+            {
+                beginning = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+                if (!beginning)
+                {
+                    beginningFailed = true;
+                    Send(0);
+                    return;
+                }
+                SDL_SetTextureBlendMode(beginning, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(beginning, SDL_ScaleModeNearest);
+            }
+            SDL_SetRenderTarget(renderer, beginning);
+            Send(0, same);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            CopyPrefix(frame, same, beginningFrame);
+            keep = same;
+        }
+    }
+    if (keep == 0)
+    {
+        Send(0);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, beginning, nullptr, nullptr);
+    ClipAsAfter(keep);
+    Send(keep);
+}
+
+void RenderDevice::Impl::Send(size_t from, size_t to)
 {
     SDL_Renderer* r = renderer;
-    for (size_t i = from; i < frame.commands.size(); ++i)
+    for (size_t i = from; i < std::min(to, frame.commands.size()); ++i)
     {
         const Command& c = frame.commands[i];
         switch (c.kind)
@@ -536,7 +655,7 @@ void RenderDevice::Impl::Send(size_t from)
             break;
         }
     }
-    sent = frame.commands.size();
+    sent = std::min(to, frame.commands.size());
 }
 
 void RenderDevice::PaceSkippedFrame()
@@ -566,7 +685,10 @@ void RenderDevice::Present()
     }
     else
     {
-        d.Send(d.sent);
+        if (d.sent == 0)
+            d.SendFrame(!IsSoftware(), m_width, m_height);
+        else
+            d.Send(d.sent);
         if (!m_pendingScreenshot.empty())
         {
             SaveScreenshot(m_pendingScreenshot);
@@ -659,6 +781,7 @@ void RenderDevice::PollEvents()
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && d.renderer && d.window)
             {
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
+                d.DropBeginning(); // made for the old size
                 m_invalid = true;
             }
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)

@@ -286,6 +286,35 @@ TEST_F(DrawTest, LoadedTexturesLetTheirPixelsGoAndReadTheFileAgain)
     Texture::ClearCache();
 }
 
+TEST_F(DrawTest, AnUnchangedBeginningOfTheFrameIsCopiedAndLooksTheSame)
+{
+    // A picture under a sprite that moves every frame: the picture is drawn once and copied.
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = static_cast<uint8_t>(i / 4 % 64 * 4), px[i + 1] = static_cast<uint8_t>(i / 256 * 4), px[i + 2] = 90,
+        px[i + 3] = 200;
+    auto picture = Texture::Create(64, 64, px.data(), "picture");
+    AddSprite("picture", picture, {0, 0, 0}, 10);
+    SpriteRenderer* mover = AddSprite("mover", SolidTexture(16, 16, {255, 255, 255, 128}), {0, 0, 0}, 10);
+    mover->SetSortingOrder(1);
+    Image shown;
+    for (int i = 0; i < 4; ++i)
+    {
+        mover->transform()->SetPosition({0.3f * static_cast<float>(i), 0, 0});
+        shown = RenderAndRead();
+    }
+    // The same moment drawn whole on a fresh output.
+    ASSERT_TRUE(RenderDevice::Get().OpenHeadless(shown.w, shown.h));
+    EXPECT_EQ(RenderAndRead().rgba, shown.rgba);
+    mover->transform()->SetPosition({0, 0, 0});
+    RenderAndRead();
+    // New pixels in the picture show at once.
+    std::fill(px.begin(), px.end(), uint8_t{255});
+    picture->SetPixels(64, 64, px.data());
+    mover->transform()->SetPosition({2, 2, 0});
+    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kWhite);
+}
+
 // Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
 // sprite, new pixels in a texture or a read-back mid-frame make the frame draw.
 struct UnchangedFrames : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
