@@ -10,15 +10,26 @@
 //            outlines of 16 to 1024 points, over many lines each.
 // Each play runs in its own process, so its peak memory is its own.
 //
-// bench/budget_bench [frames] [save] [cut]   (no argument: all three)
+//   sprites  how a frame's cost grows with 50, 200 and 800 sprites, upright and turned, at both
+//            sizes;
+//
+// bench/budget_bench [frames] [sprites] [save] [cut]   (no argument: all four)
 // Environment: LP_NUM_THREADS caps the software GPU's threads as for any run of the game.
 #include "app/Harness.h"
 #include "gameplay/PieceMesh.h"
 #include "gameplay/SliceGeometry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
 #include "platform/input/Input.h"
 #include "platform/io/FileSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "progress/SaveData.h"
 #include "progress/SaveFile.h"
@@ -213,6 +224,7 @@ void FramesAndMemory()
     std::fflush(stdout);
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
     {
+        std::fflush(stdout);
         const pid_t pid = ::fork();
         if (pid == 0)
         {
@@ -236,6 +248,87 @@ void FramesAndMemory()
     std::printf("(tex: decoded textures at their most; peak RSS counts shared library code, the software\n"
                 " GPU's compiler among it; own: the process's own memory at its most, sampled; budget:\n"
                 " textures + 64 MiB)\n\n");
+}
+
+// --- how frame cost grows with sprites ----------------------------------------------------
+
+int g_spriteCount = 0;
+bool g_spritesTurned = false;
+eng::GameObject* g_mover = nullptr;
+
+// g_spriteCount blended 128x128 sprites (a disc on clear pixels), upright or each turned its own
+// way, one of them moving so that no frame is skipped as unchanged.
+void BuildSpriteScene(eng::Scene&)
+{
+    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<eng::Camera>();
+    constexpr int n = 128;
+    std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+            const float dx = x - n / 2.0f, dy = y - n / 2.0f;
+            p[0] = static_cast<uint8_t>(x * 2), p[1] = static_cast<uint8_t>(y * 2), p[2] = 160;
+            p[3] = dx * dx + dy * dy < n * n / 4.0f ? 255 : 0;
+        }
+    auto sprite = eng::Sprite::Create(eng::Texture::Create(n, n, px.data(), "disc"), 200);
+    for (int i = 0; i < g_spriteCount; ++i)
+    {
+        eng::GameObject* go = eng::GameObject::Create("sprite");
+        if (i == 0)
+            g_mover = go;
+        const int col = i % 10, row = (i / 10) % 20, layer = i / 200;
+        go->transform()->SetPosition({-2.5f + col * 0.55f + layer * 0.13f, -4.5f + row * 0.47f + layer * 0.11f, 0});
+        go->transform()->SetLocalEulerAngles({0, 0, g_spritesTurned ? 5.0f + i * 7.0f : 0.0f});
+        go->AddComponent<eng::SpriteRenderer>()->sprite = sprite;
+    }
+}
+
+void Sprites()
+{
+    std::printf("== frame cost by sprite count (ms a frame, median of 120; 128x128 blended sprites) ==\n");
+    std::printf("%-10s %8s %8s %8s %8s %8s %8s\n", "size", "50", "200", "800", "50 turn", "200 turn", "800 turn");
+    std::fflush(stdout);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+    {
+        std::printf("%4dx%-5d", w, h);
+        for (bool turned : {false, true})
+            for (int count : {50, 200, 800})
+            {
+                std::fflush(stdout); // a child must not print what was printed already
+                const pid_t pid = ::fork();
+                if (pid == 0)
+                {
+                    eng::SetLogEcho(false);
+                    g_spriteCount = count;
+                    g_spritesTurned = turned;
+                    eng::RenderDevice::Get().OpenHeadless(w, h);
+                    eng::SceneManager::Get().Register("Sprites", BuildSpriteScene);
+                    eng::SceneManager::Get().LoadSceneNow("Sprites");
+                    eng::Engine::Get().hooks().render = [] { eng::Graphics::RenderFrame(); };
+                    eng::Engine::Get().Step(1.0f / 60);
+                    eng::GameObject* mover = g_mover;
+                    std::vector<double> ms;
+                    for (int i = 0; i < 120; ++i)
+                    {
+                        mover->transform()->SetPosition({-2.5f + (i % 2) * 0.01f, -4.5f, 0});
+                        const auto t0 = Clock::now();
+                        eng::Engine::Get().Step(1.0f / 60);
+                        ms.push_back(Ms(Clock::now() - t0));
+                    }
+                    std::printf(" %8.2f", Median(ms));
+                    std::fflush(stdout);
+                    ::_exit(0);
+                }
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+            }
+        std::printf("\n");
+    }
+    std::printf("\n");
 }
 
 // --- saves ---------------------------------------------------------------------------------
@@ -589,24 +682,28 @@ void Cuts()
 
 int main(int argc, char** argv)
 {
-    bool frames = argc == 1, save = argc == 1, cut = argc == 1;
+    bool frames = argc == 1, sprites = argc == 1, save = argc == 1, cut = argc == 1;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
         if (a == "frames")
             frames = true;
+        else if (a == "sprites")
+            sprites = true;
         else if (a == "save")
             save = true;
         else if (a == "cut")
             cut = true;
         else
         {
-            std::fprintf(stderr, "usage: %s [frames] [save] [cut]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [frames] [sprites] [save] [cut]\n", argv[0]);
             return 2;
         }
     }
     if (frames)
         FramesAndMemory();
+    if (sprites)
+        Sprites();
     if (save)
         Saves();
     if (cut)
