@@ -144,6 +144,7 @@ void Harness::Stop()
     eng::MainThreadQueue::Get().Clear();
     eng::Input::Reset();
     eng::Audio::Shutdown();
+    eng::Audio::SetHeld(false);
     eng::Haptics::Shutdown();
     eng::RenderDevice::Get().Close();
     eng::Time::Reset();

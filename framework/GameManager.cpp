@@ -1,6 +1,8 @@
 #include "framework/GameManager.h"
 
 #include "framework/RewardedVideoHandler.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Time.h"
 
 namespace fw
 {
@@ -9,8 +11,16 @@ void GameManager::Awake() { I = this; }
 
 void GameManager::OnDestroy()
 {
+    if (m_waitingForVideo)
+        HoldGame(false);
     if (I == this)
         I = nullptr;
+}
+
+void GameManager::HoldGame(bool hold)
+{
+    eng::Time::SetHeld(hold);
+    eng::Audio::SetHeld(hold);
 }
 
 bool GameManager::ShowVideoAds(int p, int extraData)
@@ -20,10 +30,15 @@ bool GameManager::ShowVideoAds(int p, int extraData)
     RewardedVideoHandler* h = RewardedVideoHandler::Current();
     if (!h || !h->IsRewardBasedVideoLoaded())
         return false;
+    h->ShowRewardBasedVideo(false);
+    // The video can still be gone when the network is asked to show it; then nothing is shown
+    // and nobody waits for a result that will never come.
+    if (!h->m_showingVideoAd)
+        return false;
     m_waitingForVideo = true;
     m_videoAdsPosition = p;
     m_videoAdsExtraData = extraData;
-    h->ShowRewardBasedVideo(false);
+    HoldGame(true);
     return true;
 }
 
@@ -39,6 +54,8 @@ void GameManager::Update()
 
 void GameManager::OnRewarded(bool)
 {
+    if (m_waitingForVideo)
+        HoldGame(false);
     m_waitingForVideo = false;
     m_videoAdsPosition = -1;
     m_videoAdsExtraData = -1;

@@ -17,7 +17,8 @@ class GameManager : public eng::Component
     bool m_waitingForVideo = false;
 
     // False (nothing changes) when no video is loaded; otherwise starts the video for
-    // position p and returns true.
+    // position p and returns true. While the video shows, the game holds: its clock stands
+    // still and its sound is silent.
     virtual bool ShowVideoAds(int p, int extraData);
     // The video is over: success when the viewer earned the reward.
     virtual void OnRewarded(bool success);
@@ -27,6 +28,9 @@ class GameManager : public eng::Component
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+  private:
+    static void HoldGame(bool hold);
 };
 
 } // namespace fw

@@ -17,6 +17,7 @@ struct AudioState
     std::vector<AudioSource*> sources;
     std::vector<PlayRecord> log;
     bool paused = false;
+    bool held = false;
     float masterVolume = 1;
 };
 
@@ -58,20 +59,27 @@ void Audio::Update(float unscaledDt)
 {
     AudioState& s = S();
     for (AudioSource* src : s.sources)
-        src->Advance(unscaledDt, s.paused);
+        src->Advance(unscaledDt, silenced());
 }
 
-void Audio::SetPaused(bool paused)
+void Audio::SetSilencedBy(bool& flag, bool on)
 {
-    AudioState& s = S();
-    if (s.paused == paused)
-        return;
-    s.paused = paused;
-    for (AudioSource* src : s.sources)
-        src->PauseVoices(paused);
+    const bool before = silenced();
+    flag = on;
+    if (silenced() != before)
+        for (AudioSource* src : S().sources)
+            src->PauseVoices(!before);
 }
+
+void Audio::SetPaused(bool paused) { SetSilencedBy(S().paused, paused); }
 
 bool Audio::paused() { return S().paused; }
+
+void Audio::SetHeld(bool held) { SetSilencedBy(S().held, held); }
+
+bool Audio::held() { return S().held; }
+
+bool Audio::silenced() { return S().paused || S().held; }
 
 void Audio::SetMasterVolume(float volume)
 {

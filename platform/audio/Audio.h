@@ -48,6 +48,12 @@ class Audio
     // (nothing starts, nothing is logged) until it is lifted.
     static void SetPaused(bool paused);
     static bool paused();
+    // Something over the whole game (a full-screen advert) holds the sound: every sound holds and
+    // new plays are refused as with the pause, which keeps its own state underneath.
+    static void SetHeld(bool held);
+    static bool held();
+    // Paused or held: nothing plays.
+    static bool silenced();
 
     static void SetMasterVolume(float volume); // clamped to 0..1
     static float masterVolume();
@@ -61,6 +67,8 @@ class Audio
     static void Register(AudioSource* s);
     static void Unregister(AudioSource* s);
     static void Record(PlayRecord r);
+    // Sets one of the two switches that silence the sound; voices pause or resume on a change.
+    static void SetSilencedBy(bool& flag, bool on);
 };
 
 } // namespace eng

@@ -53,7 +53,7 @@ void AudioSource::SetLoop(bool on)
 
 bool AudioSource::CanPlay(const AudioClipPtr& c) const
 {
-    if (!c || Audio::paused())
+    if (!c || Audio::silenced())
         return false;
     if (!isActiveAndEnabled())
     {

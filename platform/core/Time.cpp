@@ -11,7 +11,7 @@ void Time::BeginFrame(float unscaledDt)
     if (unscaledDt < 0)
         unscaledDt = 0;
     s.unscaledDeltaTime = unscaledDt;
-    s.deltaTime = unscaledDt * s.timeScale;
+    s.deltaTime = s.held ? 0 : unscaledDt * s.timeScale;
     s.unscaledTime += unscaledDt;
     s.time += s.deltaTime;
     ++s.frameCount;

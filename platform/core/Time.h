@@ -18,6 +18,7 @@ struct TimeState
     float timeScale = 1;
     uint64_t frameCount = 0;
     bool inFixedStep = false;
+    bool held = false;
 };
 } // namespace detail
 
@@ -34,6 +35,10 @@ class Time
     static bool inFixedStep() { return s.inFixedStep; }
 
     static void SetTimeScale(float v) { s.timeScale = v < 0 ? 0 : v; }
+    // Something over the whole game (a full-screen advert) holds its clock: from the next frame
+    // on, scaled time stands still whatever the time scale; unscaled time runs on.
+    static void SetHeld(bool held) { s.held = held; }
+    static bool held() { return s.held; }
     static void SetFixedDeltaTime(float v) { s.fixedDeltaTime = v > 0 ? v : s.fixedDeltaTime; }
 
     // Frame loop only: begins a frame of the given real duration.
