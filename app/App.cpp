@@ -3,6 +3,7 @@
 #include "app/Harness.h"
 #include "app/Script.h"
 #include "app/StartupClock.h"
+#include "framework/GameLoaderBase.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
@@ -11,6 +12,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -39,7 +41,21 @@ class AppRunner
         h.dataDir = m_opt.dataDir;
         h.scene = m_opt.scene;
         if (m_opt.verbose)
-            h.onStep = [](std::string_view step) { StartupClock::Get().Mark(step); };
+            h.onStep = [this](std::string_view step)
+            {
+                StartupClock::Get().Mark(step);
+                if (m_reported) // the scenes after the first: the home scene's first frame
+                    m_err << StartupClock::Line(StartupClock::Get().steps().back()) << std::flush;
+            };
+        // The game loader's own steps, within the scene they start.
+        fw::GameLoaderBase::s_onStepTimed = nullptr;
+        if (m_opt.verbose)
+            fw::GameLoaderBase::s_onStepTimed = [this](const std::string& step, double ms)
+            {
+                char line[160];
+                std::snprintf(line, sizeof line, "start-up:   game loader: %-28s %7.1f ms\n", step.c_str(), ms);
+                m_err << line;
+            };
         h.settings = m_opt.settings;
         h.verbose = m_opt.verbose;
         h.noVideo = m_opt.noVideo;
@@ -58,16 +74,18 @@ class AppRunner
             rc = 1;
         }
         m_game.Stop();
+        fw::GameLoaderBase::s_onStepTimed = nullptr;
         return rc;
     }
 
   private:
-    // The first frame, timed, then the start-up steps and the folders in use.
+    // The first frame (the first scene's), timed, then the start-up steps and the folders in use.
+    // Each later scene's first frame is told as it comes.
     void ReportStart()
     {
         m_game.Frame();
-        StartupClock::Get().Mark("first frame presented");
         m_err << StartupClock::Get().Report();
+        m_reported = true;
         m_err << "data folder: " << eng::DataDir() << "\n";
         for (const std::string& root : eng::AssetRoots())
             if (eng::Exists(root))
@@ -184,6 +202,7 @@ class AppRunner
     const Options& m_opt;
     std::ostream& m_out;
     std::ostream& m_err;
+    bool m_reported = false; // the start-up report is out
     Harness m_game;
 };
 

@@ -40,6 +40,8 @@ using namespace game;
 bool Harness::Start(const HarnessOptions& o, std::string& error)
 {
     Stop();
+    m_onStep = o.onStep;
+    m_scenesShown.clear();
     auto step = [&o](std::string_view name)
     {
         if (o.onStep)
@@ -162,6 +164,13 @@ void Harness::Frame()
     }
     eng::Engine::Get().Step(dt);
     ++m_frames;
+    if (m_onStep)
+        if (eng::Scene* s = eng::SceneManager::Get().activeScene();
+            s && std::find(m_scenesShown.begin(), m_scenesShown.end(), s->name()) == m_scenesShown.end())
+        {
+            m_scenesShown.push_back(s->name());
+            m_onStep("first frame of " + s->name());
+        }
 }
 
 void Harness::Frames(long n)

@@ -20,7 +20,8 @@ struct HarnessOptions
     float fixedDt = 1.0f / 60.0f; // 0: the real clock
     std::string dataDir;          // empty: the app's own folder
     std::string scene;            // empty: the game's start scene
-    // Told the name of each start-up step as it ends (the start-up timing log).
+    // Told the name of each start-up step as it ends (the start-up timing log), and then of
+    // each scene's first frame ("first frame of HomeScene").
     std::function<void(std::string_view)> onStep;
     // Stored settings overridden for this run only (--set KEY=VALUE).
     std::vector<std::pair<std::string, std::string>> settings;
@@ -63,5 +64,7 @@ class Harness
     bool m_started = false;
     float m_dt = 1.0f / 60.0f;
     long m_frames = 0;
+    std::function<void(std::string_view)> m_onStep;
+    std::vector<std::string> m_scenesShown; // whose first frame has been told
     std::chrono::steady_clock::time_point m_last{};
 };

@@ -73,9 +73,13 @@ std::string StartupClock::Report() const
         out += line;
     }
     for (const Step& s : m_steps)
-    {
-        std::snprintf(line, sizeof line, "start-up: %-28s %7.1f ms   at %7.1f ms\n", s.name.c_str(), s.ms, s.totalMs);
-        out += line;
-    }
+        out += Line(s);
     return out;
+}
+
+std::string StartupClock::Line(const Step& s)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "start-up: %-28s %7.1f ms   at %7.1f ms\n", s.name.c_str(), s.ms, s.totalMs);
+    return line;
 }

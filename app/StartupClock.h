@@ -28,6 +28,8 @@ class StartupClock
     double beforeMainMs() const { return m_beforeMainMs; }
     // One line per step, ready to print.
     std::string Report() const;
+    // The line of one step.
+    static std::string Line(const Step& s);
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -58,8 +58,9 @@ void UiSystem::Update()
     EventSystem* es = EventSystem::current();
     if (!es && Canvas::AnyEnabled())
     {
+        // A scene with canvases but no event system of its own gets one that goes with it, so
+        // the next scene's own event system is the only one.
         GameObject* go = GameObject::Create("EventSystem");
-        DontDestroyOnLoad(go);
         es = go->AddComponent<EventSystem>();
     }
     if (es)

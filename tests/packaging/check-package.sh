@@ -26,7 +26,7 @@ log=$(env -u TOVARA_ASSETS "$exe" --headless --verbose --frames 3 --data-dir "$w
     --screenshot "$work/shot.png" 2>&1) || fail "the installed copy failed: $log"
 grep -qx "assets: $root/share/games/tovara" <<<"$log" || fail "the installed copy does not use its own data: $log"
 ! grep -q '^error:' <<<"$log" || fail "the installed copy logged errors: $log"
-grep -q 'first frame presented' <<<"$log" || fail "no start-up times in: $log"
+grep -q 'start-up: first frame of' <<<"$log" || fail "no start-up times in: $log"
 [[ -s "$work/shot.png" ]] || fail "the installed copy drew nothing"
 
 for n in 16 22 24 32 48 64 128 256 512; do
