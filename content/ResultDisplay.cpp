@@ -6,6 +6,7 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/InfoLayer.h"
+#include "gameplay/LevelController.h"
 #include "gameplay/PieceFillRect.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
@@ -156,7 +157,9 @@ const Color kCocoa = Color::Hex(0x6B3423FF);
 // ---------------------------------------------------------------------------------------------
 // The star bar
 
-constexpr float kFillW = 820, kFillH = 40, kTrackPad = 7, kStarSize = 72, kStarLift = 64;
+constexpr float kFillW = 820, kFillH = 40, kTrackPad = 7, kStarSize = 72, kStarGap = 8;
+// The stars' middles stand this far above the bar's middle: their lower points touch its rim.
+constexpr float kStarLift = 58;
 
 StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
 {
@@ -211,22 +214,32 @@ StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
     slider->m_endMarker = MakeNode("End", t, {kFillW / 2, 0}, {4, 4});
 
     const eng::SpritePtr star = art::Icon("star", 1);
-    // The thresholds sit close together at the full end, so the stars alternate above and
-    // below the bar to stay clear of each other.
-    const float lift[3] = {kStarLift, -kStarLift, kStarLift};
+    // Each star's anchor is the tick where the fill meets its threshold. The thresholds sit
+    // close together at the full end, so the stars rest on the bar in one row, the last one
+    // over its tick and each one before it moved left as far as it takes to stay clear.
+    const float marks[3] = {LevelController::ONE_STAR_MARKER, LevelController::TWO_STAR_MARKER,
+                            LevelController::SUPER_MARKER};
+    float shift[3] = {}, right = kFillW;
+    for (int k = 2; k >= 0; --k)
+    {
+        const float tick = kFillW * (marks[k] / 50.0f - 0.5f), x = std::min(tick, right);
+        shift[k] = x - tick;
+        right = x - kStarSize - kStarGap;
+    }
     for (int k = 0; k < 3; ++k)
     {
         const std::string name = "Star" + std::to_string(k + 1);
         eng::RectTransform* anchor = MakeNode(name.c_str(), t, {-kFillW / 2, 0}, {8, 8});
         MakeImage({.name = "Tick", .size = {4, kFillH - 6}, .color = {1, 1, 1, 0.85f}}, anchor->transform());
+        const Vector2 place{shift[k], kStarLift};
         MakeImage({.name = "Slot",
                    .sprite = star,
-                   .position = {0, lift[k]},
+                   .position = place,
                    .size = {kStarSize, kStarSize},
                    .color = {kCocoa.r, kCocoa.g, kCocoa.b, 0.3f}},
                   anchor->transform());
         eng::UiImage* lit = MakeImage(
-            {.name = "Lit", .sprite = star, .position = {0, lift[k]}, .size = {kStarSize * 1.08f, kStarSize * 1.08f}},
+            {.name = "Lit", .sprite = star, .position = place, .size = {kStarSize * 1.08f, kStarSize * 1.08f}},
             anchor->transform());
         AddPopIn(lit->gameObject(), 0, 0.5f);
         lit->gameObject()->SetActive(false);
@@ -236,7 +249,7 @@ StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
                                               .text = "45%",
                                               .size = 44,
                                               .outline = {kCocoa.r, kCocoa.g, kCocoa.b, 0.9f},
-                                              .position = {-kStarSize - 14, lift[k]},
+                                              .position = {place.x - kStarSize - 14, place.y},
                                               .box = {130, 64}},
                                              anchor->transform());
     }
@@ -257,7 +270,9 @@ struct PopupLook
 
 eng::GameObject* BuildPopup(const PopupLook& look, eng::Transform* canvas, float y)
 {
-    const Vector2 badge{780, 200};
+    // The badge pops in to a third above its size (the pop-in's overshoot): at its widest the
+    // badge with its shadow, and the icon on its corner, still fit the 1080 units of the screen.
+    const Vector2 badge{700, 200};
     eng::RectTransform* root = MakeNode(look.name, canvas, {0, y}, badge);
     eng::Transform* t = root->transform();
     const float pad = 18;
@@ -300,7 +315,7 @@ eng::GameObject* BuildPopup(const PopupLook& look, eng::Transform* canvas, float
     drop->effectDistance = {0, -9};
     MakeImage({.name = "Icon",
                .sprite = art::Icon(look.icon, 1),
-               .position = {-badge.x / 2 + 20, badge.y / 2 - 8},
+               .position = {-badge.x / 2 + 50, badge.y / 2 - 8},
                .size = {150, 150},
                .angle = 14},
               t);
@@ -418,6 +433,7 @@ FloatingText* BuildFloatingText(const char* name, int sortingOrder)
                                go->transform());
     if (auto* o = text->gameObject()->GetComponent<eng::Outline>())
         o->effectDistance = {4, 4};
+    AddPopIn(text->gameObject(), 0, 0.3f); // the text is shown when its delay has run out
     auto* popup = go->AddComponent<FloatingText>();
     popup->OnValidate();
     go->SetActive(false);

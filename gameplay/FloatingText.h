@@ -12,6 +12,7 @@ namespace eng
 {
 class GameObject;
 class Text;
+class Transform;
 } // namespace eng
 
 namespace game
@@ -30,6 +31,9 @@ class FloatingText : public fw::AuthoredComponent
     eng::Vector3 m_orgPos; // world position at creation
     float m_delayTimer = -1;
     eng::Ref<eng::GameObject> m_textObj;
+    // While set, the text keeps its place relative to this object and rises from there.
+    eng::Ref<eng::Transform> m_follow;
+    eng::Vector3 m_followOffset;
 
     // Finds the text among its descendants.
     bool OnValidate() override;
@@ -37,6 +41,9 @@ class FloatingText : public fw::AuthoredComponent
     void ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed, float delay);
     // At its position at creation, the text shown at once.
     void ShowText(const std::string& text, eng::Color c, float speed, float delay);
+    // Moves along with `target` from now on (a text shown again stops following). When the
+    // target goes away the text carries on from where it was.
+    void Follow(eng::Transform* target);
 
   protected:
     void Awake() override;

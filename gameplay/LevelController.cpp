@@ -329,7 +329,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
     r.smallerShare = [self, cut](float fraction)
     {
         if (self && self->m_result && cut)
-            self->m_result->SetSmallerShare(fraction, cut->transform()->position());
+            self->m_result->SetSmallerShare(fraction, cut->transform());
     };
     r.countAtOnce = [self] { return self ? self->Rules()->CountsAtOnce() : false; };
 }
@@ -444,6 +444,7 @@ void LevelController::Cut(int cutNumber)
     PlayCutEffect();
     eng::Haptics::HeavyTap();
     m_showingTUT = false;
+    Show(m_firstTUT, false); // the tutorial's sentence has done its job: the result takes the screen
     fw::SoundPlayer::Play("Slice", 1);
     line->Deactivate();
     line->gameObject()->SetActive(false);

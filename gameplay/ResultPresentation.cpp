@@ -9,6 +9,7 @@
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -138,15 +139,24 @@ void ResultPresentation::SetFill(int piece, float fill)
         f->SetSizeFactor(std::clamp(fill, 0.0f, 1.0f));
 }
 
-void ResultPresentation::SetSmallerShare(float fraction, Vector3 popupAt)
+void ResultPresentation::SetSmallerShare(float fraction, eng::Transform* object)
 {
     if (!m_starBar)
         return;
     m_starBar->SetPercentage(fraction, false);
     const StarPopupCue cue = NextStarPopup(fraction, m_oldStar);
     FloatingText* popups[3] = {m_floatingText01.Get(), m_floatingText02.Get(), m_floatingText03.Get()};
-    if (cue.level >= 1 && cue.level <= 3 && popups[cue.level - 1])
-        popups[cue.level - 1]->ShowText(popupAt, cue.text, eng::Color::Black(), cue.speed, cue.delay);
+    if (cue.level < 1 || cue.level > 3 || !popups[cue.level - 1] || !object)
+        return;
+    // One star's popup at a time, holding its place over the object's middle and moving with
+    // it, so it stays between the two piece labels (a rising one runs into the upper label):
+    // the newer star takes over from the one before.
+    FloatingText* popup = popups[cue.level - 1];
+    for (FloatingText* other : popups)
+        if (other && other != popup)
+            other->gameObject()->SetActive(false);
+    popup->ShowText(object->position(), cue.text, eng::Color::Black(), 0, cue.delay);
+    popup->Follow(object);
 }
 
 void ResultPresentation::FollowPieces(const CuttableObject& obj)

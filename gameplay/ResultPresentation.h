@@ -69,8 +69,8 @@ class ResultPresentation : public eng::Component
     // A piece's fill frame at `fill` of its size.
     void SetFill(int piece, float fill);
     // The smaller share has counted up to `fraction`: the star bar follows, and a star popup
-    // rises over `popupAt` as each marker is passed.
-    void SetSmallerShare(float fraction, eng::Vector3 popupAt);
+    // shows over `object`'s middle as each marker is passed.
+    void SetSmallerShare(float fraction, eng::Transform* object);
 
     // The rectangles follow the pieces as they glide apart.
     void FollowPieces(const CuttableObject& obj);

@@ -91,16 +91,11 @@ StarPopupCue NextStarPopup(float fraction, int& oldStar)
     const int level = LevelController::GetStar(pct);
     if (level != oldStar && level >= 1)
     {
-        struct Look
-        {
-            float speed, delay;
-        };
-        static constexpr Look looks[3] = {{0.5f, -1}, {0.35f, 0.1f}, {0.15f, 0.25f}};
+        static constexpr float delays[3] = {-1, 0.1f, 0.25f};
         cue.level = level;
         // Half to even, as the shown shares are rounded.
         cue.text = std::to_string(static_cast<int>(std::nearbyint(pct))) + "%";
-        cue.speed = looks[level - 1].speed;
-        cue.delay = looks[level - 1].delay;
+        cue.delay = delays[level - 1];
     }
     oldStar = level;
     return cue;

@@ -1,14 +1,26 @@
 // End to end: the real game, headless, driven by swipes like a player.
 #include "app/Harness.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/ResultPresentation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
+using game::FloatingText;
+using game::LevelController;
 using nlohmann::json;
 
 namespace
@@ -52,6 +64,41 @@ struct PlayTest : ::testing::Test
     static eng::Vector2 P(const json& p) { return {p[0].get<float>(), p[1].get<float>()}; }
     static bool CutFinished(const json& s) { return s["cut"].is_object() && s["cut"]["finished"].get<bool>(); }
 };
+
+// The screen rectangle a shown text's letters take (its box is larger), or none while hidden
+// or faded out.
+std::optional<eng::Rect> DrawnText(const eng::Text* t)
+{
+    if (!t || !t->gameObject()->activeInHierarchy() || t->color.a < 0.05f || t->text().empty())
+        return std::nullopt;
+    const eng::RectTransform* rt = t->rectTransform();
+    const eng::Rect box = rt->rect();
+    const eng::Vector2 size = t->PreferredSize(box.width), c = box.center();
+    const eng::Affine2 m = rt->localToScreen();
+    const eng::Vector2 a = m.Apply(c - size * 0.5f), b = m.Apply(c + size * 0.5f);
+    return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// The screen rectangle around a picture's corners, turned and scaled as drawn.
+eng::Rect DrawnImage(const eng::UiImage* img)
+{
+    const eng::RectTransform* rt = img->rectTransform();
+    const eng::Rect box = rt->rect();
+    const eng::Affine2 m = rt->localToScreen();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const eng::Vector2 corner : {eng::Vector2{box.x, box.y}, eng::Vector2{box.xMax(), box.y},
+                                      eng::Vector2{box.x, box.yMax()}, eng::Vector2{box.xMax(), box.yMax()}})
+    {
+        const eng::Vector2 p = m.Apply(corner);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b)
+{
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
 
 } // namespace
 
@@ -175,4 +222,100 @@ TEST_F(PlayTest, ASwipeThatMissesCutsNothing)
     const json s = State();
     EXPECT_TRUE(s["cut"].is_null());
     EXPECT_EQ(s["level"]["id"], 0);
+}
+
+TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
+{
+    // Cuts beside the perfect line of level 0, by how far they miss it, the stars they earn
+    // and the badge they get.
+    struct Case
+    {
+        float miss;
+        int stars;
+        const char* badge;
+    };
+    for (const Case c : {Case{0, 3, "PerfectPopup"}, Case{0.035f, 2, "GoodJobPopup"}, Case{0.09f, 1, "GoodJobPopup"}})
+    {
+        SCOPED_TRACE("a cut " + std::to_string(c.miss) + " off the perfect line");
+        game.Stop();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Restart();
+        // The first level's tutorial snaps a swipe near the perfect line onto it.
+        LevelController* level = LevelController::I();
+        ASSERT_NE(level, nullptr);
+        level->m_snapSentive = 0;
+        const json s = State();
+        ASSERT_TRUE(s["object"]["perfect"].is_array());
+        const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
+        const eng::Vector2 d = (b - a).Normalized(), side{d.y, -d.x};
+        eng::Scene* scene = eng::SceneManager::Get().activeScene();
+        ASSERT_NE(scene, nullptr);
+        eng::GameObject* tutorial = scene->Find("FirstTUT");
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_TRUE(tutorial->activeInHierarchy()) << "a first-time player is told what to do";
+        game.Swipe(a - d + side * c.miss, b + d + side * c.miss);
+
+        const eng::Text* labels[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            eng::GameObject* go = scene->Find(i == 0 ? "Obj1PercentText" : "Obj2PercentText");
+            ASSERT_NE(go, nullptr);
+            labels[i] = go->GetComponent<eng::Text>();
+        }
+        eng::GameObject* badge = scene->Find(c.badge);
+        ASSERT_NE(badge, nullptr);
+        const game::ResultPresentation* result = level->m_result.Get();
+        ASSERT_NE(result, nullptr);
+        const FloatingText* popups[3] = {result->m_floatingText01.Get(), result->m_floatingText02.Get(),
+                                         result->m_floatingText03.Get()};
+        int framesWithPopup = 0, framesWithBadge = 0, stars = -1;
+        std::string shownLast;
+        // Through the count-up and the result, until the next level is placed.
+        ASSERT_TRUE(RunUntil(
+            [&](const json& st)
+            {
+                int shown = 0;
+                for (const FloatingText* p : popups)
+                {
+                    const auto r = DrawnText(p ? p->m_text.Get() : nullptr);
+                    if (!r)
+                        continue;
+                    ++shown;
+                    shownLast = p->m_text->text();
+                    for (const eng::Text* l : labels)
+                    {
+                        const auto lr = DrawnText(l);
+                        EXPECT_FALSE(lr && Overlap(*r, *lr))
+                            << p->m_text->text() << " over the label " << l->text() << " at frame " << game.frames();
+                    }
+                }
+                EXPECT_LE(shown, 1) << "star popups on top of each other at frame " << game.frames();
+                framesWithPopup += shown > 0;
+                if (badge->activeInHierarchy())
+                {
+                    ++framesWithBadge;
+                    // Every picture of the badge, the crown and its shadow too, stays whole on
+                    // the screen while it pops in.
+                    for (const eng::UiImage* img : badge->GetComponentsInChildren<eng::UiImage>())
+                    {
+                        const eng::Rect r = DrawnImage(img);
+                        EXPECT_TRUE(r.x >= -0.5f && r.xMax() <= 540.5f && r.y >= -0.5f && r.yMax() <= 960.5f)
+                            << img->gameObject()->name() << " of " << c.badge << " leaves the screen at frame "
+                            << game.frames() << ": " << r.x << ".." << r.xMax();
+                    }
+                    EXPECT_FALSE(tutorial->activeInHierarchy()) << "the tutorial's sentence stays over the result";
+                }
+                if (st["cut"].is_object())
+                    stars = st["cut"]["stars"].get<int>();
+                return st["level"].is_object() && st["level"]["id"] == 1;
+            },
+            10))
+            << State().dump();
+        EXPECT_GT(framesWithPopup, 20) << "the star popup is seen";
+        EXPECT_GT(framesWithBadge, 20) << "the badge is seen";
+        EXPECT_EQ(stars, c.stars);
+        ASSERT_FALSE(shownLast.empty());
+        EXPECT_EQ(LevelController::GetStar(std::stof(shownLast)), c.stars) << "the last popup is " << shownLast;
+    }
 }

@@ -155,6 +155,53 @@ TEST_F(ResultDisplayTest, StarBarLayoutPutsEachStarWhereTheFillMeetsItsThreshold
     EXPECT_EQ(s->LitStars(), 0);
 }
 
+TEST_F(ResultDisplayTest, StarBarStarsRestOnTheBarInOneRowClearOfEachOther)
+{
+    StarBar* s = rd.starBar;
+    s->SetPercentage(0.5f, true);
+    Frames(60); // the lit stars have popped in
+    // Rectangles in the bar's own units, from each picture's place and size.
+    auto box = [](const eng::RectTransform* rt, eng::Vector2 offset)
+    {
+        const eng::Vector2 c = offset + rt->anchoredPosition();
+        const eng::Rect r = rt->rect();
+        return eng::Rect{c.x - r.width / 2, c.y - r.height / 2, r.width, r.height};
+    };
+    const eng::Transform* track = s->transform()->Find("Track");
+    ASSERT_NE(track, nullptr);
+    const eng::Rect bar = box(track->gameObject()->GetComponent<eng::RectTransform>(), {});
+    std::vector<eng::Rect> stars;
+    for (int k = 0; k < 3; ++k)
+    {
+        SCOPED_TRACE("star " + std::to_string(k + 1));
+        const eng::RectTransform* anchor = s->m_stars[k].Get();
+        for (const char* part : {"Slot", "Lit"})
+        {
+            const eng::Transform* t = anchor->transform()->Find(part);
+            ASSERT_NE(t, nullptr) << part;
+            const auto* rt = t->gameObject()->GetComponent<eng::RectTransform>();
+            ASSERT_TRUE(rt->gameObject()->activeInHierarchy()) << part;
+            const eng::Rect r = box(rt, anchor->anchoredPosition());
+            // On the bar: its lower point at the bar's upper rim, not hanging below it.
+            EXPECT_GT(r.y, bar.center().y) << part;
+            EXPECT_LT(r.y, bar.yMax()) << part;
+            EXPECT_GT(r.x, bar.x) << part;
+            if (std::string(part) == "Slot")
+                stars.push_back(r);
+        }
+    }
+    // One row, left to right by threshold, no two touching.
+    for (int k = 1; k < 3; ++k)
+    {
+        EXPECT_FLOAT_EQ(stars[k].y, stars[0].y);
+        EXPECT_GE(stars[k].x, stars[k - 1].xMax()) << "stars " << k << " and " << k + 1 << " overlap";
+    }
+    // The threshold text stays to the left of the first star.
+    const eng::Rect text = box(s->m_oneStarText->rectTransform(), s->m_stars[0]->anchoredPosition());
+    const float drawnHalf = s->m_oneStarText->PreferredSize(text.width).x / 2;
+    EXPECT_LE(text.center().x + drawnHalf, stars[0].x);
+}
+
 TEST_F(ResultDisplayTest, StarRowShowsStarsOrTheLoseTextAndWaitsHalfASecondPerStar)
 {
     struct Case
@@ -245,19 +292,12 @@ TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
         float fraction;
         int level;
         const char* text;
-        float speed, delay;
+        float delay;
     };
     const Step steps[] = {
-        {0.00f, 0, "", 0, -1},
-        {0.3f, 0, "", 0, -1},
-        {0.4512f, 1, "45%", 0.5f, -1},
-        {0.46f, 0, "", 0, -1},
-        {0.4805f, 2, "48%", 0.35f, 0.1f},
-        {0.49f, 0, "", 0, -1},
-        {0.4950f, 3, "50%", 0.15f, 0.25f},
-        {0.50f, 0, "", 0, -1},
-        {0.00f, 0, "", 0, -1},
-        {0.50f, 3, "50%", 0.15f, 0.25f}, // the next cut, counted at once
+        {0.00f, 0, "", -1},        {0.3f, 0, "", -1},        {0.4512f, 1, "45%", -1},    {0.46f, 0, "", -1},
+        {0.4805f, 2, "48%", 0.1f}, {0.49f, 0, "", -1},       {0.4950f, 3, "50%", 0.25f}, {0.50f, 0, "", -1},
+        {0.00f, 0, "", -1},        {0.50f, 3, "50%", 0.25f}, // the next cut, counted at once
     };
     int oldStar = 0;
     for (const Step& s : steps)
@@ -265,7 +305,6 @@ TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
         const StarPopupCue cue = NextStarPopup(s.fraction, oldStar);
         EXPECT_EQ(cue.level, s.level) << s.fraction;
         EXPECT_EQ(cue.text, s.text) << s.fraction;
-        EXPECT_FLOAT_EQ(cue.speed, s.speed) << s.fraction;
         EXPECT_FLOAT_EQ(cue.delay, s.delay) << s.fraction;
     }
 }
