@@ -214,7 +214,9 @@ TEST_F(LevelMotions, FirePoolServesEveryBandMovingAndHarderBandByBand)
     {
         SCOPED_TRACE("band " + std::to_string(band));
         const Band& b = bands[band];
-        EXPECT_GE(b.objects, b.scores) << "a run in this band could meet an object twice";
+        // One object for every score the band serves, and one for the new object a revive
+        // brings at the same score.
+        EXPECT_GE(b.objects, b.scores + 1) << "a run in this band could meet an object twice";
         ASSERT_GT(b.objects, 0);
         EXPECT_EQ(b.moving, band >= 2 ? b.objects : 0);
         if (band > 0)
@@ -226,16 +228,19 @@ TEST_F(LevelMotions, FirePoolServesEveryBandMovingAndHarderBandByBand)
     }
 
     // A long run of one-point cuts draws through the real choice rule without a repeat: the
-    // used list is never cleared before the objects stop speeding up.
-    for (unsigned seed : {1u, 2u, 3u})
+    // used list is never cleared before the objects stop speeding up, even when the run's one
+    // revive brings a second object at the last score of a band.
+    for (int revivedAt : {4, 8, 12, 16, 20, 25, 29, kLongRun - 1})
     {
-        eng::Random::Seed(seed);
+        SCOPED_TRACE("revived at score " + std::to_string(revivedAt));
+        eng::Random::Seed(static_cast<unsigned>(revivedAt));
         std::vector<int> used;
         for (int score = 0; score < kLongRun; ++score)
-        {
-            const LevelEntry* o = rm->GetRandomFireModeObj(used, score);
-            ASSERT_NE(o, nullptr);
-            ASSERT_EQ(used.size(), static_cast<size_t>(score + 1)) << "the list was cleared at score " << score;
-        }
+            for (int draw = 0; draw < (score == revivedAt ? 2 : 1); ++draw)
+            {
+                const size_t before = used.size();
+                ASSERT_NE(rm->GetRandomFireModeObj(used, score), nullptr);
+                ASSERT_EQ(used.size(), before + 1) << "the list was cleared at score " << score;
+            }
     }
 }
