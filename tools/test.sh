@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once normally, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the tests labelled "threaded" (code with worker threads)
-# once more under ThreadSanitizer.
+# once more under ThreadSanitizer. Before building it checks the formatting and that no project
+# files include one another in a circle.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
@@ -17,6 +18,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 bash "$root/tools/check-format.sh"
+bash "$root/tools/check-includes.sh"
 
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/test" -j "$jobs"

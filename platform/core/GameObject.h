@@ -140,4 +140,16 @@ template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& f)
 }
 } // namespace eng
 
-#include "platform/core/Transform.h"
+// The component and transform classes, and what a component asks of the object it sits on.
+#include "platform/core/ComponentClass.h"
+#include "platform/core/TransformClass.h"
+
+namespace eng
+{
+template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return m_gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
+} // namespace eng
