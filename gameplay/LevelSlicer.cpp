@@ -17,7 +17,7 @@ bool LevelSlicer::Slice(Vector3 startPos, Vector3 endPos)
     m_MousePositions.clear();
     m_MousePositions.push_back({startPos, eng::Time::time()});
     m_MousePositions.push_back({endPos, eng::Time::time()});
-    SliceEngine::SliceAllSprites(startPos, endPos, true, &m_SlicedSpriteInfo);
+    SliceEngine::SliceAllSprites(startPos, endPos, true, &m_SlicedSpriteInfo, {m_debugLogging, &m_pieceMaterials});
     bool result = false;
     if (!m_SlicedSpriteInfo.empty())
     {

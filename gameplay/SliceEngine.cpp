@@ -120,14 +120,16 @@ void ForEachCandidate(Vector3 start, Vector3 end, bool perfectTest, eng::GameObj
 
 } // namespace
 
-void SliceEngine::SliceAllSprites(Vector3 a, Vector3 b, bool destroy, std::vector<SliceInfo>* info)
+void SliceEngine::SliceAllSprites(Vector3 a, Vector3 b, bool destroy, std::vector<SliceInfo>* info,
+                                  const SliceSettings& settings)
 {
-    SliceSpritesInternal(a, b, nullptr, 0, destroy, -1, info, ~0, nullptr);
+    SliceSpritesInternal(a, b, nullptr, 0, destroy, -1, info, ~0, nullptr, settings);
 }
 
 void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObject* spriteObject, int spriteInstanceID,
                                        bool destroySlicedObjects, int maxCutDepth,
-                                       std::vector<SliceInfo>* slicedObjectInfo, int layerMask, const std::string* tag)
+                                       std::vector<SliceInfo>* slicedObjectInfo, int layerMask, const std::string* tag,
+                                       const SliceSettings& settings)
 {
     ForEachCandidate(start, end, false, spriteObject, spriteInstanceID, maxCutDepth, layerMask, tag,
                      [&](const HitPair& h, eng::SpriteRenderer* S, SlicedSprite* P)
@@ -143,14 +145,14 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                          if (SliceGeometry::IsPointInsidePolygon(localStart.xy(), outline.points) ||
                              SliceGeometry::IsPointInsidePolygon(localEnd.xy(), outline.points))
                          {
-                             if (s_DebugLoggingEnabled && spriteObject)
+                             if (settings.debugLogging && spriteObject)
                                  eng::LogWarning("Failed to slice " + go->name() +
                                                  " - start or end cut point is inside the collision mesh");
                              return true;
                          }
                          SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy());
-                         if (!SliceGeometry::AreVerticesAcceptable(split.a, s_DebugLoggingEnabled) ||
-                             !SliceGeometry::AreVerticesAcceptable(split.b, s_DebugLoggingEnabled))
+                         if (!SliceGeometry::AreVerticesAcceptable(split.a, settings.debugLogging) ||
+                             !SliceGeometry::AreVerticesAcceptable(split.b, settings.debugLogging))
                              return true;
                          const float parentArea = std::fabs(SliceGeometry::Area(outline.points));
                          // The pieces' meshes are the parent's triangles on either side of the cut.
@@ -182,7 +184,8 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                              if (P)
                                  pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k], &pieceTris[k]);
                              else
-                                 pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k]);
+                                 pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k],
+                                                                settings.materials);
                          }
                          SliceInfo rec;
                          rec.SlicedObject = go;

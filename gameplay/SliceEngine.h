@@ -21,22 +21,27 @@ class Rigidbody2D;
 namespace game
 {
 
+class PieceMaterials;
 class SlicedSprite;
+
+// What a cut needs besides the swipe, from the slicer that asks for it.
+struct SliceSettings
+{
+    // Warnings about refused cuts, for developers: off, since every wrong swipe makes one.
+    bool debugLogging = false;
+    // Where the pieces of a whole object get their shared material; null: a material each.
+    PieceMaterials* materials = nullptr;
+};
 
 class SliceEngine
 {
   public:
-    // Warnings about refused cuts, for developers: off, since every wrong swipe makes one.
-    static inline bool s_DebugLoggingEnabled = false;
-    static bool DebugLoggingEnabled() { return s_DebugLoggingEnabled; }
-    static void SetDebugLoggingEnabled(bool on) { s_DebugLoggingEnabled = on; }
-
     static void SliceAllSprites(eng::Vector3 worldStartPoint, eng::Vector3 worldEndPoint, bool destroySlicedObjects,
-                                std::vector<SliceInfo>* slicedObjectInfo);
+                                std::vector<SliceInfo>* slicedObjectInfo, const SliceSettings& settings = {});
     static void SliceSpritesInternal(eng::Vector3 worldStartPoint, eng::Vector3 worldEndPoint,
                                      eng::GameObject* spriteObject, int spriteInstanceID, bool destroySlicedObjects,
                                      int maxCutDepth, std::vector<SliceInfo>* slicedObjectInfo, int layerMask,
-                                     const std::string* tag);
+                                     const std::string* tag, const SliceSettings& settings = {});
     static bool SliceSpritesPerfect(eng::Vector3 worldStartPoint, eng::Vector3 worldEndPoint,
                                     eng::GameObject* spriteObject, eng::Vector3& outP1, eng::Vector3& outP2);
     static eng::GameObject* CreateChildSprite(eng::Rigidbody2D& parentRigidBody,

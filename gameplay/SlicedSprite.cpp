@@ -1,5 +1,6 @@
 #include "gameplay/SlicedSprite.h"
 
+#include "gameplay/PieceMaterials.h"
 #include "gameplay/PieceMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -14,12 +15,6 @@
 namespace game
 {
 
-std::vector<std::shared_ptr<eng::Material>>& SlicedSprite::s_MaterialList()
-{
-    static std::vector<std::shared_ptr<eng::Material>> list;
-    return list;
-}
-
 void SlicedSprite::Awake()
 {
     if (!(m_MeshFilter = GetComponent<eng::MeshFilter>()))
@@ -29,24 +24,12 @@ void SlicedSprite::Awake()
 }
 
 void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon,
-                                  const TriangleList* triangles)
+                                  const TriangleList* triangles, PieceMaterials* materials)
 {
     const eng::SpritePtr& sprite = renderer.sprite;
     const eng::TexturePtr tex = sprite ? sprite->texture() : nullptr;
-    std::shared_ptr<eng::Material> material;
-    auto& list = s_MaterialList();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if ((*it)->mainTexture == tex)
-        {
-            material = *it;
-            break;
-        }
-    if (!material)
-    {
-        const std::string shader = renderer.sharedMaterial() ? renderer.sharedMaterial()->shader : "Sprites/Default";
-        material = eng::Material::Create(shader, tex, renderer.gameObject()->name() + "_sliced");
-        list.push_back(material);
-    }
+    PieceMaterials own;
+    const std::shared_ptr<eng::Material> material = (materials ? *materials : own).For(renderer);
     eng::Vector3 mn, mx;
     eng::Bounds b{};
     if (sprite && tex && tex->width() > 0 && tex->height() > 0)

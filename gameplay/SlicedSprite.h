@@ -22,6 +22,8 @@ class SpriteRenderer;
 namespace game
 {
 
+class PieceMaterials;
+
 class SlicedSprite : public eng::Component
 {
   public:
@@ -38,9 +40,6 @@ class SlicedSprite : public eng::Component
     // The piece's own triangles (local space); its pieces are cut from them.
     TriangleList m_triangles;
 
-    // Materials made for pieces, one per source texture, shared by every piece cut from it.
-    static std::vector<std::shared_ptr<eng::Material>>& s_MaterialList();
-
     eng::MeshRenderer* MeshRenderer() const { return m_MeshRenderer.Get(); }
     eng::Vector2 MinCoords() const { return m_MinCoords; }
     eng::Vector2 MaxCoords() const { return m_MaxCoords; }
@@ -49,9 +48,10 @@ class SlicedSprite : public eng::Component
     int CutsSinceParentObject() const { return m_CutsSinceParentObject; }
 
     // `triangles`, when given, cover the piece exactly (the parent's triangles clipped by the cut);
-    // without them the piece's outline is triangulated.
+    // without them the piece's outline is triangulated. The material comes from `materials`
+    // (shared by every piece of the same picture), or is made for this piece alone.
     void InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon,
-                        const TriangleList* triangles = nullptr);
+                        const TriangleList* triangles = nullptr, PieceMaterials* materials = nullptr);
     void InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon,
                               const TriangleList* triangles = nullptr);
     void InitSprite(eng::GameObject& parentObject, eng::PolygonCollider2D& polygon, eng::Vector3 minCoords,

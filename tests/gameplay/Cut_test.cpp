@@ -157,7 +157,7 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     auto material = [](eng::Transform* t)
     { return t->gameObject()->GetComponent<eng::MeshRenderer>()->sharedMaterial(); };
     EXPECT_EQ(material(c1), material(c2));
-    const size_t materials = SlicedSprite::s_MaterialList().size();
+    const size_t materials = cutter->m_pieceMaterials.size();
 
     Frames(1);
     EXPECT_FALSE(graphic) << "the cut object goes at the end of the frame";
@@ -165,7 +165,7 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     // A second object with the same picture reuses the material; a piece of a piece counts its cuts.
     CuttableObject* other = Place(kSquare, {-3, 1, 0});
     ASSERT_TRUE(cutter->Slice({-3, -2, 0}, {-3, 4, 0}));
-    EXPECT_EQ(SlicedSprite::s_MaterialList().size(), materials);
+    EXPECT_EQ(cutter->m_pieceMaterials.size(), materials);
     SlicedSprite* first = other->transform()->Find("GraphicObj_child1")->gameObject()->GetComponent<SlicedSprite>();
     EXPECT_EQ(first->m_CutsSinceParentObject, 0);
     Frames(1);
@@ -178,6 +178,13 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     EXPECT_EQ(gs->m_CutsSinceParentObject, first->m_CutsSinceParentObject + 1);
     EXPECT_EQ(gs->m_MinCoords, first->m_MinCoords);
     EXPECT_EQ(gs->m_MaxCoords, first->m_MaxCoords);
+
+    // Once no piece of that picture is left, its material (and with it the picture) goes.
+    EXPECT_EQ(cutter->m_pieceMaterials.size(), 1u);
+    eng::Destroy(obj->gameObject());
+    eng::Destroy(other->gameObject());
+    Frames(1);
+    EXPECT_EQ(cutter->m_pieceMaterials.size(), 0u);
 }
 
 TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
@@ -216,9 +223,9 @@ TEST_F(CutTest, ARefusedCutWarnsOnlyWithTheSlicersDebugLogging)
     eng::ClearRecentLog();
     EXPECT_FALSE(cutter->Slice(from, to));
     EXPECT_FALSE(warned()) << "a player's refused swipe is not worth a warning";
-    SliceEngine::SetDebugLoggingEnabled(true);
+    cutter->m_debugLogging = true;
     EXPECT_FALSE(cutter->Slice(from, to));
-    SliceEngine::SetDebugLoggingEnabled(false);
+    cutter->m_debugLogging = false;
     EXPECT_TRUE(warned());
 }
 
