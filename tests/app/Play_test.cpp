@@ -2,6 +2,7 @@
 #include "app/Harness.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/LevelEvents.h"
 #include "gameplay/ResultPresentation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -162,6 +163,52 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     ASSERT_EQ(game.Press("PlayLevelButton"), "");
     ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object(); }, 3)) << State().dump();
     EXPECT_EQ(State()["level"]["id"], 1);
+}
+
+TEST_F(PlayTest, AnEndOfLevelPageTakesOverAfterAWinAndMovesOnItself)
+{
+    // The screens as an end-of-level page answers them: it takes over after a win with the
+    // level's result, and the level waits for it to move on.
+    struct EndPage : game::LevelEvents
+    {
+        std::optional<game::LevelResult> result;
+        int placed = 0;
+        void ObjectPlaced(const game::CuttableObject&) override { ++placed; }
+        bool OpenEndOfLevelPage(const game::LevelResult& r) override
+        {
+            result = r;
+            return true;
+        }
+    } page;
+    struct Unhook
+    {
+        ~Unhook()
+        {
+            if (game::LevelController* level = game::LevelController::I())
+                level->SetEvents(nullptr);
+        }
+    } unhook;
+    ASSERT_TRUE(game::LevelController::I());
+    game::LevelController::I()->SetEvents(&page);
+
+    const json s = State();
+    const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
+    const eng::Vector2 d = (b - a).Normalized();
+    game.Swipe(a - d * 1.0f, b + d * 1.0f);
+    ASSERT_TRUE(RunUntil([&](const json&) { return page.result.has_value(); }, 10)) << State().dump();
+    EXPECT_EQ(page.result->level.id, 0);
+    EXPECT_EQ(page.result->stars, 3);
+    EXPECT_TRUE(page.result->perfect);
+    EXPECT_FLOAT_EQ(page.result->percentage, 50);
+
+    game.Wait(3);
+    EXPECT_EQ(State()["level"]["id"], 0) << "a page that took over moves on itself";
+    EXPECT_EQ(page.placed, 0);
+
+    game::LevelController::Next();
+    ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object() && st["level"]["id"] == 1; }, 5))
+        << State().dump();
+    EXPECT_EQ(page.placed, 1);
 }
 
 TEST_F(PlayTest, ClippingAThinEdgeLosesAndTheSameLevelStartsAgain)
