@@ -21,27 +21,18 @@ void LevelScreens::OnEnable()
     if (!v)
         return;
     eng::Ref<LevelScreens> self(this);
-    v->m_showText = [self](const std::string& text)
+    auto revealHint = [self]
     {
-        if (self)
-            self->ShowText(text);
+        if (self && self->m_level)
+            self->m_level->OnHintActivate();
     };
-    v->SetReward(RewardedVideoFlow::HINT, {.earned =
-                                               [self]
-                                           {
-                                               if (self && self->m_level)
-                                                   self->m_level->OnHintActivate();
-                                           },
-                                           .notEarned = nullptr});
+    v->SetReward(RewardedVideoFlow::HINT, {.earned = revealHint, .notEarned = nullptr});
 }
 
 void LevelScreens::OnDisable()
 {
     if (RewardedVideoFlow* v = Videos())
-    {
-        v->m_showText = nullptr;
         v->ClearReward(RewardedVideoFlow::HINT);
-    }
     if (m_level && m_level->m_events == this)
         m_level->SetEvents(nullptr);
 }
@@ -72,6 +63,8 @@ void LevelScreens::ShowText(const std::string& text)
 {
     if (m_showText)
         m_showText(text);
+    else if (RewardedVideoFlow* v = Videos(); v && v->m_showText)
+        v->m_showText(text); // the game's message channel
     else
         eng::Log("message: " + text);
 }

@@ -28,7 +28,8 @@ class LevelScreens : public eng::Component, public LevelEvents
     eng::Ref<LevelController> m_level;
     const std::type_info* m_levelListPage = nullptr;
     const std::type_info* m_endOfLevelPage = nullptr;
-    // Shows a message in the text popup; without one the message goes to the log.
+    // Shows a message in the text popup; without one it goes to the game's message channel (the
+    // rewarded-video flow's), and without that to the log.
     std::function<void(const std::string&)> m_showText;
 
     bool OpenEndOfLevelPage(const LevelResult& result) override;
