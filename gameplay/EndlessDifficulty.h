@@ -1,4 +1,5 @@
-// An object's difficulty band in the endless timed mode.
+// An object's difficulty band in the endless timed mode, and what the run's score makes of
+// it: the band the next object comes from, and how fast the objects move.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,16 +13,21 @@ class EndlessDifficulty : public eng::Component
     static constexpr int DIFF_LEVEL_PER_STEP = 6;
     static constexpr float DIFF_MAX = 0.7f;
     static constexpr float DIFF_STEP = 0.1f;
+    static constexpr float MAX_SPEED_FACTOR = 1.25f;
 
     int m_diff = 0;
 
-    // True when this object's band serves the given difficulty band.
-    bool IsInRange(int diff) const { return m_diff == diff; }
+    // True when this object's band serves the difficulty `diff` (a score divided by 42): one
+    // band per tenth, every band above 6 serving everything from 0.7 on.
+    bool IsInRange(float diff) const;
     static float GetDiffFromScore(int score) { return static_cast<float>(score) / GetMaxLevel(); }
     static int GetMaxLevel() { return 42; }
     static bool IsMaxDiff(int band) { return band > 6; }
     static bool IsMaxDiff(float diff) { return diff >= DIFF_MAX; }
     static int GetOverMaxDiff(float diff) { return static_cast<int>((diff - DIFF_MAX) / DIFF_STEP); }
+    // How fast the objects move at a score: 1 up to 33, then 0.035 more for every tenth of
+    // difficulty past 0.7, at most 1.25 (from 63 on).
+    static float SpeedFactorForScore(int score);
 };
 
 } // namespace game

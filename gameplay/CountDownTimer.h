@@ -1,0 +1,33 @@
+// A plain count-down: the time allowed, the time used so far (negative while a start delay
+// runs) and whether it runs. The timed modes show it as "SS:FF", the second field in
+// sixtieths of a second.
+#pragma once
+
+#include <string>
+
+namespace game
+{
+
+class CountDownTimer
+{
+  public:
+    float m_time = 0;
+    float m_timer = 0;
+    bool m_started = false;
+
+    // Advances the used time by this frame's time, when running.
+    void OnUpdate();
+    void OnUpdate(float dt);
+    void SetTime(float time, bool reset);
+    // Starts the count after `delay` seconds of grace.
+    void StartCount(float delay);
+    // The share of time left, 0..1. A count with no time allowed has none left.
+    float GetPercentage() const;
+    bool IsCountFinished() const { return m_started && m_time <= m_timer; }
+    void SetStarted(bool b) { m_started = b; }
+    bool IsStarted() const { return m_started; }
+    // The time left as "SS:FF": whole seconds, then sixtieths; the grace shows the full time.
+    std::string GetTimeText() const;
+};
+
+} // namespace game
