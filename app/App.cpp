@@ -157,6 +157,10 @@ class AppRunner
                 eng::Input::InjectTouch(c.id, phases[c.phase], {c.x1, c.y1});
                 break;
             }
+            case K::Wheel:
+                eng::Input::InjectScroll({c.x1, c.y1}, {0, c.y2});
+                m_game.Frame();
+                break;
             case K::Swipe:
                 m_game.Swipe({c.x1, c.y1}, {c.x2, c.y2}, c.seconds);
                 break;

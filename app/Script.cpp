@@ -80,6 +80,14 @@ ScriptParse ParseScript(const std::string& text)
             if (!ToFloat(w[3], c.x1) || !ToFloat(w[4], c.y1))
                 return fail("'touch' needs X and Y in screen pixels");
         }
+        else if (verb == "wheel")
+        {
+            c.kind = ScriptCommand::Kind::Wheel;
+            if (n != 3)
+                return fail("'wheel' needs X Y NOTCHES");
+            if (!ToFloat(w[1], c.x1) || !ToFloat(w[2], c.y1) || !ToFloat(w[3], c.y2))
+                return fail("'wheel' needs X and Y in screen pixels and a number of notches");
+        }
         else if (verb == "swipe")
         {
             c.kind = ScriptCommand::Kind::Swipe;

@@ -11,6 +11,7 @@ struct ScriptCommand
         Frames,     // frames N
         Wait,       // wait SECONDS
         Touch,      // touch down|move|up ID X Y
+        Wheel,      // wheel X Y NOTCHES   (screen pixels; NOTCHES > 0 turns away from the user)
         Swipe,      // swipe X1 Y1 X2 Y2 [SECONDS]   (world points)
         Press,      // press NAME
         Scene,      // scene NAME

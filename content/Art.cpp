@@ -84,6 +84,99 @@ eng::SpritePtr SoftDot()
     return sprite;
 }
 
+eng::SpritePtr Disc()
+{
+    static eng::SpritePtr sprite;
+    if (sprite)
+        return sprite;
+    const int n = 128;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f);
+            const float a = std::clamp(n / 2.0f - d + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &px[(y * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    sprite = eng::Sprite::Create(eng::Texture::Create(n, n, px.data(), "disc"), 100.0f);
+    return sprite;
+}
+
+eng::SpritePtr FramedRect(eng::Color fill, eng::Color border)
+{
+    const int n = 96;
+    const float r = 30, rim = 7;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const float cx = std::clamp(x + 0.5f, r, n - r), cy = std::clamp(y + 0.5f, r, n - r);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            const float inner = std::clamp(r - rim - d + 0.5f, 0.0f, 1.0f); // 1 inside the rim
+            const eng::Color c = eng::Color::Lerp(border, fill, inner);
+            uint8_t* p = &px[(y * n + x) * 4];
+            p[0] = static_cast<uint8_t>(c.r * 255);
+            p[1] = static_cast<uint8_t>(c.g * 255);
+            p[2] = static_cast<uint8_t>(c.b * 255);
+            p[3] = static_cast<uint8_t>(a * c.a * 255);
+        }
+    auto tex = eng::Texture::Create(n, n, px.data(), "framed-rect");
+    return eng::Sprite::Create(tex, eng::Rect{0, 0, float(n), float(n)}, {0.5f, 0.5f}, 100.0f,
+                               eng::SpriteBorder{r + 2, r + 2, r + 2, r + 2});
+}
+
+eng::SpritePtr Pill()
+{
+    static eng::SpritePtr sprite;
+    if (sprite)
+        return sprite;
+    const int w = 320, h = 40;
+    const float r = h / 2.0f;
+    std::vector<uint8_t> px(w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float cx = std::clamp(x + 0.5f, r, w - r);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - r);
+            const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &px[(y * w + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    sprite = eng::Sprite::Create(eng::Texture::Create(w, h, px.data(), "pill"), 100.0f);
+    return sprite;
+}
+
+eng::SpritePtr Rays()
+{
+    static eng::SpritePtr sprite;
+    if (sprite)
+        return sprite;
+    const int n = 256, rays = 12;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
+            const float d = std::hypot(dx, dy) / (n / 2.0f);
+            const float angle = std::atan2(dy, dx) * rays / 2;
+            const float ray = std::clamp(std::cos(angle) * 1.6f - 0.3f, 0.0f, 1.0f);
+            const float fade = std::clamp(1 - d, 0.0f, 1.0f);
+            const float glow = std::clamp(1 - d * 2.2f, 0.0f, 1.0f);
+            const float a = std::clamp(ray * fade * fade + glow * glow * 0.8f, 0.0f, 1.0f);
+            uint8_t* p = &px[(y * n + x) * 4];
+            p[0] = 255;
+            p[1] = 246;
+            p[2] = 214;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    sprite = eng::Sprite::Create(eng::Texture::Create(n, n, px.data(), "rays"), 100.0f);
+    return sprite;
+}
+
 } // namespace art
 
 } // namespace game

@@ -18,6 +18,14 @@ eng::SpritePtr Gradient(eng::Color top, eng::Color bottom);
 eng::SpritePtr RoundedRect();
 // A soft round dot.
 eng::SpritePtr SoftDot();
+// A smooth white disc (tint it).
+eng::SpritePtr Disc();
+// A nine-sliced rounded card filled with `fill` inside a `border` rim.
+eng::SpritePtr FramedRect(eng::Color fill, eng::Color border);
+// A white pill for meters (stretch it sideways).
+eng::SpritePtr Pill();
+// Soft light rays from the centre, for rewards.
+eng::SpritePtr Rays();
 } // namespace art
 
 } // namespace game

@@ -18,6 +18,7 @@
 #include "framework/TypeName.h"
 #include "screens/PageHandler.h"
 #include "screens/PressableButtons.h"
+#include "screens/TextPopupPage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -180,6 +181,15 @@ void RegisterGameState()
                       {"result", result >= 0 && result < 4 ? results[result] : "INVALID"},
                       {"page", service.Showing()},
                       {"mode", eng::AdServiceModeName(service.mode())}};
+          });
+    // The text popup's message while it is up.
+    r.Set("popup",
+          []() -> json
+          {
+              TextPopupPage* p = TextPopupPage::instance;
+              if (!p || !p->IsEnabled())
+                  return nullptr;
+              return p->CurrentText();
           });
 }
 

@@ -19,6 +19,8 @@ void StoredCounters::SetDailyRewardedDay(const std::string& day) { Settings::Get
 
 void StoredCounters::CountDay(const std::string& today)
 {
+    if (today.empty())
+        return; // a clock the calendar cannot read counts no day
     const std::string last = GetLastDay();
     if (last.empty())
     {

@@ -26,6 +26,9 @@ class GameLoader : public fw::GameLoaderBase
     static inline GameLoader* I = nullptr;
     eng::Ref<LevelCatalogue> m_resourceManager;
 
+    // The running scene's catalogue: null while no loader or no catalogue exists.
+    static LevelCatalogue* Catalogue() { return I ? I->m_resourceManager.Get() : nullptr; }
+
   protected:
     void Awake() override;
     void OnDestroy() override;

@@ -8,16 +8,17 @@
 #include "platform/ui/UiImage.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
+#include "screens/FireModeLockPage.h"
 #include "screens/GameLoader.h"
+#include "screens/LevelListPage.h"
 #include "screens/PageHandler.h"
+#include "screens/SettingsPage.h"
+#include "screens/TextPopupPage.h"
+#include "services/GamesService.h"
+#include "services/StorePage.h"
 
 namespace game
 {
-
-namespace
-{
-LevelCatalogue* SceneCatalogue() { return GameLoader::I ? GameLoader::I->m_resourceManager.Get() : nullptr; }
-} // namespace
 
 void HomePage::OnEnable() { Refresh(); }
 
@@ -28,6 +29,8 @@ void HomePage::Refresh()
     for (auto* icon : {m_newIcon.Get(), m_newIcon2.Get()})
         if (icon)
             icon->SetActive(haveNew);
+    if (eng::GameObject* lock = m_endlessLock.Get())
+        lock->SetActive(!FireModeOpen());
     const int last = store ? store->GetLastLevel() : 0;
     if (eng::Text* t = m_levelText.Get())
         t->SetText("LEVEL " + std::to_string(last + 1));
@@ -37,7 +40,7 @@ void HomePage::Refresh()
         t->SetText(std::to_string(store ? store->GetTotalKing() : 0));
     if (eng::UiImage* img = m_picture.Get())
     {
-        const LevelCatalogue* cat = SceneCatalogue();
+        const LevelCatalogue* cat = GameLoader::Catalogue();
         const LevelEntry* e = cat ? cat->GetObj(last) : nullptr;
         img->sprite = e && m_levelPicture ? m_levelPicture(*e) : nullptr;
         img->SetEnabled(img->sprite != nullptr);
@@ -47,9 +50,70 @@ void HomePage::Refresh()
 void HomePage::OnButtonClicked(eng::Button* button)
 {
     Page::OnButtonClicked(button);
-    if (!button || button->gameObject()->name() != "PlayLevelButton")
+    if (!button)
         return;
-    const LevelCatalogue* cat = SceneCatalogue();
+    const std::string& name = button->gameObject()->name();
+    PageHandler* handler = PageHandler::I;
+    if (name == "PlayLevelButton")
+        PlayLastLevel();
+    else if (name == "LevelButton")
+    {
+        if (handler)
+            handler->GotoMenu<LevelListPage>();
+    }
+    else if (name == "PlayEndlessButton")
+    {
+        if (!FireModeOpen())
+            return ShowFireModeLock();
+        LevelController::m_mode = LevelController::Mode::FireMode;
+        LoadIngameScene();
+    }
+    else if (name == "FireModeButton")
+    {
+        // Switching a running level to the endless run comes with the run itself.
+        if (!FireModeOpen())
+            ShowFireModeLock();
+    }
+    else if (name == "LevelModeButton")
+    {
+        if (LevelController::I)
+            LevelController::I->StartLevelMode();
+    }
+    else if (name == "SettingsButton")
+    {
+        if (handler)
+            handler->Enable(typeid(SettingsPage), true);
+    }
+    else if (name == "RateButton")
+        StorePage::Open();
+    else if (name == "LeaderboardButton")
+        GamesService::Instance().ShowLeaderboardUI();
+    // "DailyChallengeButton" and any other name: nothing.
+}
+
+bool HomePage::FireModeOpen()
+{
+    const ProgressStore* store = ProgressStore::Instance();
+    return store && store->IsFireModeUnlocked();
+}
+
+void HomePage::ShowFireModeLock()
+{
+    // The lock popup shows how far the stars have come; without it, the condition in a line.
+    if (FireModeLockPage* lock = FireModeLockPage::I)
+    {
+        lock->ShowFireModeUnlock();
+        if (lock->IsEnabled())
+            return;
+    }
+    if (const LevelCatalogue* cat = GameLoader::Catalogue())
+        if (auto text = cat->m_fireModeCondition.GetFullDesc(false))
+            TextPopupPage::Show(*text, true);
+}
+
+void HomePage::PlayLastLevel()
+{
+    const LevelCatalogue* cat = GameLoader::Catalogue();
     if (cat && cat->IsAllLevelsFinished())
     {
         // Every level is won: the level list is where the player picks one to replay.
@@ -59,6 +123,11 @@ void HomePage::OnButtonClicked(eng::Button* button)
     const int last = ProgressStore::Get().GetLastLevel();
     PlayState::Current().mode = PlayMode::ClassicMode;
     LevelController::SetOverrideLevel(last / kLevelsPerBlock, last, false);
+    LoadIngameScene();
+}
+
+void HomePage::LoadIngameScene()
+{
     if (PageHandler* h = PageHandler::I)
         h->HideAllMenus();
     if (fw::ScreenFader* f = fw::ScreenFader::Instance())

@@ -1,5 +1,6 @@
 // The home page: the game's title, the picture of the level that plays next, the star and
-// crown totals, and the play button, which loads the in-game scene with the last open level.
+// crown totals; the play button (the last open level), the level list, the endless challenge
+// (or why it is still closed), settings, the store page and the leaderboards.
 #pragma once
 
 #include "platform/core/Object.h"
@@ -27,6 +28,7 @@ class HomePage : public Page
     eng::Ref<eng::UiImage> m_picture;                // the next level's object
     eng::Ref<eng::Text> m_levelText;                 // "LEVEL 2"
     eng::Ref<eng::Text> m_starText, m_crownText;     // the totals
+    eng::Ref<eng::GameObject> m_endlessLock;         // on the endless button while it is closed
     // The picture of a level's object (authored: content knows where level art lives).
     std::function<eng::SpritePtr(const LevelEntry&)> m_levelPicture;
 
@@ -36,6 +38,12 @@ class HomePage : public Page
 
   protected:
     void OnEnable() override;
+
+  private:
+    static bool FireModeOpen();
+    static void ShowFireModeLock();
+    static void PlayLastLevel();
+    static void LoadIngameScene();
 };
 
 } // namespace game

@@ -174,8 +174,9 @@ int Page::SortingOrderSort(const Page* m1, const Page* m2)
 void Page::Update()
 {
     const float target = IsEnabled() ? 1.0f : 0.0f;
-    m_fTransitionFactor = fw::Math::SmoothDamp(m_fTransitionFactor, target, m_fVelocity,
-                                               m_fSmoothDampTime * eng::Time::timeScale(), eng::Time::deltaTime());
+    const float scale = m_unscaledFade ? 1.0f : eng::Time::timeScale();
+    const float dt = m_unscaledFade ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();
+    m_fTransitionFactor = fw::Math::SmoothDamp(m_fTransitionFactor, target, m_fVelocity, m_fSmoothDampTime * scale, dt);
     if (!IsEnabled() && m_fTransitionFactor < 0.01f)
         Show(false);
     if (eng::CanvasGroup* g = m_canvasGroup.Get())

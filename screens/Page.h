@@ -9,7 +9,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "screens/MessageResult.h"
 
+#include <string>
 #include <vector>
 
 namespace eng
@@ -46,6 +48,8 @@ class Page : public eng::Component
     float m_fVelocity = 0;
     float m_fSmoothDampTime = 0.15f;
     int m_index = -1;
+    // Fades on the real clock, so it still fades in while game time is stopped.
+    bool m_unscaledFade = false;
 
     // Fills the references still missing (editor: refreshes all of them).
     virtual void SetUp(bool editor);
@@ -56,8 +60,8 @@ class Page : public eng::Component
     virtual bool IsModalUI() const;
     // Base: logs the button's name and plays the click sound.
     virtual void OnButtonClicked(eng::Button* button);
-    // The answer of a message box this page opened.
-    virtual void OnMessageReceiver(int /*mbSent*/, int /*id*/) {}
+    // The answer of a message box this page opened, with the id it gave the box.
+    virtual void OnMessageReceiver(MessageResult /*mbSent*/, const std::string& /*id*/) {}
 
     bool IsEnabled() const;
     // An inactive page is invisible and gets no frame steps.

@@ -1,9 +1,17 @@
 #include "screens/SceneStarts.h"
 
 #include "framework/ScreenFader.h"
+#include "platform/core/Time.h"
+#include "progress/GameClock.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
 #include "screens/BackToHomePage.h"
+#include "screens/DailyRewardPage.h"
+#include "screens/GameLoader.h"
 #include "screens/HomePage.h"
+#include "screens/LevelListPage.h"
 #include "screens/PageHandler.h"
+#include "screens/TextPopupPage.h"
 
 namespace game
 {
@@ -33,6 +41,46 @@ void HomeManager::Start()
         h->GotoMenu<HomePage>();
     }
     FadeIn();
+    m_day = GameClock::TodayText();
+    DailyRewardPage::OfferDailyReward();
+    StartCoroutine(Announce());
+}
+
+void HomeManager::Update()
+{
+    // A new day while the game stays open on the home screen brings that day's reward too.
+    m_dayCheck += eng::Time::unscaledDeltaTime();
+    if (m_dayCheck < 1)
+        return;
+    m_dayCheck = 0;
+    const std::string today = GameClock::TodayText();
+    if (today == m_day)
+        return;
+    m_day = today;
+    PageHandler* h = PageHandler::I;
+    if (h && h->IsCurrMenu(typeid(HomePage)))
+        DailyRewardPage::OfferDailyReward();
+}
+
+eng::Co HomeManager::Announce()
+{
+    while (DailyRewardPage::I && DailyRewardPage::I->IsEnabled())
+        co_await eng::NextFrame();
+    ProgressStore& store = ProgressStore::Get();
+    const LevelCatalogue* cat = GameLoader::Catalogue();
+    if (store.IsFireModeUnlocked())
+    {
+        if (LevelCatalogue::m_hasNewSpecialUnlock)
+        {
+            TextPopupPage::Show("New Level Special Section Unlocked", true);
+            LevelCatalogue::m_hasNewSpecialUnlock = false;
+        }
+    }
+    else if (cat && cat->CanUnlockFireMode())
+    {
+        store.SetFireModeScore(0); // opens the endless challenge, and saves
+        TextPopupPage::Show("Endless Challenge Unlocked", true);
+    }
 }
 
 void IngameSceneStart::Start()
@@ -56,8 +104,7 @@ void SelectLevelManager::Start()
     if (PageHandler* h = PageHandler::I)
     {
         h->HideAllMenus();
-        if (m_listPage)
-            h->GotoMenu(*m_listPage);
+        h->GotoMenu<LevelListPage>();
     }
     FadeIn();
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
 
-#include <typeinfo>
+#include <string>
 
 namespace game
 {
 
+// The home scene's start: the home page, the fade in, the day's reward when it is due, then
+// (once the reward page has closed) the news of what has opened.
 class HomeManager : public eng::Component
 {
   public:
@@ -17,6 +20,12 @@ class HomeManager : public eng::Component
 
   protected:
     void Start() override;
+    void Update() override;
+
+  private:
+    eng::Co Announce();
+    std::string m_day; // the date the reward was last looked at
+    float m_dayCheck = 0;
 };
 
 // The in-game scene's pages until its own screens take over: the way home.
@@ -29,9 +38,6 @@ class IngameSceneStart : public eng::Component
 class SelectLevelManager : public eng::Component
 {
   public:
-    // The level list page (authored).
-    const std::type_info* m_listPage = nullptr;
-
     // Fades to the level-list scene.
     static void LoadScene();
 

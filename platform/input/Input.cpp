@@ -42,6 +42,7 @@ struct InputState
     std::vector<Tracked> touches; // in the order the fingers went down
     LastTap lastTap;
     Vector2 lastPointer;
+    std::vector<ScrollEvent> scrollQueue, scrolls;
 };
 
 InputState& S()
@@ -138,9 +139,15 @@ const Touch* Primary()
 
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 pos) { S().queue.push_back({fingerId, phase, pos}); }
 
+void Input::InjectScroll(Vector2 pos, Vector2 delta) { S().scrollQueue.push_back({pos, delta}); }
+
+const std::vector<ScrollEvent>& Input::scrollEvents() { return S().scrolls; }
+
 void Input::BeginFrame()
 {
     InputState& s = S();
+    s.scrolls = std::move(s.scrollQueue);
+    s.scrollQueue.clear();
     const float now = Time::unscaledTime();
 
     // Touches that ended last frame are gone now; the rest start the frame standing still.
@@ -232,6 +239,8 @@ void Input::Reset()
     s.touches.clear();
     s.lastTap = {};
     s.lastPointer = {};
+    s.scrollQueue.clear();
+    s.scrolls.clear();
 }
 
 } // namespace eng

@@ -5,6 +5,8 @@
 
 #include "platform/core/Math.h"
 
+#include <vector>
+
 namespace eng
 {
 
@@ -15,6 +17,13 @@ enum class TouchPhase
     Stationary,
     Ended,
     Canceled,
+};
+
+// One turn of a mouse wheel (or a two-finger swipe on a touchpad) over a point of the screen.
+struct ScrollEvent
+{
+    Vector2 position; // pixels from the bottom-left
+    Vector2 delta;    // wheel notches: y > 0 away from the user (towards the top of a list)
 };
 
 struct Touch
@@ -50,6 +59,11 @@ class Input
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+
+    // Queue a wheel turn; it shows in scrollEvents() from the next BeginFrame.
+    static void InjectScroll(Vector2 pos, Vector2 delta);
+    // This frame's wheel turns, oldest first.
+    static const std::vector<ScrollEvent>& scrollEvents();
 
     // Forget every touch and queued event (tests; also on losing focus).
     static void Reset();

@@ -830,6 +830,14 @@ void RenderDevice::PollEvents()
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 d.touches.MouseUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+            {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                d.touches.MouseWheel(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
+                                     e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+            }
+            break;
         case SDL_FINGERDOWN:
             if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
                 d.touches.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);

@@ -54,6 +54,12 @@ void TouchEvents::MouseUp(float x, float y)
     Input::InjectTouch(0, TouchPhase::Ended, m_mousePos);
 }
 
+void TouchEvents::MouseWheel(float x, float y, float dx, float dy)
+{
+    if (dx != 0 || dy != 0)
+        Input::InjectScroll(FromPoints(x, y), {dx, dy});
+}
+
 void TouchEvents::FingerDown(int64_t deviceFinger, float x, float y)
 {
     if (IdOf(deviceFinger) >= 0)

@@ -21,6 +21,8 @@ class TouchEvents
     void MouseDown(float x, float y);
     void MouseMove(float x, float y);
     void MouseUp(float x, float y);
+    // A wheel turned with the pointer at window point (x, y); notches, y > 0 away from the user.
+    void MouseWheel(float x, float y, float dx, float dy);
     // x and y normalised 0..1 over the window, top-left origin, as touch screens report them.
     void FingerDown(int64_t deviceFinger, float x, float y);
     void FingerMove(int64_t deviceFinger, float x, float y);

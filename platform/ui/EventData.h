@@ -40,6 +40,7 @@ struct PointerEventData
     bool dragging = false;
     bool eligibleForClick = false;
     bool useDragThreshold = true;
+    Vector2 scrollDelta; // wheel notches of a scroll event
 };
 
 } // namespace eng

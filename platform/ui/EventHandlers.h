@@ -62,6 +62,14 @@ class IEndDragHandler
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+// A mouse wheel turned over the control.
+class IScrollHandler
+{
+  public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+
 class ISelectHandler
 {
   public:

@@ -284,6 +284,16 @@ void EventSystem::Process()
         m_overUI.erase(it->first);
         it = m_pointers.erase(it);
     }
+    // Wheel turns go to the nearest scroll handler at or above what is under the pointer.
+    for (const ScrollEvent& s : Input::scrollEvents())
+    {
+        PointerEventData e;
+        e.position = s.position;
+        e.scrollDelta = s.delta;
+        e.pointerCurrentRaycast = Hit(e);
+        events::ExecuteHierarchy<IScrollHandler>(e.pointerCurrentRaycast.object(),
+                                                 [&](IScrollHandler& h) { h.OnScroll(e); });
+    }
 }
 
 } // namespace eng

@@ -182,6 +182,34 @@ void ScrollRect::OnDrag(PointerEventData& e)
 
 void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e)
+{
+    if (!isActiveAndEnabled() || !content() || m_dragging)
+        return;
+    // A wheel turned away from the user shows what is above: the content moves down. With
+    // inertia the content glides the whole way (velocity v travels v / ln(1 / rate)); without
+    // it, it jumps.
+    Vector2 step{horizontal ? e.scrollDelta.x : 0.0f, vertical ? -e.scrollDelta.y : 0.0f};
+    if (!horizontal && vertical && e.scrollDelta.y == 0)
+        step.y = -e.scrollDelta.x; // a sideways wheel on a list that only goes up and down
+    step = step * scrollSensitivity;
+    const float rate = std::clamp(decelerationRate, 0.001f, 0.999f);
+    if (inertia)
+    {
+        // Turns against the motion stop it first.
+        for (int axis = 0; axis < 2; ++axis)
+            if (Get(step, axis) * Get(m_velocity, axis) < 0)
+                Set(m_velocity, axis, 0);
+        m_velocity += step * std::log(1 / rate);
+        return;
+    }
+    UpdateBounds();
+    Vector2 position = content()->anchoredPosition() + step;
+    if (movementType != MovementType::Unrestricted)
+        position += CalculateOffset(position - content()->anchoredPosition());
+    SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::OnDisable()
 {
     m_dragging = false;

@@ -24,7 +24,8 @@ class ScrollRect final : public Component,
                          public IInitializePotentialDragHandler,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler
+                         public IEndDragHandler,
+                         public IScrollHandler
 {
   public:
     bool horizontal = true;
@@ -33,6 +34,8 @@ class ScrollRect final : public Component,
     float elasticity = 0.1f; // spring time in seconds
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity kept after one second
+    // Canvas units one wheel notch carries the content; it glides there on the inertia.
+    float scrollSensitivity = 220;
     // Called with the normalised position whenever the content or the view moves.
     UiEvent<Vector2> onValueChanged;
 
@@ -60,6 +63,7 @@ class ScrollRect final : public Component,
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
 
     // How far content that is pulled `over` past an end shows, for a view `viewSize` long.
     static float RubberDelta(float over, float viewSize);

@@ -66,6 +66,15 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
     ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
     game.Wait(0.5f);
     ASSERT_EQ(State()["scene"], "HomeScene");
+    // The day's free hint is offered first.
+    ASSERT_EQ(game.Press("CollectButton"), "");
+    game.Wait(1.0f);
+    // Then the news that the endless challenge has opened, which stays until a tap.
+    EXPECT_EQ(State()["popup"], "Endless Challenge Unlocked");
+    game.Wait(1.0f);
+    game.Swipe({0, 0}, {0, 0}, 0.05f);
+    game.Wait(1.0f);
+    EXPECT_TRUE(State()["popup"].is_null());
     ASSERT_EQ(game.Press("PlayLevelButton"), "");
     game.Wait(1.0f);
     s = State();

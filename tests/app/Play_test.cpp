@@ -160,6 +160,9 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     game.Stop();
     Restart();
     EXPECT_EQ(State()["scene"], "HomeScene");
+    // The day's free hint is offered first.
+    ASSERT_EQ(game.Press("CollectButton"), "");
+    game.Wait(1.0f);
     ASSERT_EQ(game.Press("PlayLevelButton"), "");
     ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object(); }, 3)) << State().dump();
     EXPECT_EQ(State()["level"]["id"], 1);

@@ -1,0 +1,145 @@
+// The home page's layout.
+#include "content/Art.h"
+#include "content/PageParts.h"
+#include "content/PageTemplates.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/LevelEntry.h"
+#include "screens/HomePage.h"
+
+namespace game
+{
+
+using namespace ui;
+
+eng::SpritePtr LevelPicture(const LevelEntry& e)
+{
+    eng::TexturePtr tex = eng::Texture::Load("levels/textures/" + e.object + ".png");
+    return tex ? eng::Sprite::Create(tex, 100.0f) : nullptr;
+}
+
+void BuildHomePage(eng::Transform* root)
+{
+    HomePage* page = MakePage<HomePage>("HomePage", root);
+    eng::Transform* t = page->transform();
+
+    // The corners: the store page and the leaderboards on the left, settings on the right.
+    const eng::Vector2 corner{150, 150};
+    MakeButton({.name = "RateButton",
+                .icon = "glowing_star",
+                .anchor = {0, 1},
+                .position = {115, -115},
+                .size = corner,
+                .round = true},
+               t);
+    MakeButton({.name = "LeaderboardButton",
+                .icon = "trophy",
+                .anchor = {0, 1},
+                .position = {290, -115},
+                .size = corner,
+                .round = true},
+               t);
+    MakeButton({.name = "SettingsButton",
+                .icon = "gear",
+                .anchor = {1, 1},
+                .position = {-115, -115},
+                .size = corner,
+                .round = true},
+               t);
+
+    MakeText({.name = "TitleText",
+              .text = "TOVARA",
+              .size = 190,
+              .anchor = {0.5f, 1},
+              .position = {0, -330},
+              .box = {1000, 260}},
+             t);
+    MakeText({.name = "TaglineText",
+              .text = "Cut it into two equal halves",
+              .size = 58,
+              .bold = false,
+              .anchor = {0.5f, 1},
+              .position = {0, -470},
+              .box = {1000, 100}},
+             t);
+    // The totals: a star and a crown, each with its count.
+    eng::UiImage* bar = MakeImage({.name = "TotalsPanel",
+                                   .sprite = art::RoundedRect(),
+                                   .color = {1, 1, 1, 0.4f},
+                                   .anchor = {0.5f, 1},
+                                   .position = {0, -600},
+                                   .size = {560, 120},
+                                   .sliced = true},
+                                  t);
+    MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-200, 0}, .size = {88, 88}},
+              bar->transform());
+    page->m_starText = MakeText({.name = "StarText", .text = "0", .size = 68, .position = {-85, 0}, .box = {150, 110}},
+                                bar->transform());
+    MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {80, 0}, .size = {88, 88}},
+              bar->transform());
+    page->m_crownText = MakeText(
+        {.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}}, bar->transform());
+
+    // The level that plays next.
+    MakeImage({.name = "Plate",
+               .sprite = art::SoftDot(),
+               .color = {1, 1, 1, 0.6f},
+               .position = {0, 60},
+               .size = {700, 700},
+               .sliced = true},
+              t);
+    page->m_picture = MakeImage({.name = "Picture", .position = {0, 60}, .size = {500, 500}}, t);
+    page->m_levelPicture = LevelPicture;
+    page->m_levelText = MakeText({.name = "LevelNumberText",
+                                  .text = "LEVEL 1",
+                                  .size = 84,
+                                  .anchor = {0.5f, 0},
+                                  .position = {0, 790},
+                                  .box = {800, 130}},
+                                 t);
+
+    MakeButton({.name = "PlayLevelButton",
+                .icon = "play",
+                .label = "PLAY",
+                .anchor = {0.5f, 0},
+                .position = {0, 580},
+                .size = {640, 190},
+                .color = kGreen},
+               t);
+    eng::Button* levels = MakeButton({.name = "LevelButton",
+                                      .icon = "levels",
+                                      .label = "LEVELS",
+                                      .anchor = {0.5f, 0},
+                                      .position = {-165, 350},
+                                      .size = {310, 160},
+                                      .labelSize = 54},
+                                     t);
+    page->m_newIcon = MakeImage({.name = "NewIcon",
+                                 .sprite = art::Icon("new", 1),
+                                 .anchor = {1, 1},
+                                 .position = {-10, -8},
+                                 .size = {90, 90},
+                                 .active = false},
+                                levels->transform())
+                          ->gameObject();
+    eng::Button* endless = MakeButton({.name = "PlayEndlessButton",
+                                       .icon = "fire",
+                                       .label = "ENDLESS",
+                                       .anchor = {0.5f, 0},
+                                       .position = {165, 350},
+                                       .size = {310, 160},
+                                       .color = kPurple,
+                                       .labelSize = 50},
+                                      t);
+    page->m_endlessLock = MakeImage({.name = "LockBadge",
+                                     .sprite = art::Icon("lock", 1),
+                                     .anchor = {1, 1},
+                                     .position = {-12, -10},
+                                     .size = {80, 80}},
+                                    endless->transform())
+                              ->gameObject();
+}
+
+} // namespace game

@@ -1,0 +1,287 @@
+// The level list's layout: the header with its tabs, the normal blocks' list, the special
+// blocks' carousel, and the templates of a block panel and of a level item.
+#include "content/Art.h"
+#include "content/PageParts.h"
+#include "content/PageTemplates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/BlockProgressInfo.h"
+#include "screens/CircularScrollList.h"
+#include "screens/LevelBlockPanel.h"
+#include "screens/LevelItem.h"
+#include "screens/LevelListPage.h"
+#include "screens/StarCrownCount.h"
+#include "screens/TabButton.h"
+
+namespace game
+{
+
+using namespace ui;
+
+namespace
+{
+
+constexpr float kPanelWidth = 1000;
+constexpr float kHeaderHeight = 230; // title and condition or progress, above the grid
+const eng::Vector2 kItemSize{215, 245};
+const eng::Vector2 kCellSize{236, 262};
+
+LevelItem* MakeLevelItem(eng::Transform* parent)
+{
+    static const eng::SpritePtr normalFrame = art::FramedRect(eng::Color::White(), eng::Color::Hex(0xF4A36BFF));
+    static const eng::SpritePtr specialFrame =
+        art::FramedRect(eng::Color::Hex(0xF6EEFFFF), eng::Color::Hex(0xA77BE0FF));
+    eng::UiImage* frame = MakeImage({.name = "LevelButton",
+                                     .sprite = normalFrame,
+                                     .anchor = {0.5f, 1},
+                                     .size = kItemSize,
+                                     .sliced = true,
+                                     .touches = true},
+                                    parent);
+    eng::GameObject* go = frame->gameObject();
+    go->AddComponent<eng::Button>();
+    eng::Transform* t = frame->transform();
+    MakeImage({.name = "Picture", .position = {0, 24}, .size = {165, 165}}, t);
+    eng::UiImage* holder =
+        MakeImage({.name = "StarHolder", .color = eng::Color::Clear(), .position = {0, -86}, .size = {190, 60}}, t);
+    const eng::SpritePtr star = art::Icon("star", 1);
+    for (int i = 0; i < 3; ++i)
+    {
+        const eng::Vector2 at{-58.0f + 58.0f * static_cast<float>(i), 0};
+        MakeImage(
+            {.name = "Slot", .sprite = star, .color = {0.36f, 0.2f, 0.12f, 0.22f}, .position = at, .size = {50, 50}},
+            holder->transform());
+        const std::string name = "Star0" + std::to_string(i + 1);
+        MakeImage({.name = name.c_str(), .sprite = star, .position = at, .size = {58, 58}}, holder->transform());
+    }
+    MakeText(DarkText({.name = "LevelNumberText", .text = "1", .size = 92, .position = {0, 4}, .box = {200, 150}}), t);
+    MakeImage({.name = "LockedImage", .sprite = art::Icon("lock", 1), .color = {1, 1, 1, 0.85f}, .size = {96, 96}}, t);
+    MakeImage(
+        {.name = "NewIcon", .sprite = art::Icon("new", 1), .anchor = {1, 1}, .position = {-14, -14}, .size = {78, 78}},
+        t);
+    auto* item = go->AddComponent<LevelItem>();
+    item->m_normalFrame = normalFrame;
+    item->m_specialFrame = specialFrame;
+    return item;
+}
+
+LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
+{
+    const int rows = special ? 2 : 4;
+    const float height = kHeaderHeight + kCellSize.y * static_cast<float>(rows) + 40;
+    eng::RectTransform* rt = eng::CreateUiObject(special ? "SpecialBlock" : "Block", parent, {0.5f, 1}, {0.5f, 1},
+                                                 {0.5f, 1}, {0, special ? -10.0f : 0.0f}, {kPanelWidth, height});
+    eng::GameObject* go = rt->gameObject();
+    auto* card = go->AddComponent<eng::UiImage>();
+    card->sprite = art::RoundedRect();
+    card->type = eng::ImageType::Sliced;
+    card->color = special ? eng::Color{0.97f, 0.93f, 1, 0.9f} : eng::Color{1, 0.98f, 0.95f, 0.88f};
+    card->raycastTarget = false;
+    auto* panel = go->AddComponent<LevelBlockPanel>();
+    panel->m_id = id;
+    panel->m_special = special;
+    panel->m_cellSize = kCellSize;
+    panel->m_picture = LevelPicture;
+    panel->m_itemTemplate = MakeLevelItem;
+
+    eng::RectTransform* header = eng::CreateUiObject("Header", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                                                     {0, -112}, {kPanelWidth, 200});
+    eng::Transform* h = header->transform();
+    panel->m_titleText = MakeText(
+        DarkText({.name = "TitleText", .text = "BLOCK", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
+    eng::Text* unlock = MakeText(DarkText({.name = "UnlockText",
+                                           .text = "",
+                                           .size = 46,
+                                           .color = {},
+                                           .bold = false,
+                                           .position = {0, -44},
+                                           .box = {920, 80}}),
+                                 h);
+    unlock->color = eng::Color::Hex(0x8A5A44FF);
+    panel->m_unlockText = unlock;
+
+    // The progress: a meter with the count on it, and the gift that finishing the block brings.
+    eng::RectTransform* progress =
+        eng::CreateUiObject("Progress", h, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -44}, {640, 60});
+    auto* info = progress->gameObject()->AddComponent<BlockProgressInfo>();
+    MakeImage({.name = "MeterBack", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.2f}, .size = {600, 52}},
+              progress->transform());
+    eng::UiImage* meter =
+        MakeImage({.name = "Meter", .sprite = art::Pill(), .color = kGreen, .size = {600, 52}}, progress->transform());
+    meter->type = eng::ImageType::Filled;
+    meter->fillMethod = eng::FillMethod::Horizontal;
+    meter->preserveAspect = false;
+    info->m_meter = meter;
+    info->m_progressText =
+        MakeText({.name = "ProgressText", .text = "0/16", .size = 40, .box = {400, 60}}, progress->transform());
+    info->m_giftIcon =
+        MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {350, 4}, .size = {96, 96}},
+                  progress->transform())
+            ->gameObject();
+    panel->m_blockInfo = info;
+
+    panel->m_list = eng::CreateUiObject("List", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kHeaderHeight},
+                                        {kPanelWidth, kCellSize.y * static_cast<float>(rows)});
+    return panel;
+}
+
+// A list area below the header: its own clipping viewport that also catches drags on empty
+// space.
+eng::RectTransform* MakeViewport(const char* name, eng::Transform* parent, float top)
+{
+    eng::RectTransform* rt = eng::CreateUiObject(name, parent);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, -top});
+    eng::GameObject* go = rt->gameObject();
+    auto* img = go->AddComponent<eng::UiImage>();
+    img->color = eng::Color::Clear();
+    img->raycastTarget = true;
+    go->AddComponent<eng::RectMask2D>();
+    return rt;
+}
+
+TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, LevelListTab tab,
+                   eng::Transform* parent)
+{
+    eng::Button* b = MakeButton(
+        {.name = name, .label = label, .anchor = {0.5f, 1}, .position = {x, -268}, .size = {440, 120}, .color = color},
+        parent);
+    auto* tb = b->gameObject()->AddComponent<TabButton>();
+    tb->m_tab = tab;
+    eng::UiImage* glow = MakeImage({.name = "Glow",
+                                    .sprite = art::FramedRect(eng::Color::Clear(), eng::Color::White()),
+                                    .size = {464, 144},
+                                    .sliced = true},
+                                   b->transform());
+    tb->m_glow = glow;
+    return tb;
+}
+
+} // namespace
+
+void BuildLevelListPage(eng::Transform* root)
+{
+    LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
+    eng::Transform* t = page->transform();
+    page->m_blockHeight = 1340;
+    page->m_blockTemplate = MakeBlockPanel;
+
+    // Its own background: the list also opens over a level.
+    eng::RectTransform* bg = eng::CreateUiObject("Background", t);
+    bg->Stretch();
+    auto* bgImage = bg->gameObject()->AddComponent<eng::UiImage>();
+    bgImage->sprite = art::Gradient(eng::Color::Hex(0xFFE6CFFF), eng::Color::Hex(0xF3A88CFF));
+    bgImage->raycastTarget = true;
+
+    // Where the page begins: the lists sit under the header.
+    constexpr float top = 360;
+    eng::RectTransform* classic = MakeViewport("ClassicList", t, top);
+    page->m_classicList = classic->gameObject();
+    auto* scroll = classic->gameObject()->AddComponent<eng::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    eng::RectTransform* holder =
+        eng::CreateUiObject("ClassicHolder", classic->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1340});
+    scroll->SetContent(holder);
+    page->m_scrollRect01 = scroll;
+    page->m_classicHolder = holder;
+
+    eng::RectTransform* special = MakeViewport("SpecialList", t, top);
+    page->m_specialList = special->gameObject();
+    eng::RectTransform* specialHolder = eng::CreateUiObject("SpecialHolder", special->transform());
+    specialHolder->Stretch();
+    auto* carousel = special->gameObject()->AddComponent<CircularScrollList>();
+    carousel->m_spacing = 1080;
+    carousel->SetContent(specialHolder);
+    page->m_scrollRect02 = carousel;
+    page->m_specialHolder = specialHolder;
+    // Under the carousel: the way to the block before, a dot per block, the way to the next.
+    MakeButton({.name = "PrevBlockButton",
+                .icon = "back",
+                .anchor = {0.5f, 1},
+                .position = {-330, -930},
+                .size = {140, 140},
+                .color = kPurple,
+                .round = true},
+               special->transform());
+    MakeButton({.name = "NextBlockButton",
+                .icon = "next",
+                .anchor = {0.5f, 1},
+                .position = {330, -930},
+                .size = {140, 140},
+                .color = kPurple,
+                .round = true},
+               special->transform());
+    for (int i = 0; i < 8; ++i)
+        carousel->m_dots.emplace_back(MakeImage({.name = "Dot",
+                                                 .sprite = art::Disc(),
+                                                 .anchor = {0.5f, 1},
+                                                 .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
+                                                 .size = {34, 34}},
+                                                special->transform()));
+
+    // The header: back, the title, the totals; the two tabs.
+    MakeButton({.name = "BackButton",
+                .icon = "back",
+                .anchor = {0, 1},
+                .position = {115, -115},
+                .size = {150, 150},
+                .round = true},
+               t);
+    MakeText({.name = "TitleText",
+              .text = "LEVELS",
+              .size = 96,
+              .anchor = {0.5f, 1},
+              .position = {-40, -115},
+              .box = {520, 140}},
+             t);
+    eng::UiImage* totals = MakeImage({.name = "Totals",
+                                      .sprite = art::RoundedRect(),
+                                      .color = {1, 1, 1, 0.45f},
+                                      .anchor = {1, 1},
+                                      .position = {-180, -115},
+                                      .size = {320, 110},
+                                      .sliced = true},
+                                     t);
+    auto* count = totals->gameObject()->AddComponent<StarCrownCount>();
+    MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-118, 0}, .size = {66, 66}},
+              totals->transform());
+    count->m_starText = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-48, 0}, .box = {90, 90}},
+                                 totals->transform());
+    MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {40, 0}, .size = {66, 66}},
+              totals->transform());
+    count->m_kingText = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {110, 0}, .box = {90, 90}},
+                                 totals->transform());
+
+    page->m_classicTabButton = MakeTab("ClassicButton", "LEVELS", -240, kOrange, LevelListTab::Classic, t);
+    TabButton* specialTab = MakeTab("SpecialButton", "SPECIAL", 240, kPurple, LevelListTab::Special, t);
+    page->m_specialTabButton = specialTab;
+    page->m_newIcon = MakeImage({.name = "NewIcon",
+                                 .sprite = art::Icon("new", 1),
+                                 .anchor = {1, 1},
+                                 .position = {-8, -4},
+                                 .size = {84, 84},
+                                 .active = false},
+                                specialTab->transform())
+                          ->gameObject();
+    page->m_classicLine = MakeImage({.name = "ClassicLine",
+                                     .sprite = art::Pill(),
+                                     .anchor = {0.5f, 1},
+                                     .position = {-240, -346},
+                                     .size = {300, 14}},
+                                    t)
+                              ->gameObject();
+    page->m_specialLine = MakeImage({.name = "SpecialLine",
+                                     .sprite = art::Pill(),
+                                     .anchor = {0.5f, 1},
+                                     .position = {240, -346},
+                                     .size = {300, 14}},
+                                    t)
+                              ->gameObject();
+}
+
+} // namespace game

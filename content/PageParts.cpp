@@ -1,0 +1,138 @@
+#include "content/PageParts.h"
+
+#include "content/Art.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+namespace game::ui
+{
+
+eng::UiImage* MakeImage(const ImageDesc& d, eng::Transform* parent)
+{
+    eng::RectTransform* rt = eng::CreateUiObject(d.name, parent, d.anchor, d.anchor, {0.5f, 0.5f}, d.position, d.size);
+    auto* img = rt->gameObject()->AddComponent<eng::UiImage>();
+    img->sprite = d.sprite;
+    img->color = d.color;
+    img->type = d.sliced ? eng::ImageType::Sliced : eng::ImageType::Simple;
+    img->preserveAspect = !d.sliced;
+    img->raycastTarget = d.touches;
+    rt->gameObject()->SetActive(d.active);
+    return img;
+}
+
+eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent)
+{
+    const eng::SpritePtr shape = d.round ? art::Disc() : art::RoundedRect();
+    // The shadow sits below the button, so the button looks raised.
+    MakeImage({.name = "Shadow",
+               .sprite = shape,
+               .color = {0.35f, 0.12f, 0.04f, 0.28f},
+               .anchor = d.anchor,
+               .position = d.position + eng::Vector2{0, -12},
+               .size = d.size,
+               .sliced = !d.round},
+              parent);
+    eng::UiImage* bg = MakeImage({.name = d.name,
+                                  .sprite = shape,
+                                  .color = d.color,
+                                  .anchor = d.anchor,
+                                  .position = d.position,
+                                  .size = d.size,
+                                  .sliced = !d.round,
+                                  .touches = true},
+                                 parent);
+    auto* button = bg->gameObject()->AddComponent<eng::Button>();
+    const float h = d.size.y;
+    const float iconSize = h * d.iconScale;
+    const bool both = d.icon && d.label;
+    if (d.icon)
+    {
+        const float iconX = both ? -d.size.x / 2 + h * 0.55f : 0;
+        MakeImage(
+            {.name = "Icon", .sprite = art::Icon(d.icon, 1), .position = {iconX, 0}, .size = {iconSize, iconSize}},
+            bg->transform());
+    }
+    if (d.label)
+    {
+        const float textX = both ? h * 0.28f : 0;
+        const float width = both ? d.size.x - h * 0.95f : d.size.x - 40;
+        auto* label = MakeText({.name = "Label",
+                                .text = d.label,
+                                .size = d.labelSize > 0 ? d.labelSize : h * 0.4f,
+                                .position = {textX, 0},
+                                .box = {width, h}},
+                               bg->transform());
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 20;
+        label->resizeTextMaxSize = label->fontSize;
+    }
+    return button;
+}
+
+eng::Button* MakeButton(const char* name, const char* icon, const char* label, eng::Vector2 anchor,
+                        eng::Vector2 position, eng::Vector2 size, eng::Transform* parent)
+{
+    return MakeButton(
+        {.name = name, .icon = icon, .label = label, .anchor = anchor, .position = position, .size = size}, parent);
+}
+
+eng::UiImage* MakeDarkPanel(eng::Transform* page, bool asButton)
+{
+    eng::RectTransform* rt = eng::CreateUiObject("DarkPanel", page);
+    rt->Stretch();
+    auto* img = rt->gameObject()->AddComponent<eng::UiImage>();
+    img->color = kBackdrop;
+    img->raycastTarget = true;
+    if (asButton)
+        rt->gameObject()->AddComponent<eng::Button>();
+    return img;
+}
+
+eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::Text** titleText)
+{
+    MakeImage({.name = "WindowShadow",
+               .sprite = art::RoundedRect(),
+               .color = {0.2f, 0.08f, 0.02f, 0.35f},
+               .position = d.position + eng::Vector2{0, -18},
+               .size = d.size + eng::Vector2{8, 8},
+               .sliced = true},
+              page);
+    eng::UiImage* window = MakeImage({.name = "Window",
+                                      .sprite = art::RoundedRect(),
+                                      .color = kCream,
+                                      .position = d.position,
+                                      .size = d.size,
+                                      .sliced = true,
+                                      .touches = true}, // a press on the window is no press on the backdrop
+                                     page);
+    eng::RectTransform* rt = window->GetComponent<eng::RectTransform>();
+    if (d.title)
+    {
+        eng::UiImage* ribbon = MakeImage({.name = "Ribbon",
+                                          .sprite = art::RoundedRect(),
+                                          .color = d.ribbon,
+                                          .anchor = {0.5f, 1},
+                                          .position = {0, 0},
+                                          .size = {d.size.x * 0.78f, 150},
+                                          .sliced = true},
+                                         rt->transform());
+        eng::Text* t = MakeText({.name = "TitleText", .text = d.title, .size = 72, .box = {d.size.x * 0.74f, 140}},
+                                ribbon->transform());
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = 30;
+        t->resizeTextMaxSize = 72;
+        if (titleText)
+            *titleText = t;
+    }
+    return rt;
+}
+
+TextDesc DarkText(TextDesc d)
+{
+    d.color = kBrown;
+    d.outline = eng::Color::Clear();
+    return d;
+}
+
+} // namespace game::ui

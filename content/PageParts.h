@@ -1,0 +1,100 @@
+// The building blocks of the game's pages: a page object, pictures, buttons, the dark backdrop
+// of a popup and its window, in the game's one look (warm orange buttons, cream panels, brown
+// lettering).
+#pragma once
+
+#include "content/UiBuild.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "screens/RadiusPicker.h"
+
+namespace eng
+{
+class Button;
+class Text;
+class Transform;
+class UiImage;
+} // namespace eng
+
+namespace game::ui
+{
+
+inline const eng::Color kOrange = eng::Color::Hex(0xFF8A3DFF);
+inline const eng::Color kGreen = eng::Color::Hex(0x4FB86BFF);
+inline const eng::Color kPurple = eng::Color::Hex(0x9B6BD6FF);
+inline const eng::Color kGrey = eng::Color::Hex(0xB9A79BFF);
+inline const eng::Color kBrown = eng::Color::Hex(0x5A3222FF);
+inline const eng::Color kCream = eng::Color::Hex(0xFFF7EEFF);
+inline const eng::Color kBackdrop = {0.12f, 0.06f, 0.04f, 0.62f};
+
+// One page: a full-screen element with its own canvas (its drawing order), a canvas group (its
+// fade and whether it takes touches) and its own touch picker, which enlarges small targets.
+template <class P> P* MakePage(const char* name, eng::Transform* root)
+{
+    eng::RectTransform* rt = eng::CreateUiObject(name, root);
+    rt->Stretch();
+    eng::GameObject* go = rt->gameObject();
+    auto* canvas = go->AddComponent<eng::Canvas>();
+    canvas->SetSortingLayerName("UI");
+    go->AddComponent<eng::CanvasGroup>();
+    go->AddComponent<RadiusPicker>();
+    return go->AddComponent<P>();
+}
+
+struct ImageDesc
+{
+    const char* name = "Image";
+    eng::SpritePtr sprite;
+    eng::Color color = eng::Color::White();
+    eng::Vector2 anchor{0.5f, 0.5f};
+    eng::Vector2 position;
+    eng::Vector2 size{100, 100};
+    bool sliced = false;
+    bool touches = false;
+    bool active = true;
+};
+eng::UiImage* MakeImage(const ImageDesc& d, eng::Transform* parent);
+
+struct ButtonDesc
+{
+    const char* name = "Button";
+    const char* icon = nullptr;  // a UI icon's name
+    const char* label = nullptr; // beside the icon (or alone, centred)
+    eng::Vector2 anchor{0.5f, 0.5f};
+    eng::Vector2 position;
+    eng::Vector2 size{300, 160};
+    eng::Color color = kOrange;
+    float iconScale = 0.62f; // of the button's height
+    float labelSize = 0;     // 0: in proportion to the height
+    bool round = false;      // a disc instead of a rounded rectangle
+};
+// A button with a drop shadow; its icon is the child "Icon", its label "Label".
+eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent);
+// The older short form: a rounded button with an icon and, when given, a label beside it.
+eng::Button* MakeButton(const char* name, const char* icon, const char* label, eng::Vector2 anchor,
+                        eng::Vector2 position, eng::Vector2 size, eng::Transform* parent);
+
+// The dark backdrop of a popup, the page's direct child "DarkPanel": it catches touches (the
+// page is modal) and, as a button, can close or answer the popup.
+eng::UiImage* MakeDarkPanel(eng::Transform* page, bool asButton);
+
+struct WindowDesc
+{
+    const char* title = nullptr; // on a ribbon across the top
+    eng::Vector2 position;
+    eng::Vector2 size{860, 800};
+    eng::Color ribbon = kOrange;
+};
+// A popup's window: a cream card with a shadow, and a title ribbon when a title is given
+// (its text is the child "TitleText" of the ribbon).
+eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::Text** titleText = nullptr);
+
+// Brown lettering on a light panel.
+TextDesc DarkText(TextDesc d);
+
+} // namespace game::ui

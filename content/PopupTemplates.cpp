@@ -1,0 +1,336 @@
+// The popups' layouts: settings, the endless challenge's lock, the reward page, the rating
+// prompt, the message box and the one-line message.
+#include "content/Art.h"
+#include "content/PageParts.h"
+#include "content/PageTemplates.h"
+#include "framework/UiBurst.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/DailyRewardPage.h"
+#include "screens/FireModeLockPage.h"
+#include "screens/MessageBoxPage.h"
+#include "screens/RatePromptPage.h"
+#include "screens/SettingsPage.h"
+#include "screens/TextPopupPage.h"
+
+#include <cmath>
+
+namespace game
+{
+
+using namespace ui;
+
+namespace
+{
+
+// A square switch with its icon, its name under it, and the "off" mark over the icon.
+eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* label, eng::Vector2 at,
+                            eng::Transform* parent)
+{
+    eng::Button* b =
+        MakeButton({.name = name, .icon = icon, .position = at, .size = {250, 250}, .iconScale = 0.6f}, parent);
+    MakeText(DarkText({.name = "SwitchLabel",
+                       .text = label,
+                       .size = 50,
+                       .position = at + eng::Vector2{0, -190},
+                       .box = {320, 80}}),
+             parent);
+    return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {210, 210}}, b->transform())
+        ->gameObject();
+}
+
+// A row of the other layout: the switch's name on the left, its round button on the right.
+eng::GameObject* MakeSwitchRow(const char* name, const char* icon, const char* label, float y, eng::Transform* parent)
+{
+    MakeText(DarkText({.name = "RowLabel", .text = label, .size = 56, .position = {-140, y}, .box = {420, 100}}),
+             parent);
+    eng::Button* b = MakeButton(
+        {.name = name, .icon = icon, .position = {220, y}, .size = {150, 150}, .iconScale = 0.62f, .round = true},
+        parent);
+    return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {130, 130}}, b->transform())
+        ->gameObject();
+}
+
+// Sparkles around a point of a page, for rewards.
+fw::UiBurst* MakeBurst(const char* name, eng::Vector2 at, float radius, bool rays, eng::Transform* parent)
+{
+    eng::RectTransform* rt = eng::CreateUiObject(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {10, 10});
+    if (rays)
+        MakeImage(
+            {.name = "Rays", .sprite = art::Rays(), .color = {1, 1, 1, 0.9f}, .size = {radius * 2.6f, radius * 2.6f}},
+            rt->transform());
+    const eng::SpritePtr sparkle = art::Icon("sparkles", 1), star = art::Icon("star", 1);
+    for (int i = 0; i < 10; ++i)
+    {
+        const float a = 6.2831853f * static_cast<float>(i) / 10 + 0.3f;
+        const float r = radius * (i % 2 ? 0.8f : 1.0f);
+        const float size = i % 3 == 0 ? 90.0f : 64.0f;
+        MakeImage({.name = "Spark",
+                   .sprite = i % 2 ? star : sparkle,
+                   .position = {std::cos(a) * r, std::sin(a) * r},
+                   .size = {size, size}},
+                  rt->transform());
+    }
+    return rt->gameObject()->AddComponent<fw::UiBurst>();
+}
+
+} // namespace
+
+void BuildSettingsPage(eng::Transform* root)
+{
+    SettingsPage* page = MakePage<SettingsPage>("SettingsPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, true);
+    eng::RectTransform* window = MakeWindow({.title = "SETTINGS", .size = {860, 760}}, t);
+    eng::Transform* w = window->transform();
+    MakeButton({.name = "CloseButton",
+                .icon = "cross",
+                .anchor = {1, 1},
+                .position = {-20, -20},
+                .size = {120, 120},
+                .color = kGrey,
+                .round = true},
+               w);
+    // The layout of phones with a home button on the screen: two big square switches.
+    eng::RectTransform* android = eng::CreateUiObject("AndroidLayout", w);
+    android->Stretch();
+    page->m_soundAndroidOffIcon = MakeSwitch("SoundButton", "speaker_on", "SOUND", {-190, 40}, android->transform());
+    page->m_vibrateAndroidOffIcon =
+        MakeSwitch("VibrateButton", "vibration", "VIBRATION", {190, 40}, android->transform());
+    // The other phones' layout: a row per switch. It shows the same state.
+    eng::RectTransform* ios = eng::CreateUiObject("IosLayout", w);
+    ios->Stretch();
+    page->m_soundiOSOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "Sound", 60, ios->transform());
+    page->m_vibrateiOSOffIcon = MakeSwitchRow("VibrateButton", "vibration", "Vibration", -140, ios->transform());
+#if defined(__APPLE__)
+    android->gameObject()->SetActive(false);
+#else
+    ios->gameObject()->SetActive(false);
+#endif
+}
+
+void BuildFireModeLockPage(eng::Transform* root)
+{
+    FireModeLockPage* page = MakePage<FireModeLockPage>("FireModeLockPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, true);
+    eng::Text* title = nullptr;
+    eng::RectTransform* window =
+        MakeWindow({.title = "Endless Challenge Locked!", .size = {880, 980}, .ribbon = kPurple}, t, &title);
+    page->m_titleText = title;
+    eng::Transform* w = window->transform();
+    MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {0, 250}, .size = {190, 190}}, w);
+    MakeImage({.name = "LockIcon", .sprite = art::Icon("lock", 1), .position = {80, 190}, .size = {100, 100}}, w);
+    MakeText(
+        DarkText(
+            {.name = "AskText", .text = "Collect", .size = 50, .bold = false, .position = {0, 110}, .box = {760, 70}}),
+        w);
+    page->m_descText =
+        MakeText(DarkText({.name = "DescText", .text = "", .size = 64, .position = {0, 40}, .box = {760, 90}}), w);
+    auto bar = [&](const char* name, float y)
+    {
+        eng::RectTransform* rt =
+            eng::CreateUiObject(name, w, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 110});
+        auto* b = rt->gameObject()->AddComponent<UnlockProgressBar>();
+        MakeImage({.name = "Back",
+                   .sprite = art::Pill(),
+                   .color = {0.36f, 0.2f, 0.12f, 0.2f},
+                   .position = {0, -22},
+                   .size = {660, 46}},
+                  rt->transform());
+        eng::UiImage* fill = MakeImage(
+            {.name = "Fill", .sprite = art::Pill(), .color = kPurple, .position = {0, -22}, .size = {660, 46}},
+            rt->transform());
+        fill->type = eng::ImageType::Filled;
+        fill->fillMethod = eng::FillMethod::Horizontal;
+        fill->preserveAspect = false;
+        b->m_silder = fill;
+        b->m_statusText = MakeText(
+            DarkText(
+                {.name = "StatusText", .text = "", .size = 40, .bold = false, .position = {0, 30}, .box = {660, 60}}),
+            rt->transform());
+        return b;
+    };
+    page->m_slider01 = bar("StarBar", -80);
+    page->m_slider02 = bar("CrownBar", -200);
+    eng::Button* ok =
+        MakeButton({.name = "OkButton", .label = "OK", .position = {0, -370}, .size = {380, 150}, .color = kGreen}, w);
+    page->m_okButton = ok->GetComponent<eng::RectTransform>();
+    page->m_okText = ok->transform()->Find("Label")->GetComponent<eng::Text>();
+    eng::Button* retry =
+        MakeButton({.name = "TryButton", .label = "TRY", .position = {220, -370}, .size = {300, 150}}, w);
+    page->m_retryButton = retry->GetComponent<eng::RectTransform>();
+    page->m_tryText = retry->transform()->Find("Label")->GetComponent<eng::Text>();
+}
+
+void BuildDailyRewardPage(eng::Transform* root)
+{
+    DailyRewardPage* page = MakePage<DailyRewardPage>("DailyRewardPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, false);
+    page->m_effect = MakeBurst("ShowEffect", {0, 170}, 300, true, t);
+    eng::RectTransform* window = MakeWindow({.title = "FREE HINT", .position = {0, -300}, .size = {860, 640}}, t);
+    eng::Transform* w = window->transform();
+    page->m_dailyTittleText = MakeText(DarkText({.name = "DailyTitle",
+                                                 .text = "Your gift for today!",
+                                                 .size = 60,
+                                                 .position = {0, 150},
+                                                 .box = {780, 90}}),
+                                       w)
+                                  ->gameObject();
+    MakeText(DarkText({.name = "RewardText",
+                       .text = "A free hint shows where to cut.",
+                       .size = 44,
+                       .bold = false,
+                       .position = {0, 60},
+                       .box = {780, 80}}),
+             w);
+    // The hints held: a bulb and the count.
+    eng::UiImage* held = MakeImage({.name = "HintsHeld",
+                                    .sprite = art::RoundedRect(),
+                                    .color = {1, 0.9f, 0.75f, 1},
+                                    .position = {0, -60},
+                                    .size = {300, 110},
+                                    .sliced = true},
+                                   w);
+    MakeImage({.name = "BulbIcon", .sprite = art::Icon("light_bulb", 1), .position = {-80, 0}, .size = {86, 86}},
+              held->transform());
+    page->m_hintNumberText =
+        MakeText(DarkText({.name = "HintNumberText", .text = "0", .size = 64, .position = {40, 0}, .box = {140, 100}}),
+                 held->transform());
+    page->m_collectButton = MakeButton({.name = "CollectButton",
+                                        .icon = "check",
+                                        .label = "COLLECT",
+                                        .position = {0, -220},
+                                        .size = {480, 160},
+                                        .color = kGreen},
+                                       w)
+                                ->gameObject();
+    // The gift over the window, in its glow.
+    MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {0, 170}, .size = {330, 330}}, t);
+    MakeImage({.name = "BulbBadge", .sprite = art::Icon("light_bulb", 1), .position = {120, 90}, .size = {140, 140}},
+              t);
+    page->m_addedEffect = MakeBurst("AddedEffect", {0, -360}, 200, false, t);
+}
+
+void BuildRatePromptPage(eng::Transform* root)
+{
+    RatePromptPage* page = MakePage<RatePromptPage>("RatePromptPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, false);
+    eng::SpritePtr heart = art::Icon("heart", 1);
+
+    // The like bar: "Do you like Tovara ?"
+    eng::RectTransform* like = MakeWindow({.title = "ENJOYING?", .size = {860, 900}}, t);
+    page->m_doYouLikeBar = like->gameObject();
+    eng::Transform* l = like->transform();
+    page->m_gamIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
+    MakeImage({.name = "Heart", .sprite = heart, .position = {120, 70}, .size = {110, 110}}, l);
+    page->m_rateText = MakeText(
+        DarkText(
+            {.name = "RateText", .text = "Do you like Tovara ?", .size = 66, .position = {0, -60}, .box = {780, 100}}),
+        l);
+    MakeButton({.name = "YesButton",
+                .icon = "thumbs_up",
+                .label = "YES!",
+                .position = {0, -210},
+                .size = {520, 150},
+                .color = kGreen},
+               l);
+    MakeButton({.name = "ExitButton",
+                .label = "NOT REALLY",
+                .position = {0, -360},
+                .size = {420, 110},
+                .color = kGrey,
+                .labelSize = 44},
+               l);
+
+    // The rating bar: five stars and the way to the store page.
+    eng::RectTransform* rate = MakeWindow({.title = "RATE TOVARA", .size = {860, 960}}, t);
+    page->m_rateBar = rate->gameObject();
+    eng::Transform* r = rate->transform();
+    page->m_gamIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
+    const eng::SpritePtr star = art::Icon("glowing_star", 1);
+    for (int i = 0; i < 5; ++i)
+        MakeImage({.name = "RateStar",
+                   .sprite = star,
+                   .position = {-240.0f + 120.0f * static_cast<float>(i), 30},
+                   .size = {110, 110}},
+                  r);
+    MakeText(DarkText({.name = "PleaseText",
+                       .text = "Glad you like it! Would you give it five stars in the store?",
+                       .size = 46,
+                       .bold = false,
+                       .position = {0, -100},
+                       .box = {760, 140}}),
+             r);
+    MakeButton({.name = "RateButton", .icon = "star", .label = "RATE", .position = {0, -250}, .size = {520, 150}}, r);
+    MakeButton({.name = "ExitButton",
+                .label = "NO, THANKS",
+                .position = {0, -400},
+                .size = {420, 110},
+                .color = kGrey,
+                .labelSize = 44},
+               r);
+}
+
+void BuildMessageBoxPage(eng::Transform* root)
+{
+    MessageBoxPage* page = MakePage<MessageBoxPage>("MessageBoxPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, true);
+    eng::Text* title = nullptr;
+    eng::RectTransform* window = MakeWindow({.title = "TITLE", .size = {880, 760}}, t, &title);
+    page->m_titleText = title;
+    eng::Transform* w = window->transform();
+    eng::Text* message = MakeText(
+        DarkText(
+            {.name = "MessageText", .text = "", .size = 50, .bold = false, .position = {0, 120}, .box = {780, 260}}),
+        w);
+    page->m_messageText = message;
+    page->m_primaryButton =
+        MakeButton({.name = "PrimaryButton", .label = "OK", .position = {0, -110}, .size = {560, 150}, .color = kGreen},
+                   w)
+            ->GetComponent<eng::RectTransform>();
+    eng::Button* secondary = MakeButton(
+        {.name = "SecondaryButton", .label = "Cancel", .position = {-205, -270}, .size = {380, 120}, .labelSize = 48},
+        w);
+    eng::Button* tertiary = MakeButton({.name = "TertiaryButton",
+                                        .label = "Later",
+                                        .position = {205, -270},
+                                        .size = {380, 120},
+                                        .color = kGrey,
+                                        .labelSize = 48},
+                                       w);
+    page->m_secondaryButton = secondary->GetComponent<eng::RectTransform>();
+    page->m_tertiaryButton = tertiary->GetComponent<eng::RectTransform>();
+    page->m_secondaryText = secondary->transform()->Find("Label")->GetComponent<eng::Text>();
+    page->m_tertiaryText = tertiary->transform()->Find("Label")->GetComponent<eng::Text>();
+}
+
+void BuildTextPopupPage(eng::Transform* root)
+{
+    TextPopupPage* page = MakePage<TextPopupPage>("TextPopupPage", root);
+    eng::Transform* t = page->transform();
+    page->GetComponent<eng::Canvas>()->SetSortingOrder(Page::kPinnedOnTop);
+    // The message sits a little above the middle, clear of the object and the buttons.
+    eng::RectTransform* place =
+        eng::CreateUiObject("Place", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {1000, 200});
+    page->m_bar = MakeImage({.name = "Bar",
+                             .sprite = art::RoundedRect(),
+                             .color = {0.24f, 0.12f, 0.07f, 0.86f},
+                             .size = {980, 190},
+                             .sliced = true},
+                            place->transform());
+    eng::Text* text =
+        MakeText({.name = "PopupText", .text = "", .size = 58, .outline = eng::Color::Clear(), .box = {920, 170}},
+                 place->transform());
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 30;
+    text->resizeTextMaxSize = 58;
+    page->m_popupText = text;
+    page->m_textRectTM = text->GetComponent<eng::RectTransform>();
+}
+
+} // namespace game

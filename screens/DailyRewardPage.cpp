@@ -1,0 +1,114 @@
+#include "screens/DailyRewardPage.h"
+
+#include "framework/SoundPlayer.h"
+#include "framework/UiBurst.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "progress/GameClock.h"
+#include "progress/ProgressStore.h"
+#include "progress/StoredCounters.h"
+
+namespace game
+{
+
+void DailyRewardPage::Awake()
+{
+    I = this;
+    Page::Awake();
+}
+
+void DailyRewardPage::OnDestroy()
+{
+    if (I == this)
+        I = nullptr;
+}
+
+bool DailyRewardPage::OfferDailyReward()
+{
+    const std::string today = GameClock::TodayText();
+    if (!I || today.empty() || StoredCounters::GetDailyRewardedDay() == today)
+        return false;
+    I->Offer({true, today});
+    return true;
+}
+
+void DailyRewardPage::FreeHint(bool dailyRewarded)
+{
+    Offer({dailyRewarded, dailyRewarded ? GameClock::TodayText() : std::string()});
+}
+
+void DailyRewardPage::Offer(const Reward& reward)
+{
+    if (IsEnabled() && !m_collected)
+    {
+        // Already offering one: the next waits until this one is collected.
+        if (!(reward.daily && m_reward.daily && reward.day == m_reward.day))
+            m_queued.push_back(reward);
+        return;
+    }
+    StopCoroutine(m_closing);
+    m_reward = reward;
+    const bool dailyRewarded = reward.daily;
+    m_collected = false;
+    if (eng::GameObject* t = m_dailyTittleText.Get())
+        t->SetActive(dailyRewarded);
+    Enable(true);
+    for (fw::UiBurst* e : {m_effect.Get(), m_addedEffect.Get()})
+        if (e)
+            e->Stop();
+    if (fw::UiBurst* e = m_effect.Get())
+        e->Play();
+    ShowHintNumber();
+    fw::SoundPlayer::Play("FreeHintShow", 1);
+}
+
+void DailyRewardPage::OnEnable()
+{
+    if (eng::GameObject* b = m_collectButton.Get())
+        b->SetActive(!m_collected);
+    ShowHintNumber();
+}
+
+void DailyRewardPage::ShowHintNumber()
+{
+    if (eng::Text* t = m_hintNumberText.Get())
+        t->SetText(std::to_string(ProgressStore::Exists() ? ProgressStore::Get().m_data.m_freeHint : 0));
+}
+
+void DailyRewardPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (!button || button->gameObject()->name() != "CollectButton" || m_collected)
+        return;
+    m_collected = true;
+    fw::SoundPlayer::Play("GotHint", 1);
+    if (eng::GameObject* b = m_collectButton.Get())
+        b->SetActive(false);
+    ProgressStore& store = ProgressStore::Get();
+    ++store.m_data.m_freeHint;
+    ShowHintNumber();
+    store.Save();
+    // The hint is kept before the day is marked: a crash between the two writes repeats the
+    // offer rather than losing it.
+    if (m_reward.daily)
+        StoredCounters::SetDailyRewardedDay(m_reward.day);
+    if (fw::UiBurst* e = m_addedEffect.Get())
+        e->Play();
+    m_closing = StartCoroutine(CloseSoon());
+}
+
+eng::Co DailyRewardPage::CloseSoon()
+{
+    co_await eng::Seconds(0.75f);
+    if (!m_queued.empty())
+    {
+        const Reward next = m_queued.front();
+        m_queued.erase(m_queued.begin());
+        Offer(next);
+        co_return;
+    }
+    Enable(false);
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+// The reward page: one free hint, once a day on the home screen (with the daily title) and each
+// time a block is finished (without it). The hint is added when the player collects it; the
+// day counts as rewarded from then on, so a reward that was offered and never collected (the
+// game closed meanwhile) is offered again.
+#pragma once
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/Object.h"
+#include "screens/Page.h"
+
+#include <string>
+#include <vector>
+
+namespace eng
+{
+class GameObject;
+class Text;
+} // namespace eng
+
+namespace fw
+{
+class UiBurst;
+}
+
+namespace game
+{
+
+class DailyRewardPage : public Page
+{
+  public:
+    static inline DailyRewardPage* I = nullptr;
+
+    eng::Ref<eng::GameObject> m_dailyTittleText; // the daily title, shown for the daily reward
+    eng::Ref<fw::UiBurst> m_effect;              // when the page opens
+    eng::Ref<fw::UiBurst> m_addedEffect;         // when the hint is added
+    eng::Ref<eng::GameObject> m_collectButton;
+    eng::Ref<eng::Text> m_hintNumberText; // free hints held
+
+    // Opens the page: dailyRewarded true is the daily reward, false a finished block's.
+    void FreeHint(bool dailyRewarded);
+    // The home screen's daily offer: opens the page when today's reward has not been collected.
+    // True when it opened.
+    static bool OfferDailyReward();
+    void OnButtonClicked(eng::Button* button) override;
+    void SetAwake() override { I = this; }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnEnable() override;
+
+  private:
+    struct Reward
+    {
+        bool daily = false;
+        std::string day; // the day a daily reward is for
+    };
+    void Offer(const Reward& reward);
+    void ShowHintNumber();
+    eng::Co CloseSoon();
+    Reward m_reward;
+    bool m_collected = false;
+    std::vector<Reward> m_queued; // rewards waiting for the one on screen
+    eng::CoroutineHandle m_closing;
+};
+
+} // namespace game

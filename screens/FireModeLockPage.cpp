@@ -1,0 +1,76 @@
+#include "screens/FireModeLockPage.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/LevelCatalogue.h"
+#include "screens/GameLoader.h"
+
+namespace game
+{
+
+void UnlockProgressBar::Set(const std::string& text, float share)
+{
+    gameObject()->SetActive(share >= 0);
+    if (eng::Text* t = m_statusText.Get())
+        t->SetText(text);
+    if (eng::UiImage* m = m_silder.Get())
+        m->SetFillAmount(share < 0 ? 0 : share);
+}
+
+void FireModeLockPage::Awake()
+{
+    I = this;
+    Page::Awake();
+}
+
+void FireModeLockPage::OnDestroy()
+{
+    if (I == this)
+        I = nullptr;
+}
+
+void FireModeLockPage::ShowFireModeUnlock()
+{
+    const LevelCatalogue* cat = GameLoader::Catalogue();
+    if (!cat || cat->CanUnlockFireMode())
+        return;
+    const LevelBlockUnlock& c = cat->m_fireModeCondition;
+    if (eng::Text* t = m_titleText.Get())
+        t->SetText("Endless Challenge Locked!");
+    if (eng::Text* t = m_descText.Get())
+        t->SetText(c.GetDesc().value_or(""));
+    if (UnlockProgressBar* b = m_slider01.Get())
+        b->Set(c.GetStarRemainingText().value_or(""), c.GetStarPercentage());
+    if (UnlockProgressBar* b = m_slider02.Get())
+        b->Set(c.GetCrownRemainingText().value_or(""), c.GetCrownPercentage());
+    Enable(true);
+    if (eng::Text* t = m_okText.Get())
+        t->SetText("OK");
+    if (eng::RectTransform* ok = m_okButton.Get())
+        ok->SetAnchoredPosition({0, ok->anchoredPosition().y});
+    if (eng::RectTransform* retry = m_retryButton.Get())
+        retry->gameObject()->SetActive(false);
+}
+
+void FireModeLockPage::ShowUnlock(const LevelBlockUnlock& condition)
+{
+    if (eng::Text* t = m_descText.Get())
+        t->SetText(condition.GetDesc().value_or(""));
+}
+
+void FireModeLockPage::ShowObj(int /*id*/) { Enable(true); }
+
+void FireModeLockPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (button && (button->gameObject()->name() == "OkButton" || button->gameObject()->name() == "DarkPanel"))
+    {
+        Enable(false);
+        Show(false);
+    }
+}
+
+} // namespace game

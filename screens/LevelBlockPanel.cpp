@@ -1,0 +1,147 @@
+#include "screens/LevelBlockPanel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "screens/BlockProgressInfo.h"
+#include "screens/GameLoader.h"
+#include "screens/LevelItem.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game
+{
+
+namespace
+{
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+void PlaceY(eng::Text* t, float y)
+{
+    if (auto* rt = t ? t->GetComponent<eng::RectTransform>() : nullptr)
+        rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+}
+float OffsetY(const eng::Text* t)
+{
+    const auto* rt = t ? t->GetComponent<eng::RectTransform>() : nullptr;
+    return rt ? rt->anchoredPosition().y : 0;
+}
+} // namespace
+
+std::optional<std::string> LevelBlockPanel::GetTitleBySessionID(int id)
+{
+    const LevelCatalogue* cat = GameLoader::Catalogue();
+    return cat ? cat->GetBlockTitle(id, false) : std::nullopt;
+}
+
+eng::Vector2 LevelBlockPanel::CellPosition(int i) const
+{
+    const int cols = std::max(1, m_columns);
+    const int row = i / cols, col = i % cols;
+    return {(static_cast<float>(col) - (cols - 1) * 0.5f) * m_cellSize.x, -(row + 0.5f) * m_cellSize.y};
+}
+
+void LevelBlockPanel::SetUpItem(LevelItem& item, int i, const LevelCatalogue& resources) const
+{
+    if (eng::Text* t = item.m_numberText.Get())
+        t->SetText(std::to_string(i + 1));
+    const LevelEntry* e = m_special ? resources.GetChallengeObj(m_id, item.m_id) : resources.GetObj(item.m_id);
+    if (!e)
+    {
+        item.gameObject()->SetActive(false);
+        return;
+    }
+    if (eng::UiImage* p = item.m_picture.Get(); p && m_picture)
+        p->sprite = m_picture(*e); // fitted into the template's box, its shape kept
+}
+
+void LevelBlockPanel::MakeList(const LevelCatalogue& resources)
+{
+    eng::RectTransform* list = m_list.Get();
+    if (!list || !m_itemTemplate)
+        return;
+    for (size_t i = list->gameObject()->ChildCount(); i-- > 0;)
+        eng::Destroy(list->gameObject()->ChildObject(i));
+    m_items.clear();
+    const int n = m_special ? resources.GetSpecialLevelInBlock(m_id) : kLevelsPerBlock;
+    for (int i = 0; i < n; ++i)
+    {
+        LevelItem* item = m_itemTemplate(list->transform());
+        if (!item)
+            continue;
+        item->transform()->SetLocalScale({1, 1, 1});
+        item->FindParts();
+        if (auto* rt = item->GetComponent<eng::RectTransform>())
+            rt->SetAnchoredPosition(CellPosition(i));
+        item->m_id = m_special ? i : i + 16 * m_id;
+        // Names tell the items apart for automation; the list only asks for "LevelButton".
+        item->gameObject()->SetName(m_special ? "LevelButtonS" + std::to_string(m_id) + "-" + std::to_string(i + 1)
+                                              : "LevelButton" + std::to_string(item->m_id + 1));
+        item->m_blockID = m_id;
+        item->SetSpecialItem(m_special);
+        SetUpItem(*item, i, resources);
+        m_items.emplace_back(item);
+    }
+}
+
+void LevelBlockPanel::UpdateInfos(const LevelCatalogue& resources)
+{
+    int i = 0;
+    for (auto& r : m_items)
+        if (LevelItem* item = r.Get())
+            SetUpItem(*item, i++, resources);
+}
+
+void LevelBlockPanel::Refresh()
+{
+    const LevelCatalogue* cat = GameLoader::Catalogue();
+    ProgressStore* store = ProgressStore::Instance();
+    if (!cat || !store)
+        return;
+    eng::Text* title = m_titleText.Get();
+    eng::Text* unlock = m_unlockText.Get();
+    BlockProgressInfo* info = m_blockInfo.Get();
+    if (unlock)
+    {
+        PlaceY(title, -OffsetY(unlock));
+        const bool open = store->IsBlockUnlocked(m_id, m_special);
+        if (info)
+            info->SetBlockID(m_id, m_special);
+        std::string text;
+        if (const LevelBlockUnlock* cond = cat->GetBlockCondition(m_id, m_special))
+        {
+            text = cond->GetFullDesc(open).value_or("");
+            // Blocks further ahead than the next one keep their condition to themselves.
+            if (!m_special && !LevelCatalogue::IsBlockUnlocked(m_id, false) &&
+                m_id > store->GetLastLevel() / kLevelsPerBlock + 1)
+                text.clear();
+        }
+        unlock->SetText(text);
+        if (!open && text.empty())
+            PlaceY(title, 0);
+        unlock->gameObject()->SetActive(!open);
+        if (info)
+            info->gameObject()->SetActive(open);
+    }
+    if (title)
+    {
+        std::string t;
+        if (m_special)
+            t = std::to_string(m_id + 1) + ". " + cat->GetSpecialBlockName(m_id).value_or("");
+        else
+            t = cat->GetBlockTitle(m_id, false).value_or("");
+        title->SetText(Upper(t));
+    }
+    for (auto& r : m_items)
+        if (LevelItem* item = r.Get())
+            item->UpdateStatus();
+}
+
+} // namespace game

@@ -1,0 +1,66 @@
+// One block in the level list: its title, its unlock condition while it is closed or its
+// progress bar once open, and the grid of its levels.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/render/Sprite.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng
+{
+class RectTransform;
+class Text;
+class Transform;
+} // namespace eng
+
+namespace game
+{
+
+class BlockProgressInfo;
+class LevelCatalogue;
+class LevelItem;
+struct LevelEntry;
+
+class LevelBlockPanel : public eng::Component
+{
+  public:
+    using ItemTemplate = std::function<LevelItem*(eng::Transform* parent)>;
+    using PictureOf = std::function<eng::SpritePtr(const LevelEntry&)>;
+
+    int m_id = 0; // the block
+    ItemTemplate m_itemTemplate;
+    eng::Ref<eng::RectTransform> m_list; // holds the items
+    eng::Ref<eng::Text> m_titleText;
+    eng::Ref<eng::Text> m_unlockText; // the block's condition
+    std::vector<eng::Ref<LevelItem>> m_items;
+    bool m_special = false;
+    eng::Ref<BlockProgressInfo> m_blockInfo;
+    // The grid: this many columns, each cell this large (list units), from the list's top.
+    int m_columns = 4;
+    eng::Vector2 m_cellSize{240, 260};
+    PictureOf m_picture; // a level's picture (authored)
+
+    // Rebuilds the grid: one item per level of the block.
+    void MakeList(const LevelCatalogue& resources);
+    // Numbers and pictures of the items there are.
+    void UpdateInfos(const LevelCatalogue& resources);
+    // The title, condition or progress, and every item's state, from the store.
+    void Refresh();
+    static std::optional<std::string> GetTitleBySessionID(int id);
+
+  protected:
+    void OnEnable() override { Refresh(); }
+
+  private:
+    void SetUpItem(LevelItem& item, int i, const LevelCatalogue& resources) const;
+    eng::Vector2 CellPosition(int i) const;
+    float m_titleOffset = 0; // the title's place while the condition text shows beside it
+};
+
+} // namespace game

@@ -1,0 +1,293 @@
+#include "screens/LevelListPage.h"
+
+#include "framework/ScreenFader.h"
+#include "framework/SoundPlayer.h"
+#include "gameplay/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "screens/CircularScrollList.h"
+#include "screens/GameLoader.h"
+#include "screens/LevelBlockPanel.h"
+#include "screens/LevelItem.h"
+#include "screens/PageHandler.h"
+#include "screens/SceneStarts.h"
+#include "screens/SnapItem.h"
+#include "screens/TabButton.h"
+#include "screens/TextPopupPage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+namespace
+{
+constexpr const char* kPassPrevious = "Pass The Previous Level To Unlock";
+
+void SetActive(const eng::Ref<eng::GameObject>& r, bool on)
+{
+    if (eng::GameObject* g = r.Get())
+        g->SetActive(on);
+}
+} // namespace
+
+LevelCatalogue* LevelListPage::Catalogue() const
+{
+    if (LevelCatalogue* c = m_resources.Get())
+        return c;
+    return GameLoader::Catalogue();
+}
+
+void LevelListPage::Awake()
+{
+    Page::Awake();
+    if (eng::ScrollRect* s = m_scrollRect01.Get())
+        s->onValueChanged.AddListener([this](eng::Vector2 p) { ScrollValueChange(p); });
+    if (CircularScrollList* c = m_scrollRect02.Get())
+        c->onCurrentChanged.AddListener([](int) { fw::SoundPlayer::Play("UIScroll", 0.5f); });
+}
+
+void LevelListPage::BuildBlocks(bool special, int count)
+{
+    auto& blocks = special ? m_specialBlocks : m_classicBlocks;
+    eng::RectTransform* holder = (special ? m_specialHolder : m_classicHolder).Get();
+    if (!holder || !m_blockTemplate || static_cast<int>(blocks.size()) == count)
+        return;
+    for (auto& r : blocks)
+        if (LevelBlockPanel* p = r.Get())
+            eng::Destroy(p->gameObject());
+    blocks.clear();
+    for (int b = 0; b < count; ++b)
+    {
+        LevelBlockPanel* panel = m_blockTemplate(holder->transform(), b, special);
+        if (!panel)
+            continue;
+        if (auto* rt = panel->GetComponent<eng::RectTransform>(); rt && !special)
+            rt->SetAnchoredPosition({0, -m_blockHeight * static_cast<float>(b)});
+        if (special && !panel->GetComponent<CircularScrollItem>())
+            panel->gameObject()->AddComponent<CircularScrollItem>();
+        blocks.emplace_back(panel);
+    }
+    if (!special)
+        holder->SetSizeDelta({holder->sizeDelta().x, m_blockHeight * static_cast<float>(count) + m_listPadding});
+    else if (CircularScrollList* c = m_scrollRect02.Get())
+        c->GatherItems();
+}
+
+void LevelListPage::MakeList()
+{
+    LevelCatalogue* cat = Catalogue();
+    if (!cat)
+        return;
+    const int levels = static_cast<int>(cat->m_objs.size());
+    BuildBlocks(false, (levels + kLevelsPerBlock - 1) / kLevelsPerBlock);
+    BuildBlocks(true, static_cast<int>(cat->m_challenges.size()));
+    for (auto* blocks : {&m_classicBlocks, &m_specialBlocks})
+        for (auto& r : *blocks)
+            if (LevelBlockPanel* p = r.Get())
+            {
+                if (p->m_items.empty())
+                    p->MakeList(*cat);
+                else
+                    p->UpdateInfos(*cat);
+                p->Refresh(); // a panel made just now was shown before it had its items
+            }
+    UpdateButtonOnClickedListener(true); // the new items are buttons of this page
+}
+
+void LevelListPage::OnEnable()
+{
+    LevelCatalogue* cat = Catalogue();
+    if (cat && (m_classicBlocks.empty() || (m_specialBlocks.empty() && !cat->m_challenges.empty())))
+        MakeList();
+    UpdateTab(m_currTab);
+    const ProgressStore* store = ProgressStore::Instance();
+    SetActive(m_newIcon, store && store->HaveNew());
+    if (LevelController::JustFinishLastLevel != -1)
+    {
+        UpdateTab(LevelListTab::Classic);
+        ScrollToBlock(LevelId::BlockOf(LevelController::JustFinishLastLevel));
+    }
+    else if (m_lastChosenBlock >= 0)
+        ScrollToBlock(m_lastChosenBlock);
+    else if (store)
+        ScrollToBlock(LevelId::BlockOf(store->GetLastLevel()));
+    if (CircularScrollList* c = m_scrollRect02.Get(); c && m_lastChosenSpecial >= 0)
+        c->SnapTo(m_lastChosenSpecial, true);
+}
+
+void LevelListPage::UpdateTab(LevelListTab t)
+{
+    m_currTab = t;
+    const bool classic = t == LevelListTab::Classic;
+    SetActive(m_classicList, classic);
+    SetActive(m_specialList, !classic);
+    if (TabButton* b = m_classicTabButton.Get())
+        b->SetSelected(classic);
+    if (TabButton* b = m_specialTabButton.Get())
+        b->SetSelected(!classic);
+    SetActive(m_classicLine, classic);
+    SetActive(m_specialLine, !classic);
+}
+
+void LevelListPage::ScrollToBlock(int b)
+{
+    eng::RectTransform* holder = m_classicHolder.Get();
+    eng::ScrollRect* scroll = m_scrollRect01.Get();
+    if (!holder)
+        return;
+    const int blocks = static_cast<int>(m_classicBlocks.size());
+    b = std::clamp(b, 0, std::max(0, blocks - 1));
+    float y = m_blockHeight * static_cast<float>(b);
+    // Not past the end of the list: the last blocks fill the view from the bottom.
+    if (const auto* view = scroll ? scroll->viewport() : nullptr)
+        y = std::min(y, std::max(0.0f, holder->sizeDelta().y - view->rect().height));
+    if (scroll)
+        scroll->StopMovement();
+    holder->SetAnchoredPosition({holder->anchoredPosition().x, y});
+}
+
+int LevelListPage::ShownBlock() const
+{
+    if (m_currTab == LevelListTab::Special)
+    {
+        const CircularScrollList* c = m_scrollRect02.Get();
+        return c ? std::max(0, c->Current()) : 0;
+    }
+    const eng::RectTransform* holder = m_classicHolder.Get();
+    if (!holder || m_blockHeight <= 0)
+        return 0;
+    const int blocks = std::max(1, static_cast<int>(m_classicBlocks.size()));
+    // The block whose panel covers the upper third of the view.
+    const float y = holder->anchoredPosition().y + m_blockHeight / 3;
+    return std::clamp(static_cast<int>(std::floor(y / m_blockHeight)), 0, blocks - 1);
+}
+
+std::vector<LevelItem*> LevelListPage::ShownItems() const
+{
+    std::vector<LevelItem*> out;
+    const auto& blocks = m_currTab == LevelListTab::Special ? m_specialBlocks : m_classicBlocks;
+    const int b = ShownBlock();
+    if (b < 0 || b >= static_cast<int>(blocks.size()))
+        return out;
+    if (const LevelBlockPanel* p = blocks[b].Get())
+        for (const auto& r : p->m_items)
+            if (LevelItem* i = r.Get())
+                out.push_back(i);
+    return out;
+}
+
+void LevelListPage::ScrollValueChange(eng::Vector2 normalised)
+{
+    const eng::ScrollRect* s = m_scrollRect01.Get();
+    if (!s || m_currTab != LevelListTab::Classic || normalised.y == 0 || normalised.y == 1)
+        return;
+    const float speed = std::floor(std::fabs(s->velocity().y));
+    if (speed <= 0)
+        return;
+    m_countSoundScroll += speed / 350;
+    if (m_countSoundScroll > 80)
+    {
+        m_countSoundScroll = 0;
+        fw::SoundPlayer::Play("UIScroll", 0.5f);
+    }
+}
+
+void LevelListPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (!button)
+        return;
+    const std::string& name = button->gameObject()->name();
+    if (name == "BackButton")
+    {
+        // Back to the page below (the home page); from a level, or from a scene where the list
+        // is all there is, back to the home scene.
+        PageHandler* h = PageHandler::I;
+        if (!LevelController::I && h && h->MenuStack().size() > 1)
+            h->PopMenu();
+        else
+            HomeManager::LoadScene();
+    }
+    else if (name.find("LevelButton") != std::string::npos)
+    {
+        if (LevelItem* item = button->GetComponent<LevelItem>())
+            ChooseLevel(*item);
+    }
+    else if (name.find("ClassicButton") != std::string::npos)
+        UpdateTab(LevelListTab::Classic);
+    else if (name.find("SpecialButton") != std::string::npos)
+        UpdateTab(LevelListTab::Special);
+    else if (name == "PrevBlockButton" || name == "NextBlockButton")
+    {
+        if (CircularScrollList* c = m_scrollRect02.Get())
+            c->Step(name == "NextBlockButton" ? 1 : -1);
+    }
+}
+
+void LevelListPage::ChooseLevel(LevelItem& item)
+{
+    ProgressStore& store = ProgressStore::Get();
+    const LevelId key = item.Key();
+    if (item.IsSpecial())
+    {
+        store.ClearSpecialNewUnlock(key);
+        item.ClearNew();
+        SetActive(m_newIcon, store.HaveNew());
+    }
+    if (store.IsLevelUnlocked(key))
+    {
+        if (key.special)
+            m_lastChosenSpecial = key.block;
+        else
+            m_lastChosenBlock = key.block;
+        LevelController::m_mode = LevelController::Mode::ClassicMode;
+        LevelController::PlayLevel(item.CopyTo(LevelController::ObjSelected));
+        if (LevelController::I)
+        {
+            // The level starts in place, under the list.
+            if (PageHandler* h = PageHandler::I; h && h->GetCurrMenu() == this)
+                h->PopMenu();
+            else
+                Enable(false);
+        }
+        else
+        {
+            if (PageHandler* h = PageHandler::I)
+                h->HideAllMenus();
+            if (fw::ScreenFader* f = fw::ScreenFader::Instance())
+                f->LoadSceneAsync("IngameScene", 1.5f);
+        }
+        return;
+    }
+    const LevelCatalogue* cat = Catalogue();
+    if (key.special)
+    {
+        if (!store.IsBlockUnlocked(key.block, true))
+        {
+            const LevelBlockUnlock* cond = cat ? cat->GetBlockCondition(key.block, true) : nullptr;
+            if (cond)
+                TextPopupPage::Show(cond->GetFullDesc(false).value_or(""), true);
+            return;
+        }
+    }
+    else
+    {
+        const int b = key.block;
+        const LevelBlockUnlock* cond = cat ? cat->GetBlockCondition(b, false) : nullptr;
+        if (!store.IsBlockUnlocked(b, false) && b == store.GetLastLevel() / kLevelsPerBlock + 1 && cond &&
+            !cond->CanUnlockBlock())
+        {
+            TextPopupPage::Show(cond->GetFullDesc(false).value_or(""), true);
+            return;
+        }
+    }
+    TextPopupPage::Show(kPassPrevious, false);
+}
+
+} // namespace game

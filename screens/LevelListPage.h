@@ -1,0 +1,78 @@
+// The level list: two tabs, the normal blocks (a list that scrolls up and down, opened at the
+// block being played) and the special blocks (a carousel that goes round, one block at a time).
+// A press on an open level plays it; a closed one says why it is closed.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "screens/LevelListTab.h"
+#include "screens/Page.h"
+
+#include <functional>
+#include <vector>
+
+namespace eng
+{
+class GameObject;
+class RectTransform;
+class ScrollRect;
+class Transform;
+} // namespace eng
+
+namespace game
+{
+
+class CircularScrollList;
+class LevelBlockPanel;
+class LevelCatalogue;
+class LevelItem;
+class TabButton;
+
+class LevelListPage : public Page
+{
+  public:
+    using BlockTemplate = std::function<LevelBlockPanel*(eng::Transform* parent, int id, bool special)>;
+
+    eng::Ref<LevelCatalogue> m_resources;        // the scene's catalogue when not set
+    eng::Ref<eng::ScrollRect> m_scrollRect01;    // the normal-block list
+    eng::Ref<CircularScrollList> m_scrollRect02; // the special-block carousel
+    eng::Ref<eng::GameObject> m_classicList, m_specialList;
+    LevelListTab m_currTab = LevelListTab::Classic;
+    eng::Ref<TabButton> m_classicTabButton, m_specialTabButton;
+    eng::Ref<eng::RectTransform> m_classicHolder; // moved to scroll to a block
+    eng::Ref<eng::RectTransform> m_specialHolder;
+    eng::Ref<eng::GameObject> m_classicLine, m_specialLine;
+    eng::Ref<eng::GameObject> m_newIcon;
+    float m_countSoundScroll = 0;
+    float m_blockHeight = 1340; // one block panel in the normal list
+    float m_listPadding = 60;   // below the last block
+    BlockTemplate m_blockTemplate;
+    std::vector<eng::Ref<LevelBlockPanel>> m_classicBlocks, m_specialBlocks;
+
+    void OnButtonClicked(eng::Button* button) override;
+    void UpdateTab(LevelListTab t);
+    // Builds the block panels the catalogue asks for (once) and fills them.
+    void MakeList();
+    // Moves the normal list so that block b's panel is at the top of the view.
+    void ScrollToBlock(int b);
+    // The normal block at the top of the view / the special block at the carousel's centre.
+    int ShownBlock() const;
+    // A level item pressed: play it when open, else say why it is closed.
+    void ChooseLevel(LevelItem& item);
+    // The items of the block shown on the selected tab.
+    std::vector<LevelItem*> ShownItems() const;
+    // The scroll sound, on every movement of the normal list.
+    void ScrollValueChange(eng::Vector2 normalised);
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+
+  private:
+    LevelCatalogue* Catalogue() const;
+    void BuildBlocks(bool special, int count);
+    int m_lastChosenBlock = -1; // the normal block of the level last chosen here this run
+    int m_lastChosenSpecial = -1;
+};
+
+} // namespace game

@@ -1,0 +1,154 @@
+#include "screens/RatePromptPage.h"
+
+#include "framework/GameLoaderBase.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/io/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "services/AdsConfig.h"
+#include "services/StorePage.h"
+
+namespace game
+{
+
+namespace
+{
+bool Stored(const char* key) { return eng::Settings::Get().GetInt(key, 0) == 1; }
+void Store(const char* key) { eng::Settings::Get().SetInt(key, 1); }
+} // namespace
+
+void RatePromptPage::SetAwake()
+{
+    _i = this;
+    RatingPopup = AdsConfig::GetRatingPopUp();
+    PleaseRatePopup = AdsConfig::GetPleaseRatePopUp();
+    if (AdsConfig* cfg = AdsConfig::Instance())
+        cfg->onRatingThresholds = [](int rating, int pleaseRate)
+        {
+            RatingPopup = rating;
+            PleaseRatePopup = pleaseRate;
+        };
+}
+
+void RatePromptPage::Awake()
+{
+    _i = this;
+    m_unscaledFade = true; // it stops game time, and must still fade in
+    Page::Awake();
+    m_likeShown = Stored(QV_GAME_LIKE);
+    m_rateShown = Stored(QV_GAME_RATED);
+    for (eng::GameObject* bar : {m_doYouLikeBar.Get(), m_rateBar.Get()})
+        if (bar)
+            bar->SetActive(false);
+}
+
+void RatePromptPage::Start()
+{
+    if (eng::Text* t = m_rateText.Get())
+        t->SetText("Do you like Tovara ?");
+    const eng::SpritePtr icon = fw::GameLoaderBase::GameIcon();
+    for (eng::UiImage* img : {m_gamIcon.Get(), m_gamIconRate.Get()})
+        if (img && icon)
+            img->sprite = icon;
+}
+
+void RatePromptPage::OnDestroy()
+{
+    if (_i == this)
+        _i = nullptr;
+    if (m_stoppedTime)
+        eng::Time::SetTimeScale(1);
+}
+
+bool RatePromptPage::ShowRatePopup()
+{
+    if (!_i)
+        return false;
+    _i->Enable(true);
+    return _i->IsEnabled();
+}
+
+void RatePromptPage::Enable(bool bEnable)
+{
+    if (!bEnable)
+    {
+        Page::Enable(false);
+        if (m_stoppedTime)
+            eng::Time::SetTimeScale(1);
+        m_stoppedTime = false;
+        return;
+    }
+    if (m_rateShown || IsEnabled())
+        return;
+    auto show = [](eng::GameObject* on, eng::GameObject* off)
+    {
+        if (off)
+            off->SetActive(false);
+        if (on)
+            on->SetActive(true);
+    };
+    ++RateCount;
+    if (m_likeShown)
+    {
+        if (RateCount < PleaseRatePopup)
+            return;
+        m_rateShown = true;
+        Store(QV_GAME_RATED);
+        show(m_rateBar.Get(), m_doYouLikeBar.Get());
+    }
+    else
+    {
+        if (Stored(QV_GAME_LIKE))
+        {
+            m_likeShown = true;
+            return;
+        }
+        if (RateCount < RatingPopup)
+            return;
+        Store(QV_GAME_LIKE);
+        m_likeShown = true;
+        RateCount = 0;
+        show(m_doYouLikeBar.Get(), m_rateBar.Get());
+    }
+    Page::Enable(true);
+    eng::Time::SetTimeScale(0);
+    m_stoppedTime = true;
+}
+
+void RatePromptPage::Close()
+{
+    Enable(false);
+    Show(false);
+}
+
+void RatePromptPage::MarkRated()
+{
+    m_likeShown = m_rateShown = true;
+    Store(QV_GAME_LIKE);
+    Store(QV_GAME_RATED);
+}
+
+void RatePromptPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (!button)
+        return;
+    const std::string& name = button->gameObject()->name();
+    if (name == "RateButton")
+    {
+        Close();
+        StorePage::Open();
+        MarkRated();
+    }
+    else if (name == "YesButton")
+        Close();
+    else if (name == "ExitButton")
+    {
+        Close();
+        MarkRated();
+    }
+}
+
+} // namespace game

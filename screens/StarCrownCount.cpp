@@ -1,0 +1,22 @@
+#include "screens/StarCrownCount.h"
+
+#include "platform/ui/Text.h"
+#include "progress/ProgressStore.h"
+
+#include <string>
+
+namespace game
+{
+
+void StarCrownCount::Refresh()
+{
+    const ProgressStore* store = ProgressStore::Instance();
+    if (!store)
+        return;
+    if (eng::Text* t = m_starText.Get())
+        t->SetText(std::to_string(store->GetTotalStar()));
+    if (eng::Text* t = m_kingText.Get())
+        t->SetText(std::to_string(store->GetTotalKing()));
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#include "screens/TabButton.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/UiImage.h"
+
+namespace game
+{
+
+void TabButton::SetSelected(bool b)
+{
+    if (eng::UiImage* g = m_glow.Get())
+        g->gameObject()->SetActive(b);
+}
+
+bool TabButton::IsSelected() const
+{
+    const eng::UiImage* g = m_glow.Get();
+    return g && g->gameObject()->activeSelf();
+}
+
+} // namespace game

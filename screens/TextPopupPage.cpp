@@ -1,0 +1,95 @@
+#include "screens/TextPopupPage.h"
+
+#include "framework/Math.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/PageHandler.h"
+
+namespace game
+{
+
+void TextPopupPage::Awake()
+{
+    instance = this;
+    Page::Awake();
+}
+
+void TextPopupPage::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void TextPopupPage::ShowText(const std::string& sText, bool dontHide)
+{
+    eng::RectTransform* rt = m_textRectTM.Get();
+    if (!rt)
+        return;
+    m_dontHide = dontHide;
+    if (eng::Text* t = m_popupText.Get())
+        t->SetText(sText);
+    Enable(true);
+    m_fStateTimer = 0;
+    rt->SetAnchoredPosition(dontHide ? eng::Vector2{0, 0} : eng::Vector2{0, -1});
+    rt->transform()->SetLocalScale({0, 0, 1});
+}
+
+bool TextPopupPage::Show(const std::string& sText, bool dontHide)
+{
+    if (!instance)
+        return false;
+    instance->ShowText(sText, dontHide);
+    return true;
+}
+
+const std::string& TextPopupPage::CurrentText() const
+{
+    static const std::string none;
+    const eng::Text* t = m_popupText.Get();
+    return t ? t->text() : none;
+}
+
+void TextPopupPage::Update()
+{
+    Page::Update();
+    eng::RectTransform* rt = m_textRectTM.Get();
+    if (!rt)
+        return;
+    // A press lets a sticky message go; it then leaves the way a transient one does.
+    if (m_dontHide && IsEnabled() && m_fStateTimer > 0.5f && eng::Input::GetMouseButtonDown(0))
+    {
+        m_dontHide = false;
+        if (m_fStateTimer > 1)
+            m_fStateTimer = 1;
+        if (PageHandler* h = PageHandler::I)
+            h->OnMenuEnable(this); // no longer modal: the pages below take touches again
+    }
+    const float t = m_fStateTimer += eng::Time::deltaTime();
+    float a = fw::Math::SmoothIn(t * 5);
+    if (t > 1)
+    {
+        if (m_dontHide)
+            a = 1;
+        else
+        {
+            a = 1 - fw::Math::SmoothIn((t - 1) * 3);
+            if (IsEnabled())
+                Enable(false);
+        }
+    }
+    rt->transform()->SetLocalScale({a, a, 1});
+    if (!m_dontHide)
+        rt->SetAnchoredPosition(rt->anchoredPosition() + eng::Vector2{0, a});
+    if (eng::UiImage* bar = m_bar.Get())
+        if (auto* barRt = bar->GetComponent<eng::RectTransform>())
+        {
+            barRt->SetAnchoredPosition(rt->anchoredPosition());
+            barRt->transform()->SetLocalScale({a, a, 1});
+        }
+}
+
+} // namespace game

@@ -1,0 +1,46 @@
+// The game's one message channel: a line of text over everything. A transient message grows in,
+// holds for a moment, rises and shrinks away; a sticky one stays until the player presses the
+// screen (after half a second) and keeps game touches away while it stays.
+#pragma once
+
+#include "platform/core/Object.h"
+#include "screens/Page.h"
+
+#include <string>
+
+namespace eng
+{
+class RectTransform;
+class Text;
+class UiImage;
+} // namespace eng
+
+namespace game
+{
+
+class TextPopupPage : public Page
+{
+  public:
+    static inline TextPopupPage* instance = nullptr;
+
+    eng::Ref<eng::Text> m_popupText;
+    eng::Ref<eng::UiImage> m_bar; // behind the text, follows it
+    float m_fStateTimer = 0;
+    bool m_dontHide = false; // sticky
+    eng::Ref<eng::RectTransform> m_textRectTM;
+
+    // Shows a message; dontHide makes it sticky.
+    void ShowText(const std::string& sText, bool dontHide);
+    // Through the single instance; false when there is none.
+    static bool Show(const std::string& sText, bool dontHide);
+    const std::string& CurrentText() const;
+    bool IsModalUI() const override { return m_dontHide; }
+    void SetAwake() override { instance = this; }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+};
+
+} // namespace game
