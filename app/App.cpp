@@ -172,6 +172,10 @@ class AppRunner
                 if (std::string why = m_game.LoadScene(c.text); !why.empty())
                     return Fail(c, why);
                 break;
+            case K::Back:
+                eng::RenderDevice::Get().PressBack();
+                m_game.Frame();
+                break;
             case K::State:
                 m_out << eng::StateReport::Get().Line() << std::endl;
                 break;

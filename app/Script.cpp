@@ -115,6 +115,12 @@ ScriptParse ParseScript(const std::string& text)
                 return fail("'video' needs hint or revive");
             c.text = w[1];
         }
+        else if (verb == "back")
+        {
+            c.kind = ScriptCommand::Kind::Back;
+            if (n != 0)
+                return fail("'back' takes no arguments");
+        }
         else if (verb == "state")
         {
             c.kind = ScriptCommand::Kind::State;

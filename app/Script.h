@@ -18,6 +18,7 @@ struct ScriptCommand
         State,      // state
         Screenshot, // screenshot FILE
         Video,      // video hint|revive   (a rewarded video for that position; text holds it)
+        Back,       // back   (the device back key: Escape on a desktop)
     };
     Kind kind = Kind::State;
     int line = 0;

@@ -16,13 +16,25 @@
 
 #include "framework/ScreenFader.h"
 #include "framework/TypeName.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/DailyRewardPage.h"
+#include "screens/HomePage.h"
+#include "screens/LevelItem.h"
+#include "screens/LevelListPage.h"
+#include "screens/MessageBoxPage.h"
 #include "screens/PageHandler.h"
 #include "screens/PressableButtons.h"
+#include "screens/RatePromptPage.h"
+#include "screens/SettingsPage.h"
 #include "screens/TextPopupPage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace game
 {
@@ -52,6 +64,19 @@ const char* ModeName(LevelController::Mode m)
 }
 
 CuttableObject* Live() { return LevelController::I() ? LevelController::I()->GetCurrentObj() : nullptr; }
+
+bool Shown(const eng::Ref<eng::GameObject>& r) { return r && r->activeSelf(); }
+
+// The first whole number in a text as the page shows it ("LEVEL 12" is 12), or null.
+json NumberIn(const eng::Ref<eng::Text>& t)
+{
+    const eng::Text* text = t.Get();
+    if (!text)
+        return nullptr;
+    const std::string& s = text->text();
+    const size_t at = s.find_first_of("0123456789");
+    return at == std::string::npos ? json(nullptr) : json(std::atoi(s.c_str() + at));
+}
 } // namespace
 
 void RegisterGameState()
@@ -181,6 +206,93 @@ void RegisterGameState()
                       {"result", result >= 0 && result < 4 ? results[result] : "INVALID"},
                       {"page", service.Showing()},
                       {"mode", eng::AdServiceModeName(service.mode())}};
+          });
+    // The home page's numbers as it shows them: the totals and the level that plays next.
+    r.Set("home",
+          []() -> json
+          {
+              PageHandler* h = PageHandler::I;
+              HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
+              if (!home || !home->IsEnabled())
+                  return nullptr;
+              return {{"stars", NumberIn(home->m_starText)},
+                      {"crowns", NumberIn(home->m_crownText)},
+                      {"nextLevel", NumberIn(home->m_levelText)},
+                      {"endlessLocked", Shown(home->m_endlessLock)}};
+          });
+    // The level list as it shows: the tab, the block in view and that block's items.
+    r.Set("levelList",
+          []() -> json
+          {
+              PageHandler* h = PageHandler::I;
+              LevelListPage* list = h ? h->GetMenu<LevelListPage>() : nullptr;
+              if (!list || !list->IsEnabled())
+                  return nullptr;
+              json items = json::array();
+              for (LevelItem* item : list->ShownItems())
+              {
+                  int stars = 0;
+                  if (Shown(item->m_starHolder))
+                      for (const auto& s : item->m_stars)
+                          stars += Shown(s) ? 1 : 0;
+                  const eng::UiImage* picture = item->m_picture.Get();
+                  items.push_back({{"id", item->m_id},
+                                   {"name", item->gameObject()->name()},
+                                   {"stars", stars},
+                                   {"locked", !(picture && picture->gameObject()->activeSelf())},
+                                   {"new", Shown(item->m_new)}});
+              }
+              return {{"tab", list->m_currTab == LevelListTab::Classic ? "classic" : "special"},
+                      {"block", list->ShownBlock()},
+                      {"items", items}};
+          });
+    // The reward page: which reward it is, the hints held as it shows them, the collect button.
+    r.Set("dailyReward",
+          []() -> json
+          {
+              DailyRewardPage* p = DailyRewardPage::I;
+              if (!p || !p->IsEnabled())
+                  return nullptr;
+              return {{"daily", Shown(p->m_dailyTittleText)},
+                      {"hints", NumberIn(p->m_hintNumberText)},
+                      {"collect", Shown(p->m_collectButton)}};
+          });
+    // The rating prompt while it is up: "like" (do you like the game?) or "rate" (a store rating).
+    r.Set("ratePrompt",
+          []() -> json
+          {
+              RatePromptPage* p = RatePromptPage::_i;
+              if (!p || !p->IsEnabled())
+                  return nullptr;
+              return {{"bar", Shown(p->m_rateBar) ? "rate" : Shown(p->m_doYouLikeBar) ? "like" : ""}};
+          });
+    // The settings page's "off" marks, in both layouts.
+    r.Set("settings",
+          []() -> json
+          {
+              PageHandler* h = PageHandler::I;
+              SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
+              if (!p || !p->IsEnabled())
+                  return nullptr;
+              return {{"soundOff", {Shown(p->m_soundiOSOffIcon), Shown(p->m_soundAndroidOffIcon)}},
+                      {"vibrateOff", {Shown(p->m_vibrateiOSOffIcon), Shown(p->m_vibrateAndroidOffIcon)}}};
+          });
+    // The message box: its title, message and the labels of the buttons shown, in order.
+    r.Set("messageBox",
+          []() -> json
+          {
+              MessageBoxPage* p = MessageBoxPage::instance;
+              if (!p || !p->IsEnabled())
+                  return nullptr;
+              json buttons = json::array();
+              for (const auto* b : {&p->m_primaryButton, &p->m_secondaryButton, &p->m_tertiaryButton})
+                  if (const eng::RectTransform* rt = b->Get(); rt && rt->gameObject()->activeSelf())
+                  {
+                      const eng::Transform* label = rt->transform()->Find("Label");
+                      const eng::Text* t = label ? label->GetComponent<eng::Text>() : nullptr;
+                      buttons.push_back(t ? t->text() : std::string());
+                  }
+              return {{"title", p->m_sHeader}, {"message", p->m_sMessage}, {"buttons", buttons}};
           });
     // The text popup's message while it is up.
     r.Set("popup",

@@ -35,6 +35,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "screens/LevelListPage.h"
 #include "screens/LevelScreens.h"
 #include "screens/SceneStarts.h"
 
@@ -141,6 +142,7 @@ void BuildIngameScene(eng::Scene&)
     level->m_result = shown;
     auto* screens = ctrl->AddComponent<LevelScreens>();
     screens->m_level = level;
+    screens->m_levelListPage = &typeid(LevelListPage);
     level->SetEvents(screens);
     level->m_holder01 = mover;
     level->m_holder02 = mover2;

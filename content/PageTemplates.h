@@ -22,6 +22,7 @@ void BuildSettingsPage(eng::Transform* root);
 void BuildFireModeLockPage(eng::Transform* root);
 void BuildDailyRewardPage(eng::Transform* root);
 void BuildRatePromptPage(eng::Transform* root);
+void BuildRateMenu(eng::Transform* root);
 void BuildMessageBoxPage(eng::Transform* root);
 void BuildTextPopupPage(eng::Transform* root);
 

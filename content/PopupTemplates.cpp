@@ -10,6 +10,7 @@
 #include "screens/DailyRewardPage.h"
 #include "screens/FireModeLockPage.h"
 #include "screens/MessageBoxPage.h"
+#include "screens/RateMenu.h"
 #include "screens/RatePromptPage.h"
 #include "screens/SettingsPage.h"
 #include "screens/TextPopupPage.h"
@@ -273,6 +274,38 @@ void BuildRatePromptPage(eng::Transform* root)
                 .color = kGrey,
                 .labelSize = 44},
                r);
+}
+
+void BuildRateMenu(eng::Transform* root)
+{
+    RateMenu* page = MakePage<RateMenu>("RateMenu", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, true);
+    eng::RectTransform* window = MakeWindow({.title = "RATE TOVARA", .size = {860, 760}}, t);
+    eng::Transform* w = window->transform();
+    MakeButton({.name = "BackButton",
+                .icon = "cross",
+                .anchor = {1, 1},
+                .position = {-20, -20},
+                .size = {120, 120},
+                .color = kGrey,
+                .round = true},
+               w);
+    const eng::SpritePtr star = art::Icon("glowing_star", 1);
+    for (int i = 0; i < 5; ++i)
+        MakeImage({.name = "RateStar",
+                   .sprite = star,
+                   .position = {-240.0f + 120.0f * static_cast<float>(i), 150},
+                   .size = {110, 110}},
+                  w);
+    MakeText(DarkText({.name = "PleaseText",
+                       .text = "Enjoying the game? A rating in the store helps a lot.",
+                       .size = 46,
+                       .bold = false,
+                       .position = {0, 0},
+                       .box = {760, 140}}),
+             w);
+    MakeButton({.name = "RateButton", .icon = "star", .label = "RATE", .position = {0, -200}, .size = {520, 150}}, w);
 }
 
 void BuildMessageBoxPage(eng::Transform* root)

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasScaler.h"
+#include "screens/BackKey.h"
 #include "screens/BackToHomePage.h"
 #include "screens/PageHandler.h"
 
@@ -41,9 +42,11 @@ eng::GameObject* BuildUiRoot()
     BuildFireModeLockPage(t);
     BuildDailyRewardPage(t);
     BuildRatePromptPage(t);
+    BuildRateMenu(t);
     BuildMessageBoxPage(t);
     BuildTextPopupPage(t);
     root->AddComponent<PageHandler>();
+    root->AddComponent<BackKey>();
     root->SetActive(true);
     return root;
 }

@@ -512,7 +512,11 @@ eng::Co LevelController::OnWin()
     result.percentage = obj->GetCutPercentage();
     result.stars = GetStar(result.percentage);
     result.perfect = obj->IsPerfectCut();
+    LevelCatalogue* levels = LevelCatalogue::Instance();
+    const bool blockWasFinished = levels && levels->IsBlockFinished(result.level.block, result.level.special);
     rules->RecordWin(result);
+    const bool blockJustFinished =
+        levels && !blockWasFinished && levels->IsBlockFinished(result.level.block, result.level.special);
     eng::Haptics::Vibrate();
     m_step = LevelStep::Result;
     if (m_result)
@@ -522,8 +526,14 @@ eng::Co LevelController::OnWin()
     const bool pageTookOver = m_events && m_events->OpenEndOfLevelPage(result);
     while (pageTookOver && m_events && m_events->EndOfLevelPageHolds())
         co_await eng::NextFrame();
+    if (blockJustFinished && m_events)
+        m_events->BlockFinished(result);
+    while (m_events && m_events->RewardPageHolds())
+        co_await eng::NextFrame();
     co_await eng::Seconds(0.25f);
     rules->AfterWin();
+    if (m_events)
+        m_events->OfferRating();
     if (!pageTookOver)
         Next(); // no end-of-level page: carry on to the next level
 }

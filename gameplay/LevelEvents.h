@@ -33,6 +33,12 @@ class LevelEvents
     // EndOfLevelPageHolds(). False: the flow moves on to the next level by itself.
     virtual bool OpenEndOfLevelPage(const LevelResult&) { return false; }
     virtual bool EndOfLevelPageHolds() const { return false; }
+    // The won level was the last unfinished one of its block: the block's reward (a free hint).
+    virtual void BlockFinished(const LevelResult&) {}
+    // True while the reward page holds the flow.
+    virtual bool RewardPageHolds() const { return false; }
+    // After every won classic level, once the unlocks are checked: the rating prompt's turn.
+    virtual void OfferRating() {}
     // The player is done with this run of levels (the last level of the catalogue is won, the
     // last level of a special block is won, or the menu was asked for).
     virtual void OpenLevelList() {}

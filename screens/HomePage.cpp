@@ -2,7 +2,9 @@
 
 #include "framework/ScreenFader.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -11,6 +13,7 @@
 #include "screens/FireModeLockPage.h"
 #include "screens/GameLoader.h"
 #include "screens/LevelListPage.h"
+#include "screens/MessageBoxPage.h"
 #include "screens/PageHandler.h"
 #include "screens/SettingsPage.h"
 #include "screens/TextPopupPage.h"
@@ -65,19 +68,23 @@ void HomePage::OnButtonClicked(eng::Button* button)
     {
         if (!FireModeOpen())
             return ShowFireModeLock();
-        LevelController::m_mode = LevelController::Mode::FireMode;
+        if (onPlayEndless.listenerCount() > 0)
+            return onPlayEndless.Invoke();
+        PlayState::Current().mode = PlayMode::FireMode;
         LoadIngameScene();
     }
     else if (name == "FireModeButton")
     {
-        // Switching a running level to the endless run comes with the run itself.
+        // Switching a running level to the endless run belongs to the run itself.
         if (!FireModeOpen())
             ShowFireModeLock();
+        else
+            onFireMode.Invoke();
     }
     else if (name == "LevelModeButton")
     {
-        if (LevelController::I)
-            LevelController::I->StartLevelMode();
+        if (LevelController* level = LevelController::I())
+            level->StartLevelMode();
     }
     else if (name == "SettingsButton")
     {
@@ -85,10 +92,33 @@ void HomePage::OnButtonClicked(eng::Button* button)
             handler->Enable(typeid(SettingsPage), true);
     }
     else if (name == "RateButton")
-        StorePage::Open();
+    {
+        if (onRate.listenerCount() > 0)
+            onRate.Invoke();
+        else
+            StorePage::Open();
+    }
     else if (name == "LeaderboardButton")
-        GamesService::Instance().ShowLeaderboardUI();
+    {
+        if (onLeaderboard.listenerCount() > 0)
+            onLeaderboard.Invoke();
+        else
+            GamesService::Instance().ShowLeaderboardUI();
+    }
     // "DailyChallengeButton" and any other name: nothing.
+}
+
+void HomePage::AskToLeave()
+{
+    // The answer that leaves is not the backdrop's: a stray tap keeps the player in the game.
+    MessageBoxPage::Show("LEAVE?", "Leave the game now? Your progress is saved.", MessageResult::INVALID,
+                         MessageResult::QUIT, MessageResult::CANCEL, this, "leave");
+}
+
+void HomePage::OnMessageReceiver(MessageResult result, const std::string& id)
+{
+    if (id == "leave" && result == MessageResult::QUIT)
+        eng::RenderDevice::Get().RequestQuit();
 }
 
 bool HomePage::FireModeOpen()

@@ -3,6 +3,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -108,10 +109,10 @@ void LevelListPage::OnEnable()
     UpdateTab(m_currTab);
     const ProgressStore* store = ProgressStore::Instance();
     SetActive(m_newIcon, store && store->HaveNew());
-    if (LevelController::JustFinishLastLevel != -1)
+    if (const int last = PlayState::Current().justFinishedLastLevel; last != -1)
     {
         UpdateTab(LevelListTab::Classic);
-        ScrollToBlock(LevelId::BlockOf(LevelController::JustFinishLastLevel));
+        ScrollToBlock(LevelId::BlockOf(last));
     }
     else if (m_lastChosenBlock >= 0)
         ScrollToBlock(m_lastChosenBlock);
@@ -198,6 +199,17 @@ void LevelListPage::ScrollValueChange(eng::Vector2 normalised)
     }
 }
 
+void LevelListPage::Back()
+{
+    // Back to the page below (the home page); from a level, or from a scene where the list is
+    // all there is, back to the home scene.
+    PageHandler* h = PageHandler::I;
+    if (!LevelController::I() && h && h->MenuStack().size() > 1)
+        h->PopMenu();
+    else
+        HomeManager::LoadScene();
+}
+
 void LevelListPage::OnButtonClicked(eng::Button* button)
 {
     Page::OnButtonClicked(button);
@@ -205,15 +217,7 @@ void LevelListPage::OnButtonClicked(eng::Button* button)
         return;
     const std::string& name = button->gameObject()->name();
     if (name == "BackButton")
-    {
-        // Back to the page below (the home page); from a level, or from a scene where the list
-        // is all there is, back to the home scene.
-        PageHandler* h = PageHandler::I;
-        if (!LevelController::I && h && h->MenuStack().size() > 1)
-            h->PopMenu();
-        else
-            HomeManager::LoadScene();
-    }
+        Back();
     else if (name.find("LevelButton") != std::string::npos)
     {
         if (LevelItem* item = button->GetComponent<LevelItem>())
@@ -246,9 +250,9 @@ void LevelListPage::ChooseLevel(LevelItem& item)
             m_lastChosenSpecial = key.block;
         else
             m_lastChosenBlock = key.block;
-        LevelController::m_mode = LevelController::Mode::ClassicMode;
-        LevelController::PlayLevel(item.CopyTo(LevelController::ObjSelected));
-        if (LevelController::I)
+        PlayState::Current().mode = PlayMode::ClassicMode;
+        LevelController::PlayLevel(item.Key());
+        if (LevelController::I())
         {
             // The level starts in place, under the list.
             if (PageHandler* h = PageHandler::I; h && h->GetCurrMenu() == this)

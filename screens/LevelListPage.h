@@ -50,6 +50,8 @@ class LevelListPage : public Page
     std::vector<eng::Ref<LevelBlockPanel>> m_classicBlocks, m_specialBlocks;
 
     void OnButtonClicked(eng::Button* button) override;
+    // "BackButton", and the device back key.
+    void Back();
     void UpdateTab(LevelListTab t);
     // Builds the block panels the catalogue asks for (once) and fills them.
     void MakeList();

@@ -3,7 +3,9 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/core/Log.h"
+#include "screens/DailyRewardPage.h"
 #include "screens/PageHandler.h"
+#include "screens/RatePromptPage.h"
 
 namespace game
 {
@@ -58,6 +60,18 @@ void LevelScreens::OpenLevelList()
     if (PageHandler* h = PageHandler::I; h && m_levelListPage)
         h->GotoMenu(*m_levelListPage);
 }
+
+void LevelScreens::BlockFinished(const LevelResult&)
+{
+    // An end-of-level page hands out the block's reward itself, once its fill is done.
+    if (!m_endOfLevelPage)
+        if (DailyRewardPage* r = DailyRewardPage::I)
+            r->FreeHint(false);
+}
+
+bool LevelScreens::RewardPageHolds() const { return DailyRewardPage::I && DailyRewardPage::I->IsEnabled(); }
+
+void LevelScreens::OfferRating() { RatePromptPage::ShowRatePopup(); }
 
 void LevelScreens::ShowText(const std::string& text)
 {

@@ -35,6 +35,9 @@ class LevelScreens : public eng::Component, public LevelEvents
     bool OpenEndOfLevelPage(const LevelResult& result) override;
     bool EndOfLevelPageHolds() const override;
     void OpenLevelList() override;
+    void BlockFinished(const LevelResult& result) override;
+    bool RewardPageHolds() const override;
+    void OfferRating() override;
     void ShowText(const std::string& text) override;
     bool VideoOnScreen() const override;
     bool ModalPageOpen() const override;

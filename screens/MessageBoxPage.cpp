@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/PageHandler.h"
 
 namespace game
 {
@@ -139,6 +140,22 @@ void MessageBoxPage::OnButtonClicked(eng::Button* button)
         result = m_tertiary;
     else
         return;
+    Answer(result);
+}
+
+void MessageBoxPage::Back()
+{
+    if (!IsEnabled())
+        return;
+    PageHandler::ButtonClicked();
+    for (MessageResult r : {m_tertiary, m_secondary, m_primary})
+        if (r != MessageResult::INVALID)
+            return Answer(r);
+    Enable(false);
+}
+
+void MessageBoxPage::Answer(MessageResult result)
+{
     // Closed first, so a receiver may open the box again with its next question.
     eng::Ref<Page> receiver = m_receiver;
     const std::string id = m_sReceiverID;

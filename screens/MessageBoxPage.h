@@ -43,6 +43,8 @@ class MessageBoxPage : public Page
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID);
     void OnButtonClicked(eng::Button* button) override;
     void SetAwake() override { instance = this; }
+    // The device back key: the answer of the last button shown (the way out, by convention).
+    void Back();
 
   protected:
     void Awake() override;
@@ -50,6 +52,7 @@ class MessageBoxPage : public Page
     void Update() override;
 
   private:
+    void Answer(MessageResult result);
     void UpdateBox();
     void PlaceButtons();
     bool m_placesKnown = false;

@@ -10,6 +10,8 @@
 #include "services/AdsConfig.h"
 #include "services/StorePage.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -22,13 +24,15 @@ void Store(const char* key) { eng::Settings::Get().SetInt(key, 1); }
 void RatePromptPage::SetAwake()
 {
     _i = this;
-    RatingPopup = AdsConfig::GetRatingPopUp();
-    PleaseRatePopup = AdsConfig::GetPleaseRatePopUp();
+    RateCount = 0; // the wins of this run only
+    // A threshold below one (a bad remote value) would ask on every win; one is the least.
+    RatingPopup = std::max(1, AdsConfig::GetRatingPopUp());
+    PleaseRatePopup = std::max(1, AdsConfig::GetPleaseRatePopUp());
     if (AdsConfig* cfg = AdsConfig::Instance())
         cfg->onRatingThresholds = [](int rating, int pleaseRate)
         {
-            RatingPopup = rating;
-            PleaseRatePopup = pleaseRate;
+            RatingPopup = std::max(1, rating);
+            PleaseRatePopup = std::max(1, pleaseRate);
         };
 }
 

@@ -132,6 +132,8 @@ class RenderDevice
     // The back key (Escape on the desktop, the system back button on phones) was pressed since
     // the last call.
     bool ConsumeBackPressed();
+    // Presses the back key as the player would (automation and tests).
+    void PressBack() { m_backPressed = true; }
 
     // For platform/render only: the SDL_Renderer* of the open device, or null, and the pixel
     // format (an SDL_PixelFormatEnum) its textures are drawn from without conversion.

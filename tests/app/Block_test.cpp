@@ -33,7 +33,9 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     Harness game;
     std::string error;
-    ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
+    // The rating prompt would stop the game after a few wins; it has a test of its own.
+    const HarnessOptions options{.dataDir = dir, .settings = {{"rating_pop_up", "1000"}}};
+    ASSERT_TRUE(game.Start(options, error)) << error;
     eng::Engine::Get().SetRenderEnabled(false); // nothing here needs pictures
 
     for (int id = 0; id < 16; ++id)
@@ -47,13 +49,24 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
         const eng::Vector2 b{s["object"]["perfect"][1][0].get<float>(), s["object"]["perfect"][1][1].get<float>()};
         const eng::Vector2 d = (b - a).Normalized();
         game.Swipe(a - d * 1.0f, b + d * 1.0f);
-        bool next = false;
+        bool next = false, rewarded = false;
         for (long f = 0; f < game.FramesFor(12) && !next; ++f)
         {
             game.Frame();
             const json st = State();
             next = st["level"].is_object() && st["level"]["id"] != id;
+            // The last level of the block brings the block's reward, which holds the game until
+            // it is collected.
+            if (!rewarded && st["dailyReward"].is_object())
+            {
+                EXPECT_EQ(id, 15) << "a reward before the block was finished";
+                EXPECT_EQ(st["dailyReward"]["daily"], false);
+                game.Wait(0.5f); // the page comes in
+                ASSERT_EQ(game.Press("CollectButton"), "");
+                rewarded = true;
+            }
         }
+        EXPECT_EQ(rewarded, id == 15) << "level " << id;
         ASSERT_TRUE(next) << "level " << id << " did not move on: " << State()["cut"].dump();
     }
     json s = State();
@@ -61,14 +74,17 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
     EXPECT_EQ(LastOpenLevel(s), 16);
     EXPECT_EQ(s["totals"]["stars"], 32);
     EXPECT_EQ(s["totals"]["crowns"], 16);
+    EXPECT_EQ(s["save"]["m_freeHint"], 1);
 
     game.Stop();
-    ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;
+    ASSERT_TRUE(game.Start(options, error)) << error;
     game.Wait(0.5f);
     ASSERT_EQ(State()["scene"], "HomeScene");
     // The day's free hint is offered first.
+    ASSERT_TRUE(State()["dailyReward"]["daily"].get<bool>());
     ASSERT_EQ(game.Press("CollectButton"), "");
     game.Wait(1.0f);
+    EXPECT_EQ(State()["save"]["m_freeHint"], 2);
     // Then the news that the endless challenge has opened, which stays until a tap.
     EXPECT_EQ(State()["popup"], "Endless Challenge Unlocked");
     game.Wait(1.0f);

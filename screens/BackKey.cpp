@@ -1,0 +1,54 @@
+#include "screens/BackKey.h"
+
+#include "platform/render/RenderDevice.h"
+#include "screens/DailyRewardPage.h"
+#include "screens/FireModeLockPage.h"
+#include "screens/HomePage.h"
+#include "screens/LevelListPage.h"
+#include "screens/MessageBoxPage.h"
+#include "screens/PageHandler.h"
+#include "screens/RateMenu.h"
+#include "screens/RatePromptPage.h"
+#include "screens/SettingsPage.h"
+
+namespace game
+{
+
+void BackKey::Update()
+{
+    if (eng::RenderDevice::Get().ConsumeBackPressed())
+        Press();
+}
+
+void BackKey::Press()
+{
+    PageHandler* h = PageHandler::I;
+    if (!h)
+        return;
+    auto closeIfUp = [h](const std::type_info& page)
+    {
+        if (!h->IsMenuEnabled(page))
+            return false;
+        PageHandler::ButtonClicked();
+        h->Enable(page, false);
+        return true;
+    };
+    if (RateMenu* m = RateMenu::instance; m && m->IsEnabled())
+        return m->Back();
+    if (MessageBoxPage* m = MessageBoxPage::instance; m && m->IsEnabled())
+        return m->Back();
+    if ((DailyRewardPage::I && DailyRewardPage::I->IsEnabled()) ||
+        (RatePromptPage::_i && RatePromptPage::_i->IsEnabled()))
+        return;
+    if (closeIfUp(typeid(SettingsPage)) || closeIfUp(typeid(FireModeLockPage)))
+        return;
+    if (auto* list = h->GetMenu<LevelListPage>(); list && list->IsEnabled() && h->GetCurrMenu() == list)
+    {
+        PageHandler::ButtonClicked();
+        return list->Back();
+    }
+    if (auto* home = h->GetMenu<HomePage>(); home && home->IsEnabled() && h->GetCurrMenu() == home)
+        home->AskToLeave();
+}
+
+} // namespace game

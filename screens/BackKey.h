@@ -1,0 +1,21 @@
+// The device back key (Escape on a desktop): it closes the topmost popup that can be closed, or
+// steps back from the level list; on the home page it asks whether to leave the game. Popups
+// that wait for an answer (the reward, the rating prompt) keep waiting.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace game
+{
+
+class BackKey : public eng::Component
+{
+  public:
+    // What one press of the back key does now.
+    static void Press();
+
+  protected:
+    void Update() override;
+};
+
+} // namespace game

@@ -1,0 +1,46 @@
+#include "screens/RateMenu.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "screens/PageHandler.h"
+#include "services/StorePage.h"
+
+namespace game
+{
+
+void RateMenu::Awake()
+{
+    instance = this;
+    Page::Awake();
+}
+
+void RateMenu::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void RateMenu::Back()
+{
+    if (!IsEnabled())
+        return;
+    PageHandler::ButtonClicked();
+    Enable(false);
+}
+
+void RateMenu::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button); // the click sound
+    if (!button)
+        return;
+    const std::string& name = button->gameObject()->name();
+    if (name == "MainMenuButton" || name == "BackButton" || name == "DarkPanel")
+        Enable(false);
+    else if (name == "RateButton")
+    {
+        StorePage::Open();
+        Enable(false);
+    }
+}
+
+} // namespace game

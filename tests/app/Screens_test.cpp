@@ -1,0 +1,406 @@
+// End to end: the screens around play, driven by presses and swipes like a player: the daily
+// reward over the calendar, the rating prompt, the sound switch, the level list's stars and
+// locks.
+#include "GameDriver.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/io/Settings.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/GameClock.h"
+#include "screens/MessageBoxPage.h"
+#include "screens/RatePromptPage.h"
+
+#include <chrono>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using namespace driver;
+using game::GameClock;
+
+namespace
+{
+
+struct ScreensTest : ::testing::Test
+{
+    Harness game;
+    std::string dataDir;
+    std::vector<std::pair<std::string, std::string>> settings;
+
+    void SetUp() override
+    {
+        dataDir = MakeDataDir("screens");
+        ASSERT_FALSE(dataDir.empty());
+        GameClock::SetNow(GameClock::LocalDate(2026, 5, 4));
+    }
+    void TearDown() override
+    {
+        game.Stop();
+        GameClock::SetNow(std::nullopt);
+        std::filesystem::remove_all(dataDir);
+    }
+    // A run of the game; an empty scene is the game's own start (the logo, then the first level
+    // or the home scene).
+    void Start(const std::string& scene = "")
+    {
+        std::string error;
+        ASSERT_TRUE(game.Start({.dataDir = dataDir, .scene = scene, .settings = settings}, error)) << error;
+        game.Wait(scene.empty() ? 3.0f : 0.5f);
+    }
+    int FreeHints() { return State()["save"]["m_freeHint"].get<int>(); }
+    // Collects the reward on screen and waits for its page to close.
+    void Collect()
+    {
+        ASSERT_EQ(game.Press("CollectButton"), "");
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return !PageUp(s, "DailyRewardPage"); }, 2))
+            << State().dump();
+    }
+    void GoHome()
+    {
+        ASSERT_EQ(game.LoadScene("HomeScene"), "");
+        game.Wait(0.5f);
+    }
+};
+
+} // namespace
+
+TEST_F(ScreensTest, TheDailyHintComesOncePerCalendarDayWhateverTheClockDoes)
+{
+    Start("HomeScene");
+    json s = State();
+    ASSERT_TRUE(PageUp(s, "DailyRewardPage")) << s.dump();
+    EXPECT_EQ(s["dailyReward"]["daily"], true);
+    EXPECT_EQ(s["dailyReward"]["hints"], 0);
+    Collect();
+    EXPECT_EQ(FreeHints(), 1);
+
+    // The same day again, and a restart the same day: nothing more.
+    GoHome();
+    EXPECT_FALSE(PageUp(State(), "DailyRewardPage"));
+    game.Stop();
+    Start("HomeScene");
+    EXPECT_FALSE(PageUp(State(), "DailyRewardPage"));
+
+    struct Day
+    {
+        const char* what;
+        GameClock::TimePoint now;
+        bool reward;
+    } days[] = {
+        {"the next day", GameClock::LocalDate(2026, 5, 5), true},
+        {"that day again", GameClock::LocalDate(2026, 5, 5), false},
+        {"a clock set back a week", GameClock::LocalDate(2026, 4, 28), true},
+        {"far in the future", GameClock::LocalDate(2199, 12, 31), true},
+        {"the clock's last day", GameClock::TimePoint::max(), true},
+        {"back to the right day", GameClock::LocalDate(2026, 5, 6), true},
+    };
+    int hints = FreeHints();
+    for (const Day& d : days)
+    {
+        SCOPED_TRACE(d.what);
+        GameClock::SetNow(d.now);
+        GoHome();
+        ASSERT_EQ(PageUp(State(), "DailyRewardPage"), d.reward) << State().dump();
+        if (d.reward)
+        {
+            Collect();
+            ++hints;
+        }
+        EXPECT_EQ(FreeHints(), hints);
+    }
+
+    // A new day while the home screen stays open brings that day's hint too.
+    GameClock::SetNow(GameClock::LocalDate(2026, 5, 7));
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return PageUp(st, "DailyRewardPage"); }, 2.5f));
+    Collect();
+    EXPECT_EQ(FreeHints(), hints + 1);
+}
+
+TEST_F(ScreensTest, AnOfferedHintNotCollectedBeforeTheGameClosesIsOfferedAgain)
+{
+    Start("HomeScene");
+    ASSERT_TRUE(PageUp(State(), "DailyRewardPage"));
+    game.Stop();
+    Start("HomeScene");
+    ASSERT_TRUE(PageUp(State(), "DailyRewardPage")) << State().dump();
+    EXPECT_EQ(FreeHints(), 0);
+    Collect();
+    EXPECT_EQ(FreeHints(), 1);
+}
+
+TEST_F(ScreensTest, TheRatingPromptComesAfterTheConfiguredWinsAndNeverAgainOnceAnswered)
+{
+    settings = {{"rating_pop_up", "2"}, {"please_rate_pop_up", "2"}};
+    Start();
+    auto prompt = [](const json& s) { return PageUp(s, "RatePromptPage"); };
+    // Each row: wins in a row, then whether the prompt is up with which bar, and the answer.
+    struct Step
+    {
+        int wins;
+        const char* bar; // "like", "rate" or nullptr for no prompt
+        const char* answer;
+    } steps[] = {
+        {1, nullptr, nullptr},     {1, "like", "YesButton"}, {1, nullptr, nullptr},
+        {1, "rate", "ExitButton"}, {3, nullptr, nullptr},
+    };
+    for (const Step& st : steps)
+    {
+        for (int i = 0; i < st.wins; ++i)
+            ASSERT_GE(WinLiveLevel(game), 0);
+        const json s = State();
+        ASSERT_EQ(prompt(s), st.bar != nullptr) << s.dump();
+        if (!st.bar)
+            continue;
+        EXPECT_EQ(s["ratePrompt"]["bar"], st.bar);
+        ASSERT_EQ(game.Press(st.answer), "");
+        ASSERT_TRUE(RunUntil(
+            game, [&](const json& x) { return !prompt(x); }, 2));
+    }
+    EXPECT_EQ(eng::Settings::Get().GetInt("QV_GAME_RATED", 0), 1);
+
+    // Answered is answered, in the next run too.
+    game.Stop();
+    Start("HomeScene");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(game::RatePromptPage::ShowRatePopup());
+}
+
+TEST_F(ScreensTest, TheRatingPromptKeepsItsPlaceAcrossRestarts)
+{
+    settings = {{"rating_pop_up", "2"}, {"please_rate_pop_up", "3"}};
+    using game::RatePromptPage;
+    // A row per launch: the answers of ShowRatePopup in turn ("-" none, "L" like bar, "R" rating
+    // bar) and the button pressed whenever it is up.
+    struct Run
+    {
+        const char* answers;
+        const char* press;
+    };
+    auto play = [&](const std::vector<Run>& runs)
+    {
+        for (const Run& r : runs)
+        {
+            Start("HomeScene");
+            if (PageUp(State(), "DailyRewardPage"))
+                Collect();
+            for (const char* c = r.answers; *c; ++c)
+            {
+                SCOPED_TRACE(std::string("request ") + std::to_string(c - r.answers) + " of " + r.answers);
+                ASSERT_EQ(RatePromptPage::ShowRatePopup(), *c != '-');
+                if (*c == '-')
+                    continue;
+                game.Wait(0.5f);
+                EXPECT_EQ(State()["ratePrompt"]["bar"], *c == 'L' ? "like" : "rate");
+                ASSERT_EQ(game.Press(r.press), "");
+                game.Wait(0.5f);
+            }
+            game.Stop();
+        }
+    };
+    // Liked in one run, the rating bar asks in a later one; rated, it never asks again.
+    play({{"-L", "YesButton"}, {"--R", "RateButton"}, {"------", ""}});
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    // "Not really" on the like bar: the rating bar never follows.
+    play({{"-L", "ExitButton"}, {"------", ""}});
+}
+
+TEST_F(ScreensTest, SoundSwitchedOffInSettingsPlaysNothingMoreEvenAfterARestart)
+{
+    Start("HomeScene");
+    Collect();
+    ASSERT_EQ(game.Press("SettingsButton"), "");
+    game.Wait(0.5f);
+    json s = State();
+    EXPECT_EQ(s["settings"]["soundOff"], json::array({false, false}));
+    EXPECT_EQ(s["settings"]["vibrateOff"], json::array({false, false}));
+
+    ASSERT_EQ(game.Press("SoundButton"), "");
+    s = State();
+    EXPECT_EQ(s["settings"]["soundOff"], json::array({true, true})) << "both layouts show the same state";
+    EXPECT_EQ(eng::Settings::Get().GetInt("SOUND_ON", 1), 0);
+    eng::Audio::ClearPlayLog();
+    ASSERT_EQ(game.Press("CloseButton"), "");
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("LevelButton"), "");
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("LevelButton1"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["level"].is_object(); }, 3));
+    ASSERT_GE(WinLiveLevel(game), 0);
+    EXPECT_TRUE(eng::Audio::PlayLog().empty()) << eng::Audio::PlayLog().front().clipName;
+
+    game.Stop();
+    Start(); // the level won: the game opens on the home scene
+    ASSERT_EQ(State()["scene"], "HomeScene");
+    eng::Audio::ClearPlayLog();
+    ASSERT_EQ(game.Press("SettingsButton"), "");
+    game.Wait(0.5f);
+    EXPECT_TRUE(eng::Audio::PlayLog().empty());
+    EXPECT_EQ(State()["settings"]["soundOff"], json::array({true, true}));
+    ASSERT_EQ(game.Press("SoundButton"), ""); // on again: sounds play
+    ASSERT_EQ(game.Press("VibrateButton"), "");
+    EXPECT_FALSE(eng::Audio::PlayLog().empty());
+}
+
+TEST_F(ScreensTest, SwitchingVibrationOnVibratesOnceAndOffDropsEveryRequest)
+{
+    Start("HomeScene");
+    Collect();
+    ASSERT_EQ(game.Press("SettingsButton"), "");
+    game.Wait(0.5f);
+    eng::Haptics::ClearLog();
+    ASSERT_EQ(game.Press("VibrateButton"), "");
+    EXPECT_EQ(State()["settings"]["vibrateOff"], json::array({true, true}));
+    EXPECT_EQ(eng::Settings::Get().GetInt("QV_VIBRATE", 1), 0);
+    auto felt = []
+    {
+        const auto& log = eng::Haptics::Log();
+        return std::count_if(log.begin(), log.end(), [](const eng::HapticRecord& r) { return !r.suppressed; });
+    };
+    eng::Haptics::Vibrate(); // as a won level does
+    EXPECT_EQ(felt(), 0);
+    ASSERT_EQ(game.Press("VibrateButton"), "");
+    EXPECT_EQ(State()["settings"]["vibrateOff"], json::array({false, false}));
+    EXPECT_EQ(felt(), 1);
+}
+
+TEST_F(ScreensTest, TheLevelListShowsStarsAfterARestartAndSaysWhyALevelIsClosed)
+{
+    Start();
+    ASSERT_EQ(WinLiveLevel(game), 0); // a crown
+    ASSERT_EQ(WinLiveLevel(game), 1);
+    game.Stop();
+    Start();
+    ASSERT_EQ(State()["scene"], "HomeScene");
+    Collect();
+    json s = State();
+    EXPECT_EQ(s["home"]["stars"], 4);
+    EXPECT_EQ(s["home"]["crowns"], 2);
+    EXPECT_EQ(s["home"]["nextLevel"], 3);
+    ASSERT_EQ(game.Press("LevelButton"), "");
+    game.Wait(0.5f);
+    s = State()["levelList"];
+    ASSERT_TRUE(s.is_object()) << State().dump();
+    EXPECT_EQ(s["tab"], "classic");
+    EXPECT_EQ(s["block"], 0);
+    ASSERT_EQ(s["items"].size(), 16u);
+    struct Item
+    {
+        int id, stars;
+        bool locked;
+    } items[] = {{0, 3, false}, {1, 3, false}, {2, 0, false}, {3, 0, true}, {15, 0, true}};
+    for (const Item& it : items)
+    {
+        const json& j = s["items"][it.id];
+        EXPECT_EQ(j["id"], it.id);
+        EXPECT_EQ(j["stars"], it.stars) << "level " << it.id;
+        EXPECT_EQ(j["locked"], it.locked) << "level " << it.id;
+        EXPECT_EQ(j["new"], false);
+    }
+
+    // A closed level of the open block, then one of the next block whose condition does not hold.
+    ASSERT_EQ(game.Press("LevelButton4"), "");
+    EXPECT_EQ(State()["popup"], "Pass The Previous Level To Unlock");
+    EXPECT_EQ(State()["scene"], "HomeScene");
+    game.Wait(2.5f); // a transient message goes by itself
+    EXPECT_TRUE(State()["popup"].is_null());
+
+    // A level of a special block that is still closed: the block's condition, until a tap.
+    ASSERT_EQ(game.Press("SpecialButton"), "");
+    game.Wait(0.3f);
+    s = State()["levelList"];
+    EXPECT_EQ(s["tab"], "special");
+    EXPECT_EQ(s["block"], 0);
+    ASSERT_FALSE(s["items"].empty());
+    EXPECT_TRUE(s["items"][0]["locked"].get<bool>());
+    ASSERT_EQ(game.Press("LevelButtonS0-1"), "");
+    ASSERT_TRUE(State()["popup"].is_string());
+    EXPECT_NE(State()["popup"].get<std::string>().find("to unlock"), std::string::npos) << State()["popup"];
+    game.Wait(0.6f);
+    game.Swipe({0, 0}, {0, 0}, 0.05f);
+    game.Wait(1.2f);
+    EXPECT_TRUE(State()["popup"].is_null());
+    ASSERT_EQ(game.Press("ClassicButton"), "");
+    game.Wait(0.3f);
+
+    // An open level plays.
+    ASSERT_EQ(game.Press("LevelButton3"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["level"].is_object(); }, 3))
+        << State().dump();
+    EXPECT_EQ(State()["level"]["id"], 2);
+}
+
+TEST_F(ScreensTest, TheBackKeyClosesPopupsStepsBackAndOnTheHomePageAsksBeforeLeaving)
+{
+    Start("HomeScene");
+    Collect();
+    auto back = [&]
+    {
+        eng::RenderDevice::Get().PressBack();
+        game.Wait(0.5f);
+        return State();
+    };
+    ASSERT_EQ(game.Press("SettingsButton"), "");
+    game.Wait(0.5f);
+    EXPECT_FALSE(PageUp(back(), "SettingsPage"));
+    ASSERT_EQ(game.Press("LevelButton"), "");
+    game.Wait(0.5f);
+    json s = back();
+    EXPECT_TRUE(s["levelList"].is_null());
+    EXPECT_TRUE(s["home"].is_object()) << s.dump();
+
+    // On the home page: a question with two answers; the back key again is "Cancel".
+    s = back();
+    ASSERT_TRUE(s["messageBox"].is_object()) << s.dump();
+    EXPECT_EQ(s["messageBox"]["buttons"], json::array({"Quit", "Cancel"}));
+    s = back();
+    EXPECT_TRUE(s["messageBox"].is_null());
+    EXPECT_FALSE(game.quitRequested());
+    back();
+    ASSERT_EQ(game.Press("SecondaryButton"), "");
+    EXPECT_TRUE(game.quitRequested());
+}
+
+TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesThePrimaryAnswer)
+{
+    Start("HomeScene");
+    Collect();
+    struct Receiver : game::Page
+    {
+        std::vector<std::pair<game::MessageResult, std::string>> heard;
+        void OnMessageReceiver(game::MessageResult r, const std::string& id) override { heard.emplace_back(r, id); }
+    };
+    eng::GameObject* go = eng::GameObject::Create("Receiver");
+    auto* receiver = go->AddComponent<Receiver>();
+    using game::MessageResult;
+    game::MessageBoxPage* box = game::MessageBoxPage::instance;
+    ASSERT_NE(box, nullptr);
+    box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::CANCEL, MessageResult::INVALID, receiver, "a");
+    game.Wait(0.5f);
+    const eng::Vector2 middle = (box->m_vSecondaryOrgPos + box->m_vTertiaryOrgPos) * 0.5f;
+    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), middle);
+    EXPECT_FALSE(box->m_tertiaryButton->gameObject()->activeSelf());
+    EXPECT_EQ(State()["messageBox"]["buttons"], json::array({"OK", "Cancel"}));
+    auto* backdrop = box->transform()->Find("DarkPanel")->GetComponent<eng::Button>();
+    box->OnButtonClicked(backdrop);
+    ASSERT_EQ(receiver->heard.size(), 1u);
+    EXPECT_EQ(receiver->heard[0].first, MessageResult::OK);
+    EXPECT_EQ(receiver->heard[0].second, "a");
+    EXPECT_FALSE(box->IsEnabled());
+
+    box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::YES, MessageResult::NO, receiver, "b");
+    game.Wait(0.5f);
+    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), box->m_vSecondaryOrgPos);
+    EXPECT_EQ(box->m_tertiaryButton->anchoredPosition(), box->m_vTertiaryOrgPos);
+    ASSERT_EQ(game.Press("TertiaryButton"), "");
+    ASSERT_EQ(receiver->heard.size(), 2u);
+    EXPECT_EQ(receiver->heard[1].first, MessageResult::NO);
+}
