@@ -288,8 +288,7 @@ void RegisterGameState()
               for (const auto* b : {&p->m_primaryButton, &p->m_secondaryButton, &p->m_tertiaryButton})
                   if (const eng::RectTransform* rt = b->Get(); rt && rt->gameObject()->activeSelf())
                   {
-                      const eng::Transform* label = rt->transform()->Find("Label");
-                      const eng::Text* t = label ? label->GetComponent<eng::Text>() : nullptr;
+                      const eng::Text* t = rt->GetComponentInChildren<eng::Text>();
                       buttons.push_back(t ? t->text() : std::string());
                   }
               return {{"title", p->m_sHeader}, {"message", p->m_sMessage}, {"buttons", buttons}};

@@ -70,6 +70,18 @@ eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent)
     return button;
 }
 
+eng::RectTransform* MakeHeldButton(const ButtonDesc& d, eng::Transform* parent)
+{
+    const std::string name = std::string(d.name) + "Holder";
+    eng::RectTransform* holder =
+        eng::CreateUiObject(name, parent, d.anchor, d.anchor, {0.5f, 0.5f}, d.position, d.size);
+    ButtonDesc inside = d;
+    inside.anchor = {0.5f, 0.5f};
+    inside.position = {};
+    MakeButton(inside, holder->transform());
+    return holder;
+}
+
 eng::Button* MakeButton(const char* name, const char* icon, const char* label, eng::Vector2 anchor,
                         eng::Vector2 position, eng::Vector2 size, eng::Transform* parent)
 {

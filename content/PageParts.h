@@ -75,6 +75,9 @@ struct ButtonDesc
 };
 // A button with a drop shadow; its icon is the child "Icon", its label "Label".
 eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent);
+// A button inside a holder of its own (the child of `parent` named "<name>Holder", at the
+// button's place): hiding or moving the holder takes the shadow along. Returns the holder.
+eng::RectTransform* MakeHeldButton(const ButtonDesc& d, eng::Transform* parent);
 // The older short form: a rounded button with an icon and, when given, a label beside it.
 eng::Button* MakeButton(const char* name, const char* icon, const char* label, eng::Vector2 anchor,
                         eng::Vector2 position, eng::Vector2 size, eng::Transform* parent);

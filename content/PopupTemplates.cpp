@@ -155,14 +155,12 @@ void BuildFireModeLockPage(eng::Transform* root)
     };
     page->m_slider01 = bar("StarBar", -80);
     page->m_slider02 = bar("CrownBar", -200);
-    eng::Button* ok =
-        MakeButton({.name = "OkButton", .label = "OK", .position = {0, -370}, .size = {380, 150}, .color = kGreen}, w);
-    page->m_okButton = ok->GetComponent<eng::RectTransform>();
-    page->m_okText = ok->transform()->Find("Label")->GetComponent<eng::Text>();
-    eng::Button* retry =
-        MakeButton({.name = "TryButton", .label = "TRY", .position = {220, -370}, .size = {300, 150}}, w);
-    page->m_retryButton = retry->GetComponent<eng::RectTransform>();
-    page->m_tryText = retry->transform()->Find("Label")->GetComponent<eng::Text>();
+    page->m_okButton = MakeHeldButton(
+        {.name = "OkButton", .label = "OK", .position = {0, -370}, .size = {380, 150}, .color = kGreen}, w);
+    page->m_okText = page->m_okButton->transform()->Find("OkButton/Label")->GetComponent<eng::Text>();
+    page->m_retryButton =
+        MakeHeldButton({.name = "TryButton", .label = "TRY", .position = {220, -370}, .size = {300, 150}}, w);
+    page->m_tryText = page->m_retryButton->transform()->Find("TryButton/Label")->GetComponent<eng::Text>();
 }
 
 void BuildDailyRewardPage(eng::Transform* root)
@@ -200,13 +198,13 @@ void BuildDailyRewardPage(eng::Transform* root)
     page->m_hintNumberText =
         MakeText(DarkText({.name = "HintNumberText", .text = "0", .size = 64, .position = {40, 0}, .box = {140, 100}}),
                  held->transform());
-    page->m_collectButton = MakeButton({.name = "CollectButton",
-                                        .icon = "check",
-                                        .label = "COLLECT",
-                                        .position = {0, -220},
-                                        .size = {480, 160},
-                                        .color = kGreen},
-                                       w)
+    page->m_collectButton = MakeHeldButton({.name = "CollectButton",
+                                            .icon = "check",
+                                            .label = "COLLECT",
+                                            .position = {0, -220},
+                                            .size = {480, 160},
+                                            .color = kGreen},
+                                           w)
                                 ->gameObject();
     // The gift over the window, in its glow.
     MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {0, 170}, .size = {330, 330}}, t);
@@ -223,8 +221,16 @@ void BuildRatePromptPage(eng::Transform* root)
     eng::SpritePtr heart = art::Icon("heart", 1);
 
     // The like bar: "Do you like Tovara ?"
-    eng::RectTransform* like = MakeWindow({.title = "ENJOYING?", .size = {860, 900}}, t);
-    page->m_doYouLikeBar = like->gameObject();
+    // Each bar holds its window and the window's shadow, so a hidden bar leaves no shadow behind.
+    auto barHolder = [t](const char* name)
+    {
+        eng::RectTransform* rt = eng::CreateUiObject(name, t);
+        rt->Stretch();
+        return rt;
+    };
+    eng::RectTransform* likeBar = barHolder("LikeBar");
+    eng::RectTransform* like = MakeWindow({.title = "ENJOYING?", .size = {860, 900}}, likeBar->transform());
+    page->m_doYouLikeBar = likeBar->gameObject();
     eng::Transform* l = like->transform();
     page->m_gamIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
     MakeImage({.name = "Heart", .sprite = heart, .position = {120, 70}, .size = {110, 110}}, l);
@@ -248,8 +254,9 @@ void BuildRatePromptPage(eng::Transform* root)
                l);
 
     // The rating bar: five stars and the way to the store page.
-    eng::RectTransform* rate = MakeWindow({.title = "RATE TOVARA", .size = {860, 960}}, t);
-    page->m_rateBar = rate->gameObject();
+    eng::RectTransform* rateBar = barHolder("RateBar");
+    eng::RectTransform* rate = MakeWindow({.title = "RATE TOVARA", .size = {860, 960}}, rateBar->transform());
+    page->m_rateBar = rateBar->gameObject();
     eng::Transform* r = rate->transform();
     page->m_gamIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
     const eng::SpritePtr star = art::Icon("glowing_star", 1);
@@ -322,24 +329,22 @@ void BuildMessageBoxPage(eng::Transform* root)
             {.name = "MessageText", .text = "", .size = 50, .bold = false, .position = {0, 120}, .box = {780, 260}}),
         w);
     page->m_messageText = message;
-    page->m_primaryButton =
-        MakeButton({.name = "PrimaryButton", .label = "OK", .position = {0, -110}, .size = {560, 150}, .color = kGreen},
-                   w)
-            ->GetComponent<eng::RectTransform>();
-    eng::Button* secondary = MakeButton(
+    // Each button in a holder, so a button left out or moved takes its shadow along.
+    page->m_primaryButton = MakeHeldButton(
+        {.name = "PrimaryButton", .label = "OK", .position = {0, -110}, .size = {560, 150}, .color = kGreen}, w);
+    page->m_secondaryButton = MakeHeldButton(
         {.name = "SecondaryButton", .label = "Cancel", .position = {-205, -270}, .size = {380, 120}, .labelSize = 48},
         w);
-    eng::Button* tertiary = MakeButton({.name = "TertiaryButton",
-                                        .label = "Later",
-                                        .position = {205, -270},
-                                        .size = {380, 120},
-                                        .color = kGrey,
-                                        .labelSize = 48},
-                                       w);
-    page->m_secondaryButton = secondary->GetComponent<eng::RectTransform>();
-    page->m_tertiaryButton = tertiary->GetComponent<eng::RectTransform>();
-    page->m_secondaryText = secondary->transform()->Find("Label")->GetComponent<eng::Text>();
-    page->m_tertiaryText = tertiary->transform()->Find("Label")->GetComponent<eng::Text>();
+    page->m_tertiaryButton = MakeHeldButton({.name = "TertiaryButton",
+                                             .label = "Later",
+                                             .position = {205, -270},
+                                             .size = {380, 120},
+                                             .color = kGrey,
+                                             .labelSize = 48},
+                                            w);
+    page->m_secondaryText =
+        page->m_secondaryButton->transform()->Find("SecondaryButton/Label")->GetComponent<eng::Text>();
+    page->m_tertiaryText = page->m_tertiaryButton->transform()->Find("TertiaryButton/Label")->GetComponent<eng::Text>();
 }
 
 void BuildTextPopupPage(eng::Transform* root)
