@@ -146,6 +146,12 @@ TEST_F(StartFlowTest, FirstLaunchPlaysLevelOneThenLaterLaunchesOpenHomeAndTheWay
     json s = State();
     EXPECT_EQ(s["stack"], json::array({"HomePage"}));
     EXPECT_EQ(s["scenes"], json::array({"HomeScene"})) << "the logo and the loading scene are gone";
+    // The first visit of the day to the home scene offers the day's free hint before anything else.
+    ASSERT_EQ(s["buttons"], json::array({"CollectButton"})) << s["buttons"].dump();
+    ASSERT_EQ(game.Press("CollectButton"), "");
+    for (long f = 0; f < game.FramesFor(2) && !Has(State()["buttons"], "PlayLevelButton"); ++f)
+        game.Frame();
+    s = State();
     ASSERT_TRUE(Has(s["buttons"], "PlayLevelButton")) << s["buttons"].dump();
 
     PressAndFollowTheFade("PlayLevelButton", "HomeScene", "IngameScene");
