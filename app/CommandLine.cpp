@@ -43,7 +43,8 @@ std::string UsageText()
            "  --set KEY=VALUE     override a stored setting for this run (repeatable), for example\n"
            "                      --set remote_config_url=http://127.0.0.1:8080/config.json\n"
            "                      (also leaderboard_url, cross_promotion_list_url,\n"
-           "                      cross_promotion_video_url, store_page_url)\n"
+           "                      cross_promotion_video_url, store_page_url,\n"
+           "                      developer_page_url)\n"
 
            "  --verbose           log the start-up steps with their times, and the folders in use;\n"
            "                      keep the game's log on the console (it always goes to log.txt\n"

@@ -30,6 +30,7 @@
 #include "screens/PressableButtons.h"
 #include "services/AdNetwork.h"
 #include "services/AdsHandler.h"
+#include "services/GamesService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     eng::AppPause::Reset();
     eng::DesktopAdService::Get().Reset();
     game::PlayState::Current().Reset();
+    game::GamesService::Instance().NewLaunch(); // signed out, this run's held scores read again
     game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();

@@ -2,6 +2,7 @@
 
 #include "content/PageParts.h"
 #include "content/PageTemplates.h"
+#include "content/LeaderboardLayout.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasScaler.h"
@@ -45,6 +46,7 @@ eng::GameObject* BuildUiRoot()
     BuildRateMenu(t);
     BuildMessageBoxPage(t);
     BuildTextPopupPage(t);
+    BuildLeaderboardPage(t);
     root->AddComponent<PageHandler>();
     root->AddComponent<BackKey>();
     root->SetActive(true);

@@ -9,7 +9,7 @@
 namespace fw
 {
 
-std::string Helpers::GetAppLink() { return eng::Settings::Get().GetString(kAppLinkKey, kDefaultAppLink); }
+std::string Helpers::GetAppLink() { return eng::Settings::Get().GetString(kAppLinkKey); }
 
 bool Helpers::RateUs(bool force)
 {
@@ -19,10 +19,7 @@ bool Helpers::RateUs(bool force)
     return true;
 }
 
-void Helpers::MoreGames()
-{
-    eng::AppServices::Get().OpenURL(eng::Settings::Get().GetString(kMoreGamesKey, kDefaultMoreGames));
-}
+void Helpers::MoreGames() { eng::AppServices::Get().OpenURL(eng::Settings::Get().GetString(kMoreGamesKey)); }
 
 bool Helpers::IsOnline() { return eng::AppServices::Get().InternetReachable(); }
 

@@ -13,16 +13,15 @@ namespace fw
 class Helpers
 {
   public:
-    // Stored-settings keys of the two store addresses (chosen when the game is deployed) and
-    // the values used when they are not set.
-    static constexpr const char* kAppLinkKey = "APP_LINK";
-    static constexpr const char* kMoreGamesKey = "MORE_GAMES_LINK";
-    static constexpr const char* kDefaultAppLink = "market://details?id=game.tovara";
-    static constexpr const char* kDefaultMoreGames = "market://search?q=pub:Tovara";
+    // Stored-settings keys of the two store addresses, set when the game is deployed (or for
+    // one run with --set); unset, there is nothing to open and the attempt is logged.
+    static constexpr const char* kAppLinkKey = "store_page_url";
+    static constexpr const char* kMoreGamesKey = "developer_page_url";
 
-    // The store page of this game.
+    // The store page of this game ("" when none is set).
     static std::string GetAppLink();
-    // force false: does nothing and returns false; true: opens the store page, returns true.
+    // force false: does nothing and returns false; true: opens the store page and returns
+    // true (an unset or refused address is logged by the platform).
     static bool RateUs(bool force);
     // Opens the maker's page in the store.
     static void MoreGames();

@@ -315,6 +315,12 @@ void ProgressStore::SetFireModeScore(int score)
     Save();
 }
 
+void ProgressStore::FireRunEnded(int score)
+{
+    SetFireModeScore(score);
+    SubmitLeaderboard(LeaderboardId::TOP_FIRE_MODE, GetBestFireModeScore());
+}
+
 void ProgressStore::SetCurrentLevel(int id)
 {
     m_data.m_currentLevel = id;

@@ -89,6 +89,9 @@ class ProgressStore : public fw::Singleton<ProgressStore>
     bool TutorialShown(int hand) const { return hand == 2 ? m_data.m_tutTwoHandShown : m_data.m_tutOneHandShown; }
     // Marks a tutorial hand (1 or 2) as shown; saves when asked, else the next save writes it.
     void SetTutorialShown(int hand, bool save);
+    // The end of a Fire run: keeps the score when it is the best, then submits the best Fire
+    // score to its leaderboard.
+    void FireRunEnded(int score);
 
     // Number of save-file writes this run (diagnostics).
     int saveCount() const { return m_saveCount; }

@@ -1,12 +1,15 @@
 #include "screens/GameLoader.h"
 
 #include "platform/core/Scene.h"
+#include "progress/Leaderboards.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
 #include "progress/StoredCounters.h"
 #include "screens/PageHandler.h"
 #include "services/AdsConfig.h"
 #include "services/AdsHandler.h"
+#include "services/CrossPromotion.h"
+#include "services/GamesService.h"
 #include "services/RemoteConfigService.h"
 
 namespace game
@@ -14,11 +17,14 @@ namespace game
 
 void GameLoader::Awake()
 {
+    Step("cross promotion banner off", [] { CrossPromotionBanner::NO_CROSS = true; });
     I = this;
     Step("publisher helper and progress store",
          []
          {
              AdsConfig::Get();
+             // The store reports its bests to the games service from its first frame on.
+             Leaderboards::SetService(&GamesService::Instance());
              ProgressStore::Initialize();
          });
     Step("day count", [] { StoredCounters::CountDay(); });
@@ -39,6 +45,8 @@ void GameLoader::OnDestroy()
 }
 
 void GameLoader::EnsureRemoteConfig() { RemoteConfigService::CreateIfMissing(); }
+
+void GameLoader::EnsureCrossPromotion() { CrossPromotion::CreateIfMissing(); }
 
 bool GameLoader::UiRootExists() const { return PageHandler::I != nullptr; }
 

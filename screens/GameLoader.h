@@ -34,6 +34,7 @@ class GameLoader : public fw::GameLoaderBase
     void OnDestroy() override;
 
     void EnsureRemoteConfig() override;
+    void EnsureCrossPromotion() override;
     bool UiRootExists() const override;
     void EnsureRewardedVideo() override;
 };

@@ -60,6 +60,7 @@ void GamesService::NewLaunch()
     m_bAuthenticating = m_bSignedIn = m_bShowLeaderboardUI = m_bShowAchieUI = false;
     m_silentUnderWay = false;
     m_inFlight.clear();
+    m_loadsAfterReport.clear();
     m_achievementsPending.clear();
     m_sDefaultLeaderboardForUI.clear();
     leaderboardShownCount = 0;
@@ -181,6 +182,7 @@ void GamesService::SendNext(const std::string& board)
                               {
                                   eng::LogWarning("Score report " + board + " " + std::to_string(score) + " failed (" +
                                                   error + "); kept for the next sign-in");
+                                  LoadsAfterReport(board);
                                   return;
                               }
                               int& reported = m_reported[board];
@@ -190,7 +192,31 @@ void GamesService::SendNext(const std::string& board)
                                   m_leaderboardsPending.erase(p);
                               Persist();
                               SendNext(board); // a better score held meanwhile
+                              LoadsAfterReport(board);
                           });
+}
+
+void GamesService::LoadBoard(const std::string& board, BoardLoaded done)
+{
+    if (m_inFlight.count(board))
+    {
+        m_loadsAfterReport[board].push_back(std::move(done));
+        return;
+    }
+    m_client->LoadBoard(board, std::move(done));
+}
+
+void GamesService::LoadsAfterReport(const std::string& board)
+{
+    if (m_inFlight.count(board))
+        return; // the next report is under way; the board is asked for after it
+    auto it = m_loadsAfterReport.find(board);
+    if (it == m_loadsAfterReport.end())
+        return;
+    std::vector<BoardLoaded> loads = std::move(it->second);
+    m_loadsAfterReport.erase(it);
+    for (BoardLoaded& l : loads)
+        m_client->LoadBoard(board, std::move(l));
 }
 
 void GamesService::SubmitPendingLeaderboards()
@@ -246,6 +272,11 @@ void GamesService::SignOut()
 {
     m_client->SignOut();
     m_inFlight.clear();
+    auto waiting = std::move(m_loadsAfterReport);
+    m_loadsAfterReport.clear();
+    for (auto& [board, loads] : waiting)
+        for (BoardLoaded& l : loads)
+            m_client->LoadBoard(board, std::move(l));
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -50,13 +51,11 @@ class GamesService : public ILeaderboardService
     void ShowAchievementsUI();
     void SignOut();
 
+    using BoardLoaded = std::function<void(bool ok, const eng::LeaderboardView& view, const std::string& error)>;
     // What the game's leaderboard page shows of a board: its top, the player's rank and best,
-    // and the entries nearby. Answers on the main loop.
-    void LoadBoard(const std::string& board,
-                   std::function<void(bool ok, const eng::LeaderboardView& view, const std::string& error)> done)
-    {
-        m_client->LoadBoard(board, std::move(done));
-    }
+    // and the entries nearby. Answers on the main loop. While a report to that board is under
+    // way the board is asked for once the report has ended, so the page shows what was sent.
+    void LoadBoard(const std::string& board, BoardLoaded done);
 
     // Reports under way (for the state report and tests).
     int ReportsInFlight() const { return static_cast<int>(m_inFlight.size()); }
@@ -76,11 +75,13 @@ class GamesService : public ILeaderboardService
     void SubmitPendingLeaderboards();
     void Hold(const std::string& board, int score);
     void SendNext(const std::string& board);
+    void LoadsAfterReport(const std::string& board);
     void Load();
     void Persist() const;
 
     std::map<std::string, int> m_reported; // board -> best score the service confirmed
     std::set<std::string> m_inFlight;
+    std::map<std::string, std::vector<BoardLoaded>> m_loadsAfterReport;
     bool m_silentUnderWay = false;
     std::uint64_t m_launch = 0; // answers from an earlier launch are dropped
 };

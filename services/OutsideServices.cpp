@@ -34,15 +34,6 @@ nlohmann::json RemoteConfigState()
 }
 } // namespace
 
-void StartOutsideServices()
-{
-    AdsConfig::Get();
-    RemoteConfigService::CreateIfMissing();
-    Leaderboards::SetService(&GamesService::Instance());
-    CrossPromotionBanner::NO_CROSS = true; // the banner stays off in this game
-    CrossPromotion::CreateIfMissing();
-}
-
 nlohmann::json ServicesState()
 {
     GamesService& g = GamesService::Instance();

@@ -1,15 +1,15 @@
 #include "services/StorePage.h"
 
+#include "framework/Helpers.h"
 #include "platform/core/Log.h"
 #include "platform/io/AppServices.h"
-#include "platform/io/Settings.h"
 
 namespace game
 {
 
 bool StorePage::Open()
 {
-    const std::string url = eng::Settings::Get().GetString(URL_SETTING);
+    const std::string url = fw::Helpers::GetAppLink();
     if (url.empty())
     {
         eng::LogWarning("StorePage: no store page address is set (store_page_url)");

@@ -3,13 +3,15 @@
 // run with --set store_page_url=...); the platform decides how to open it.
 #pragma once
 
+#include "framework/Helpers.h"
+
 namespace game
 {
 
 class StorePage
 {
   public:
-    static constexpr const char* URL_SETTING = "store_page_url";
+    static constexpr const char* URL_SETTING = fw::Helpers::kAppLinkKey;
 
     // False (logged) when no address is set or the platform refuses it.
     static bool Open();

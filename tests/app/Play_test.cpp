@@ -155,6 +155,9 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     const std::vector<std::string> expected{"Slice",     "PercentSliceFill", "GotSatr01",
                                             "GotSatr02", "GotSatr03",        "PerfectStart"};
     EXPECT_EQ(sounds, expected);
+    // The win's totals go to the leaderboards; signed out on a first launch, they are held.
+    const json held = State()["services"]["pendingScores"];
+    EXPECT_EQ(held, (json{{"LB_TOP_CROWN", 1}, {"LB_TOP_STAR", 2}})) << held.dump(); // a crown level: 2 stars
 
     // The win is kept: a new run opens the home scene, whose play button opens level 1.
     game.Stop();

@@ -10,6 +10,7 @@
 #include "framework/Singleton.h"
 
 #include "platform/io/AppServices.h"
+#include "platform/io/Settings.h"
 
 #include "SceneFixture.h"
 
@@ -388,11 +389,17 @@ TEST_F(FlowTest, StoreLinksOpenOnlyWhenAsked)
 {
     auto& app = eng::AppServices::Get();
     app.ClearOpenedURLs();
+    eng::Settings::Get().SetString(fw::Helpers::kAppLinkKey, "https://store.example/tovara");
+    eng::Settings::Get().SetString(fw::Helpers::kMoreGamesKey, "https://store.example/maker");
     EXPECT_FALSE(fw::Helpers::RateUs(false));
     EXPECT_TRUE(app.OpenedURLs().empty());
     EXPECT_TRUE(fw::Helpers::RateUs(true));
-    EXPECT_EQ(app.OpenedURLs(), std::vector<std::string>{fw::Helpers::GetAppLink()});
+    fw::Helpers::MoreGames();
+    EXPECT_EQ(app.OpenedURLs(),
+              (std::vector<std::string>{"https://store.example/tovara", "https://store.example/maker"}));
     app.ClearOpenedURLs();
+    eng::Settings::Get().DeleteKey(fw::Helpers::kAppLinkKey);
+    eng::Settings::Get().DeleteKey(fw::Helpers::kMoreGamesKey);
 }
 
 TEST_F(FlowTest, ObjectsMarkedForTheOtherPlatformSwitchOff)

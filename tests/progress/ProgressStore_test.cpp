@@ -170,6 +170,15 @@ TEST_F(StoreTest, LeaderboardBestsRiseAndTheBestIsAlwaysSubmitted)
     s.SubmitLeaderboard(LeaderboardId::TOP_STAR, 9);
     EXPECT_EQ(Leaderboards::Calls(), (std::vector<Call>{{Kind::Submit, stars, 12}, {Kind::Submit, stars, 12}}));
     EXPECT_EQ(eng::Settings::Get().GetInt(stars, 0), 12);
+
+    // A Fire run sends the best Fire score, also after a run below it.
+    const std::string fire = ProgressStore::LEADERBOARD_IDS[2];
+    Leaderboards::ClearCalls();
+    s.FireRunEnded(30);
+    s.FireRunEnded(8);
+    EXPECT_EQ(Leaderboards::Calls(), (std::vector<Call>{{Kind::Submit, fire, 30}, {Kind::Submit, fire, 30}}));
+    EXPECT_EQ(s.GetBestFireModeScore(), 30);
+
     Leaderboards::ClearCalls();
     s.SubmitLeaderboard(LeaderboardId::TOP_04, 3); // no identifier: nothing to submit
     s.SubmitLeaderboard(static_cast<LeaderboardId>(42), 3);

@@ -66,6 +66,13 @@ void LeaderboardServer::Save()
     (void)eng::WriteAtomic(m_options.file, doc.dump());
 }
 
+void LeaderboardServer::Pause(int ms) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!m_stopping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void LeaderboardServer::Routes()
 {
     httplib::Server& s = *m_server;
@@ -75,9 +82,7 @@ void LeaderboardServer::Routes()
     s.Post("/signin",
            [this](const httplib::Request& req, httplib::Response& res)
            {
-               const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(signInDelayMs.load());
-               while (!m_stopping && std::chrono::steady_clock::now() < end)
-                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
+               Pause(signInDelayMs);
                const auto doc = nlohmann::json::parse(req.body, nullptr, false);
                if (!doc.is_object() || !IsText(doc, "player"))
                    return Json(res, 400, {{"error", "a sign-in needs a player"}});
@@ -95,6 +100,7 @@ void LeaderboardServer::Routes()
     s.Post("/scores",
            [this](const httplib::Request& req, httplib::Response& res)
            {
+               Pause(reportDelayMs);
                if (failReports)
                    return Json(res, 500, {{"error", "the board is unavailable"}});
                const auto doc = nlohmann::json::parse(req.body, nullptr, false);
@@ -118,6 +124,8 @@ void LeaderboardServer::Routes()
     s.Get(R"(/boards/([^/?]+))",
           [this](const httplib::Request& req, httplib::Response& res)
           {
+              if (failBoards)
+                  return Json(res, 500, {{"error", "the board is unavailable"}});
               const std::string board = req.matches[1];
               const std::string player = req.has_param("player") ? req.get_param_value("player") : "";
               std::lock_guard lock(m_mutex);

@@ -50,10 +50,13 @@ class LeaderboardServer
     int Port() const { return m_port; }
     std::string Url() const;
 
-    // Knobs for tests: refuse every sign-in; answer sign-ins after a delay; fail reports with 500.
+    // Knobs for tests: refuse every sign-in; answer sign-ins after a delay; take reports only
+    // after a delay; fail reports with 500; fail board reads with 500.
     std::atomic<bool> refuseSignIn{false};
     std::atomic<int> signInDelayMs{0};
+    std::atomic<int> reportDelayMs{0};
     std::atomic<bool> failReports{false};
+    std::atomic<bool> failBoards{false};
 
     // Reports the server took (submissions counted), and a copy of the boards.
     int ReportsTaken() const;
@@ -61,6 +64,7 @@ class LeaderboardServer
 
   private:
     void Routes();
+    void Pause(int ms) const; // bounded by Stop()
     void Save();
 
     LeaderboardServerOptions m_options;

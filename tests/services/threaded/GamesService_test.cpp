@@ -31,9 +31,9 @@ class GamesServiceTest : public ServicesTest
     }
     static game::GamesService& g() { return game::GamesService::Instance(); }
     // A new run of the game: this run's sign-in and reports under way are gone.
-    void Launch()
+    void Launch(eng::GamesClientOptions options = {.signInTimeoutMs = 500})
     {
-        client = std::make_unique<eng::GamesClient>(web, eng::GamesClientOptions{.signInTimeoutMs = 500});
+        client = std::make_unique<eng::GamesClient>(web, options);
         g().m_client = client.get();
         g().NewLaunch();
         opened = 0;
@@ -124,6 +124,42 @@ TEST_F(GamesServiceTest, AFailedReportIsSentAfterTheNextLaunchesSignInAndOnlyOnc
     g().TrySilentSignIn();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(boards.ReportsTaken(), 1);
+}
+
+TEST_F(GamesServiceTest, AReportWhoseAnswerIsLostIsSentAgainAndCountsOnce)
+{
+    Launch({.signInTimeoutMs = 500, .requestTimeoutMs = 300});
+    ASSERT_TRUE(SignIn());
+    boards.reportDelayMs = 600; // the server takes the report after the game has given up
+    g().SubmitLeaderboard("LB_TOP_CROWN", 12);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(g().m_leaderboardsPending.at("LB_TOP_CROWN"), 12);
+    ASSERT_TRUE(RunUntil([&] { return boards.ReportsTaken() == 1; }, 5));
+
+    boards.reportDelayMs = 0;
+    Launch();
+    g().TrySilentSignIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(g().m_leaderboardsPending.empty()) << "the server's answer to the second report confirms it";
+    EXPECT_EQ(boards.ReportsTaken(), 1) << "the same submission is not counted twice";
+    EXPECT_EQ(Best("LB_TOP_CROWN"), 12);
+}
+
+TEST_F(GamesServiceTest, ABoardAskedForWhileAReportIsUnderWayShowsTheReport)
+{
+    ASSERT_TRUE(SignIn());
+    boards.reportDelayMs = 300;
+    g().SubmitLeaderboard("LB_TOP_STAR", 12);
+    std::optional<eng::LeaderboardView> view;
+    g().LoadBoard("LB_TOP_STAR",
+                  [&](bool ok, const eng::LeaderboardView& v, const std::string&)
+                  {
+                      if (ok)
+                          view = v;
+                  });
+    ASSERT_TRUE(RunUntil([&] { return view.has_value(); }));
+    ASSERT_TRUE(view->me) << "the board was read before the report reached it";
+    EXPECT_EQ(view->me->score, 12);
 }
 
 TEST_F(GamesServiceTest, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnlyOnSuccess)

@@ -1,0 +1,192 @@
+#include "screens/LeaderboardPage.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/online/LeaderboardBook.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/ProgressStore.h"
+#include "screens/PageHandler.h"
+#include "services/GamesService.h"
+
+namespace game
+{
+
+namespace
+{
+void SetText(const eng::Ref<eng::Text>& t, const std::string& s)
+{
+    if (eng::Text* text = t.Get())
+        text->SetText(s);
+}
+
+void SetActive(const eng::Ref<eng::GameObject>& go, bool on)
+{
+    if (eng::GameObject* g = go.Get())
+        g->SetActive(on);
+}
+
+// A best score as the boards show it; the Fire board has none until Fire mode is open.
+std::string Score(std::int64_t s) { return s < 0 ? "-" : std::to_string(s); }
+} // namespace
+
+void LeaderboardPage::Awake()
+{
+    for (int i = 0; i < kBoards; ++i)
+        if (m_boards[static_cast<size_t>(i)].id.empty())
+            m_boards[static_cast<size_t>(i)].id = ProgressStore::LEADERBOARD_IDS[static_cast<size_t>(i)];
+    Page::Awake();
+    GamesService::Instance().onShowLeaderboard = []
+    {
+        if (PageHandler* h = PageHandler::I)
+            h->GotoMenu<LeaderboardPage>();
+    };
+}
+
+void LeaderboardPage::OnDestroy()
+{
+    GamesService::Instance().onShowLeaderboard = nullptr;
+    Page::OnDestroy();
+}
+
+void LeaderboardPage::OnEnable() { Refresh(); }
+
+void LeaderboardPage::Update()
+{
+    Page::Update();
+    const GamesService& g = GamesService::Instance();
+    if (g.Authenticated() != m_shownSignedIn || g.Authenticating() != m_shownAuthenticating)
+        Refresh(); // signed in or out meanwhile
+}
+
+void LeaderboardPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (!button)
+        return;
+    const std::string& name = button->gameObject()->name();
+    GamesService& g = GamesService::Instance();
+    if (name == "BackButton")
+    {
+        if (PageHandler* h = PageHandler::I)
+            h->PopMenu();
+    }
+    else if (name == "SignInButton")
+        g.Authenticate(false);
+    else if (name == "SignOutButton")
+    {
+        g.SignOut();
+        Refresh();
+    }
+}
+
+int LeaderboardPage::Loading() const
+{
+    int n = 0;
+    for (bool l : m_loading)
+        n += l ? 1 : 0;
+    return n;
+}
+
+void LeaderboardPage::ClearRows(int index)
+{
+    for (Row& r : m_boards[static_cast<size_t>(index)].rows)
+        SetActive(r.root, false);
+}
+
+void LeaderboardPage::ShowLocal(int index)
+{
+    const Board& b = m_boards[static_cast<size_t>(index)];
+    const ProgressStore* store = ProgressStore::Instance();
+    const int best = store ? store->m_leaderboards[static_cast<size_t>(index)] : 0;
+    SetText(b.best, "BEST " + Score(best));
+}
+
+void LeaderboardPage::ShowOwnRow(int index)
+{
+    const ProgressStore* store = ProgressStore::Instance();
+    Row& row = m_boards[static_cast<size_t>(index)].rows[0];
+    SetActive(row.root, true);
+    SetText(row.rank, "-");
+    SetText(row.name, GamesService::Instance().m_client->PlayerName());
+    SetText(row.score, Score(store ? store->m_leaderboards[static_cast<size_t>(index)] : 0));
+    if (eng::UiImage* h = row.highlight.Get())
+        h->SetEnabled(true);
+}
+
+void LeaderboardPage::Refresh()
+{
+    GamesService& g = GamesService::Instance();
+    m_shownSignedIn = g.Authenticated();
+    m_shownAuthenticating = g.Authenticating();
+    const std::uint64_t refresh = ++m_refresh;
+    SetActive(m_signInButton, !m_shownSignedIn && !m_shownAuthenticating);
+    SetActive(m_signOutButton, m_shownSignedIn);
+    SetText(m_accountText, m_shownSignedIn         ? "Signed in as " + g.m_client->PlayerName()
+                           : m_shownAuthenticating ? "Signing in..."
+                                                   : "Not signed in");
+    for (int i = 0; i < kBoards; ++i)
+    {
+        Board& b = m_boards[static_cast<size_t>(i)];
+        ClearRows(i);
+        ShowLocal(i);
+        m_loading[static_cast<size_t>(i)] = false;
+        if (!m_shownSignedIn)
+        {
+            const bool held = g.m_leaderboardsPending.count(b.id) > 0;
+            SetText(b.status, held ? "Kept on this device until you sign in" : "Sign in to see where you stand");
+            ShowOwnRow(i);
+            continue;
+        }
+        SetText(b.status, "Loading...");
+        m_loading[static_cast<size_t>(i)] = true;
+        eng::Ref<LeaderboardPage> self(this);
+        g.LoadBoard(b.id,
+                    [self, refresh, i](bool ok, const eng::LeaderboardView& view, const std::string& error)
+                    {
+                        LeaderboardPage* page = self.Get();
+                        if (!page || refresh != page->m_refresh)
+                            return; // the page is gone or shows something newer
+                        page->ShowBoard(i, ok, view, error);
+                    });
+    }
+}
+
+void LeaderboardPage::ShowBoard(int index, bool ok, const eng::LeaderboardView& view, const std::string& error)
+{
+    if (index < 0 || index >= kBoards)
+        return;
+    Board& b = m_boards[static_cast<size_t>(index)];
+    m_loading[static_cast<size_t>(index)] = false;
+    ClearRows(index);
+    if (!ok)
+    {
+        SetText(b.status, "The board cannot be reached now");
+        if (!error.empty())
+            eng::LogWarning("Leaderboard " + b.id + ": " + error);
+        return;
+    }
+    if (view.me)
+    {
+        SetText(b.best, "BEST " + Score(view.me->score));
+        SetText(b.status, "RANK " + std::to_string(view.me->rank) + " OF " + std::to_string(view.players));
+    }
+    else
+        SetText(b.status, view.players == 0 ? "Nobody is on this board yet" : "Your score is not on this board yet");
+    const std::vector<eng::LeaderboardEntry>& entries = view.me ? view.nearby : view.top;
+    const std::string me = view.me ? view.me->player : std::string();
+    for (size_t r = 0; r < b.rows.size() && r < entries.size(); ++r)
+    {
+        const eng::LeaderboardEntry& e = entries[r];
+        Row& row = b.rows[r];
+        SetActive(row.root, true);
+        SetText(row.rank, std::to_string(e.rank));
+        SetText(row.name, e.name.empty() ? e.player : e.name);
+        SetText(row.score, Score(e.score));
+        if (eng::UiImage* h = row.highlight.Get())
+            h->SetEnabled(!me.empty() && e.player == me);
+    }
+}
+
+} // namespace game
