@@ -22,6 +22,15 @@ template <class T> T KeepUnset(const char* key, T kept)
     return kept;
 }
 
+// A completed fetch whose answer lacks a key leaves the key at its registered default, which
+// is its last known value; the answer's gap is logged so a broken document is noticed.
+void NoteMissing(const eng::RemoteConfigClient& c, const char* key, bool fetched)
+{
+    if (fetched && !c.HasActiveValue(key))
+        eng::LogWarning(std::string("Remote value ") + key +
+                        " is missing from the fetched answer; keeping the last known value");
+}
+
 // The active value of an integer key, or `kept` when the value is not a whole number in range.
 int ReadInt(const eng::RemoteConfigClient& c, const char* key, int kept)
 {
@@ -90,6 +99,10 @@ void RemoteConfigService::PreSetupService()
 void RemoteConfigService::OnRemoteConfigComplete(bool success)
 {
     const eng::RemoteConfigClient& c = *m_client;
+    for (const char* key : {AdsConfig::FIRST_AD_LEVEL, AdsConfig::FIRST_AD_SECONDS, AdsConfig::AD_FREQUENCY_LEVELS,
+                            AdsConfig::AD_FREQUENCY_SECONDS, AdsConfig::DEFAULT_MODE, AdsConfig::RATING_POP_UP,
+                            AdsConfig::PLEASE_RATE_POP_UP})
+        NoteMissing(c, key, success);
     const int firstAdLevel = ReadInt(c, AdsConfig::FIRST_AD_LEVEL, AdsConfig::GetFirstAdLevel());
     const float firstAdSeconds = ReadFloat(c, AdsConfig::FIRST_AD_SECONDS, AdsConfig::GetFirstAdSeconds());
     const int adFreqLevels = ReadInt(c, AdsConfig::AD_FREQUENCY_LEVELS, AdsConfig::GetAdFrequencyLevels());

@@ -105,6 +105,8 @@ class RemoteConfigClient
     bool Activate();
     // The active value of a key: activated, else registered default; none when neither.
     std::optional<nlohmann::json> Value(const std::string& key) const;
+    // Whether the activated answer has the key (its value is not a registered default).
+    bool HasActiveValue(const std::string& key) const { return m_active.count(key) > 0; }
     // 0 when the key has no value or its value is not a number.
     std::int64_t GetInt(const std::string& key) const;
     double GetDouble(const std::string& key) const;

@@ -101,7 +101,9 @@ TEST_F(RemoteConfigTest, BadAnswersKeepTheLastKnownValuesAndSayWhy)
         {"throttled", {.status = 429, .headers = {{"Retry-After", "120"}}}, "Fetch throttled until"},
         {"wrong types", {.body = R"({"rating_pop_up":"seven","please_rate_pop_up":-2})"}, "keeping 9"},
         {"fractions and huge", {.body = R"({"rating_pop_up":2.5,"please_rate_pop_up":1e12})"}, "keeping 7"},
-        {"keys missing", {.body = R"({"default_mode":1})"}, "Fetch completed successfully!"},
+        {"keys missing",
+         {.body = R"({"default_mode":1})"},
+         "Remote value rating_pop_up is missing from the fetched answer"},
     };
     SetUrl("/config.json");
     for (const auto& c : cases)
