@@ -1,7 +1,10 @@
 #include "content/GameState.h"
 
+#include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/HintButtonIcon.h"
+#include "gameplay/HintIconWiggle.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PerfectPoints.h"
@@ -186,6 +189,25 @@ void RegisterGameState()
               return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
+    // Hints: the free hints held, whether the line shows for this level, whether the hint
+    // button's icon shakes, and what the button offers ("badge" or "video"; null while hidden).
+    r.Set("hints",
+          []() -> json
+          {
+              const ProgressStore* store = ProgressStore::Instance();
+              const HintButtonIcon* button =
+                  PageHandler::I ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I->gameObject(),
+                                                                                   HintButtonIcon::kButtonName)
+                                 : nullptr;
+              const bool shown = button && button->gameObject()->activeInHierarchy();
+              json offer = nullptr;
+              if (shown)
+                  offer = button->m_numberIcon && button->m_numberIcon->activeSelf() ? "badge" : "video";
+              return {{"free", store ? store->m_data.m_freeHint : 0},
+                      {"active", PlayState::Current().hintActive},
+                      {"wiggle", shown && HintIconWiggle::Wiggling()},
+                      {"button", offer}};
+          });
     // Rewarded videos: whether one is loaded, whether one is being shown and not yet handed
     // out, the network's status, the result so far, the stand-in's page and behaviour.
     r.Set("ads",

@@ -1,7 +1,7 @@
 #include "content/LeaderboardLayout.h"
 
 #include "content/Art.h"
-#include "content/UiBuild.h"
+#include "content/PageParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -9,6 +9,7 @@
 
 namespace game
 {
+using namespace ui;
 
 namespace
 {
@@ -68,7 +69,7 @@ void BuildBoard(LeaderboardPage::Board& board, const BoardLook& look, float y, e
         row.root = bg->gameObject();
         row.highlight = MakeImage({.name = "Highlight",
                                    .sprite = art::RoundedRect(),
-                                   .color = kButtonColor,
+                                   .color = ui::kOrange,
                                    .size = {kBoardWidth - 60, kRowHeight},
                                    .sliced = true},
                                   bg->transform());

@@ -1,8 +1,10 @@
 #include "content/UiRoot.h"
 
+#include "content/HintButtonLayout.h"
+#include "content/LeaderboardLayout.h"
 #include "content/PageParts.h"
 #include "content/PageTemplates.h"
-#include "content/LeaderboardLayout.h"
+#include "content/UiBuild.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasScaler.h"
@@ -22,6 +24,7 @@ void BuildBackToHomePage(eng::Transform* root)
 {
     BackToHomePage* page = MakePage<BackToHomePage>("BackToHomePage", root);
     MakeButton("HomeButton", "house", nullptr, {0, 1}, {120, -120}, {170, 170}, page->transform());
+    BuildHintButton(page->transform(), {-120, -120});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gameplay/LevelController.h"
 
 #include "framework/Math.h"
+#include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/CrossingMarker.h"
 #include "gameplay/CutPiece.h"
@@ -171,6 +172,9 @@ void LevelController::OnHintActivate()
         return;
     if (m_hintLine)
         m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+    // A flash from black draws the eye to the line.
+    if (fw::ScreenFader* fader = fw::ScreenFader::bInstalled ? fw::ScreenFader::Instance() : nullptr)
+        fader->FadeIn(0.75f);
     ResetDrawLine();
     m_play->hintActive = true;
     if (m_events)
@@ -480,6 +484,9 @@ void LevelController::Win()
     StoredCounters::IncreasePlayGame();
     StartCoroutine(OnWin());
     m_play->hintActive = false;
+    m_play->lostInARow = 0;
+    if (m_events)
+        m_events->AttemptOver(true);
     if (m_play->tutorialStep != 0)
         if (ProgressStore* p = ProgressStore::Instance())
             p->SetTutorialShown(m_play->tutorialStep, true);
@@ -541,6 +548,9 @@ eng::Co LevelController::OnWin()
 void LevelController::Lose()
 {
     m_step = LevelStep::Cutting;
+    ++m_play->lostInARow;
+    if (m_events)
+        m_events->AttemptOver(false);
     StartCoroutine(OnLose());
 }
 
@@ -651,6 +661,7 @@ void LevelController::Replay()
 void LevelController::GotoMenu()
 {
     PlayState::Current().hintActive = false;
+    PlayState::Current().lostInARow = 0;
     if (LevelController* level = I(); level && level->m_events)
         level->m_events->OpenLevelList();
 }

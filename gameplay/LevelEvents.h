@@ -28,6 +28,9 @@ class LevelEvents
     virtual void ObjectPlaced(const CuttableObject&) {}
     // The hint line now shows on the live object (the hint button steps aside).
     virtual void HintShown() {}
+    // The attempt at the live object is over, won or lost (the hint button steps aside until
+    // the next object).
+    virtual void AttemptOver(bool /*won*/) {}
     // A won level's stars are on screen. True when an end-of-level page takes over: the page
     // then moves on itself (LevelController::Next or Replay), and the flow waits while
     // EndOfLevelPageHolds(). False: the flow moves on to the next level by itself.

@@ -31,6 +31,9 @@ class PlayState
     int justFinishedLastLevel = -1;
     // A hint was bought for the level being played: its line shows again after a restart.
     bool hintActive = false;
+    // Attempts lost in a row (the hint button wiggles from two on); a win or leaving the level
+    // clears it.
+    int lostInARow = 0;
     // The tutorial hand of this start: 0 none, 1 the first cut, 2 the hint.
     int tutorialStep = 0;
     // Multiplies the speed of every object motion; 1 during play, 0 until a level starts.

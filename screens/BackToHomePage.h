@@ -1,4 +1,5 @@
-// The in-game scene's way home: one button, "HomeButton", that fades to the home scene.
+// The in-game scene's buttons over the play field: "HomeButton", which fades to the home scene,
+// and the hint button ("HintButton").
 #pragma once
 
 #include "screens/Page.h"

@@ -1,8 +1,12 @@
 #include "screens/LevelScreens.h"
 
+#include "framework/Helpers.h"
+#include "gameplay/HintButtonIcon.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/RewardedVideoFlow.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/PageHandler.h"
 #include "screens/RatePromptPage.h"
@@ -38,6 +42,21 @@ void LevelScreens::OnDisable()
     if (m_level && m_level->m_events == this)
         m_level->SetEvents(nullptr);
 }
+
+void LevelScreens::ShowHintButton(bool shown)
+{
+    PageHandler* h = PageHandler::I;
+    if (!h)
+        return;
+    if (auto* holder = fw::Helpers::FindChildRecursive<eng::Transform>(*h->gameObject(), HintButtonIcon::kHolderName))
+        holder->gameObject()->SetActive(shown);
+}
+
+void LevelScreens::ObjectPlaced(const CuttableObject&) { ShowHintButton(!(m_level && m_level->m_play->hintActive)); }
+
+void LevelScreens::HintShown() { ShowHintButton(false); }
+
+void LevelScreens::AttemptOver(bool) { ShowHintButton(false); }
 
 bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
 {

@@ -32,6 +32,11 @@ class LevelScreens : public eng::Component, public LevelEvents
     // rewarded-video flow's), and without that to the log.
     std::function<void(const std::string&)> m_showText;
 
+    // The hint button (the holder "HintHolder" on the in-game pages) is offered on each new
+    // object while no hint shows, and steps aside once the hint shows or the attempt is over.
+    void ObjectPlaced(const CuttableObject& obj) override;
+    void HintShown() override;
+    void AttemptOver(bool won) override;
     bool OpenEndOfLevelPage(const LevelResult& result) override;
     bool EndOfLevelPageHolds() const override;
     void OpenLevelList() override;
@@ -50,6 +55,7 @@ class LevelScreens : public eng::Component, public LevelEvents
     void OnDisable() override;
 
   private:
+    static void ShowHintButton(bool shown);
     LevelResult m_lastResult;
 };
 

@@ -1,0 +1,45 @@
+#include "gameplay/HintFlow.h"
+
+#include "gameplay/CuttableObject.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/LevelEvents.h"
+#include "gameplay/PerfectPoints.h"
+#include "gameplay/RewardedVideoFlow.h"
+#include "platform/core/Log.h"
+#include "progress/ProgressStore.h"
+
+namespace game
+{
+
+bool HintAvailable(const LevelController* level)
+{
+    if (!level || level->m_play->hintActive)
+        return false;
+    const CuttableObject* obj = level->GetCurrentObj();
+    return obj && obj->m_perfectPoints && obj->m_perfectPoints->m_point01 && obj->m_perfectPoints->m_point02;
+}
+
+HintAsk OnHintButtonClicked(LevelController* level)
+{
+    // Spending a free hint (or a video) on an object without a line to show would take it for
+    // nothing.
+    if (!HintAvailable(level))
+        return HintAsk::NothingToShow;
+    ProgressStore& store = ProgressStore::Get();
+    if (store.m_data.m_freeHint > 0)
+    {
+        --store.m_data.m_freeHint;
+        store.Save();
+        level->OnHintActivate();
+        return HintAsk::FreeHint;
+    }
+    // The game manager tells the player itself when no video is ready.
+    if (auto* videos = dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I))
+        return videos->ShowVideoAds(RewardedVideoFlow::HINT, -1) ? HintAsk::Video : HintAsk::NoVideo;
+    eng::LogWarning("the hint button found no game manager to show a video");
+    if (level->m_events)
+        level->m_events->ShowText(RewardedVideoFlow::kNotAvailable);
+    return HintAsk::NoVideo;
+}
+
+} // namespace game

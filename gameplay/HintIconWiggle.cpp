@@ -1,0 +1,21 @@
+#include "gameplay/HintIconWiggle.h"
+
+#include "gameplay/PlayState.h"
+#include "platform/core/Transform.h"
+
+namespace game
+{
+
+int HintIconWiggle::GameOverCount() { return PlayState::Current().lostInARow; }
+
+void HintIconWiggle::Update()
+{
+    if (!Wiggling())
+    {
+        transform()->SetLocalEulerAngles({0, 0, 0});
+        return;
+    }
+    MenuIconBehaviour::Update();
+}
+
+} // namespace game
