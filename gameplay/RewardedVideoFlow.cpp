@@ -22,8 +22,13 @@ void RewardedVideoFlow::Start()
 bool RewardedVideoFlow::ShowVideoAds(int p, int extraData)
 {
     const bool shown = fw::GameManager::ShowVideoAds(p, extraData);
-    if (!shown && m_showText)
-        m_showText(kNotAvailable);
+    if (!shown)
+    {
+        // The player's message also goes to the log, so a bug report carries it.
+        eng::Log(std::string("message: ") + kNotAvailable);
+        if (m_showText)
+            m_showText(kNotAvailable);
+    }
     return shown;
 }
 

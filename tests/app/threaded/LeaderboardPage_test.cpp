@@ -61,6 +61,9 @@ struct LeaderboardPageTest : ::testing::Test
                                error))
             << error;
         game.Wait(1.5f);
+        // The first visit of the day to the home scene offers the day's free hint first.
+        if (game.Press("CollectButton").empty())
+            game.Wait(1.0f);
     }
     void TearDown() override
     {
