@@ -116,7 +116,13 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
     const auto dir = TempDir("budget-play");
     Harness game;
     std::string error;
-    if (!game.Start({.headless = true, .width = w, .height = h, .dataDir = dir.string()}, error))
+    // The rating prompt would stop the play after a few wins: this run measures play.
+    if (!game.Start({.headless = true,
+                     .width = w,
+                     .height = h,
+                     .dataDir = dir.string(),
+                     .settings = {{"rating_pop_up", "1000"}, {"please_rate_pop_up", "1000"}}},
+                    error))
     {
         std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
         std::exit(1);
