@@ -40,6 +40,9 @@ class AppRunner
         h.fixedDt = m_opt.fixedDt ? *m_opt.fixedDt : (m_opt.headless ? 1.0f / 60.0f : 0.0f);
         h.dataDir = m_opt.dataDir;
         h.scene = m_opt.scene;
+        // The player's window (not an automation run's) keeps its place and pauses in the background.
+        h.rememberWindow = h.pauseInBackground = !m_opt.headless && script.empty();
+        h.keepSize = m_opt.sizeGiven;
         if (m_opt.verbose)
             h.onStep = [this](std::string_view step)
             {
@@ -173,7 +176,7 @@ class AppRunner
                     return Fail(c, why);
                 break;
             case K::Back:
-                eng::RenderDevice::Get().PressBack();
+                eng::Input::InjectBackKey();
                 m_game.Frame();
                 break;
             case K::State:

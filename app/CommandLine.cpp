@@ -38,7 +38,8 @@ std::string UsageText()
            "  --frames N          stop after N frames\n"
            "  --script FILE|-     run an automation script; stop at its end\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
-           "  --size WxH          window or surface size in pixels (default 540x960)\n"
+           "  --size WxH          window or surface size in pixels (default 540x960, or the window's\n"
+           "                      size when the game last stopped)\n"
            "  --scene NAME        start in the named scene\n"
            "  --set KEY=VALUE     override a stored setting for this run (repeatable), for example\n"
            "                      --set remote_config_url=http://127.0.0.1:8080/config.json\n"
@@ -149,6 +150,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return r;
             if (!ParseSize(v, o.width, o.height))
                 r.error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), not '" + v + "'";
+            o.sizeGiven = true;
         }
         else if (a == "--ads")
         {

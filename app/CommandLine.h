@@ -18,8 +18,9 @@ struct Options
     std::string screenshot;
     int width = 540;
     int height = 960;
-    std::string scene;    // start in this scene instead of the normal start-up
-    bool verbose = false; // start-up step times and the folders in use, on standard error
+    bool sizeGiven = false; // --size was on the command line (else a window takes its stored size)
+    std::string scene;      // start in this scene instead of the normal start-up
+    bool verbose = false;   // start-up step times and the folders in use, on standard error
     // --set KEY=VALUE: stored settings overridden for this run only, in command-line order.
     std::vector<std::pair<std::string, std::string>> settings;
     bool noVideo = false; // no rewarded video ever loads

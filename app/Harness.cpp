@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace game;
 
@@ -66,13 +67,26 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
-    const bool ok = o.headless ? dev.OpenHeadless(o.width, o.height) : dev.OpenWindow("Tovara", o.width, o.height);
+    bool ok = false;
+    if (o.headless)
+        ok = dev.OpenHeadless(o.width, o.height);
+    else
+        ok = dev.OpenWindow("Tovara", o.rememberWindow ? StoredPlace(o) : eng::WindowPlace{0, 0, o.width, o.height});
     if (!ok)
     {
         error = o.headless ? "cannot open the off-screen surface" : "cannot open a window (no display? try --headless)";
         return false;
     }
     m_started = true;
+    m_rememberWindow = o.rememberWindow && !o.headless;
+    m_pauseInBackground = o.pauseInBackground && !o.headless;
+    m_pace = !o.headless && o.fixedDt <= 0;
+    {
+        const int hz = dev.refreshRate();
+        m_period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / (hz >= 30 && hz <= 500 ? hz : 60)));
+    }
+    m_frameStart = {};
     step(o.headless ? "off-screen surface" : "window and renderer");
     eng::AppServices::Get().SetHeadless(o.headless);
     eng::Audio::Init(o.headless ? eng::AudioOutputMode::Silent : eng::AudioOutputMode::Device);
@@ -94,6 +108,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     };
     hooks.physicsStep = [](float dt) { eng::Physics2D::StepAll(dt); };
     hooks.render = [] { eng::Graphics::RenderFrame(); };
+    hooks.applicationPause = [](bool paused) { eng::Audio::SetSuspended(paused); };
     hooks.afterFrame = []
     {
         eng::Web::Get().Pump();
@@ -140,6 +155,9 @@ void Harness::Stop()
     if (!m_started)
         return;
     m_started = false;
+    if (m_rememberWindow)
+        StorePlace(eng::RenderDevice::Get().windowPlace());
+    eng::Engine::Get().SetApplicationPaused(false);
     eng::Settings::Get().Flush();
     eng::SceneManager::Get().Reset();
     eng::DesktopAdService::Get().Reset();
@@ -157,14 +175,29 @@ void Harness::Stop()
 
 void Harness::Frame()
 {
+    auto& dev = eng::RenderDevice::Get();
+    auto& engine = eng::Engine::Get();
+    if (engine.applicationPaused())
+    {
+        dev.WaitForEvents(250);
+        dev.PollEvents();
+        if (dev.inBackground() && !dev.quitRequested())
+            return;
+        eng::Log("app: back from the background, resuming");
+        engine.SetApplicationPaused(false);
+        m_last = {}; // the time away is not part of a frame
+        m_frameStart = {};
+    }
     float dt = m_dt;
     if (dt <= 0)
     {
         auto now = std::chrono::steady_clock::now();
         dt = m_last.time_since_epoch().count() == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - m_last).count();
+        // A stall (a debugger, a dragged window) is not a jump in the game's time.
+        dt = std::min(dt, 0.25f);
         m_last = now;
     }
-    eng::Engine::Get().Step(dt);
+    engine.Step(dt);
     ++m_frames;
     if (m_onStep)
         if (eng::Scene* s = eng::SceneManager::Get().activeScene();
@@ -173,6 +206,66 @@ void Harness::Frame()
             m_scenesShown.push_back(s->name());
             m_onStep("first frame of " + s->name());
         }
+    if (m_pauseInBackground && dev.inBackground())
+    {
+        eng::Log("app: in the background, paused");
+        engine.SetApplicationPaused(true);
+    }
+    else if (m_pace)
+        Pace();
+}
+
+void Harness::Pace()
+{
+    // The frame is measured from the start of the previous one, so the sleep makes up only
+    // what vsync (or the frame's own work) did not already take.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_frameStart.time_since_epoch().count() != 0)
+    {
+        const auto due = m_frameStart + m_period;
+        if (now < due)
+        {
+            std::this_thread::sleep_until(due);
+            m_frameStart = due;
+            return;
+        }
+    }
+    m_frameStart = now;
+}
+
+eng::WindowPlace Harness::StoredPlace(const HarnessOptions& o)
+{
+    const auto& s = eng::Settings::Get();
+    eng::WindowPlace p{0, 0, o.width, o.height};
+    const int w = s.GetInt(kWindowW, 0), h = s.GetInt(kWindowH, 0);
+    if (!o.keepSize && w >= 16 && h >= 16 && w <= 8192 && h <= 8192)
+    {
+        p.w = w;
+        p.h = h;
+    }
+    if (s.HasKey(kWindowX) && s.HasKey(kWindowY))
+    {
+        p.x = s.GetInt(kWindowX);
+        p.y = s.GetInt(kWindowY);
+        p.positioned = true;
+    }
+    p.fullscreen = s.GetInt(kWindowFullscreen, 0) == 1;
+    return p;
+}
+
+void Harness::StorePlace(const eng::WindowPlace& p)
+{
+    if (p.w <= 0 || p.h <= 0)
+        return;
+    auto& s = eng::Settings::Get();
+    s.SetInt(kWindowW, p.w);
+    s.SetInt(kWindowH, p.h);
+    if (p.positioned)
+    {
+        s.SetInt(kWindowX, p.x);
+        s.SetInt(kWindowY, p.y);
+    }
+    s.SetInt(kWindowFullscreen, p.fullscreen ? 1 : 0);
 }
 
 void Harness::Frames(long n)

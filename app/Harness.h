@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/render/RenderDevice.h"
 
 #include <chrono>
 #include <functional>
@@ -20,6 +21,13 @@ struct HarnessOptions
     float fixedDt = 1.0f / 60.0f; // 0: the real clock
     std::string dataDir;          // empty: the app's own folder
     std::string scene;            // empty: the game's start scene
+    // A window only: open it where the stored settings say it was last (unless keepSize) and
+    // store its place when the game stops.
+    bool rememberWindow = false;
+    bool keepSize = false; // the size was asked for: use width x height, not the stored size
+    // A window only: while it is in the background (focus lost, minimised) the game is paused
+    // as a phone app is: OnApplicationPause(true), no frames, the sound device stopped.
+    bool pauseInBackground = false;
     // Told the name of each start-up step as it ends (the start-up timing log), and then of
     // each scene's first frame ("first frame of HomeScene").
     std::function<void(std::string_view)> onStep;
@@ -32,12 +40,22 @@ struct HarnessOptions
 class Harness
 {
   public:
+    // The stored settings that remember the window.
+    static constexpr const char* kWindowX = "window_x";
+    static constexpr const char* kWindowY = "window_y";
+    static constexpr const char* kWindowW = "window_width";
+    static constexpr const char* kWindowH = "window_height";
+    static constexpr const char* kWindowFullscreen = "window_fullscreen";
+
     // Opens everything; false with a reason in `error`.
     bool Start(const HarnessOptions& o, std::string& error);
     void Stop();
     ~Harness() { Stop(); }
 
-    // One frame (fixed time, or the real clock when fixedDt is 0).
+    // One frame (fixed time, or the real clock when fixedDt is 0). A window on the real clock is
+    // paced: by the renderer's vsync, and never faster than the display (60 per second when the
+    // display does not say), sleeping out the rest of a short frame. While the app is paused in
+    // the background, Frame waits for the window's events instead and runs no frame.
     void Frame();
     void Frames(long n);
     void Wait(float seconds);
@@ -61,7 +79,16 @@ class Harness
     float fixedDt() const { return m_dt; }
 
   private:
+    void Pace();
+    static eng::WindowPlace StoredPlace(const HarnessOptions& o);
+    static void StorePlace(const eng::WindowPlace& p);
+
     bool m_started = false;
+    bool m_rememberWindow = false;
+    bool m_pauseInBackground = false;
+    bool m_pace = false;
+    std::chrono::steady_clock::duration m_period{};
+    std::chrono::steady_clock::time_point m_frameStart{};
     float m_dt = 1.0f / 60.0f;
     long m_frames = 0;
     std::function<void(std::string_view)> m_onStep;

@@ -123,9 +123,9 @@ ScriptParse ParseScript(const std::string& text)
         }
         else if (verb == "state")
         {
-            c.kind = ScriptCommand::Kind::State;
+            c.kind = verb == "state" ? ScriptCommand::Kind::State : ScriptCommand::Kind::Back;
             if (n != 0)
-                return fail("'state' takes no arguments");
+                return fail("'" + verb + "' takes no arguments");
         }
         else
             return fail("unknown command '" + verb + "'");

@@ -1,6 +1,6 @@
 #include "screens/BackKey.h"
 
-#include "platform/render/RenderDevice.h"
+#include "platform/input/Input.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/FireModeLockPage.h"
 #include "screens/HomePage.h"
@@ -16,7 +16,7 @@ namespace game
 
 void BackKey::Update()
 {
-    if (eng::RenderDevice::Get().ConsumeBackPressed())
+    if (eng::Input::backKeyPressed())
         Press();
 }
 

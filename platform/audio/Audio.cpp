@@ -18,6 +18,8 @@ struct AudioState
     std::vector<PlayRecord> log;
     bool paused = false;
     bool held = false;
+    bool suspended = false;
+    bool suspendedByGain = false; // the device could not pause: the listener was muted instead
     float masterVolume = 1;
 };
 
@@ -46,6 +48,7 @@ bool Audio::Init(AudioOutputMode mode)
 
 void Audio::Shutdown()
 {
+    S().suspended = S().suspendedByGain = false; // a new device starts playing
     for (AudioSource* s : S().sources)
         s->ReleaseDevice();
     AudioOutput::Close();
@@ -81,10 +84,33 @@ bool Audio::held() { return S().held; }
 
 bool Audio::silenced() { return S().paused || S().held; }
 
+void Audio::SetSuspended(bool suspended)
+{
+    AudioState& s = S();
+    if (s.suspended == suspended)
+        return;
+    s.suspended = suspended;
+    if (suspended)
+    {
+        s.suspendedByGain = AudioOutput::isOpen() && !AudioOutput::SetDevicePaused(true);
+        if (s.suspendedByGain)
+            AudioOutput::SetListenerGain(0);
+        return;
+    }
+    if (s.suspendedByGain)
+        AudioOutput::SetListenerGain(s.masterVolume);
+    else
+        AudioOutput::SetDevicePaused(false);
+    s.suspendedByGain = false;
+}
+
+bool Audio::suspended() { return S().suspended; }
+
 void Audio::SetMasterVolume(float volume)
 {
     S().masterVolume = std::clamp(volume, 0.0f, 1.0f);
-    AudioOutput::SetListenerGain(S().masterVolume);
+    if (!S().suspendedByGain)
+        AudioOutput::SetListenerGain(S().masterVolume);
 }
 
 float Audio::masterVolume() { return S().masterVolume; }

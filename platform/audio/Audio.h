@@ -55,6 +55,12 @@ class Audio
     // Paused or held: nothing plays.
     static bool silenced();
 
+    // The app is in the background: the device's output stops with every voice where it is (or,
+    // on a device that cannot pause, goes quiet) until it is resumed. Unlike SetPaused, the
+    // game's own switch, this refuses nothing; no frames run meanwhile anyway.
+    static void SetSuspended(bool suspended);
+    static bool suspended();
+
     static void SetMasterVolume(float volume); // clamped to 0..1
     static float masterVolume();
 

@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <string>
@@ -212,6 +213,19 @@ void AudioOutput::SetListenerGain(float gain)
 {
     if (isOpen())
         alListenerf(AL_GAIN, DeviceGain(gain));
+}
+
+bool AudioOutput::SetDevicePaused(bool paused)
+{
+    Device& d = D();
+    if (!d.device || !alcIsExtensionPresent(d.device, "ALC_SOFT_pause_device"))
+        return false;
+    const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(d.device, name));
+    if (!fn)
+        return false;
+    fn(d.device);
+    return true;
 }
 
 void AudioOutput::ReleaseBuffer(const AudioClip& clip)

@@ -35,6 +35,9 @@ class AudioOutput
     static float Offset(unsigned voice);
 
     static void SetListenerGain(float gain);
+    // Stops (true) or restarts (false) the device's whole output, every voice holding where it
+    // is. False when there is no device or it cannot pause.
+    static bool SetDevicePaused(bool paused);
 
     // Called by ~AudioClip.
     static void ReleaseBuffer(const AudioClip& clip);

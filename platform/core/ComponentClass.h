@@ -9,6 +9,9 @@
 //   FixedUpdate, Update, LateUpdate   every (fixed) frame while enabled on an active object
 //   OnDisable  when it stops being enabled or its object goes inactive
 //   OnDestroy  once, when it is destroyed (at the end of the frame of Destroy)
+// and, outside the frame steps, OnApplicationPause(true) when the app goes to the background
+// (a phone app is suspended; a desktop window loses focus or is minimised) and
+// OnApplicationPause(false) when it comes back, to every component enabled on an active object.
 #pragma once
 
 #include "platform/core/Coroutine.h"
@@ -56,6 +59,7 @@ class Component : public Object
     virtual void OnDestroy() {}
     // Called when the owning object's transform changed parent (for colliders and the like).
     virtual void OnTransformParentChanged() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
   private:
     friend class GameObject;

@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/AppPause.h"
+
 #include "platform/core/Coroutine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
@@ -47,6 +49,17 @@ void Engine::Step(float unscaledDt)
     Lifecycle::FlushDestroyed();
     if (m_hooks.afterFrame)
         m_hooks.afterFrame();
+}
+
+void Engine::SetApplicationPaused(bool paused)
+{
+    if (paused == m_appPaused)
+        return;
+    m_appPaused = paused;
+    AppPause::Set(paused); // the services that listen for it (the advertising networks)
+    Lifecycle::RunApplicationPause(paused);
+    if (m_hooks.applicationPause)
+        m_hooks.applicationPause(paused);
 }
 
 } // namespace eng

@@ -158,6 +158,16 @@ void Lifecycle::RunLateUpdate()
             c->LateUpdate();
 }
 
+void Lifecycle::RunApplicationPause(bool paused)
+{
+    // Its own list: a handler may start a scene load or a sequence, never a nested broadcast.
+    std::vector<Component*> list;
+    CollectActive(list);
+    for (Component* c : list)
+        if (c->isActiveAndEnabled() && !c->m_destroyRequested)
+            c->OnApplicationPause(paused);
+}
+
 void Lifecycle::MarkForDestroy(GameObject& go)
 {
     if (go.m_destroyRequested)

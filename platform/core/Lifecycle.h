@@ -22,6 +22,8 @@ class Lifecycle
     static void RunFixedUpdate();
     static void RunUpdate(); // pending Starts first, then Update
     static void RunLateUpdate();
+    // OnApplicationPause(paused) on every component enabled on an active object.
+    static void RunApplicationPause(bool paused);
     // Destroys what was marked for destruction during the frame.
     static void FlushDestroyed();
     static bool HasPendingDestroy();

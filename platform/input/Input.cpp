@@ -43,6 +43,8 @@ struct InputState
     LastTap lastTap;
     Vector2 lastPointer;
     std::vector<ScrollEvent> scrollQueue, scrolls;
+    int backQueued = 0; // back key presses since the last BeginFrame
+    bool backThisFrame = false;
 };
 
 InputState& S()
@@ -148,6 +150,8 @@ void Input::BeginFrame()
     InputState& s = S();
     s.scrolls = std::move(s.scrollQueue);
     s.scrollQueue.clear();
+    s.backThisFrame = s.backQueued > 0;
+    s.backQueued = 0;
     const float now = Time::unscaledTime();
 
     // Touches that ended last frame are gone now; the rest start the frame standing still.
@@ -241,6 +245,12 @@ void Input::Reset()
     s.lastPointer = {};
     s.scrollQueue.clear();
     s.scrolls.clear();
+    s.backQueued = 0;
+    s.backThisFrame = false;
 }
+
+void Input::InjectBackKey() { ++S().backQueued; }
+
+bool Input::backKeyPressed() { return S().backThisFrame; }
 
 } // namespace eng

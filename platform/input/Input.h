@@ -65,6 +65,12 @@ class Input
     // This frame's wheel turns, oldest first.
     static const std::vector<ScrollEvent>& scrollEvents();
 
+    // The device back key (the phone's back button; Escape on a desktop keyboard). A press queued
+    // by the window's event pump, a script or a test shows as backKeyPressed() for exactly the
+    // frame after it, the way a touch's Began does; several presses between two frames count once.
+    static void InjectBackKey();
+    static bool backKeyPressed();
+
     // Forget every touch and queued event (tests; also on losing focus).
     static void Reset();
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/AppPause.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TouchEvents.h"
 
@@ -419,6 +420,8 @@ void RenderDevice::Close()
     m_impl->surface = nullptr;
     m_impl->finish = nullptr;
     m_impl->touches.CancelAll();
+    m_focusLost = m_minimized = false;
+    m_windowed = {};
     m_width = m_height = 0;
     m_clipped = false;
     m_drawCalls = m_triangles = 0;
@@ -743,13 +746,6 @@ bool RenderDevice::SaveScreenshot(const std::string& path) const
     return true;
 }
 
-bool RenderDevice::ConsumeBackPressed()
-{
-    bool b = m_backPressed;
-    m_backPressed = false;
-    return b;
-}
-
 void RenderDevice::PollEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
@@ -778,6 +774,7 @@ void RenderDevice::PollEvents()
             m_quit = true;
             break;
         case SDL_WINDOWEVENT:
+            TrackWindowEvent(e.window.event, e.window.data1, e.window.data2);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && d.renderer && d.window)
             {
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
@@ -815,7 +812,9 @@ void RenderDevice::PollEvents()
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                m_backPressed = true;
+                Input::InjectBackKey();
+            else if (!e.key.repeat && e.key.keysym.sym == SDLK_F11)
+                SetFullscreen(!fullscreen());
             break;
         // Mouse events that SDL makes from touches would report every finger twice.
         case SDL_MOUSEBUTTONDOWN:
@@ -854,6 +853,130 @@ void RenderDevice::PollEvents()
             break;
         }
     }
+}
+
+// --- the window ----------------------------------------------------------------------------
+
+bool RenderDevice::OpenWindow(const std::string& title, const WindowPlace& place)
+{
+    if (!OpenWindow(title, place.w, place.h))
+        return false;
+    SDL_Window* win = m_impl->window;
+    if (place.positioned)
+    {
+        // Only where the whole title bar's corner is on a display the player still has.
+        bool onDisplay = false;
+        const SDL_Point corner{place.x + 8, place.y + 8};
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n && !onDisplay; ++i)
+        {
+            SDL_Rect r{};
+            onDisplay = SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&corner, &r);
+        }
+        if (onDisplay)
+            SDL_SetWindowPosition(win, place.x, place.y);
+        else
+            Log("window: the remembered place is on no display now; centring the window");
+    }
+    m_windowed = windowPlace();
+    if (place.fullscreen)
+        SetFullscreen(true);
+    return true;
+}
+
+bool RenderDevice::fullscreen() const
+{
+    return m_impl->window && (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void RenderDevice::SetFullscreen(bool on)
+{
+    SDL_Window* win = m_impl->window;
+    if (!win || on == fullscreen())
+        return;
+    if (on)
+        m_windowed = windowPlace();
+    if (SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    {
+        LogWarning(std::string("window: cannot ") + (on ? "go fullscreen: " : "leave fullscreen: ") + SDL_GetError());
+        return;
+    }
+    if (!on && m_windowed.w > 0)
+    {
+        SDL_SetWindowSize(win, m_windowed.w, m_windowed.h);
+        if (m_windowed.positioned)
+            SDL_SetWindowPosition(win, m_windowed.x, m_windowed.y);
+    }
+}
+
+WindowPlace RenderDevice::windowPlace() const
+{
+    SDL_Window* win = m_impl->window;
+    if (!win)
+        return {};
+    if (fullscreen())
+    {
+        WindowPlace p = m_windowed;
+        p.fullscreen = true;
+        return p;
+    }
+    WindowPlace p;
+    SDL_GetWindowPosition(win, &p.x, &p.y);
+    SDL_GetWindowSize(win, &p.w, &p.h);
+    p.positioned = true;
+    return p;
+}
+
+void RenderDevice::TrackWindowEvent(int event, int data1, int data2)
+{
+    switch (event)
+    {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_focusLost = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focusLost = false;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_minimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_minimized = false;
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (!fullscreen())
+        {
+            m_windowed.x = data1;
+            m_windowed.y = data2;
+            m_windowed.positioned = true;
+        }
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+        if (!fullscreen())
+        {
+            m_windowed.w = data1;
+            m_windowed.h = data2;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int RenderDevice::refreshRate() const
+{
+    SDL_DisplayMode mode{};
+    if (!m_impl->window || SDL_GetWindowDisplayMode(m_impl->window, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
+void RenderDevice::WaitForEvents(int ms)
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_WaitEventTimeout(nullptr, ms);
 }
 
 } // namespace eng

@@ -55,6 +55,16 @@ enum class RendererChoice
     Software, // always SDL's software renderer
 };
 
+// Where a window is and how big, in screen points, for remembering it between runs.
+struct WindowPlace
+{
+    int x = 0, y = 0;        // top-left on the desktop
+    int w = 0, h = 0;        // size when not fullscreen
+    bool positioned = false; // x and y hold a place; otherwise the window is centred
+    bool fullscreen = false;
+    constexpr bool operator==(const WindowPlace&) const = default;
+};
+
 class RenderDevice
 {
   public:
@@ -69,6 +79,9 @@ class RenderDevice
     // one, then software, when that cannot be made). w and h are the window size in screen
     // points. False and a log line when it cannot be opened. Closes whatever was open.
     bool OpenWindow(const std::string& title, int w, int h);
+    // The same at a remembered place: a position that is on none of the displays now is
+    // dropped (the window is centred), and a fullscreen place opens fullscreen.
+    bool OpenWindow(const std::string& title, const WindowPlace& place);
     // An off-screen output of w x h pixels: a hidden off-screen window with the GL ES 2
     // renderer, or a surface with the software renderer.
     bool OpenHeadless(int w, int h);
@@ -129,11 +142,22 @@ class RenderDevice
     void PollEvents();
     bool quitRequested() const { return m_quit; }
     void RequestQuit() { m_quit = true; }
-    // The back key (Escape on the desktop, the system back button on phones) was pressed since
-    // the last call.
-    bool ConsumeBackPressed();
-    // Presses the back key as the player would (automation and tests).
-    void PressBack() { m_backPressed = true; }
+    // Escape (the device back key, also the phone's back button) goes to Input::InjectBackKey;
+    // F11 toggles fullscreen.
+
+    // --- the window ----------------------------------------------------------------------
+    // Fullscreen on the window's display at the desktop's resolution, or back to the window.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    // The window's place now; when fullscreen, the size and place it returns to. Zero-sized
+    // when no window is open.
+    WindowPlace windowPlace() const;
+    // The refresh rate of the window's display in Hz; 0 when unknown or headless.
+    int refreshRate() const;
+    // The window has lost the keyboard focus or is minimised: the app is in the background.
+    bool inBackground() const { return m_focusLost || m_minimized; }
+    // Sleeps until an event arrives or `ms` milliseconds pass (a paused app waiting to return).
+    void WaitForEvents(int ms);
 
     // For platform/render only: the SDL_Renderer* of the open device, or null, and the pixel
     // format (an SDL_PixelFormatEnum) its textures are drawn from without conversion.
@@ -158,7 +182,10 @@ class RenderDevice
     long m_framesDrawn = 0, m_framesSkipped = 0;
     bool m_headless = false;
     bool m_quit = false;
-    bool m_backPressed = false;
+    bool m_focusLost = false;
+    bool m_minimized = false;
+    WindowPlace m_windowed; // the last place the window had while not fullscreen
+    void TrackWindowEvent(int event, int data1, int data2);
     bool m_clipped = false;
     PixelRect m_clip;
     std::string m_pendingScreenshot;

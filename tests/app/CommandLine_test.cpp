@@ -72,9 +72,9 @@ TEST(Script, ParsesCommandsAndSkipsComments)
 {
     ScriptParse p = ParseScript("# a comment\nframes 3\n\nwait 0.5 # trailing\ntouch down 0 10 20\n"
                                 "swipe -1 0 1 0.5\nswipe 0 0 1 1 0.1\npress NextButton\nscene HomeScene\nstate\n"
-                                "screenshot out.png\nvideo revive\n");
+                                "screenshot out.png\nvideo revive\nback\n");
     ASSERT_EQ(p.error, "");
-    ASSERT_EQ(p.commands.size(), 10u);
+    ASSERT_EQ(p.commands.size(), 11u);
     EXPECT_EQ(p.commands[0].count, 3);
     EXPECT_EQ(p.commands[0].line, 2);
     EXPECT_FLOAT_EQ(p.commands[1].seconds, 0.5f);
@@ -86,6 +86,7 @@ TEST(Script, ParsesCommandsAndSkipsComments)
     EXPECT_EQ(p.commands[8].kind, ScriptCommand::Kind::Screenshot);
     EXPECT_EQ(p.commands[9].kind, ScriptCommand::Kind::Video);
     EXPECT_EQ(p.commands[9].text, "revive");
+    EXPECT_EQ(p.commands[10].kind, ScriptCommand::Kind::Back);
 }
 
 TEST(Script, ErrorsNameTheLine)
@@ -101,6 +102,7 @@ TEST(Script, ErrorsNameTheLine)
         {"\n\ntouch sideways 0 1 1\n", "line 3: 'touch' phase must be down, move or up"},
         {"swipe 1 2 3\n", "line 1: 'swipe' needs X1 Y1 X2 Y2"},
         {"state now\n", "line 1: 'state' takes no arguments"},
+        {"back twice\n", "line 1: 'back' takes no arguments"},
         {"wait -1\n", "line 1: 'wait' needs a number of seconds"},
         {"press\n", "line 1: 'press' needs one name"},
         {"video coins\n", "line 1: 'video' needs hint or revive"},

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/io/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -344,7 +345,7 @@ TEST_F(ScreensTest, TheBackKeyClosesPopupsStepsBackAndOnTheHomePageAsksBeforeLea
     Collect();
     auto back = [&]
     {
-        eng::RenderDevice::Get().PressBack();
+        eng::Input::InjectBackKey();
         game.Wait(0.5f);
         return State();
     };

@@ -25,6 +25,7 @@ struct Probe : Component
     void LateUpdate() override { g_events.push_back(tag + ".LateUpdate"); }
     void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
+    void OnApplicationPause(bool paused) override { g_events.push_back(tag + (paused ? ".Pause" : ".Resume")); }
 };
 
 struct LifecycleTest : ::testing::Test
@@ -147,4 +148,30 @@ TEST_F(LifecycleTest, SingleLoadReplacesObjectsButKeepsTheKeptOnes)
     EXPECT_NE(SceneManager::Get().activeScene()->Find("made-by-next"), nullptr);
     EXPECT_EQ(kept->scene(), &SceneManager::Get().keepAliveScene());
     EXPECT_FALSE(SceneManager::Get().LoadScene("NoSuchScene"));
+}
+
+// Going to the background and back reaches every enabled component on an active object once per
+// change, before the hook that stops the sound; repeating a state says nothing.
+TEST_F(LifecycleTest, ApplicationPauseReachesEnabledComponentsOncePerChange)
+{
+    std::vector<bool> hook;
+    Engine::Get().hooks().applicationPause = [&](bool p)
+    {
+        hook.push_back(p);
+        g_events.push_back("hook");
+    };
+    GameObject* on = GameObject::Create("on");
+    on->AddComponent<Probe>("a");
+    on->AddComponent<Probe>("off")->SetEnabled(false);
+    GameObject::CreateInactive("hidden")->AddComponent<Probe>("h");
+    Frame();
+    g_events.clear();
+
+    Engine::Get().SetApplicationPaused(true);
+    Engine::Get().SetApplicationPaused(true);
+    EXPECT_TRUE(Engine::Get().applicationPaused());
+    Engine::Get().SetApplicationPaused(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Pause", "hook", "a.Resume", "hook"}));
+    EXPECT_EQ(hook, (std::vector<bool>{true, false}));
+    Engine::Get().hooks() = {};
 }

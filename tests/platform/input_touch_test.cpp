@@ -238,3 +238,21 @@ TEST_F(InputTest, ResetForgetsTouchesAndQueuedEvents)
 }
 
 } // namespace
+
+// The back key, like a touch's Began, is seen in exactly the frame after it was pressed; two
+// presses between frames are one, and Reset drops a queued press.
+TEST_F(InputTest, BackKeyShowsForOneFrame)
+{
+    Input::InjectBackKey();
+    EXPECT_FALSE(Input::backKeyPressed()); // not before the frame begins
+    Input::InjectBackKey();
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::backKeyPressed());
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::backKeyPressed());
+
+    Input::InjectBackKey();
+    Input::Reset();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::backKeyPressed());
+}
