@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Measures the game as a desktop program, in a window under Xvfb and headless:
+#   start-up   each start-up step's time (--verbose), the median of several runs;
+#   idle CPU   the process's CPU use while the game waits for a touch, for a few seconds;
+#   shots      with --shots DIR: the window at two sizes and fullscreen (xdotool, openbox).
+#
+#   tools/desktop-check.sh [--exe PATH] [--runs N] [--shots DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe="$root/build/release/tovara"
+runs=7
+shots=""
+while (($#)); do
+  case "$1" in
+    --exe) exe=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --shots) shots=$2; shift 2 ;;
+    *) echo "usage: $0 [--exe PATH] [--runs N] [--shots DIR]" >&2; exit 2 ;;
+  esac
+done
+[[ -x "$exe" ]] || { echo "desktop-check: no executable at $exe (build it first)" >&2; exit 2; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "desktop-check: $tool is missing (tools/setup.sh)" >&2; exit 2; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+
+# A display of our own.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+echo "desktop-check: Xvfb on $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Start-up: each step's median over the runs.
+startup() { # label, extra args...
+  local label=$1; shift
+  for i in $(seq "$runs"); do
+    rm -rf "$work/data"
+    "$exe" --verbose --frames 1 --data-dir "$work/data" "$@" 2>&1 >/dev/null | grep '^start-up:' >"$work/run-$i"
+  done
+  echo "start-up, $label (median of $runs runs, ms):"
+  python3 - "$work" "$runs" <<'PY'
+import re, statistics, sys
+work, runs = sys.argv[1], int(sys.argv[2])
+steps, order = {}, []
+for i in range(1, runs + 1):
+    for line in open(f"{work}/run-{i}"):
+        m = re.match(r"start-up: (.+?)\s+(-?[\d.]+) ms(?:\s+at\s+([\d.]+) ms)?", line)
+        if not m:
+            continue
+        name = m.group(1)
+        if name not in steps:
+            steps[name] = ([], [])
+            order.append(name)
+        steps[name][0].append(float(m.group(2)))
+        if m.group(3):
+            steps[name][1].append(float(m.group(3)))
+for name in order:
+    own, at = steps[name]
+    tail = f"   at {statistics.median(at):7.1f}" if at else ""
+    print(f"  {name:30s} {statistics.median(own):7.1f}{tail}")
+PY
+}
+startup "headless" --headless
+startup "window under Xvfb"
+
+# Idle CPU: the level waits for a swipe once the first-play tutorial is over (a finished first
+# level puts the game on the second, with nothing moving).
+idle_cpu() { # label, args...
+  local label=$1; shift
+  "$exe" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  sleep 5 # start-up and the object's entrance
+  local hz a b
+  hz=$(getconf CLK_TCK)
+  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 10
+  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "idle CPU, $label: $(python3 -c "print(f'{($b - $a) / $hz / 10 * 100:.1f}')") % of one core"
+}
+rm -rf "$work/idle"
+"$exe" --headless --data-dir "$work/idle" --script "$root/tools/demo.txt" >/dev/null 2>&1
+idle_cpu "window, level waiting for a swipe" --data-dir "$work/idle"
+
+if [[ -n "$shots" ]]; then
+  mkdir -p "$shots"
+  command -v openbox >/dev/null || { echo "desktop-check: openbox is missing (tools/setup.sh)" >&2; exit 2; }
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  printf 'wait 1.5\nscreenshot %s\nwait 1.5\nscreenshot %s\nwait 1.5\nscreenshot %s\nwait 0.5\n' \
+    "$work/tall.png" "$work/wide.png" "$work/full.png" >"$work/shots.txt"
+  waitfor() { for _ in $(seq 300); do [[ -s "$1" ]] && return 0; sleep 0.1; done; return 1; }
+  "$exe" --data-dir "$work/idle" --size 450x800 --script "$work/shots.txt" >/dev/null 2>&1 &
+  pids+=($!)
+  waitfor "$work/tall.png"
+  win=$(xdotool search --name '^Tovara$' | head -1)
+  xdotool windowsize "$win" 1100 620
+  waitfor "$work/wide.png"
+  xdotool windowactivate --sync "$win" key F11
+  waitfor "$work/full.png"
+  sleep 1
+  for n in tall wide full; do
+    pngquant --force --quality 60-85 --output "$shots/window-$n.png" "$work/$n.png" 2>/dev/null || cp "$work/$n.png" "$shots/window-$n.png"
+  done
+  file "$shots"/window-*.png
+fi
