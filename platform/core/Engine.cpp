@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/AppPause.h"
-
 #include "platform/core/Coroutine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
