@@ -39,12 +39,17 @@ for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 echo "desktop-check: Xvfb on $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Start-up: each step's median over the runs.
+# A player who has won level 1: later launches open the home scene, which then waits for a touch.
+rm -rf "$work/idle"
+"$exe" --headless --data-dir "$work/idle" --script "$root/tools/demo.txt" >/dev/null 2>&1
+
+# Start-up to the home scene's first frame: each step's median over the runs.
 startup() { # label, extra args...
   local label=$1; shift
   for i in $(seq "$runs"); do
     rm -rf "$work/data"
-    "$exe" --verbose --frames 1 --data-dir "$work/data" "$@" 2>&1 >/dev/null | grep '^start-up:' >"$work/run-$i"
+    cp -r "$work/idle" "$work/data"
+    "$exe" --verbose --frames 120 --data-dir "$work/data" "$@" 2>&1 >/dev/null | grep '^start-up:' >"$work/run-$i"
   done
   echo "start-up, $label (median of $runs runs, ms):"
   python3 - "$work" "$runs" <<'PY'
@@ -72,8 +77,7 @@ PY
 startup "headless" --headless
 startup "window under Xvfb"
 
-# Idle CPU: the level waits for a swipe once the first-play tutorial is over (a finished first
-# level puts the game on the second, with nothing moving).
+# Idle CPU: the home page waiting for a touch.
 idle_cpu() { # label, args...
   local label=$1; shift
   "$exe" "$@" >/dev/null 2>&1 &
@@ -89,16 +93,16 @@ idle_cpu() { # label, args...
   wait "$pid" 2>/dev/null || true
   echo "idle CPU, $label: $(python3 -c "print(f'{($b - $a) / $hz / 10 * 100:.1f}')") % of one core"
 }
-rm -rf "$work/idle"
-"$exe" --headless --data-dir "$work/idle" --script "$root/tools/demo.txt" >/dev/null 2>&1
-idle_cpu "window, level waiting for a swipe" --data-dir "$work/idle"
+idle_cpu "window, home page waiting for a touch" --data-dir "$work/idle"
 
 if [[ -n "$shots" ]]; then
   mkdir -p "$shots"
-  command -v openbox >/dev/null || { echo "desktop-check: openbox is missing (tools/setup.sh)" >&2; exit 2; }
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 1
+  # A window manager when there is one (fullscreen and resizing work without one too).
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+  fi
   printf 'wait 1.5\nscreenshot %s\nwait 1.5\nscreenshot %s\nwait 1.5\nscreenshot %s\nwait 0.5\n' \
     "$work/tall.png" "$work/wide.png" "$work/full.png" >"$work/shots.txt"
   waitfor() { for _ in $(seq 300); do [[ -s "$1" ]] && return 0; sleep 0.1; done; return 1; }
