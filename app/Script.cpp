@@ -123,9 +123,9 @@ ScriptParse ParseScript(const std::string& text)
         }
         else if (verb == "state")
         {
-            c.kind = verb == "state" ? ScriptCommand::Kind::State : ScriptCommand::Kind::Back;
+            c.kind = ScriptCommand::Kind::State;
             if (n != 0)
-                return fail("'" + verb + "' takes no arguments");
+                return fail("'state' takes no arguments");
         }
         else
             return fail("unknown command '" + verb + "'");
