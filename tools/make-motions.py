@@ -16,11 +16,12 @@ write (used to see that the committed data is current).
 """
 
 import argparse
-import importlib.util
 import json
 import math
 import os
+import runpy
 import sys
+import types
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -58,10 +59,9 @@ DIGITS = 3
 
 
 def load_catalogue_module():
-    spec = importlib.util.spec_from_file_location("make_catalogue", os.path.join(ROOT, "tools", "make-catalogue.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
-    return mod
+    # The catalogue maker's file name has a dash, so it is loaded by path.
+    path = os.path.join(ROOT, "tools", "make-catalogue.py")
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="make_catalogue"))
 
 
 def r(v):
