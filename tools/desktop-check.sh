@@ -52,27 +52,7 @@ startup() { # label, extra args...
     "$exe" --verbose --frames 120 --data-dir "$work/data" "$@" 2>&1 >/dev/null | grep '^start-up:' >"$work/run-$i"
   done
   echo "start-up, $label (median of $runs runs, ms):"
-  python3 - "$work" "$runs" <<'PY'
-import re, statistics, sys
-work, runs = sys.argv[1], int(sys.argv[2])
-steps, order = {}, []
-for i in range(1, runs + 1):
-    for line in open(f"{work}/run-{i}"):
-        m = re.match(r"start-up: (.+?)\s+(-?[\d.]+) ms(?:\s+at\s+([\d.]+) ms)?", line)
-        if not m:
-            continue
-        name = m.group(1)
-        if name not in steps:
-            steps[name] = ([], [])
-            order.append(name)
-        steps[name][0].append(float(m.group(2)))
-        if m.group(3):
-            steps[name][1].append(float(m.group(3)))
-for name in order:
-    own, at = steps[name]
-    tail = f"   at {statistics.median(at):7.1f}" if at else ""
-    print(f"  {name:30s} {statistics.median(own):7.1f}{tail}")
-PY
+  python3 "$root/tools/startup-steps.py" "$work" "$runs"
 }
 startup "headless" --headless
 startup "window under Xvfb"

@@ -34,30 +34,4 @@ for i in $(seq "$runs"); do
   }
 done
 echo "start-up to the home scene, headless, median of $runs runs (load average $(cut -d' ' -f1-3 /proc/loadavg)):"
-python3 - "$work" "$runs" "$target" <<'PY'
-import re, statistics, sys
-work, runs, target = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-steps, order = {}, []
-for i in range(1, runs + 1):
-    for line in open(f"{work}/run-{i}"):
-        m = re.match(r"start-up: (.+?)\s+(-?[\d.]+) ms(?:\s+at\s+([\d.]+) ms)?", line)
-        if not m:
-            continue
-        name = m.group(1)
-        if name not in steps:
-            steps[name] = ([], [])
-            order.append(name)
-        steps[name][0].append(float(m.group(2)))
-        if m.group(3):
-            steps[name][1].append(float(m.group(3)))
-print(f"  {'step':34s} {'own ms':>8s} {'at ms':>8s}")
-for name in order:
-    own, at = steps[name]
-    tail = f" {statistics.median(at):8.1f}" if at else ""
-    print(f"  {name:34s} {statistics.median(own):8.1f}{tail}")
-home = statistics.median(steps["first frame of HomeScene"][1])
-spread = steps["first frame of HomeScene"][1]
-print(f"home scene's first frame: {home:.1f} ms (runs {min(spread):.1f} .. {max(spread):.1f}), target {target:.0f} ms: "
-      + ("met" if home < target else "MISSED"))
-sys.exit(0 if home < target else 1)
-PY
+python3 "$root/tools/startup-steps.py" "$work" "$runs" "$target"
