@@ -6,6 +6,7 @@
 #include "content/StartScenes.h"
 #include "content/UiBuild.h"
 #include "content/WorldLabel.h"
+#include "framework/CameraBackdrop.h"
 #include "framework/SoundPlayer.h"
 #include "framework/SoundSwitches.h"
 #include "gameplay/CrossingMarker.h"
@@ -87,12 +88,13 @@ void BuildIngameScene(eng::Scene&)
     cam->orthographicSize = 5;
     cam->backgroundColor = eng::Color::Hex(0xFCE9D8FF);
 
-    // A soft warm gradient behind everything, tall enough for any phone shape.
+    // A soft warm gradient behind everything, over the whole window whatever its shape.
     MakeSprite({.name = "Background",
                 .sprite = art::Gradient(eng::Color::Hex(0xFFF3E6FF), eng::Color::Hex(0xF7C9B6FF)),
                 .layer = "Background",
-                .drawMode = eng::SpriteDrawMode::Sliced,
-                .size = {14, 12}});
+                .drawMode = eng::SpriteDrawMode::Sliced})
+        ->gameObject()
+        ->AddComponent<fw::CameraBackdrop>();
     MakeSprite({.name = "Plate",
                 .sprite = art::SoftDot(),
                 .position = {0, -0.4f, 0},

@@ -107,14 +107,7 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     eng::RectTransform* progress =
         eng::CreateUiObject("Progress", h, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -44}, {640, 60});
     auto* info = progress->gameObject()->AddComponent<BlockProgressInfo>();
-    MakeImage({.name = "MeterBack", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.2f}, .size = {600, 52}},
-              progress->transform());
-    eng::UiImage* meter =
-        MakeImage({.name = "Meter", .sprite = art::Pill(), .color = kGreen, .size = {600, 52}}, progress->transform());
-    meter->type = eng::ImageType::Filled;
-    meter->fillMethod = eng::FillMethod::Horizontal;
-    meter->preserveAspect = false;
-    info->m_meter = meter;
+    info->m_meter = MakeMeter("Meter", kGreen, {}, progress->transform());
     info->m_progressText =
         MakeText({.name = "ProgressText", .text = "0/16", .size = 40, .box = {400, 60}}, progress->transform());
     info->m_giftIcon =

@@ -5,6 +5,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
+#include <string>
+
 namespace game::ui
 {
 
@@ -138,6 +140,26 @@ eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::T
             *titleText = t;
     }
     return rt;
+}
+
+eng::UiImage* MakeMeter(const char* name, eng::Color color, eng::Vector2 position, eng::Transform* parent)
+{
+    // The pill's own proportions (8 : 1), so its ends stay half circles.
+    const eng::Vector2 size{416, 52};
+    const std::string back = std::string(name) + "Back";
+    MakeImage({.name = back.c_str(),
+               .sprite = art::Pill(),
+               .color = {0.36f, 0.2f, 0.12f, 0.2f},
+               .position = position,
+               .size = size},
+              parent);
+    eng::UiImage* fill =
+        MakeImage({.name = name, .sprite = art::Pill(), .color = color, .position = position, .size = size}, parent);
+    fill->type = eng::ImageType::Filled;
+    fill->fillMethod = eng::FillMethod::Horizontal;
+    fill->fillOrigin = eng::FillOriginLeft;
+    fill->preserveAspect = false;
+    return fill;
 }
 
 TextDesc DarkText(TextDesc d)

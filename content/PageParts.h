@@ -97,6 +97,11 @@ struct WindowDesc
 // (its text is the child "TitleText" of the ribbon).
 eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::Text** titleText = nullptr);
 
+// A progress meter: a faint pill with a coloured pill over it that fills from the left. Both
+// are the same rounded shape in the same place, so a small fill is the start of the track cut
+// off, never a cap of its own. Returns the fill (the child "<name>"; the track is "<name>Back").
+eng::UiImage* MakeMeter(const char* name, eng::Color color, eng::Vector2 position, eng::Transform* parent);
+
 // Brown lettering on a light panel.
 TextDesc DarkText(TextDesc d);
 

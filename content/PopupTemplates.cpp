@@ -134,19 +134,7 @@ void BuildFireModeLockPage(eng::Transform* root)
         eng::RectTransform* rt =
             eng::CreateUiObject(name, w, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 110});
         auto* b = rt->gameObject()->AddComponent<UnlockProgressBar>();
-        MakeImage({.name = "Back",
-                   .sprite = art::Pill(),
-                   .color = {0.36f, 0.2f, 0.12f, 0.2f},
-                   .position = {0, -22},
-                   .size = {660, 46}},
-                  rt->transform());
-        eng::UiImage* fill = MakeImage(
-            {.name = "Fill", .sprite = art::Pill(), .color = kPurple, .position = {0, -22}, .size = {660, 46}},
-            rt->transform());
-        fill->type = eng::ImageType::Filled;
-        fill->fillMethod = eng::FillMethod::Horizontal;
-        fill->preserveAspect = false;
-        b->m_silder = fill;
+        b->m_silder = MakeMeter("Fill", kPurple, {0, -24}, rt->transform());
         b->m_statusText = MakeText(
             DarkText(
                 {.name = "StatusText", .text = "", .size = 40, .bold = false, .position = {0, 30}, .box = {660, 60}}),

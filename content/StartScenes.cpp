@@ -4,6 +4,7 @@
 #include "content/CatalogueSetup.h"
 #include "content/UiBuild.h"
 #include "content/UiRoot.h"
+#include "framework/CameraBackdrop.h"
 #include "framework/LogoLoader.h"
 #include "framework/SoundPlayer.h"
 #include "framework/UiTouchCheck.h"
@@ -48,8 +49,8 @@ eng::SpriteRenderer* MakeBackdrop(eng::Color top, eng::Color bottom)
     auto* sr = go->AddComponent<eng::SpriteRenderer>();
     sr->sprite = art::Gradient(top, bottom);
     sr->drawMode = eng::SpriteDrawMode::Sliced;
-    sr->size = {14, 12}; // tall and wide enough for any phone shape
     sr->SetSortingLayerName("Background");
+    go->AddComponent<fw::CameraBackdrop>(); // the whole window, whatever its shape
     return sr;
 }
 

@@ -1,22 +1,28 @@
 // End to end: the screens around play, driven by presses and swipes like a player: the daily
 // reward over the calendar, the rating prompt, the sound switch, the level list's stars and
-// locks.
+// locks, and how the menus look in a wide window.
 #include "GameDriver.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/image/Image.h"
 #include "platform/input/Input.h"
 #include "platform/io/Settings.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "progress/GameClock.h"
 #include "screens/MessageBoxPage.h"
+#include "screens/PageHandler.h"
 #include "screens/RatePromptPage.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -404,4 +410,107 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
     ASSERT_EQ(game.Press("TertiaryButton"), "");
     ASSERT_EQ(receiver->heard.size(), 2u);
     EXPECT_EQ(receiver->heard[1].first, MessageResult::NO);
+}
+
+namespace
+{
+
+// Pixel (x, y) of an image (top row first) as a colour distance from another pixel.
+int ColourDistance(const eng::Image& a, int ax, int ay, const eng::Image& b, int bx, int by)
+{
+    const uint8_t *p = a.At(ax, ay), *q = b.At(bx, by);
+    int d = 0;
+    for (int c = 0; c < 3; ++c)
+        d = std::max(d, std::abs(int(p[c]) - int(q[c])));
+    return d;
+}
+
+// The box of an image's drawn triangles, in its local units.
+eng::Rect DrawnBox(const eng::UiImage& image)
+{
+    std::vector<eng::UiVertex> v;
+    std::vector<int> idx;
+    image.BuildGeometry(v, idx);
+    if (v.empty())
+        return {};
+    float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+    for (const eng::UiVertex& p : v)
+    {
+        x0 = std::min(x0, p.pos.x), x1 = std::max(x1, p.pos.x);
+        y0 = std::min(y0, p.pos.y), y1 = std::max(y1, p.pos.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void CollectMeters(eng::Transform* t, std::vector<std::pair<eng::UiImage*, eng::UiImage*>>& out)
+{
+    for (size_t i = 0; i < t->childCount(); ++i)
+    {
+        eng::Transform* c = t->GetChild(i);
+        auto* fill = c->GetComponent<eng::UiImage>();
+        if (fill && fill->type == eng::ImageType::Filled && fill->fillMethod == eng::FillMethod::Horizontal)
+            if (eng::Transform* back = t->Find(c->gameObject()->name() + "Back"))
+                out.emplace_back(fill, back->GetComponent<eng::UiImage>());
+        CollectMeters(c, out);
+    }
+}
+
+} // namespace
+
+// A wide desktop window: the scene's background runs to both edges of the window (no band of
+// another colour beside the page), and a popup's dark backdrop darkens all of it alike.
+TEST_F(ScreensTest, AWideWindowShowsTheBackgroundToBothEdgesAndABackdropDarkensAllOfIt)
+{
+    std::string error;
+    ASSERT_TRUE(game.Start({.width = 1280, .height = 720, .dataDir = dataDir, .scene = "HomeScene"}, error)) << error;
+    game.Wait(1.0f);
+    ASSERT_TRUE(PageUp(State(), "DailyRewardPage")) << State().dump();
+    auto& dev = eng::RenderDevice::Get();
+    // The background's colour changes from top to bottom only: on one row, the window's edges
+    // and a point beside the page's content show the same colour.
+    const int y = 690, left = 3, right = 1276, beside = 300;
+    auto expectOneRow = [&](const eng::Image& shot, const char* what)
+    {
+        ASSERT_EQ(shot.w, 1280) << what;
+        EXPECT_LE(ColourDistance(shot, left, y, shot, beside, y), 2) << what;
+        EXPECT_LE(ColourDistance(shot, right, y, shot, beside, y), 2) << what;
+    };
+    const eng::Image dimmed = dev.ReadPixels();
+    expectOneRow(dimmed, "home scene under the reward page");
+    Collect();
+    game.Wait(0.5f);
+    const eng::Image home = dev.ReadPixels();
+    expectOneRow(home, "home scene");
+    EXPECT_GT(ColourDistance(home, left, y, dimmed, left, y), 40) << "the backdrop leaves the window's edge bright";
+
+    ASSERT_EQ(game.LoadScene("SelectLevelScene"), "");
+    game.Wait(0.5f);
+    expectOneRow(dev.ReadPixels(), "level list");
+}
+
+// Every progress meter of the menus (the blocks' meters, the Fire-mode lock popup's bars) fills
+// its own track from the track's left end: from a sixteenth to full, the fill is the track cut
+// off at the amount, never a piece of its own beside it.
+TEST_F(ScreensTest, AProgressMeterFillsItsOwnTrackFromItsLeftEndAtAnyAmount)
+{
+    Start("SelectLevelScene");
+    std::vector<std::pair<eng::UiImage*, eng::UiImage*>> meters;
+    CollectMeters(game::PageHandler::I->transform(), meters);
+    ASSERT_GE(meters.size(), 8u + 3u + 2u);
+    for (auto [fill, back] : meters)
+    {
+        const std::string name =
+            fill->gameObject()->name() + " of " + fill->transform()->parent()->gameObject()->name();
+        ASSERT_NE(back, nullptr) << name;
+        const eng::Rect track = DrawnBox(*back);
+        for (float amount : {1.0f / 16, 0.5f, 15.0f / 16, 1.0f})
+        {
+            fill->SetFillAmount(amount);
+            const eng::Rect f = DrawnBox(*fill);
+            EXPECT_NEAR(f.x, track.x, 0.01f) << name << " at " << amount;
+            EXPECT_NEAR(f.y, track.y, 0.01f) << name << " at " << amount;
+            EXPECT_NEAR(f.height, track.height, 0.01f) << name << " at " << amount;
+            EXPECT_NEAR(f.width, track.width * amount, 0.01f) << name << " at " << amount;
+        }
+    }
 }
