@@ -3,6 +3,7 @@
 #include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/EndlessDifficulty.h"
 #include "gameplay/HintButtonIcon.h"
 #include "gameplay/HintIconWiggle.h"
 #include "gameplay/HintLine.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "screens/DailyRewardPage.h"
+#include "screens/FireModeEndPage.h"
 #include "screens/HomePage.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelListPage.h"
@@ -31,11 +33,13 @@
 #include "screens/PageHandler.h"
 #include "screens/PressableButtons.h"
 #include "screens/RatePromptPage.h"
+#include "screens/RevivePanel.h"
 #include "screens/SettingsPage.h"
 #include "screens/TextPopupPage.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -229,6 +233,40 @@ void RegisterGameState()
                       {"page", service.Showing()},
                       {"mode", eng::AdServiceModeName(service.mode())}};
           });
+    // The endless run: score, best, the streak of perfect cuts, the live object's band, how fast
+    // objects move, the seconds left on the bar, whether the revive is used, the phase; the
+    // revive panel's seconds left while it is up, and the card after a run while it is up.
+    r.Set("fire",
+          []() -> json
+          {
+              const PlayState& play = PlayState::Current();
+              if (play.mode != PlayMode::FireMode)
+                  return nullptr;
+              const FireRun& run = play.fire;
+              const CountDownTimer& c = run.timeBar.m_countDown;
+              const CuttableObject* o = Live();
+              const ProgressStore* store = ProgressStore::Instance();
+              auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+              PageHandler* h = PageHandler::I;
+              const RevivePanel* panel = h ? h->GetMenu<RevivePanel>() : nullptr;
+              const FireModeEndPage* end = h ? h->GetMenu<FireModeEndPage>() : nullptr;
+              json endCard = nullptr;
+              if (end && end->IsEnabled())
+                  endCard = {{"score", end->score()}, {"best", end->best()}};
+              return {{"score", run.m_score},
+                      {"best", store ? store->GetBestFireModeScore() : -1},
+                      {"streak", run.m_perfectCount},
+                      {"band", o && o->m_endlessDiff ? json(o->m_endlessDiff->m_diff) : json(nullptr)},
+                      {"speedFactor", round(play.extraSpeedFactor)},
+                      {"timeLeft", round(std::clamp(c.m_time - std::max(c.m_timer, 0.0f), 0.0f, c.m_time))},
+                      {"timeText", c.GetTimeText()},
+                      {"revived", run.reviveUsed},
+                      {"phase", FirePhaseName(run.phase)},
+                      {"revivePanel", panel && panel->IsEnabled()
+                                          ? json(round(RevivePanel::SHOW_SECONDS - std::max(panel->m_timer, 0.0f)))
+                                          : json(nullptr)},
+                      {"endCard", endCard}};
+          });
     // The home page's numbers as it shows them: the totals and the level that plays next.
     r.Set("home",
           []() -> json
@@ -240,7 +278,8 @@ void RegisterGameState()
               return {{"stars", NumberIn(home->m_starText)},
                       {"crowns", NumberIn(home->m_crownText)},
                       {"nextLevel", NumberIn(home->m_levelText)},
-                      {"endlessLocked", Shown(home->m_endlessLock)}};
+                      {"endlessLocked", Shown(home->m_endlessLock)},
+                      {"endlessBest", NumberIn(home->m_bestText)}};
           });
     // The level list as it shows: the tab, the block in view and that block's items.
     r.Set("levelList",

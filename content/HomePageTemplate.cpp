@@ -2,6 +2,7 @@
 #include "content/Art.h"
 #include "content/PageParts.h"
 #include "content/PageTemplates.h"
+#include "gameplay/FireIconWiggle.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -140,6 +141,17 @@ void BuildHomePage(eng::Transform* root)
                                      .size = {80, 80}},
                                     endless->transform())
                               ->gameObject();
+    if (eng::Transform* icon = endless->transform()->Find("Icon"))
+        icon->gameObject()->AddComponent<FireIconWiggle>();
+    page->m_bestText = MakeText({.name = "EndlessBestText",
+                                 .text = "",
+                                 .size = 44,
+                                 .outline = {0.3f, 0.16f, 0.45f, 0.9f},
+                                 .anchor = {0.5f, 0},
+                                 .position = {215, 250},
+                                 .box = {410, 60},
+                                 .active = false},
+                                t);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "content/Animations.h"
 #include "content/Art.h"
+#include "content/FirePages.h"
 #include "content/ResultDisplay.h"
 #include "content/StartScenes.h"
 #include "content/UiBuild.h"
@@ -205,6 +206,7 @@ void BuildIngameScene(eng::Scene&)
         if (t)
             t->SetText(text);
     };
+    BuildFireModeDisplay(ui);
     // The shares beside the pieces stay bright when the information layer steps back.
     eng::Transform* labelLayer = MakeCanvas("LabelCanvas", 15)->transform();
     for (eng::Text* label : labels)

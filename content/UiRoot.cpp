@@ -1,5 +1,6 @@
 #include "content/UiRoot.h"
 
+#include "content/FirePages.h"
 #include "content/HintButtonLayout.h"
 #include "content/LeaderboardLayout.h"
 #include "content/PageParts.h"
@@ -44,6 +45,8 @@ eng::GameObject* BuildUiRoot()
     BuildBackToHomePage(t);
     BuildSettingsPage(t);
     BuildFireModeLockPage(t);
+    BuildRevivePanel(t);
+    BuildFireModeEndPage(t);
     BuildDailyRewardPage(t);
     BuildRatePromptPage(t);
     BuildRateMenu(t);

@@ -23,6 +23,8 @@ class ClassicRules : public ModeRules
     void RecordWin(const LevelResult& result) override;
     void AfterWin() override;
     NextLevelChoice Next(const CuttableObject& played, PlayState& play) override;
+    bool PlaysLevels() const override { return true; }
+    LossNext Lost(PlayState&, bool) override { return LossNext::Restart; }
 };
 
 } // namespace game

@@ -114,8 +114,9 @@ void LevelController::StartStep()
         m_drawLine->gameObject()->SetActive(true);
         m_drawLine->Reactive(true);
     }
+    // The timed modes show their time bar where the star bar would be.
     if (m_result)
-        m_result->ShowStarBar(true);
+        m_result->ShowStarBar(rules->PlaysLevels());
     if (m_cutSkel)
         m_cutSkel->gameObject()->SetActive(false);
     m_showingTUT = false;
@@ -204,7 +205,7 @@ void LevelController::OnGameStart()
         return;
     m_started = true;
     if (m_result)
-        m_result->ShowStarBar(true);
+        m_result->ShowStarBar(Rules()->PlaysLevels());
     if (m_play->hintActive)
         OnHintActivate(); // an active hint survives a restart of the level
 }
@@ -213,12 +214,22 @@ void LevelController::GameModeChanged()
 {
     if (m_holder01)
         m_holder01->m_offset = {};
+    Rules()->ModeEntered(*m_play);
     StartCoroutine(ChangeObj());
 }
 
 void LevelController::StartLevelMode()
 {
     m_play->mode = PlayMode::ClassicMode;
+    GameModeChanged();
+}
+
+void LevelController::StartFireMode()
+{
+    // The level being played is the one the level run comes back to.
+    if (m_play->mode == PlayMode::ClassicMode && m_currObj)
+        m_currObj->CopyTo(m_play->chosen);
+    m_play->mode = PlayMode::FireMode;
     GameModeChanged();
 }
 
@@ -260,16 +271,25 @@ void LevelController::GetNewObj()
         made->transform()->SetLocalEulerAngles({0, 0, 0});
         m_currObj = obj;
         WireCutReport(*obj);
-        const int shownId = obj->m_id + 1;
-        SetLevelCaption("Level #" + std::to_string(shownId));
-        LevelId key;
-        obj->CopyTo(key);
-        const int stars = prog ? prog->GetStar(key) : 0;
-        Show(m_replayIcon, stars > 0);
-        if (m_result)
+        if (rules->PlaysLevels())
         {
-            const LevelSaveData* record = prog ? prog->GetLevelSaveData(key) : nullptr;
-            m_result->ShowRecord(stars, record ? record->m_percentage : -1.0f);
+            SetLevelCaption("Level #" + std::to_string(obj->m_id + 1));
+            LevelId key;
+            obj->CopyTo(key);
+            const int stars = prog ? prog->GetStar(key) : 0;
+            Show(m_replayIcon, stars > 0);
+            if (m_result)
+            {
+                const LevelSaveData* record = prog ? prog->GetLevelSaveData(key) : nullptr;
+                m_result->ShowRecord(stars, record ? record->m_percentage : -1.0f);
+            }
+        }
+        else
+        {
+            // A pool object is no level: it has no record, and its ids are not level ids.
+            SetLevelCaption("");
+            if (m_result)
+                m_result->ShowRecord(0, -1.0f);
         }
         if (m_holder01)
             m_holder01->StartMov();
@@ -373,6 +393,21 @@ void LevelController::Update()
         FinishedStep();
         return;
     }
+    const std::shared_ptr<ModeRules> rules = Rules();
+    if (rules->Timed())
+    {
+        // The object sits a little lower, under the time bar.
+        if (ObjectHolder* mover = m_holder01.Get())
+            mover->m_offset.y += fw::Math::StepToDesiredValue(mover->m_offset.y, -0.5f, 1.5f) * 0.175f;
+        if (rules->TimeIsUp(*m_play))
+        {
+            if (m_drawLine)
+                m_drawLine->Reactive(false);
+            HideMarkers();
+            Lose();
+            return;
+        }
+    }
     m_tutTimer -= eng::Time::deltaTime();
 
     int count = 0;
@@ -414,6 +449,8 @@ void LevelController::Update()
     if (line)
     {
         line->UpdateTouch();
+        if (line->m_started)
+            rules->Swiping(*m_play);
         if (!m_started && line->m_started)
             OnGameStart();
         if (hand && (!m_showingTUT || line->m_started))
@@ -501,6 +538,8 @@ eng::Co LevelController::OnWin()
             m_result->FollowPieces(*obj);
         co_await eng::NextFrame();
     }
+    if (obj && obj->IsPerfectCut() && !Rules()->ShowsResult() && m_events)
+        m_events->PerfectScored(obj->transform()->position());
     co_await eng::Seconds(0.5f);
     if (m_result)
         m_result->ShowStarBar(false);
@@ -510,8 +549,11 @@ eng::Co LevelController::OnWin()
     const std::shared_ptr<ModeRules> rules = Rules();
     if (!rules->ShowsResult())
     {
+        const std::string gain = rules->Scored(*m_play, obj->IsPerfectCut());
+        if (m_events && !gain.empty())
+            m_events->Scored(gain, obj->transform()->position());
         if (m_holder01)
-            m_holder01->MoveOut(0);
+            m_holder01->MoveOut(0); // the next object comes once this one is out
         co_return;
     }
     LevelResult result;
@@ -564,8 +606,28 @@ eng::Co LevelController::OnLose()
                 m_result->FollowPieces(*obj);
             co_await eng::NextFrame();
         }
-    if (!Rules()->ShowsResult())
+    const std::shared_ptr<ModeRules> rules = Rules();
+    switch (rules->Lost(*m_play, m_events && m_events->VideoReady()))
+    {
+    case LossNext::Nothing:
         co_return;
+    case LossNext::EndRun:
+        FireModeLose();
+        co_return;
+    case LossNext::OfferRevive:
+        co_await eng::Seconds(FireRun::REVIVE_OFFER_DELAY);
+        if (m_events)
+            m_events->OfferRevive();
+        while (m_events && m_events->RevivePanelHolds())
+            co_await eng::NextFrame();
+        // With its video started the video decides (Revive or FireModeLose); without, the run
+        // is over.
+        if (!m_play->fire.reviveUsed)
+            FireModeLose();
+        co_return;
+    case LossNext::Restart:
+        break;
+    }
     co_await eng::Seconds(0.5f);
     if (m_result)
     {
@@ -582,6 +644,47 @@ eng::Co LevelController::OnLose()
     StoredCounters::IncreasePlayGame();
     co_await eng::Seconds(0.75f);
     Replay();
+}
+
+void LevelController::FireModeLose()
+{
+    if (m_play->fire.phase != FirePhase::Lost)
+        return; // no run waits for its end
+    Rules()->RunEnded(*m_play);
+    StartCoroutine(OnFireModeLose());
+}
+
+eng::Co LevelController::OnFireModeLose()
+{
+    const int score = m_play->fire.m_score;
+    if (m_result)
+    {
+        m_result->ShowStarBar(false);
+        m_result->ShowVerdict(0, false);
+    }
+    else
+        fw::SoundPlayer::Play("LevelFail", 1);
+    m_step = LevelStep::Result;
+    co_await eng::Seconds(0.5f);
+    if (m_result)
+        m_result->ShowStars(0);
+    co_await eng::Seconds(0.15f);
+    StoredCounters::IncreasePlayGame();
+    co_await eng::Seconds(0.75f);
+    m_play->fire.ResetMe();
+    Replay(); // a new run, waiting for its first swipe
+    const ProgressStore* p = ProgressStore::Instance();
+    if (m_events)
+        m_events->FireRunOver(score, p ? p->GetBestFireModeScore() : score);
+}
+
+void LevelController::Revive()
+{
+    if (!Rules()->Timed() || m_play->fire.phase != FirePhase::Lost)
+        return; // nothing to revive
+    fw::SoundPlayer::Play("Revive", 1);
+    RenewObj();
+    Rules()->ObjectRenewed(*m_play, true);
 }
 
 void LevelController::FinishedStep()
@@ -603,6 +706,13 @@ void LevelController::FinishedStep()
             t->SetLocalPosition(Vector3::Lerp(t->localPosition(), {}, eng::Time::deltaTime() * 3));
             t->SetLocalScale(Vector3{1, 1, 1} * (s * k));
         }
+    }
+    // A won object of a timed mode has moved out: the next one comes in its place.
+    const std::shared_ptr<ModeRules> rules = Rules();
+    if (rules->Timed() && !verdictShown && m_holder01 && !m_holder01->gameObject()->activeSelf())
+    {
+        RenewObj();
+        rules->ObjectRenewed(*m_play, false);
     }
 }
 
@@ -653,6 +763,13 @@ void LevelController::Replay()
     LevelController* level = I();
     if (!level || !level->m_currObj)
         return;
+    if (!level->Rules()->PlaysLevels())
+    {
+        // A pool object is no level to choose: the mode starts over in place.
+        level->WakeStep();
+        level->StartStep();
+        return;
+    }
     LevelId again;
     level->m_currObj->CopyTo(again);
     PlayLevel(again);

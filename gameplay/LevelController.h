@@ -103,6 +103,14 @@ class LevelController : public fw::AuthoredComponent
                                                              eng::Vector3 s2);
 
     void StartLevelMode();
+    // Switches the running level to the endless run.
+    void StartFireMode();
+    // A revive video was watched to the end: the lost run goes on with a fresh object and a
+    // full time bar that waits for a swipe.
+    void Revive();
+    // The endless run is over (no revive, or its video was not watched): the score is kept
+    // when it is the best, the loss shows, and a new run starts 1.4 s later.
+    void FireModeLose();
     // Plays level `o` (restarting in place when the in-game scene is open).
     static void PlayLevel(const LevelId& o);
     // Chooses the level the next placement plays.
@@ -139,6 +147,7 @@ class LevelController : public fw::AuthoredComponent
     void Lose();
     eng::Co OnWin();
     eng::Co OnLose();
+    eng::Co OnFireModeLose();
     void FinishedStep();
     void PlayCutEffect();
     void ChooseTutorial();

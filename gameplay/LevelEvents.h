@@ -9,6 +9,7 @@
 #pragma once
 
 #include "gameplay/LevelResult.h"
+#include "platform/core/Math.h"
 
 #include <string>
 
@@ -47,6 +48,20 @@ class LevelEvents
     virtual void OpenLevelList() {}
     // A short message for the text popup ("ADS NOT AVAILABLE!").
     virtual void ShowText(const std::string&) {}
+
+    // ---- The endless run ----
+
+    // A perfect cut's pieces are apart at `where` (world): "WOW".
+    virtual void PerfectScored(eng::Vector3 /*where*/) {}
+    // A won cut scored: `text` ("+2") rises from `where` (world).
+    virtual void Scored(const std::string& /*text*/, eng::Vector3 /*where*/) {}
+    // Whether a rewarded video could be shown now (a lost run may then offer its revive).
+    virtual bool VideoReady() const { return false; }
+    // A lost run may be saved: the revive panel comes up. The flow waits while it holds.
+    virtual void OfferRevive() {}
+    virtual bool RevivePanelHolds() const { return false; }
+    // A run ended with `score` (the best is now `best`); the next run already waits.
+    virtual void FireRunOver(int /*score*/, int /*best*/) {}
 
     // ---- Answers the swipe line needs ----
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/ClassicRules.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/FireRules.h"
 
 namespace game
 {
@@ -26,8 +27,9 @@ std::unique_ptr<ModeRules> MakeModeRules(PlayMode mode)
     {
     case PlayMode::ClassicMode:
         return std::make_unique<ClassicRules>();
-    case PlayMode::FireMode:       // their own rules come here
-    case PlayMode::DailyChallenge: // as they are built
+    case PlayMode::FireMode:
+        return std::make_unique<FireRules>();
+    case PlayMode::DailyChallenge: // its own rules come here as they are built
         break;
     }
     return std::make_unique<ModeRules>(mode);

@@ -6,7 +6,7 @@
 // sounds, and after the verdict the object just moves out (the mode's own rules then place the
 // next one). ClassicRules (gameplay/ClassicRules.h) overrides it for the level run.
 //
-// Adding a mode (Fire, daily): derive its rules from this class in a file of its own,
+// Adding a mode (daily): derive its rules from this class in a file of its own,
 // override what differs, and return them from MakeModeRules for its PlayMode. Its run state
 // goes on the PlayState. The controller's core does not change.
 #pragma once
@@ -17,12 +17,22 @@
 #include "progress/LevelTemplate.h"
 
 #include <memory>
+#include <string>
 
 namespace game
 {
 
 class CuttableObject;
 class PlayState;
+
+// What a lost attempt leads to.
+enum class LossNext
+{
+    Nothing,     // play just stops there
+    Restart,     // the same level again, once the loss has been shown
+    OfferRevive, // a revive video may save the run
+    EndRun,      // the run is over
+};
 
 // What comes after a level: another level, or the level list.
 struct NextLevelChoice
@@ -61,6 +71,29 @@ class ModeRules
     virtual void AfterWin() {}
     // What follows the object `played`, asked by LevelController::Next.
     virtual NextLevelChoice Next(const CuttableObject& played, PlayState& play);
+    // Whether the objects are the catalogue's levels: they keep records (stars, the replay
+    // icon), show "Level #n" and are chosen by id. The timed modes' pool objects do not.
+    virtual bool PlaysLevels() const { return false; }
+    // A lost attempt; `videoReady`: a rewarded video could be shown now.
+    virtual LossNext Lost(PlayState&, bool /*videoReady*/) { return LossNext::Nothing; }
+
+    // ---- Timed play: a clock per object, scores, the next object in place ----
+
+    // Whether objects are played against the clock, one after another in place.
+    virtual bool Timed() const { return false; }
+    // The mode starts (again): its run begins afresh.
+    virtual void ModeEntered(PlayState&) {}
+    // Every frame the object is aimed at: the clock runs. True once the time is up.
+    virtual bool TimeIsUp(PlayState&) { return false; }
+    // Every frame a swipe is being drawn: a clock that waits for the first swipe starts.
+    virtual void Swiping(PlayState&) {}
+    // A won cut, once its pieces are apart: it scores. The text that rises from the object
+    // ("+2"), or empty.
+    virtual std::string Scored(PlayState&, bool /*perfect*/) { return {}; }
+    // The next object has taken the place of the last one, after a win or after a revive.
+    virtual void ObjectRenewed(PlayState&, bool /*afterRevive*/) {}
+    // The run is over: its score is kept.
+    virtual void RunEnded(PlayState&) {}
 
   private:
     PlayMode m_mode;

@@ -7,10 +7,11 @@
 // gameplay code. A fresh start of the game (the harness, every test) calls Reset().
 //
 // Where things go: state that must outlive a restart of the level or a scene change belongs
-// here; state of one placed object belongs on the level controller or the object. A Fire run
-// (its score, lives, revive) will be a member here, cleared by Reset() like the rest.
+// here; state of one placed object belongs on the level controller or the object. The Fire
+// run (its score, streak, revive, time bar) is a member here, cleared by Reset() like the rest.
 #pragma once
 
+#include "gameplay/FireRun.h"
 #include "gameplay/PlayMode.h"
 #include "progress/LevelId.h"
 
@@ -38,6 +39,9 @@ class PlayState
     int tutorialStep = 0;
     // Multiplies the speed of every object motion; 1 during play, 0 until a level starts.
     float extraSpeedFactor = 0;
+    // The endless timed run: its score, streak, revive and time bar. Its played ids outlive
+    // the runs, so a new run does not start with the objects just seen.
+    FireRun fire;
     // The in-game scene's level controller while one is awake.
     LevelController* level = nullptr;
 

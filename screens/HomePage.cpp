@@ -34,6 +34,12 @@ void HomePage::Refresh()
             icon->SetActive(haveNew);
     if (eng::GameObject* lock = m_endlessLock.Get())
         lock->SetActive(!FireModeOpen());
+    if (eng::Text* t = m_bestText.Get())
+    {
+        const int best = store ? store->GetBestFireModeScore() : -1;
+        t->SetText(best > 0 ? "BEST " + std::to_string(best) : std::string());
+        t->gameObject()->SetActive(best > 0);
+    }
     const int last = store ? store->GetLastLevel() : 0;
     if (eng::Text* t = m_levelText.Get())
         t->SetText("LEVEL " + std::to_string(last + 1));
@@ -75,11 +81,20 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "FireModeButton")
     {
-        // Switching a running level to the endless run belongs to the run itself.
         if (!FireModeOpen())
-            ShowFireModeLock();
-        else
-            onFireMode.Invoke();
+            return ShowFireModeLock();
+        if (onFireMode.listenerCount() > 0)
+            return onFireMode.Invoke();
+        // The running level turns into the endless run; without one, the in-game scene opens in it.
+        if (LevelController* level = LevelController::I())
+        {
+            if (handler)
+                handler->HideAllMenus();
+            level->StartFireMode();
+            return;
+        }
+        PlayState::Current().mode = PlayMode::FireMode;
+        LoadIngameScene();
     }
     else if (name == "LevelModeButton")
     {

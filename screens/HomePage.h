@@ -30,6 +30,7 @@ class HomePage : public Page
     eng::Ref<eng::Text> m_levelText;                 // "LEVEL 2"
     eng::Ref<eng::Text> m_starText, m_crownText;     // the totals
     eng::Ref<eng::GameObject> m_endlessLock;         // on the endless button while it is closed
+    eng::Ref<eng::Text> m_bestText;                  // the endless run's best, once there is one
     // The picture of a level's object (authored: content knows where level art lives).
     std::function<eng::SpritePtr(const LevelEntry&)> m_levelPicture;
 

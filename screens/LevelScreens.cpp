@@ -1,6 +1,7 @@
 #include "screens/LevelScreens.h"
 
 #include "framework/Helpers.h"
+#include "framework/RewardedVideoHandler.h"
 #include "gameplay/HintButtonIcon.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/RewardedVideoFlow.h"
@@ -8,8 +9,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "screens/DailyRewardPage.h"
+#include "screens/FireModeEndPage.h"
 #include "screens/PageHandler.h"
 #include "screens/RatePromptPage.h"
+#include "screens/RevivePanel.h"
 
 namespace game
 {
@@ -33,12 +36,26 @@ void LevelScreens::OnEnable()
             self->m_level->OnHintActivate();
     };
     v->SetReward(RewardedVideoFlow::HINT, {.earned = revealHint, .notEarned = nullptr});
+    auto revive = [self]
+    {
+        if (self && self->m_level)
+            self->m_level->Revive();
+    };
+    auto endRun = [self]
+    {
+        if (self && self->m_level)
+            self->m_level->FireModeLose();
+    };
+    v->SetReward(RewardedVideoFlow::REVIVE, {.earned = revive, .notEarned = endRun});
 }
 
 void LevelScreens::OnDisable()
 {
     if (RewardedVideoFlow* v = Videos())
+    {
         v->ClearReward(RewardedVideoFlow::HINT);
+        v->ClearReward(RewardedVideoFlow::REVIVE);
+    }
     if (m_level && m_level->m_events == this)
         m_level->SetEvents(nullptr);
 }
@@ -103,6 +120,34 @@ void LevelScreens::ShowText(const std::string& text)
 }
 
 bool LevelScreens::VideoOnScreen() const { return fw::GameManager::I && fw::GameManager::I->IsShowingAds(); }
+
+void LevelScreens::PerfectScored(eng::Vector3) {}
+
+void LevelScreens::Scored(const std::string&, eng::Vector3) {}
+
+bool LevelScreens::VideoReady() const
+{
+    const fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Current();
+    return h && h->IsRewardBasedVideoLoaded();
+}
+
+void LevelScreens::OfferRevive()
+{
+    if (RevivePanel* panel = PageHandler::I ? PageHandler::I->GetMenu<RevivePanel>() : nullptr)
+        panel->Open();
+}
+
+bool LevelScreens::RevivePanelHolds() const
+{
+    const RevivePanel* panel = PageHandler::I ? PageHandler::I->GetMenu<RevivePanel>() : nullptr;
+    return panel && panel->IsEnabled();
+}
+
+void LevelScreens::FireRunOver(int score, int best)
+{
+    if (FireModeEndPage* page = PageHandler::I ? PageHandler::I->GetMenu<FireModeEndPage>() : nullptr)
+        page->ShowResult(score, best);
+}
 
 bool LevelScreens::ModalPageOpen() const { return PageHandler::I && PageHandler::I->HaveModalNode(); }
 

@@ -46,6 +46,14 @@ class LevelScreens : public eng::Component, public LevelEvents
     void ShowText(const std::string& text) override;
     bool VideoOnScreen() const override;
     bool ModalPageOpen() const override;
+    // The endless run: the revive panel and the card after a run (found in the page handler
+    // by type), and the texts that rise from a scoring cut.
+    void PerfectScored(eng::Vector3 where) override;
+    void Scored(const std::string& text, eng::Vector3 where) override;
+    bool VideoReady() const override;
+    void OfferRevive() override;
+    bool RevivePanelHolds() const override;
+    void FireRunOver(int score, int best) override;
 
     // The result the end-of-level page shows.
     const LevelResult& lastResult() const { return m_lastResult; }

@@ -1,0 +1,240 @@
+#include "content/FirePages.h"
+
+#include "content/Art.h"
+#include "content/PageParts.h"
+#include "framework/ScaleOnEnable.h"
+#include "gameplay/FireModeDisplay.h"
+#include "gameplay/FireRun.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextEffects.h"
+#include "platform/ui/UiImage.h"
+#include "screens/FireModeEndPage.h"
+#include "screens/RevivePanel.h"
+
+namespace game
+{
+
+using namespace ui;
+using eng::Color;
+
+namespace
+{
+
+const Color kRed = Color::Hex(0xE5484DFF);
+const Color kGold = Color::Hex(0xFFB020FF);
+
+void AddPopIn(eng::GameObject* go, float amp = 0.35f)
+{
+    auto* pop = go->AddComponent<fw::ScaleOnEnable>();
+    pop->m_scaleAmp = amp;
+}
+
+eng::UiImage* Filled(eng::UiImage* img, eng::FillMethod method)
+{
+    img->type = eng::ImageType::Filled;
+    img->fillMethod = method;
+    img->preserveAspect = false;
+    return img;
+}
+
+} // namespace
+
+void BuildRevivePanel(eng::Transform* root)
+{
+    RevivePanel* page = MakePage<RevivePanel>("RevivePanel", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, true); // a press beside the button says no
+    eng::RectTransform* window = MakeWindow({.title = "SECOND CHANCE", .size = {860, 900}, .ribbon = kPurple}, t);
+    eng::Transform* w = window->transform();
+    MakeText(DarkText({.name = "AskText",
+                       .text = "Watch a video to play on",
+                       .size = 52,
+                       .bold = false,
+                       .position = {0, 250},
+                       .box = {760, 80}}),
+             w);
+    // The ring empties as the offer runs out; the seconds left in its middle.
+    const eng::Vector2 ringAt{0, 40};
+    MakeImage({.name = "RingBack",
+               .sprite = art::Disc(),
+               .color = {0.36f, 0.2f, 0.12f, 0.16f},
+               .position = ringAt,
+               .size = {300, 300}},
+              w);
+    page->m_circleMeter = Filled(
+        MakeImage({.name = "Ring", .sprite = art::Disc(), .color = kPurple, .position = ringAt, .size = {300, 300}}, w),
+        eng::FillMethod::Radial360);
+    page->m_circleMeter->fillOrigin = 2; // from the top
+    MakeImage({.name = "RingHole", .sprite = art::Disc(), .color = kCream, .position = ringAt, .size = {236, 236}}, w);
+    MakeImage({.name = "HeartIcon",
+               .sprite = art::Icon("heart", 1),
+               .position = ringAt + eng::Vector2{0, 36},
+               .size = {96, 96}},
+              w);
+    page->m_countText = MakeText(DarkText({.name = "CountText",
+                                           .text = "5",
+                                           .size = 84,
+                                           .position = ringAt + eng::Vector2{0, -48},
+                                           .box = {200, 110}}),
+                                 w);
+    MakeButton({.name = RevivePanel::kReviveButton,
+                .icon = "video",
+                .label = "REVIVE",
+                .position = {0, -250},
+                .size = {560, 170},
+                .color = kGreen},
+               w);
+    MakeText(DarkText({.name = "NoThanksText",
+                       .text = "Tap anywhere to give up",
+                       .size = 40,
+                       .bold = false,
+                       .position = {0, -380},
+                       .box = {760, 60}}),
+             w);
+}
+
+void BuildFireModeEndPage(eng::Transform* root)
+{
+    FireModeEndPage* page = MakePage<FireModeEndPage>("FireModeEndPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, false);
+    eng::RectTransform* window = MakeWindow({.title = "GAME OVER", .size = {860, 1000}, .ribbon = kPurple}, t);
+    eng::Transform* w = window->transform();
+    MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {0, 290}, .size = {150, 150}}, w);
+    MakeText(DarkText({.name = "ScoreLabel", .text = "SCORE", .size = 56, .position = {0, 175}, .box = {600, 80}}), w);
+    page->m_scoreText = MakeText({.name = "ScoreText",
+                                  .text = "0",
+                                  .size = 190,
+                                  .color = kGold,
+                                  .outline = {0.35f, 0.16f, 0.1f, 0.9f},
+                                  .position = {0, 40},
+                                  .box = {700, 220}},
+                                 w);
+    AddPopIn(page->m_scoreText->gameObject(), 0.45f);
+    eng::UiImage* best = MakeImage({.name = "BestPanel",
+                                    .sprite = art::RoundedRect(),
+                                    .color = {1, 0.9f, 0.75f, 1},
+                                    .position = {0, -120},
+                                    .size = {460, 110},
+                                    .sliced = true},
+                                   w);
+    MakeImage({.name = "TrophyIcon", .sprite = art::Icon("trophy", 1), .position = {-160, 0}, .size = {84, 84}},
+              best->transform());
+    page->m_bestText =
+        MakeText(DarkText({.name = "BestText", .text = "BEST 0", .size = 60, .position = {40, 0}, .box = {340, 100}}),
+                 best->transform());
+    eng::Text* badge = MakeText({.name = "NewBestBadge",
+                                 .text = "NEW BEST!",
+                                 .size = 58,
+                                 .color = Color::White(),
+                                 .outline = kRed,
+                                 .position = {250, 120},
+                                 .box = {360, 90},
+                                 .active = false},
+                                w);
+    badge->transform()->SetLocalEulerAngles({0, 0, -12});
+    AddPopIn(badge->gameObject(), 0.5f);
+    page->m_newBestBadge = badge->gameObject();
+    MakeButton({.name = "HomeButton", .icon = "house", .position = {-250, -330}, .size = {190, 170}, .color = kOrange},
+               w);
+    MakeButton({.name = "ReplayButton",
+                .icon = "repeat",
+                .label = "PLAY AGAIN",
+                .position = {100, -330},
+                .size = {470, 170},
+                .color = kGreen,
+                .labelSize = 54},
+               w);
+}
+
+void BuildFireModeDisplay(eng::Transform* layer)
+{
+    eng::RectTransform* rootRt = eng::CreateUiObject("FireModeDisplay", layer);
+    rootRt->Stretch();
+    auto* display = rootRt->gameObject()->AddComponent<FireModeDisplay>();
+    eng::RectTransform* holderRt = eng::CreateUiObject("FireModeUIHolder", rootRt->transform());
+    holderRt->Stretch();
+    eng::Transform* h = holderRt->transform();
+    display->m_holder = holderRt->gameObject();
+
+    display->m_scoreText = MakeText({.name = "ScoreText",
+                                     .text = "0",
+                                     .size = 150,
+                                     .color = kGold,
+                                     .outline = {0.35f, 0.16f, 0.1f, 0.9f},
+                                     .anchor = {0.5f, 1},
+                                     .position = {0, -200},
+                                     .box = {600, 180}},
+                                    h);
+    AddPopIn(display->m_scoreText->gameObject(), 0.3f);
+    display->m_bestScoreText = MakeText(
+        {.name = "BestScoreText", .text = "", .size = 54, .anchor = {0.5f, 1}, .position = {0, -305}, .box = {800, 80}},
+        h);
+
+    // The time bar: a track, the fill that runs down, and the time left below it.
+    eng::RectTransform* bar =
+        eng::CreateUiObject("TimeBar", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -400}, {860, 70});
+    AddPopIn(bar->gameObject(), 0.12f);
+    display->m_barHolder = bar->gameObject();
+    MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.35f}, .size = {860, 70}},
+              bar->transform());
+    display->m_meter = Filled(
+        MakeImage({.name = "Meter", .sprite = art::Pill(), .position = {0, 0}, .size = {836, 48}}, bar->transform()),
+        eng::FillMethod::Horizontal);
+    display->m_meter->fillOrigin = eng::FillOriginLeft;
+    MakeImage({.name = "ClockIcon", .sprite = art::Icon("fire", 1), .position = {-440, 4}, .size = {110, 110}},
+              bar->transform());
+    display->m_timeText = MakeText(
+        {.name = "TimeText", .text = "07:00", .size = 50, .anchor = {0.5f, 1}, .position = {0, -475}, .box = {300, 70}},
+        h);
+    eng::Text* timeOut = MakeText({.name = "TimeOutText",
+                                   .text = "TIME'S UP!",
+                                   .size = 120,
+                                   .outline = kRed,
+                                   .position = {0, 520},
+                                   .box = {900, 160},
+                                   .active = false},
+                                  h);
+    AddPopIn(timeOut->gameObject(), 0.45f);
+    display->m_timeOutText = timeOut->gameObject();
+    display->m_tipText = MakeText({.name = "TipText",
+                                   .text = FireRun::TipText(),
+                                   .size = 62,
+                                   .anchor = {0.5f, 0},
+                                   .position = {0, 330},
+                                   .box = {1000, 120}},
+                                  h)
+                             ->gameObject();
+
+    // The run's levels: this one, how far through it, the next.
+    eng::RectTransform* prog =
+        eng::CreateUiObject("LevelProgress", h, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {700, 100});
+    display->m_levelProgressObj = prog->gameObject();
+    eng::Transform* p = prog->transform();
+    MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.3f}, .size = {520, 36}}, p);
+    display->m_levelProgressMeter =
+        Filled(MakeImage({.name = "Fill", .sprite = art::Pill(), .color = kPurple, .size = {520, 36}}, p),
+               eng::FillMethod::Horizontal);
+    display->m_levelProgressMeter->fillOrigin = eng::FillOriginLeft;
+    for (int i = 0; i < 2; ++i)
+    {
+        const float x = i == 0 ? -300 : 300;
+        MakeImage({.name = i == 0 ? "CurrentBadge" : "NextBadge",
+                   .sprite = art::Disc(),
+                   .color = i == 0 ? kPurple : kGrey,
+                   .position = {x, 0},
+                   .size = {100, 100}},
+                  p);
+        eng::Text* n = MakeText({.name = i == 0 ? "CurrentLevelText" : "NextLevelText",
+                                 .text = i == 0 ? "1" : "2",
+                                 .size = 54,
+                                 .position = {x, 0},
+                                 .box = {100, 100}},
+                                p);
+        (i == 0 ? display->m_currentLevelText : display->m_nextLevelText) = n;
+    }
+    holderRt->gameObject()->SetActive(false);
+}
+
+} // namespace game

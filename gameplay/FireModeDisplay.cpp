@@ -1,0 +1,90 @@
+#include "gameplay/FireModeDisplay.h"
+
+#include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/ProgressStore.h"
+
+namespace game
+{
+
+namespace
+{
+void Show(eng::GameObject* g, bool on)
+{
+    if (g && g->activeSelf() != on)
+        g->SetActive(on);
+}
+
+// Hides and shows again: the object's appear effect plays once more.
+void Replay(eng::GameObject* g)
+{
+    if (g && g->activeSelf())
+    {
+        g->SetActive(false);
+        g->SetActive(true);
+    }
+}
+
+void SetText(eng::Text* t, const std::string& s)
+{
+    if (t && t->text() != s)
+        t->SetText(s);
+}
+} // namespace
+
+void FireModeDisplay::LateUpdate()
+{
+    const PlayState& play = PlayState::Current();
+    const FireRun& run = play.fire;
+    const bool on = play.mode == PlayMode::FireMode && LevelController::I() && run.phase != FirePhase::Ended;
+    Show(m_holder.Get(), on);
+    if (!on)
+    {
+        m_seenScore = -1;
+        return;
+    }
+    const TimeBar& bar = run.timeBar;
+    if (eng::UiImage* meter = m_meter.Get())
+    {
+        meter->SetFillAmount(bar.fill);
+        meter->color = bar.color;
+    }
+    if (bar.holderRestarts != m_seenRestarts)
+    {
+        if (m_seenRestarts >= 0)
+            Replay(m_barHolder.Get());
+        m_seenRestarts = bar.holderRestarts;
+    }
+    SetText(m_timeText.Get(), bar.m_countDown.GetTimeText());
+    Show(m_timeOutText.Get(), bar.timeOutShown);
+
+    if (run.m_score != m_seenScore)
+    {
+        SetText(m_scoreText.Get(), std::to_string(run.m_score));
+        if (m_seenScore >= 0 && m_scoreText)
+            Replay(m_scoreText->gameObject());
+        m_seenScore = run.m_score;
+    }
+    // Before the run's first swipe: the tip and the best. Then the streak, and the progress.
+    const bool fresh = run.phase == FirePhase::Waiting && !run.m_started && run.m_score == 0 && !run.reviveUsed;
+    Show(m_tipText.Get(), fresh);
+    const ProgressStore* store = ProgressStore::Instance();
+    const std::string caption =
+        fresh ? FireRun::BestText(store ? store->GetBestFireModeScore() : 0) : FireRun::StreakText(run.m_perfectCount);
+    if (eng::Text* t = m_bestScoreText.Get())
+    {
+        SetText(t, caption);
+        Show(t->gameObject(), !caption.empty());
+    }
+    Show(m_levelProgressObj.Get(), !fresh);
+    const FireProgress progress = run.Progress();
+    if (eng::UiImage* meter = m_levelProgressMeter.Get())
+        meter->SetFillAmount(progress.fill);
+    SetText(m_currentLevelText.Get(), std::to_string(progress.current));
+    SetText(m_nextLevelText.Get(), std::to_string(progress.next));
+}
+
+} // namespace game

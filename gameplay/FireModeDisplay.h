@@ -1,0 +1,49 @@
+// What the endless run shows over the play field, drawn from the run (PlayState::fire) every
+// frame: the score, the best before the first swipe or the streak of perfect cuts during the
+// run, the tip, the time bar with its colour, the time left and the time-out caption, and the
+// progress through the run's levels (4.2 points each). The bar's holder and the score replay
+// their appear effect when the run says so (a tick, a start, a new score).
+//
+// It shows in the endless run only, and steps aside once the run is over.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace eng
+{
+class GameObject;
+class Text;
+class UiImage;
+} // namespace eng
+
+namespace game
+{
+
+class FireModeDisplay : public eng::Component
+{
+  public:
+    // Authored references; all under m_holder.
+    eng::Ref<eng::GameObject> m_holder;    // the whole display
+    eng::Ref<eng::GameObject> m_barHolder; // the time bar; shown again on each tick
+    eng::Ref<eng::UiImage> m_meter;        // the bar's fill: the time left
+    eng::Ref<eng::Text> m_timeText;        // "06:30"
+    eng::Ref<eng::GameObject> m_timeOutText;
+    eng::Ref<eng::Text> m_scoreText;
+    eng::Ref<eng::Text> m_bestScoreText; // "best 12" before the run, "Perfect x2" in a streak
+    eng::Ref<eng::GameObject> m_tipText;
+    eng::Ref<eng::GameObject> m_levelProgressObj;
+    eng::Ref<eng::UiImage> m_levelProgressMeter;
+    eng::Ref<eng::Text> m_currentLevelText, m_nextLevelText;
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    int m_seenRestarts = -1;
+    int m_seenScore = -1;
+};
+
+} // namespace game

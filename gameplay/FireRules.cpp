@@ -1,0 +1,59 @@
+#include "gameplay/FireRules.h"
+
+#include "gameplay/PlayState.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+
+namespace game
+{
+
+LevelTemplatePtr FireRules::PickObject(PlayState& play)
+{
+    LevelCatalogue* cat = LevelCatalogue::Instance();
+    if (!cat)
+        return nullptr;
+    return cat->GetTemplate(cat->GetRandomFireModeObj(play.fire.m_list, play.fire.m_score));
+}
+
+LossNext FireRules::Lost(PlayState& play, bool videoReady)
+{
+    return play.fire.OnGameEnd(videoReady) == FireLoss::OfferRevive ? LossNext::OfferRevive : LossNext::EndRun;
+}
+
+void FireRules::ModeEntered(PlayState& play) { play.fire.ResetMe(); }
+
+bool FireRules::TimeIsUp(PlayState& play)
+{
+    play.fire.timeBar.OnUpdate();
+    return play.fire.timeBar.IsFinished();
+}
+
+void FireRules::Swiping(PlayState& play)
+{
+    if (!play.fire.timeBar.m_countDown.IsStarted())
+        play.fire.OnStart(); // the run's clock starts with its first swipe
+}
+
+std::string FireRules::Scored(PlayState& play, bool perfect)
+{
+    const FireGain gain = play.fire.IncreaseScore(perfect);
+    play.extraSpeedFactor = gain.speedFactor;
+    return gain.pointsText;
+}
+
+void FireRules::ObjectRenewed(PlayState& play, bool afterRevive)
+{
+    if (afterRevive)
+        play.fire.Revive();
+    else
+        play.fire.StartNextObject();
+}
+
+void FireRules::RunEnded(PlayState& play)
+{
+    if (ProgressStore* p = ProgressStore::Instance())
+        p->FireRunEnded(play.fire.m_score);
+    play.fire.End();
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#include "screens/FireModeEndPage.h"
+
+#include "gameplay/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/SceneStarts.h"
+
+namespace game
+{
+
+void FireModeEndPage::ShowResult(int score, int best)
+{
+    m_score = score;
+    m_best = best;
+    if (eng::Text* t = m_scoreText.Get())
+        t->SetText(std::to_string(score));
+    if (eng::Text* t = m_bestText.Get())
+        t->SetText("BEST " + std::to_string(best));
+    if (eng::GameObject* badge = m_newBestBadge.Get())
+        badge->SetActive(score > 0 && score >= best);
+    Enable(true);
+}
+
+void FireModeEndPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (!button)
+        return;
+    const std::string& name = button->gameObject()->name();
+    if (name == "HomeButton" || name == "BackButton")
+    {
+        Enable(false);
+        HomeManager::LoadScene();
+    }
+    else if (name == "ReplayButton")
+    {
+        Enable(false);
+        // The next run waits behind the card; one that has already moved on starts over.
+        if (PlayState::Current().fire.phase != FirePhase::Waiting)
+            LevelController::Replay();
+    }
+}
+
+} // namespace game

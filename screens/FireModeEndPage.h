@@ -1,0 +1,34 @@
+// The card after an endless run: the run's score and the best, and the way on: "ReplayButton"
+// plays again (the next run is already waiting behind the card), "HomeButton" or "BackButton"
+// goes home.
+#pragma once
+
+#include "platform/core/Object.h"
+#include "screens/Page.h"
+
+namespace eng
+{
+class GameObject;
+class Text;
+} // namespace eng
+
+namespace game
+{
+
+class FireModeEndPage : public Page
+{
+  public:
+    eng::Ref<eng::Text> m_scoreText, m_bestText;
+    eng::Ref<eng::GameObject> m_newBestBadge; // shown when the run set the best
+
+    // Shows the card for a run that scored `score`, with the best now `best`.
+    void ShowResult(int score, int best);
+    int score() const { return m_score; }
+    int best() const { return m_best; }
+    void OnButtonClicked(eng::Button* button) override;
+
+  private:
+    int m_score = 0, m_best = 0;
+};
+
+} // namespace game

@@ -1,0 +1,41 @@
+// The revive offer of the endless run: after a lost object, while a rewarded video is ready,
+// a panel offers to play on. Its ring empties over five seconds, then the panel closes by
+// itself; a press beside its button closes it too (not in its first half second). The revive
+// button starts a video for the revive; a run may start one revive video only.
+#pragma once
+
+#include "platform/core/Object.h"
+#include "screens/Page.h"
+
+namespace eng
+{
+class Text;
+class UiImage;
+} // namespace eng
+
+namespace game
+{
+
+class RevivePanel : public Page
+{
+  public:
+    static constexpr float SHOW_SECONDS = 5.0f;
+    static constexpr float EXIT_AFTER = 0.5f; // a press closes the panel only after this
+    static constexpr const char* kReviveButton = "ReviveButton";
+
+    eng::Ref<eng::UiImage> m_circleMeter; // the ring, full when shown
+    eng::Ref<eng::Text> m_countText;      // the whole seconds left
+    float m_timer = 0;                    // seconds since shown
+
+    // Brings the panel up with a full ring.
+    void Open();
+    void OnReviveClicked();
+    void OnExitClicked();
+    void OnButtonClicked(eng::Button* button) override;
+
+  protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+} // namespace game

@@ -1,0 +1,166 @@
+// The endless run in the real game, headless, with no rewarded video to give: it opens from the
+// home page, its clock waits for the first swipe, a time-out ends the run, a won cut scores and
+// the next object comes with a fresh bar, and the best survives a restart and only rises.
+#include "app/GameDriver.h"
+#include "app/Harness.h"
+#include "progress/ProgressStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using driver::json;
+using driver::RunUntil;
+using driver::State;
+
+namespace
+{
+
+struct FireTest : ::testing::Test
+{
+    Harness game;
+    std::string dataDir = driver::MakeDataDir("fire");
+
+    void TearDown() override
+    {
+        game.Stop();
+        std::filesystem::remove_all(dataDir);
+    }
+    // The home scene of a player for whom the endless challenge is open.
+    void StartAtHome()
+    {
+        game.Stop();
+        std::string error;
+        ASSERT_TRUE(game.Start({.dataDir = dataDir, .scene = "HomeScene", .noVideo = true}, error)) << error;
+        game.Wait(0.5f);
+        if (State()["dailyReward"].is_object()) // the day's gift comes first
+        {
+            ASSERT_EQ(game.Press("CollectButton"), "");
+            game.Wait(1);
+        }
+        if (!game::ProgressStore::Get().IsFireModeUnlocked())
+            game::ProgressStore::Get().SetFireModeScore(0);
+    }
+    static json Fire() { return State()["fire"]; }
+    static bool Phase(const json& s, const char* phase) { return s["fire"].is_object() && s["fire"]["phase"] == phase; }
+    // From the home page into a run whose first object is in place.
+    void StartRun()
+    {
+        ASSERT_EQ(game.Press("PlayEndlessButton"), "") << State().dump();
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return Phase(s, "waiting") && s["object"].is_object(); }, 5))
+            << State().dump();
+        game.Wait(1.5f); // the object slides in
+    }
+    // A swipe along the live object's perfect cut; runs until the next object is in place.
+    void CutPerfectly()
+    {
+        const json s = State();
+        auto point = [](const json& p) { return eng::Vector2{p[0].get<float>(), p[1].get<float>()}; };
+        const eng::Vector2 a = point(s["object"]["perfect"][0]), b = point(s["object"]["perfect"][1]);
+        const eng::Vector2 d = (b - a).Normalized();
+        const int score = s["fire"]["score"];
+        game.Swipe(a - d, b + d, 0.1f);
+        ASSERT_TRUE(RunUntil(
+            game, [score](const json& st) { return st["fire"]["score"] > score && st["cut"].is_null(); }, 6))
+            << State().dump();
+        game.Wait(0.8f);
+    }
+    // A swipe far from the object: no cut, but the run's clock starts.
+    void SwipeBeside() { game.Swipe({-2.6f, -4.2f}, {2.6f, -4.2f}, 0.1f); }
+};
+
+TEST_F(FireTest, TheClockWaitsForTheFirstSwipeAndATimeOutEndsTheRun)
+{
+    StartAtHome();
+    StartRun();
+    json f = Fire();
+    EXPECT_EQ(f["score"], 0);
+    EXPECT_EQ(f["timeText"], "07:00");
+    game.Wait(3);
+    EXPECT_EQ(Fire()["timeLeft"], 7.0) << "no swipe yet: the bar waits";
+
+    SwipeBeside();
+    game.Frames(2);
+    EXPECT_EQ(Fire()["phase"], "running") << State().dump();
+    game.Wait(3.5f);
+    f = Fire();
+    EXPECT_NEAR(f["timeLeft"].get<double>(), 3.4, 0.2);
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return Phase(s, "ended"); }, 5))
+        << State().dump();
+    EXPECT_EQ(State()["object"].is_object(), true) << "a time-out leaves the object whole";
+    EXPECT_EQ(State()["cut"], nullptr);
+
+    // 1.4 s after the end a new run waits, and the card shows the run that ended.
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return Phase(s, "waiting"); }, 2))
+        << State().dump();
+    f = Fire();
+    EXPECT_EQ(f["score"], 0);
+    EXPECT_EQ(f["timeLeft"], 7.0);
+    EXPECT_EQ(f["revived"], false);
+    ASSERT_TRUE(f["endCard"].is_object()) << f.dump();
+    EXPECT_EQ(f["endCard"]["score"], 0);
+    ASSERT_EQ(game.Press("ReplayButton"), "");
+    game.Frames(2);
+    EXPECT_EQ(Fire()["endCard"], nullptr);
+    EXPECT_EQ(Fire()["phase"], "waiting");
+}
+
+TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
+{
+    StartAtHome();
+    StartRun();
+    const int firstBand = Fire()["band"];
+    EXPECT_EQ(firstBand, 0);
+    CutPerfectly();
+    json f = Fire();
+    EXPECT_EQ(f["score"], 2);
+    EXPECT_EQ(f["streak"], 1);
+    EXPECT_EQ(f["phase"], "running");
+    EXPECT_GT(f["timeLeft"].get<double>(), 5.5) << "seven seconds after a short grace";
+    CutPerfectly();
+    f = Fire();
+    EXPECT_EQ(f["score"], 5);
+    EXPECT_EQ(f["streak"], 2);
+    EXPECT_EQ(f["band"], 1) << "score 5 draws from the second band";
+    EXPECT_EQ(f["speedFactor"], 1.0);
+}
+
+TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
+{
+    struct Run
+    {
+        int perfectCuts;
+        int score;
+        int best;
+    };
+    const Run runs[] = {{2, 5, 5}, {1, 2, 5}};
+    StartAtHome();
+    for (const Run& r : runs)
+    {
+        SCOPED_TRACE(r.score);
+        StartRun();
+        for (int i = 0; i < r.perfectCuts; ++i)
+            CutPerfectly();
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return Phase(s, "ended"); }, 9))
+            << State().dump();
+        EXPECT_EQ(Fire()["best"], r.best);
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return s["fire"]["endCard"].is_object(); }, 3));
+        EXPECT_EQ(Fire()["endCard"]["score"], r.score);
+        EXPECT_EQ(Fire()["endCard"]["best"], r.best);
+        ASSERT_EQ(game.Press("HomeButton"), "");
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return s["home"].is_object(); }, 4))
+            << State().dump();
+        EXPECT_EQ(State()["home"]["endlessBest"], r.best);
+    }
+    StartAtHome(); // the program again, from its save
+    EXPECT_EQ(State()["home"]["endlessBest"], 5);
+    EXPECT_EQ(game::ProgressStore::Get().GetBestFireModeScore(), 5);
+}
+
+} // namespace
