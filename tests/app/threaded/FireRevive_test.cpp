@@ -1,0 +1,132 @@
+// The endless run's revive in the real game, headless, with the stand-in advertising service on
+// its own thread: a lost object offers the revive panel while a video is ready; a video watched
+// to its end revives the run with a full bar that waits for a swipe and keeps the score; a video
+// closed early, a panel left to run out, or no video at all end the run; a second loss in the
+// same run offers nothing.
+#include "app/GameDriver.h"
+#include "app/Harness.h"
+#include "progress/ProgressStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using driver::json;
+using driver::RunUntil;
+using driver::State;
+
+namespace
+{
+
+struct FireReviveTest : ::testing::Test
+{
+    Harness game;
+    std::string dataDir = driver::MakeDataDir("fire-revive");
+
+    void TearDown() override
+    {
+        game.Stop();
+        std::filesystem::remove_all(dataDir);
+    }
+    void StartRun(const std::string& ads)
+    {
+        game.Stop();
+        std::string error;
+        ASSERT_TRUE(
+            game.Start({.dataDir = dataDir,
+                        .scene = "HomeScene",
+                        .settings = {{"ads_mode", ads}, {"ads_load_seconds", "0.2"}, {"ads_video_seconds", "1"}}},
+                       error))
+            << error;
+        game.Wait(0.5f);
+        if (State()["dailyReward"].is_object())
+        {
+            ASSERT_EQ(game.Press("CollectButton"), "");
+            game.Wait(1);
+        }
+        game::ProgressStore::Get().SetFireModeScore(0);
+        ASSERT_EQ(game.Press("PlayEndlessButton"), "") << State().dump();
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return Phase(s, "waiting") && s["object"].is_object(); }, 5));
+        game.Wait(1.5f);
+    }
+    static json Fire() { return State()["fire"]; }
+    static bool Phase(const json& s, const char* phase) { return s["fire"].is_object() && s["fire"]["phase"] == phase; }
+    void CutPerfectly()
+    {
+        const json s = State();
+        auto point = [](const json& p) { return eng::Vector2{p[0].get<float>(), p[1].get<float>()}; };
+        const eng::Vector2 a = point(s["object"]["perfect"][0]), b = point(s["object"]["perfect"][1]);
+        const eng::Vector2 d = (b - a).Normalized();
+        game.Swipe(a - d, b + d, 0.1f);
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& st) { return st["fire"]["score"] > 0 && st["cut"].is_null(); }, 6))
+            << State().dump();
+    }
+    // The bar runs out on the live object. True when the revive panel then comes up.
+    bool TimeOutOffersRevive()
+    {
+        game.Swipe({-2.6f, -4.2f}, {2.6f, -4.2f}, 0.1f); // beside the object: the clock runs
+        EXPECT_TRUE(RunUntil(
+            game, [](const json& s) { return !Phase(s, "running") && !Phase(s, "waiting"); }, 9))
+            << State().dump();
+        return RunUntil(
+                   game, [](const json& s) { return s["fire"]["revivePanel"].is_number() || Phase(s, "ended"); }, 2) &&
+               Fire()["revivePanel"].is_number();
+    }
+};
+
+TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* ads;
+        bool panel;   // the lost object offers the revive
+        bool press;   // the player presses the revive button
+        bool revived; // the run goes on
+    };
+    const Case cases[] = {
+        {"video watched", "ok", true, true, true},
+        {"video closed early", "early-close", true, true, false},
+        {"panel left to run out", "ok", true, false, false},
+        {"no video to give", "none", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartRun(c.ads);
+        CutPerfectly();
+        game.Wait(1.5f); // the next object slides in; its bar already runs
+        ASSERT_EQ(TimeOutOffersRevive(), c.panel) << State().dump();
+        if (c.press)
+        {
+            game.Wait(0.6f);
+            ASSERT_EQ(game.Press("ReviveButton"), "");
+            game.Frame();
+            EXPECT_EQ(State()["ads"]["page"], true);
+            EXPECT_EQ(Fire()["revived"], true);
+        }
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return Phase(s, "waiting") || Phase(s, "ended"); }, 8))
+            << State().dump();
+        json f = Fire();
+        EXPECT_EQ(f["phase"], c.revived ? "waiting" : "ended");
+        EXPECT_EQ(f["score"], 2) << "the score stays, revived or not";
+        EXPECT_EQ(f["best"], c.revived ? 0 : 2);
+        if (!c.revived)
+            continue;
+        EXPECT_EQ(f["timeLeft"], 7.0);
+        game.Wait(3);
+        EXPECT_EQ(Fire()["timeLeft"], 7.0) << "after a revive the bar waits for a swipe";
+        EXPECT_EQ(State()["ads"]["loaded"], true) << "the next video is there";
+        EXPECT_FALSE(TimeOutOffersRevive()) << "one revive a run";
+        EXPECT_EQ(Fire()["phase"], "ended");
+        EXPECT_EQ(Fire()["best"], 2);
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return Phase(s, "waiting"); }, 2));
+        EXPECT_EQ(Fire()["revived"], false) << "the next run has its revive again";
+    }
+}
+
+} // namespace
