@@ -177,7 +177,11 @@ void BuildFireModeDisplay(eng::Transform* layer)
         eng::CreateUiObject("TimeBar", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -400}, {860, 70});
     AddPopIn(bar->gameObject(), 0.12f);
     display->m_barHolder = bar->gameObject();
-    MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.35f}, .size = {860, 70}},
+    MakeImage({.name = "Track",
+               .sprite = art::Pill(),
+               .color = {0.36f, 0.2f, 0.12f, 0.35f},
+               .size = {860, 70},
+               .sliced = true},
               bar->transform());
     display->m_meter = Filled(
         MakeImage({.name = "Meter", .sprite = art::Pill(), .position = {0, 0}, .size = {836, 48}}, bar->transform()),
@@ -212,7 +216,12 @@ void BuildFireModeDisplay(eng::Transform* layer)
         eng::CreateUiObject("LevelProgress", h, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {700, 100});
     display->m_levelProgressObj = prog->gameObject();
     eng::Transform* p = prog->transform();
-    MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.3f}, .size = {520, 36}}, p);
+    MakeImage({.name = "Track",
+               .sprite = art::Pill(),
+               .color = {0.36f, 0.2f, 0.12f, 0.3f},
+               .size = {520, 36},
+               .sliced = true},
+              p);
     display->m_levelProgressMeter =
         Filled(MakeImage({.name = "Fill", .sprite = art::Pill(), .color = kPurple, .size = {520, 36}}, p),
                eng::FillMethod::Horizontal);
