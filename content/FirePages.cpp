@@ -140,7 +140,7 @@ void BuildFireModeEndPage(eng::Transform* root)
                w);
     MakeButton({.name = "ReplayButton",
                 .icon = "repeat",
-                .label = "PLAY AGAIN",
+                .label = "REPLAY",
                 .position = {100, -330},
                 .size = {470, 170},
                 .color = kGreen,
@@ -172,22 +172,19 @@ void BuildFireModeDisplay(eng::Transform* layer)
         {.name = "BestScoreText", .text = "", .size = 54, .anchor = {0.5f, 1}, .position = {0, -305}, .box = {800, 80}},
         h);
 
-    // The time bar: a track, the fill that runs down, and the time left below it.
+    // The time bar: a track and the fill that runs down over it, the same rounded shape in the
+    // same place (the pill's own proportions keep the ends round), and the time left below.
+    const eng::Vector2 barSize{720, 90};
     eng::RectTransform* bar =
-        eng::CreateUiObject("TimeBar", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -400}, {860, 70});
+        eng::CreateUiObject("TimeBar", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {30, -400}, barSize);
     AddPopIn(bar->gameObject(), 0.12f);
     display->m_barHolder = bar->gameObject();
-    MakeImage({.name = "Track",
-               .sprite = art::Pill(),
-               .color = {0.36f, 0.2f, 0.12f, 0.35f},
-               .size = {860, 70},
-               .sliced = true},
+    MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.3f}, .size = barSize},
               bar->transform());
-    display->m_meter = Filled(
-        MakeImage({.name = "Meter", .sprite = art::Pill(), .position = {0, 0}, .size = {836, 48}}, bar->transform()),
-        eng::FillMethod::Horizontal);
+    display->m_meter = Filled(MakeImage({.name = "Meter", .sprite = art::Pill(), .size = barSize}, bar->transform()),
+                              eng::FillMethod::Horizontal);
     display->m_meter->fillOrigin = eng::FillOriginLeft;
-    MakeImage({.name = "ClockIcon", .sprite = art::Icon("fire", 1), .position = {-440, 4}, .size = {110, 110}},
+    MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {-400, 6}, .size = {120, 120}},
               bar->transform());
     display->m_timeText = MakeText(
         {.name = "TimeText", .text = "07:00", .size = 50, .anchor = {0.5f, 1}, .position = {0, -475}, .box = {300, 70}},
@@ -196,7 +193,7 @@ void BuildFireModeDisplay(eng::Transform* layer)
                                    .text = "TIME'S UP!",
                                    .size = 120,
                                    .outline = kRed,
-                                   .position = {0, 520},
+                                   .position = {0, 330},
                                    .box = {900, 160},
                                    .active = false},
                                   h);
@@ -216,19 +213,10 @@ void BuildFireModeDisplay(eng::Transform* layer)
         eng::CreateUiObject("LevelProgress", h, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {700, 100});
     display->m_levelProgressObj = prog->gameObject();
     eng::Transform* p = prog->transform();
-    MakeImage({.name = "Track",
-               .sprite = art::Pill(),
-               .color = {0.36f, 0.2f, 0.12f, 0.3f},
-               .size = {520, 36},
-               .sliced = true},
-              p);
-    display->m_levelProgressMeter =
-        Filled(MakeImage({.name = "Fill", .sprite = art::Pill(), .color = kPurple, .size = {520, 36}}, p),
-               eng::FillMethod::Horizontal);
-    display->m_levelProgressMeter->fillOrigin = eng::FillOriginLeft;
+    display->m_levelProgressMeter = MakeMeter("Fill", kPurple, {0, 0}, p);
     for (int i = 0; i < 2; ++i)
     {
-        const float x = i == 0 ? -300 : 300;
+        const float x = i == 0 ? -270 : 270;
         MakeImage({.name = i == 0 ? "CurrentBadge" : "NextBadge",
                    .sprite = art::Disc(),
                    .color = i == 0 ? kPurple : kGrey,

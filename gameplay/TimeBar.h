@@ -24,7 +24,7 @@ class TimeBar
     static constexpr float NEXT_GRACE = 0.5f;  // grace before the count of a next object
     static constexpr int TICK_BELOW = 50;      // ticks start below this percentage
 
-    eng::Color m_color1 = eng::Color::Hex(0x4cd96bff); // plenty of time
+    eng::Color m_color1 = eng::Color::Hex(0xffc23dff); // plenty of time
     eng::Color m_color2 = eng::Color::Hex(0xf2433dff); // time is short
     CountDownTimer m_countDown;
     bool m_isFinished = false;
