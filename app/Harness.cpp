@@ -7,6 +7,7 @@
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/ads/DesktopAdService.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Ambient.h"
 #include "platform/core/AppPause.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
         eng::LogWarning("cannot write the log file in " + eng::DataDir());
     fw::ResetSingletons();
     eng::AppPause::Reset();
+    eng::Ambient::Reset();
     eng::DesktopAdService::Get().Reset();
     game::PlayState::Current().Reset();
     game::GamesService::Instance().NewLaunch(); // signed out, this run's held scores read again

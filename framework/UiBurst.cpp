@@ -1,6 +1,7 @@
 #include "framework/UiBurst.h"
 
 #include "framework/Math.h"
+#include "platform/core/Ambient.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -57,10 +58,11 @@ void UiBurst::Stop()
 
 void UiBurst::Update()
 {
-    if (eng::RectTransform* r = m_rays.Get(); r && r->gameObject()->activeSelf())
+    // The turning glow is a decoration: it rests while nobody is there to see it.
+    if (eng::RectTransform* r = m_rays.Get(); r && r->gameObject()->activeSelf() && !eng::Ambient::resting())
     {
         const eng::Vector3 e = r->transform()->localEulerAngles();
-        r->transform()->SetLocalEulerAngles({0, 0, e.z + raysSpeed * eng::Time::deltaTime()});
+        r->transform()->SetLocalEulerAngles({0, 0, e.z + raysSpeed * eng::Ambient::pace() * eng::Time::deltaTime()});
     }
     if (!m_playing)
         return;

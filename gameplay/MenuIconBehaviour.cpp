@@ -1,5 +1,6 @@
 #include "gameplay/MenuIconBehaviour.h"
 
+#include "platform/core/Ambient.h"
 #include "platform/core/Time.h"
 
 namespace game
@@ -23,7 +24,9 @@ void MenuIconBehaviour::OnDisable()
 void MenuIconBehaviour::Update()
 {
     const float dt = Time::deltaTime();
-    m_timer += dt;
+    // A wiggle under way finishes; while nobody is there to see it, the next one waits.
+    if (!eng::Ambient::resting() || m_timer > TIMER)
+        m_timer += dt;
     float k = (m_timer - TIMER) * 0.5f;
     Vector3 e = transform()->localEulerAngles();
     if (k > 0)

@@ -57,23 +57,31 @@ startup() { # label, extra args...
 startup "headless" --headless
 startup "window under Xvfb"
 
-# Idle CPU: the home page waiting for a touch.
-idle_cpu() { # label, args...
-  local label=$1; shift
+# Idle CPU: the home page waiting for a touch (the day's free hint on offer, its glow turning).
+# The first seconds count while the page's decorations still move; after ten seconds without the
+# player they rest and the page stops drawing.
+idle_cpu() { # args...
   "$exe" "$@" >/dev/null 2>&1 &
   local pid=$!
   pids+=("$pid")
-  sleep 5 # start-up and the object's entrance
-  local hz a b
+  local hz a b c d
   hz=$(getconf CLK_TCK)
-  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  sleep 4 # start-up and the page's entrance
+  a=$(ticks)
+  sleep 5
+  b=$(ticks)
+  sleep 4 # the decorations come to rest at ten seconds
+  c=$(ticks)
   sleep 10
-  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  d=$(ticks)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "idle CPU, $label: $(python3 -c "print(f'{($b - $a) / $hz / 10 * 100:.1f}')") % of one core"
+  echo "idle CPU, window, home page waiting for a touch:"
+  echo "  seconds 4-9, decorations moving: $(python3 -c "print(f'{($b - $a) / $hz / 5 * 100:.1f}')") % of one core"
+  echo "  seconds 13-23, at rest:          $(python3 -c "print(f'{($d - $c) / $hz / 10 * 100:.1f}')") % of one core"
 }
-idle_cpu "window, home page waiting for a touch" --data-dir "$work/idle"
+idle_cpu --data-dir "$work/idle"
 
 if [[ -n "$shots" ]]; then
   mkdir -p "$shots"

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/Ambient.h"
 #include "platform/core/AppPause.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Lifecycle.h"
@@ -21,6 +22,7 @@ void Engine::Step(float unscaledDt)
     Time::BeginFrame(unscaledDt);
     if (m_hooks.input)
         m_hooks.input();
+    Ambient::Update(unscaledDt);
 
     // Fixed steps in scaled time; at most a few per frame so a slow frame cannot spiral.
     m_fixedAccumulator += Time::deltaTime();

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Ambient.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -139,9 +140,17 @@ const Touch* Primary()
 }
 } // namespace
 
-void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 pos) { S().queue.push_back({fingerId, phase, pos}); }
+void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 pos)
+{
+    S().queue.push_back({fingerId, phase, pos});
+    Ambient::NoteActivity();
+}
 
-void Input::InjectScroll(Vector2 pos, Vector2 delta) { S().scrollQueue.push_back({pos, delta}); }
+void Input::InjectScroll(Vector2 pos, Vector2 delta)
+{
+    S().scrollQueue.push_back({pos, delta});
+    Ambient::NoteActivity();
+}
 
 const std::vector<ScrollEvent>& Input::scrollEvents() { return S().scrolls; }
 
@@ -197,6 +206,8 @@ void Input::BeginFrame()
     }
     if (const Touch* p = Primary())
         s.lastPointer = p->position;
+    if (!s.touches.empty())
+        Ambient::NoteActivity(); // a finger resting on the screen is a player too
 }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -249,7 +260,11 @@ void Input::Reset()
     s.backThisFrame = false;
 }
 
-void Input::InjectBackKey() { ++S().backQueued; }
+void Input::InjectBackKey()
+{
+    ++S().backQueued;
+    Ambient::NoteActivity();
+}
 
 bool Input::backKeyPressed() { return S().backThisFrame; }
 

@@ -2,6 +2,7 @@
 // SDL's software renderer; drawing recorded per frame and sent at Present.
 #include "platform/render/RenderDevice.h"
 
+#include "platform/core/Ambient.h"
 #include "platform/core/AppPause.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -768,6 +769,12 @@ void RenderDevice::PollEvents()
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {
+        // Any sign of the player wakes the page's resting decorations (touches, wheels and the
+        // back key do so as they reach the input layer).
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_KEYDOWN ||
+            (e.type == SDL_WINDOWEVENT &&
+             (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)))
+            Ambient::NoteActivity();
         switch (e.type)
         {
         case SDL_QUIT:
