@@ -752,19 +752,24 @@ void RenderDevice::PollEvents()
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
     Impl& d = *m_impl;
-    // Window points -> output pixels (they differ on high-DPI screens).
-    float sx = 1, sy = 1;
-    if (d.window)
+    // Window points -> output pixels (they differ on high-DPI screens): pointer events come in
+    // points, the game draws and reads touches in the output's pixels.
+    auto mapPointer = [this, &d]
     {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(d.window, &ww, &wh);
-        if (ww > 0 && wh > 0)
+        float sx = 1, sy = 1;
+        if (d.window)
         {
-            sx = static_cast<float>(m_width) / ww;
-            sy = static_cast<float>(m_height) / wh;
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(d.window, &ww, &wh);
+            if (ww > 0 && wh > 0)
+            {
+                sx = static_cast<float>(m_width) / ww;
+                sy = static_cast<float>(m_height) / wh;
+            }
         }
-    }
-    d.touches.SetOutput(m_width, m_height, sx, sy);
+        d.touches.SetOutput(m_width, m_height, sx, sy);
+    };
+    mapPointer();
 
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -785,6 +790,7 @@ void RenderDevice::PollEvents()
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && d.renderer && d.window)
             {
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
+                mapPointer();      // a click that follows in this batch lands on the new size
                 d.DropBeginning(); // made for the old size
                 m_invalid = true;
             }
