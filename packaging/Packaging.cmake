@@ -50,6 +50,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOVARA_HOMEPAGE}")
 # The libraries the executable really links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL opens the GL libraries at run time (GLX for a window, EGL off-screen), so the linked
+# libraries above do not name them; without them the game falls back to drawing in software.
+# Mesa's drivers draw on any machine, with a GPU or without one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgles2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_GENERATOR "DEB")

@@ -46,7 +46,10 @@ for f in "$prefix/games/tovara" "$prefix/share/games/tovara/fonts/Comfortaa-Bold
     grep -q " \.$f\$" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libbox2d2 libopenal1 libssl3 libcurl4 libc6; do
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libbox2d2 libopenal1 libssl3 libcurl4 libc6 \
+    libgl1 libegl1 libgles2; do
     grep -q "\b$lib\b" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "\blibgl1-mesa-dri\b" <<<"$recommends" || fail "the package does not recommend a GL driver: $recommends"
 echo "check-package: $(basename "$deb") is fine; depends on: $depends"
