@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the game as a desktop program, in a window under Xvfb and headless:
 #   start-up   each start-up step's time (--verbose), the median of several runs;
-#   idle CPU   the process's CPU use while the game waits for a touch, for a few seconds;
-#   shots      with --shots DIR: the window at two sizes and fullscreen (xdotool, openbox).
+#   idle CPU   the process's CPU use while the home page waits for a touch, before and after its
+#              decorations come to rest;
+#   shots      with --shots DIR: the window at 540x960, at 1280x720 and fullscreen (xdotool, openbox).
 #
 #   tools/desktop-check.sh [--exe PATH] [--runs N] [--shots DIR]
 set -euo pipefail
@@ -85,26 +86,30 @@ idle_cpu --data-dir "$work/idle"
 
 if [[ -n "$shots" ]]; then
   mkdir -p "$shots"
-  # A window manager when there is one (fullscreen and resizing work without one too).
-  if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-  fi
-  printf 'wait 1.5\nscreenshot %s\nwait 1.5\nscreenshot %s\nwait 1.5\nscreenshot %s\nwait 0.5\n' \
+  # A window manager makes fullscreen real: without one the X window keeps its size while the
+  # game is told it covers the screen.
+  command -v openbox >/dev/null || { echo "desktop-check: openbox is missing (tools/setup.sh)" >&2; exit 2; }
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  # The home page after the day's free hint is collected: 540x960, then 1280x720, then fullscreen.
+  printf 'wait 3\npress CollectButton\nwait 2.5\nscreenshot %s\nwait 2.5\nscreenshot %s\nwait 2.5\nscreenshot %s\nwait 0.5\n' \
     "$work/tall.png" "$work/wide.png" "$work/full.png" >"$work/shots.txt"
   waitfor() { for _ in $(seq 300); do [[ -s "$1" ]] && return 0; sleep 0.1; done; return 1; }
-  "$exe" --data-dir "$work/idle" --size 450x800 --script "$work/shots.txt" >/dev/null 2>&1 &
+  rm -rf "$work/shots-data"
+  cp -r "$work/idle" "$work/shots-data"
+  "$exe" --data-dir "$work/shots-data" --size 540x960 --script "$work/shots.txt" >/dev/null 2>&1 &
   pids+=($!)
   waitfor "$work/tall.png"
   win=$(xdotool search --name '^Tovara$' | head -1)
-  xdotool windowsize "$win" 1100 620
+  xdotool windowsize "$win" 1280 720
   waitfor "$work/wide.png"
   xdotool windowactivate --sync "$win" key F11
   waitfor "$work/full.png"
   sleep 1
-  for n in tall wide full; do
-    pngquant --force --quality 60-85 --output "$shots/window-$n.png" "$work/$n.png" 2>/dev/null || cp "$work/$n.png" "$shots/window-$n.png"
+  for n in tall:window-540x960 wide:window-1280x720 full:fullscreen; do
+    pngquant --force --quality 60-85 --output "$shots/${n#*:}.png" "$work/${n%%:*}.png" 2>/dev/null ||
+      cp "$work/${n%%:*}.png" "$shots/${n#*:}.png"
   done
-  file "$shots"/window-*.png
+  file "$shots"/window-540x960.png "$shots"/window-1280x720.png "$shots"/fullscreen.png
 fi
