@@ -5,8 +5,8 @@
 #
 #   sudo tools/install-trial.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build/release) is configured and built as a Release build when it holds no
-# game yet, and `cpack -G DEB` makes the package there.
+# BUILD_DIR (default build/release; configured as a Release build when it is new) is brought up
+# to date, and `cpack -G DEB` makes the package there.
 # The clean system is made once with debootstrap (minbase, from the archive this machine's apt
 # uses) and kept in $TOVARA_TRIAL_CACHE (default /var/tmp/tovara-trial); each trial runs in a
 # fresh copy of it, removed afterwards. In the copy:
@@ -29,11 +29,11 @@ for tool in debootstrap chroot Xvfb cpack mount; do
 done
 
 # 1. The package.
-if [[ ! -x "$build/tovara" ]]; then
-  say "building the game in $build"
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  say "configuring a Release build in $build"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVARA_BENCH=OFF >/dev/null
-  cmake --build "$build" --target tovara -j "${TOVARA_JOBS:-4}"
 fi
+cmake --build "$build" --target tovara -j "${TOVARA_JOBS:-4}" >/dev/null || fail "the build failed in $build"
 (cd "$build" && rm -f tovara_*.deb && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed in $build"
 deb=$(ls "$build"/tovara_*.deb)
 say "package $(basename "$deb"), depends on: $(dpkg-deb -f "$deb" Depends)"
