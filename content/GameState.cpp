@@ -1,5 +1,7 @@
 #include "content/GameState.h"
 
+#include "content/InGamePages.h"
+
 #include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/CuttableObject.h"
@@ -89,6 +91,7 @@ json NumberIn(const eng::Ref<eng::Text>& t)
 void RegisterGameState()
 {
     auto& r = eng::StateReport::Get();
+    RegisterInGamePagesState();
     r.Set("mode", [] { return json(ModeName(PlayState::Current().mode)); });
     r.Set("services", [] { return ServicesState(); });
     r.Set("level",

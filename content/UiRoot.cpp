@@ -1,7 +1,7 @@
 #include "content/UiRoot.h"
 
 #include "content/FirePages.h"
-#include "content/HintButtonLayout.h"
+#include "content/InGamePages.h"
 #include "content/LeaderboardLayout.h"
 #include "content/PageParts.h"
 #include "content/PageTemplates.h"
@@ -10,25 +10,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasScaler.h"
 #include "screens/BackKey.h"
-#include "screens/BackToHomePage.h"
 #include "screens/PageHandler.h"
 
 namespace game
 {
 
 using namespace ui;
-
-namespace
-{
-
-void BuildBackToHomePage(eng::Transform* root)
-{
-    BackToHomePage* page = MakePage<BackToHomePage>("BackToHomePage", root);
-    MakeButton("HomeButton", "house", nullptr, {0, 1}, {120, -120}, {170, 170}, page->transform());
-    BuildHintButton(page->transform(), {-120, -120});
-}
-
-} // namespace
 
 eng::GameObject* BuildUiRoot()
 {
@@ -42,7 +29,8 @@ eng::GameObject* BuildUiRoot()
     eng::Transform* t = root->transform();
     BuildHomePage(t);
     BuildLevelListPage(t);
-    BuildBackToHomePage(t);
+    BuildHudPage(t);
+    BuildEndOfLevelPage(t);
     BuildSettingsPage(t);
     BuildFireModeLockPage(t);
     BuildRevivePanel(t);

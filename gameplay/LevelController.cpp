@@ -204,6 +204,8 @@ void LevelController::OnGameStart()
     if (m_started)
         return;
     m_started = true;
+    if (m_events)
+        m_events->PlayStarted();
     if (m_result)
         m_result->ShowStarBar(Rules()->PlaysLevels());
     if (m_play->hintActive)
@@ -518,6 +520,8 @@ void LevelController::PlayCutEffect()
 void LevelController::Win()
 {
     m_step = LevelStep::Cutting;
+    if (m_events)
+        m_events->PlayEnded();
     StoredCounters::IncreasePlayGame();
     StartCoroutine(OnWin());
     m_play->hintActive = false;
@@ -593,6 +597,8 @@ void LevelController::Lose()
     ++m_play->lostInARow;
     if (m_events)
         m_events->AttemptOver(false);
+    if (m_events)
+        m_events->PlayEnded();
     StartCoroutine(OnLose());
 }
 

@@ -25,7 +25,12 @@ class LevelEvents
 
     // ---- Raised by the level controller ----
 
-    // A new object has been placed and can be aimed at (the hint button may offer a hint).
+    // Play has started (or restarted in place): the pages go, the HUD comes.
+    virtual void PlayStarted() {}
+    // A cut has ended the level, won or lost: the HUD goes.
+    virtual void PlayEnded() {}
+    // A new object has been placed and can be aimed at (the hint button may offer a hint; the
+    // end-of-level page learns whether a win of it would add progress).
     virtual void ObjectPlaced(const CuttableObject&) {}
     // The hint line now shows on the live object (the hint button steps aside).
     virtual void HintShown() {}
@@ -33,8 +38,9 @@ class LevelEvents
     // the next object).
     virtual void AttemptOver(bool /*won*/) {}
     // A won level's stars are on screen. True when an end-of-level page takes over: the page
-    // then moves on itself (LevelController::Next or Replay), and the flow waits while
-    // EndOfLevelPageHolds(). False: the flow moves on to the next level by itself.
+    // then moves on itself (LevelController::Next, Replay or GotoMenu), and the flow waits
+    // while EndOfLevelPageHolds() (the page's progress step, the reward it opened) before it
+    // checks unlocks. False: the flow moves on to the next level by itself.
     virtual bool OpenEndOfLevelPage(const LevelResult&) { return false; }
     virtual bool EndOfLevelPageHolds() const { return false; }
     // The won level was the last unfinished one of its block: the block's reward (a free hint).
@@ -44,7 +50,8 @@ class LevelEvents
     // After every won classic level, once the unlocks are checked: the rating prompt's turn.
     virtual void OfferRating() {}
     // The player is done with this run of levels (the last level of the catalogue is won, the
-    // last level of a special block is won, or the menu was asked for).
+    // last level of a special block is won, or the menu was asked for). Without a level list
+    // the player goes home.
     virtual void OpenLevelList() {}
     // A short message for the text popup ("ADS NOT AVAILABLE!").
     virtual void ShowText(const std::string&) {}

@@ -2,6 +2,7 @@
 
 #include "framework/Helpers.h"
 #include "framework/RewardedVideoHandler.h"
+#include "gameplay/CuttableObject.h"
 #include "gameplay/HintButtonIcon.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/RewardedVideoFlow.h"
@@ -9,10 +10,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "screens/DailyRewardPage.h"
+#include "screens/EndOfLevelPage.h"
 #include "screens/FireModeEndPage.h"
+#include "screens/HudPage.h"
 #include "screens/PageHandler.h"
 #include "screens/RatePromptPage.h"
 #include "screens/RevivePanel.h"
+#include "screens/SceneStarts.h"
 
 namespace game
 {
@@ -69,7 +73,37 @@ void LevelScreens::ShowHintButton(bool shown)
         holder->gameObject()->SetActive(shown);
 }
 
-void LevelScreens::ObjectPlaced(const CuttableObject&) { ShowHintButton(!(m_level && m_level->m_play->hintActive)); }
+void LevelScreens::PlayStarted()
+{
+    PageHandler* h = PageHandler::I;
+    if (!h)
+        return;
+    h->HideAllMenus();
+    if (h->GetMenu<HudPage>())
+        h->Enable(typeid(HudPage), true);
+}
+
+void LevelScreens::PlayEnded()
+{
+    if (PageHandler* h = PageHandler::I)
+        if (HudPage* hud = h->GetMenu<HudPage>())
+        {
+            hud->Enable(false);
+            hud->Show(false);
+        }
+}
+
+void LevelScreens::ObjectPlaced(const CuttableObject& obj)
+{
+    ShowHintButton(!(m_level && m_level->m_play->hintActive));
+    if (PageHandler* h = PageHandler::I)
+        if (EndOfLevelPage* page = h->GetMenu<EndOfLevelPage>())
+        {
+            LevelId level;
+            obj.CopyTo(level);
+            page->UpdateBlockInfo(level);
+        }
+}
 
 void LevelScreens::HintShown() { ShowHintButton(false); }
 
@@ -79,30 +113,40 @@ bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
 {
     m_lastResult = result;
     PageHandler* h = PageHandler::I;
-    if (!h || !m_endOfLevelPage)
+    if (!h || !h->GetMenu<EndOfLevelPage>())
         return false;
-    h->GotoMenu(*m_endOfLevelPage);
+    h->GotoMenu<EndOfLevelPage>();
     return true;
 }
 
 bool LevelScreens::EndOfLevelPageHolds() const
 {
     PageHandler* h = PageHandler::I;
-    return h && m_endOfLevelPage && h->IsMenuShowing(*m_endOfLevelPage);
+    const EndOfLevelPage* page = h ? h->GetMenu<EndOfLevelPage>() : nullptr;
+    // A page left early (the level list while the meter fills) holds nothing.
+    return page && page->IsEnabled() && !page->IsFinished();
 }
 
 void LevelScreens::OpenLevelList()
 {
-    if (PageHandler* h = PageHandler::I; h && m_levelListPage)
+    PageHandler* h = PageHandler::I;
+    if (h && m_levelListPage && h->GetMenu(*m_levelListPage))
         h->GotoMenu(*m_levelListPage);
+    else
+    {
+        // No level list in this game: the way out is home, and the next play starts with the
+        // level, not with a list to open.
+        PlayState::Current().justFinishedLastLevel = -1;
+        HomeManager::LoadScene();
+    }
 }
 
 void LevelScreens::BlockFinished(const LevelResult&)
 {
-    // An end-of-level page hands out the block's reward itself, once its fill is done.
-    if (!m_endOfLevelPage)
-        if (DailyRewardPage* r = DailyRewardPage::I)
-            r->FreeHint(false);
+    // Raised once the end-of-level page's fill is done (or the page was left): the block's
+    // reward page with one free hint.
+    if (DailyRewardPage* r = DailyRewardPage::I)
+        r->FreeHint(false);
 }
 
 bool LevelScreens::RewardPageHolds() const { return DailyRewardPage::I && DailyRewardPage::I->IsEnabled(); }

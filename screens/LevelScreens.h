@@ -2,8 +2,9 @@
 // the page handler, the rewarded-video manager and the text popup. It also connects the
 // rewarded-video manager's outcomes to the level: a hint video reveals the hint line.
 //
-// Adding a page: author its type here (the level list, the end-of-level page) or implement
-// its event below; the level controller does not change.
+// The HUD and the end-of-level page are found in the page handler by their types; the level
+// list is authored by type. Adding a page: author its type here or implement its event below;
+// the level controller does not change.
 #pragma once
 
 #include "gameplay/LevelEvents.h"
@@ -23,17 +24,20 @@ class LevelScreens : public eng::Component, public LevelEvents
 {
   public:
     // Authored: the level controller it serves (which is handed this object with
-    // LevelController::SetEvents), and the page types it brings up (none: the level plays on
-    // by itself).
+    // LevelController::SetEvents), and the level list's page type (none: the player goes
+    // home instead).
     eng::Ref<LevelController> m_level;
     const std::type_info* m_levelListPage = nullptr;
-    const std::type_info* m_endOfLevelPage = nullptr;
     // Shows a message in the text popup; without one it goes to the game's message channel (the
     // rewarded-video flow's), and without that to the log.
     std::function<void(const std::string&)> m_showText;
 
-    // The hint button (the holder "HintHolder" on the in-game pages) is offered on each new
-    // object while no hint shows, and steps aside once the hint shows or the attempt is over.
+    // The HUD comes with play and goes when a cut ends the level.
+    void PlayStarted() override;
+    void PlayEnded() override;
+    // The hint button (the holder "HintHolder" on the HUD) is offered on each new object while
+    // no hint shows, and steps aside once the hint shows or the attempt is over. The
+    // end-of-level page learns whether a win of the new object adds progress.
     void ObjectPlaced(const CuttableObject& obj) override;
     void HintShown() override;
     void AttemptOver(bool won) override;

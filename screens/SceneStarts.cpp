@@ -5,7 +5,6 @@
 #include "progress/GameClock.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
-#include "screens/BackToHomePage.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/GameLoader.h"
 #include "screens/HomePage.h"
@@ -83,15 +82,14 @@ eng::Co HomeManager::Announce()
     }
 }
 
-void IngameSceneStart::Start()
+void IngameSceneStart::Awake()
 {
+    // Before the level starts: it brings up its own pages (the HUD) when play begins.
     if (PageHandler* h = PageHandler::I)
-    {
         h->HideAllMenus();
-        h->Enable(typeid(BackToHomePage), true);
-    }
-    FadeIn();
 }
+
+void IngameSceneStart::Start() { FadeIn(); }
 
 void SelectLevelManager::LoadScene()
 {

@@ -28,10 +28,11 @@ class HomeManager : public eng::Component
     float m_dayCheck = 0;
 };
 
-// The in-game scene's pages until its own screens take over: the way home.
+// The in-game scene clears the pages of the scene before; the level brings up its own.
 class IngameSceneStart : public eng::Component
 {
   protected:
+    void Awake() override;
     void Start() override;
 };
 

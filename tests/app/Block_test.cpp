@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <unistd.h>
@@ -54,6 +55,11 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
         {
             game.Frame();
             const json st = State();
+            const auto& pressable = st["buttons"];
+            if (std::find(pressable.begin(), pressable.end(), "NextButton") != pressable.end())
+            {
+                ASSERT_EQ(game.Press("NextButton"), "");
+            }
             next = st["level"].is_object() && st["level"]["id"] != id;
             // The last level of the block brings the block's reward, which holds the game until
             // it is collected.

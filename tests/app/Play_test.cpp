@@ -103,7 +103,7 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b)
 
 } // namespace
 
-TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
+TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndTheEndOfLevelPageOpensTheNextLevel)
 {
     json s = State();
     ASSERT_EQ(s["scene"], "IngameScene");
@@ -144,16 +144,42 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndOpensTheNextLevel)
     EXPECT_TRUE(s["cut"]["perfect"].get<bool>());
     EXPECT_EQ(s["cut"]["stars"], 3);
 
+    // The end-of-level page: the block's meter fills by the new level, then it offers the
+    // next level; the game waits for the press.
+    ASSERT_TRUE(RunUntil(
+        [&](const json& st)
+        {
+            record(st);
+            return st["endGame"].is_object();
+        },
+        6))
+        << State().dump();
+    s = State();
+    EXPECT_EQ(s["endGame"]["title"], "GROCERIES");
+    EXPECT_TRUE(s["endGame"]["progress"]["shown"].get<bool>()) << "a first win adds to the block";
+    EXPECT_EQ(s["endGame"]["buttons"], json::array({"BackButton"})) << "next and replay wait for the fill";
+    ASSERT_TRUE(RunUntil(
+        [&](const json& st)
+        {
+            record(st);
+            return st["endGame"]["buttons"].size() == 3;
+        },
+        4))
+        << State().dump();
+    EXPECT_EQ(State()["endGame"]["progress"]["text"], "1/16");
+    game.Wait(2);
+    EXPECT_EQ(State()["level"]["id"], 0) << "the page holds the level until a button is pressed";
+    ASSERT_EQ(game.Press("NextButton"), "");
     ASSERT_TRUE(RunUntil(
         [&](const json& st)
         {
             record(st);
             return st["level"].is_object() && st["level"]["id"] == 1;
         },
-        10))
+        4))
         << State().dump();
-    const std::vector<std::string> expected{"Slice",     "PercentSliceFill", "GotSatr01",
-                                            "GotSatr02", "GotSatr03",        "PerfectStart"};
+    const std::vector<std::string> expected{"Slice",     "PercentSliceFill", "GotSatr01", "GotSatr02",
+                                            "GotSatr03", "PerfectStart",     "BonusGain"};
     EXPECT_EQ(sounds, expected);
     // The win's totals go to the leaderboards; signed out on a first launch, they are held.
     const json held = State()["services"]["pendingScores"];

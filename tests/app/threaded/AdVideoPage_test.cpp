@@ -67,20 +67,20 @@ TEST_F(AdVideoPageTest, ThePageCoversTheLevelAndItsCloseButtonEndsTheVideoWithou
 {
     Start("ok");
     ASSERT_EQ(Ads()["loaded"], true);
-    ASSERT_TRUE(Pressable("HomeButton"));
+    ASSERT_TRUE(Pressable("BackButton"));
     ASSERT_EQ(game.AskForVideo("hint"), "");
     game.Frame();
     EXPECT_EQ(Ads()["page"], true);
     EXPECT_EQ(Ads()["status"], "Started");
     EXPECT_TRUE(Pressable("AdCloseButton"));
-    EXPECT_FALSE(Pressable("HomeButton")) << "the page takes every touch";
+    EXPECT_FALSE(Pressable("BackButton")) << "the page takes every touch";
     game.Wait(0.5f);
     ASSERT_EQ(game.Press("AdCloseButton"), "");
     game.Frames(2);
     EXPECT_EQ(Ads()["page"], false);
     EXPECT_EQ(Ads()["showing"], false);
     EXPECT_NE(Log().find("OnRewarded False"), std::string::npos);
-    EXPECT_TRUE(Pressable("HomeButton"));
+    EXPECT_TRUE(Pressable("BackButton"));
     game.Wait(0.6f);
     EXPECT_EQ(Ads()["loaded"], true) << "the next video";
 }

@@ -1,0 +1,145 @@
+#include "screens/EndOfLevelPage.h"
+
+#include "framework/CombineEffect.h"
+#include "framework/UiMotion.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/MenuIconBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/LevelCatalogue.h"
+#include "progress/ProgressStore.h"
+#include "screens/BlockProgressInfo.h"
+#include "screens/GameLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game
+{
+
+namespace
+{
+bool Active(const eng::GameObject* go) { return go && go->activeSelf(); }
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+} // namespace
+
+void EndOfLevelPage::UpdateBlockInfo(const LevelId& level)
+{
+    m_level = level;
+    BlockProgressInfo* info = m_blockInfo.Get();
+    if (!info)
+        return;
+    const ProgressStore* p = ProgressStore::Instance();
+    const LevelSaveData* record = p ? p->GetLevelSaveData(level) : nullptr;
+    const bool wonBefore = record && record->m_star >= 1;
+    info->gameObject()->SetActive(!wonBefore);
+    if (!wonBefore)
+        info->SetBlockID(level.block, level.special);
+}
+
+bool EndOfLevelPage::FinishNoticeShown() const { return Active(m_finishPopup.Get()); }
+
+bool EndOfLevelPage::ProgressShown() const { return m_blockInfo && Active(m_blockInfo->gameObject()); }
+
+bool EndOfLevelPage::ButtonsOffered() const { return m_giveRewared && !FinishNoticeShown(); }
+
+std::vector<std::string> EndOfLevelPage::ShownButtons() const
+{
+    std::vector<std::string> names{"BackButton"};
+    if (ButtonsOffered())
+        names.insert(names.end(), {"ReplayButton", "NextButton"});
+    if (FinishNoticeShown())
+        names.emplace_back("GotItButton");
+    return names;
+}
+
+std::string EndOfLevelPage::TitleText() const { return m_blockTitleText ? m_blockTitleText->text() : ""; }
+
+std::string EndOfLevelPage::ProgressText() const
+{
+    return m_blockInfo && m_blockInfo->m_progressText ? m_blockInfo->m_progressText->text() : "";
+}
+
+float EndOfLevelPage::ProgressFill() const
+{
+    return m_blockInfo && m_blockInfo->m_meter ? m_blockInfo->m_meter->fillAmount() : 0.0f;
+}
+
+void EndOfLevelPage::OnEnable()
+{
+    if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
+        wiggle->SetEnabled(false);
+    m_giveRewared = true;
+    if (LevelController::I())
+    {
+        if (ProgressShown())
+        {
+            m_blockInfo->SetBlockIDIngame(m_level.block, m_level.special);
+            if (fw::CombineEffect* fx = m_gainBonusEffect.Get())
+                fx->Play();
+            m_giveRewared = false;
+        }
+        if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
+            wiggle->SetEnabled(LevelController::IsEndLevel());
+    }
+    if (eng::GameObject* notice = m_finishPopup.Get())
+        notice->SetActive(false);
+    if (eng::Text* title = m_blockTitleText.Get())
+    {
+        const LevelCatalogue* cat = GameLoader::Catalogue();
+        title->SetText(Upper(cat ? cat->GetBlockTitle(m_level.block, m_level.special).value_or("") : ""));
+    }
+}
+
+void EndOfLevelPage::GiveReward(bool showFinishNotice)
+{
+    m_giveRewared = true;
+    if (showFinishNotice && LevelController::IsEndLevel())
+        if (eng::GameObject* notice = m_finishPopup.Get())
+            notice->SetActive(true);
+}
+
+void EndOfLevelPage::Update()
+{
+    if (ProgressShown() && !m_giveRewared && m_blockInfo->IsFinished())
+        GiveReward(true);
+    const bool hide = !ButtonsOffered();
+    for (fw::UiMotion* m : {m_replayButtonMovHelper.Get(), m_nextButtonMovHelper.Get()})
+        if (m)
+            m->m_bHide = hide || !IsEnabled();
+    Page::Update();
+}
+
+void EndOfLevelPage::OnButtonClicked(eng::Button* button)
+{
+    Page::OnButtonClicked(button);
+    if (!button)
+        return;
+    const std::string& name = button->gameObject()->name();
+    if (name == "NextButton")
+        LevelController::Next();
+    else if (name == "ReplayButton")
+        LevelController::Replay();
+    else if (name == "BackButton")
+    {
+        // Leaving while the meter fills: the progress is stored already, and the level's
+        // flow goes on (a finished block's reward still comes, over the level list).
+        if (!m_giveRewared)
+            GiveReward(false);
+        LevelController::GotoMenu();
+    }
+    else if (name == "GotItButton")
+    {
+        if (eng::GameObject* notice = m_finishPopup.Get())
+            notice->SetActive(false);
+    }
+}
+
+} // namespace game
