@@ -14,6 +14,7 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/DrawLine.h"
 #include "gameplay/FloatingText.h"
+#include "gameplay/FloatingTextPool.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/InfoLayer.h"
 #include "gameplay/LevelController.h"
@@ -24,6 +25,7 @@
 #include "gameplay/ResultPresentation.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
+#include "gameplay/WowPopup.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -234,6 +236,8 @@ void BuildIngameScene(eng::Scene&)
     shown->m_floatingText01 = result.floatingTexts[0];
     shown->m_floatingText02 = result.floatingTexts[1];
     shown->m_floatingText03 = result.floatingTexts[2];
+    shown->m_floatingTexts = result.floatingTextPool;
+    shown->m_wowBadge = result.wowBadge;
     level->m_firstTUT = MakeText({.name = "FirstTUT",
                                   .text = "Cut it into two equal halves!",
                                   .size = 68,

@@ -5,11 +5,13 @@
 #include "framework/ScaleOnEnable.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
+#include "gameplay/FloatingTextPool.h"
 #include "gameplay/InfoLayer.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PieceFillRect.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
+#include "gameplay/WowPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -484,6 +486,28 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
         const std::string name = "StarTextPopup0" + std::to_string(k + 1);
         out.floatingTexts[k] = BuildFloatingText(name.c_str(), desc.resultSortingOrder + 10);
     }
+    out.floatingTextPool = eng::GameObject::Create("FloatingTexts")->AddComponent<FloatingTextPool>();
+    for (int k = 0; k < 6; ++k)
+    {
+        const std::string name = "FloatingText0" + std::to_string(k + 1);
+        FloatingText* t = BuildFloatingText(name.c_str(), desc.resultSortingOrder + 10);
+        t->transform()->SetParent(out.floatingTextPool->transform(), true);
+        out.floatingTextPool->m_texts.emplace_back(t);
+    }
+    // The badge lives in the world, so it can sit over the object where the cut was.
+    eng::GameObject* wow = eng::GameObject::Create("WowBadge");
+    auto* wowCanvas = wow->AddComponent<eng::Canvas>();
+    wowCanvas->SetRenderMode(eng::RenderMode::WorldSpace);
+    wowCanvas->SetSortingOrder(desc.resultSortingOrder + 11);
+    if (!wow->GetComponent<eng::RectTransform>())
+        wow->AddComponent<eng::RectTransform>();
+    wow->GetComponent<eng::RectTransform>()->SetSizeDelta({800, 240});
+    wow->transform()->SetLocalScale({0.008f, 0.008f, 1});
+    BuildPopup({"Badge", "WOW!", Color::Hex(0xD7A8FFFF), Color::Hex(0x9B6BD6FF), Color::Hex(0x4E2A84FF), "fire"},
+               wow->transform(), 0)
+        ->SetActive(true);
+    out.wowBadge = wow->AddComponent<WowPopup>();
+    wow->SetActive(false);
     return out;
 }
 

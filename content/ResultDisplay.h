@@ -17,6 +17,8 @@ namespace game
 {
 
 class FloatingText;
+class FloatingTextPool;
+class WowPopup;
 
 class ResultStarRow;
 class StarBar;
@@ -48,6 +50,8 @@ struct ResultDisplay
     PieceFillRect* fillRect01 = nullptr;
     PieceFillRect* fillRect02 = nullptr;
     std::array<FloatingText*, 3> floatingTexts{}; // for 1, 2 and 3 stars
+    FloatingTextPool* floatingTextPool = nullptr; // "+n", "WOW": texts rising from the object
+    WowPopup* wowBadge = nullptr;                 // "WOW!" over a perfect cut, shrinking away
 };
 
 // Builds everything in the active scene. Popups, star row, rectangles and star popups start

@@ -27,6 +27,8 @@ namespace game
 
 class CuttableObject;
 class FloatingText;
+class FloatingTextPool;
+class WowPopup;
 class InfoLayer;
 class PieceFillRect;
 class ResultStarRow;
@@ -44,6 +46,10 @@ class ResultPresentation : public eng::Component
     eng::Ref<StarBar> m_starBar;
     eng::Ref<ResultStarRow> m_starRow;
     eng::Ref<FloatingText> m_floatingText01, m_floatingText02, m_floatingText03;
+    // For the modes that score over the object: rising texts ("+n", "WOW") and the "WOW!"
+    // badge of a perfect cut.
+    eng::Ref<FloatingTextPool> m_floatingTexts;
+    eng::Ref<WowPopup> m_wowBadge;
     // Sets the text of a percentage label (0 or 1) or the level caption (2).
     std::function<void(int which, const std::string& text)> m_setText;
 

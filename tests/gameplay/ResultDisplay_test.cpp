@@ -5,10 +5,12 @@
 #include "framework/SoundPlayer.h"
 #include "framework/SoundSwitches.h"
 #include "gameplay/FloatingText.h"
+#include "gameplay/FloatingTextPool.h"
 #include "gameplay/InfoLayer.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
 #include "gameplay/StarPopupCue.h"
+#include "gameplay/WowPopup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -310,3 +312,42 @@ TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
 }
 
 } // namespace
+
+TEST_F(ResultDisplayTest, ThePoolHandsOutAnIdleTextFirstAndTheFirstOneWhenAllAreBusy)
+{
+    game::FloatingTextPool* pool = rd.floatingTextPool;
+    ASSERT_GE(pool->m_texts.size(), 2u);
+    std::vector<game::FloatingText*> got;
+    for (size_t i = 0; i < pool->m_texts.size(); ++i)
+        got.push_back(pool->ShowText({0, 0, 0}, "+" + std::to_string(i), eng::Color::White(), 0.35f));
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], pool->m_texts[i].Get()) << "text " << i << " was idle";
+    Frames(1);
+    EXPECT_TRUE(got.back()->m_textObj->activeSelf()) << "a pooled text has no delay";
+    EXPECT_EQ(pool->ShowText({1, 1, 0}, "WOW", eng::Color::White(), 0.25f), pool->m_texts[0].Get());
+    EXPECT_EQ(pool->m_texts[0]->m_text->text(), "WOW");
+    Frames(70); // every text has risen and switched itself off
+    got[2]->gameObject()->SetActive(true);
+    EXPECT_EQ(pool->ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), pool->m_texts[0].Get());
+
+    game::FloatingTextPool empty;
+    EXPECT_EQ(empty.ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), nullptr);
+}
+
+TEST_F(ResultDisplayTest, TheWowBadgeHoldsItsSizeForAMomentThenShrinksAwayAndStartsWholeEachTime)
+{
+    game::WowPopup* wow = rd.wowBadge;
+    const eng::Vector3 authored = wow->transform()->localScale();
+    wow->gameObject()->SetActive(true);
+    Frames(45); // 0.75 s
+    EXPECT_EQ(wow->transform()->localScale(), authored);
+    Frames(6);
+    EXPECT_LT(wow->transform()->localScale().x, authored.x * 0.5f);
+    Frames(20);
+    EXPECT_LT(wow->transform()->localScale().x, authored.x * 0.001f);
+
+    wow->gameObject()->SetActive(false);
+    wow->gameObject()->SetActive(true);
+    EXPECT_EQ(wow->transform()->localScale(), authored);
+    EXPECT_EQ(wow->m_timer, 0);
+}
