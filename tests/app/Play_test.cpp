@@ -387,9 +387,12 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
                 }
                 if (st["cut"].is_object())
                     stars = st["cut"]["stars"].get<int>();
+                const auto& pressable = st["buttons"];
+                if (std::find(pressable.begin(), pressable.end(), "NextButton") != pressable.end())
+                    game.Press("NextButton"); // the end-of-level page
                 return st["level"].is_object() && st["level"]["id"] == 1;
             },
-            10))
+            12))
             << State().dump();
         EXPECT_GT(framesWithPopup, 20) << "the star popup is seen";
         EXPECT_GT(framesWithBadge, 20) << "the badge is seen";

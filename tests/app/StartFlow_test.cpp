@@ -125,6 +125,8 @@ struct StartFlowTest : ::testing::Test
         {
             game.Frame();
             s = State();
+            if (Has(s["buttons"], "NextButton"))
+                game.Press("NextButton"); // the end-of-level page
             if (s["level"].is_object() && s["level"]["id"] != id)
                 return;
         }
@@ -159,9 +161,9 @@ TEST_F(StartFlowTest, FirstLaunchPlaysLevelOneThenLaterLaunchesOpenHomeAndTheWay
     ASSERT_TRUE(InLevel(s)) << s.dump();
     EXPECT_EQ(s["level"]["id"], 1) << "the last open level";
     EXPECT_FALSE(Has(s["pages"], "HomePage"));
-    ASSERT_TRUE(Has(s["buttons"], "HomeButton")) << s["buttons"].dump();
+    ASSERT_TRUE(Has(s["buttons"], "BackButton")) << s["buttons"].dump();
 
-    PressAndFollowTheFade("HomeButton", "IngameScene", "HomeScene");
+    PressAndFollowTheFade("BackButton", "IngameScene", "HomeScene");
     s = State();
     EXPECT_TRUE(AtHome(s)) << s.dump();
     EXPECT_EQ(s["stack"], json::array({"HomePage"})) << "one entry for the home page, however often it is visited";
