@@ -104,6 +104,8 @@ void LevelController::WakeStep()
     Show(m_firstTUT, false);
     m_oldCutNumber = 0;
     m_step = LevelStep::Aiming;
+    m_winSettling = false;
+    m_nextAsked = false;
 }
 
 void LevelController::StartStep()
@@ -523,6 +525,8 @@ void LevelController::Win()
     if (m_events)
         m_events->PlayEnded();
     StoredCounters::IncreasePlayGame();
+    m_winSettling = true;
+    m_nextAsked = false;
     StartCoroutine(OnWin());
     m_play->hintActive = false;
     m_play->lostInARow = 0;
@@ -548,7 +552,10 @@ eng::Co LevelController::OnWin()
     if (m_result)
         m_result->ShowStarBar(false);
     if (!obj)
+    {
+        m_winSettling = false;
         co_return;
+    }
     // Held across the waits: a mode chosen meanwhile does not change this level's rules.
     const std::shared_ptr<ModeRules> rules = Rules();
     if (!rules->ShowsResult())
@@ -558,6 +565,7 @@ eng::Co LevelController::OnWin()
             m_events->Scored(gain, obj->transform()->position());
         if (m_holder01)
             m_holder01->MoveOut(0); // the next object comes once this one is out
+        m_winSettling = false;
         co_return;
     }
     LevelResult result;
@@ -587,8 +595,9 @@ eng::Co LevelController::OnWin()
     rules->AfterWin();
     if (m_events)
         m_events->OfferRating();
-    if (!pageTookOver)
-        Next(); // no end-of-level page: carry on to the next level
+    m_winSettling = false;
+    if (!pageTookOver || m_nextAsked)
+        Next(); // no end-of-level page, or its next button was pressed meanwhile
 }
 
 void LevelController::Lose()
@@ -805,6 +814,11 @@ void LevelController::Next()
     LevelController* level = I();
     if (!level || !level->m_currObj)
         return;
+    if (level->m_winSettling)
+    {
+        level->m_nextAsked = true; // the win's flow moves on once it has opened what it opens
+        return;
+    }
     const NextLevelChoice next = level->Rules()->Next(*level->m_currObj, *level->m_play);
     if (next.toLevelList)
         GotoMenu();

@@ -91,6 +91,10 @@ class LevelController : public fw::AuthoredComponent
 
     CuttableObject* GetCurrentObj() const;
     LevelStep step() const { return m_step; }
+    // A won level's flow is still under way: its reward, the unlocks it opens and the rating
+    // prompt have not all had their turn. Next asked meanwhile waits for it, so it finds the
+    // level the win opens.
+    bool winSettling() const { return m_winSettling; }
     const ModeRules* rules() const { return m_rules.get(); }
     // The tutorial hand of this start (0 none).
     int tutorialStep() const { return m_play->tutorialStep; }
@@ -158,6 +162,8 @@ class LevelController : public fw::AuthoredComponent
     void SetLevelCaption(const std::string& text);
 
     LevelStep m_step = LevelStep::Aiming;
+    bool m_winSettling = false;
+    bool m_nextAsked = false; // Next was asked while the win was settling
     std::shared_ptr<ModeRules> m_rules;
 };
 

@@ -58,6 +58,7 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
             const auto& pressable = st["buttons"];
             if (std::find(pressable.begin(), pressable.end(), "NextButton") != pressable.end())
             {
+                game.Wait(0.5f); // the button slides in
                 ASSERT_EQ(game.Press("NextButton"), "");
             }
             next = st["level"].is_object() && st["level"]["id"] != id;
@@ -73,7 +74,7 @@ TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
             }
         }
         EXPECT_EQ(rewarded, id == 15) << "level " << id;
-        ASSERT_TRUE(next) << "level " << id << " did not move on: " << State()["cut"].dump();
+        ASSERT_TRUE(next) << "level " << id << " did not move on: " << State().dump();
     }
     json s = State();
     EXPECT_EQ(s["level"]["id"], 16);

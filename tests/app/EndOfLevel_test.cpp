@@ -1,5 +1,6 @@
 // End to end: the end-of-level page after a won level, and the HUD's way out, on the real
 // game, headless.
+#include "GameDriver.h"
 #include "app/Harness.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/Engine.h"
@@ -18,6 +19,8 @@
 
 using nlohmann::json;
 using namespace game;
+using driver::PageUp;
+using driver::Pressable;
 
 namespace
 {
@@ -51,11 +54,6 @@ struct EndOfLevelTest : ::testing::Test
                 return true;
         }
         return false;
-    }
-    static bool Pressable(const json& s, const std::string& name)
-    {
-        const auto& b = s["buttons"];
-        return std::find(b.begin(), b.end(), name) != b.end();
     }
     void PerfectCut()
     {
@@ -112,9 +110,13 @@ TEST_F(EndOfLevelTest, TheFinalLevelShowsTheFinishNoticeUntilGotItAndNextLeavesT
         << State().dump();
     json s = State();
     EXPECT_EQ(s["endGame"]["buttons"], json::array({"BackButton", "GotItButton"}));
+    // The final level finishes its block too: the block's reward comes over the notice.
+    ASSERT_TRUE(RunUntil([](const json& st) { return Pressable(st, "CollectButton"); }, 3)) << State().dump();
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("CollectButton"), "");
     game.Wait(1);
     EXPECT_TRUE(State()["endGame"]["finishNotice"].get<bool>()) << "the notice waits for the player";
-    ASSERT_EQ(game.Press("GotItButton"), "");
+    ASSERT_EQ(game.Press("GotItButton"), "") << State().dump();
     ASSERT_TRUE(RunUntil([](const json& st) { return Pressable(st, "NextButton"); }, 2)) << State().dump();
     ASSERT_EQ(game.Press("NextButton"), "");
     // Past the final level there is no next one: the player is taken to the menus.
@@ -129,7 +131,7 @@ TEST_F(EndOfLevelTest, TheHudsBackButtonLeavesThePlayField)
     EXPECT_FALSE(Pressable(s, "HomeButton")) << "the home button is Fire mode's";
     ASSERT_EQ(game.Press("BackButton"), "");
     game.Frame();
-    EXPECT_FALSE(Pressable(State(), "BackButton")) << "the HUD goes at once";
+    EXPECT_FALSE(PageUp(State(), "HudPage")) << "the HUD goes at once";
     ASSERT_TRUE(RunUntil([](const json& st) { return st["scene"] == "HomeScene" || st["levelList"].is_object(); }, 5))
         << State().dump();
 }

@@ -1,6 +1,7 @@
 // Hints in the real game, headless: the hint button takes a free hint or a rewarded video from
 // the stand-in advertising service, its face shows what
 // the next hint costs, it shakes after two lost attempts, and a bought hint outlives a restart.
+#include "GameDriver.h"
 #include "app/Harness.h"
 #include "framework/Helpers.h"
 #include "gameplay/HintButtonIcon.h"
@@ -75,7 +76,8 @@ struct HintTest : ::testing::Test
         const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
         const eng::Vector2 d = (b - a).Normalized();
         game.Swipe(a - d, b + d);
-        ASSERT_TRUE(RunUntil([&](const json& st) { return Aiming(st) && st["level"]["id"] != id; }, 12))
+        ASSERT_TRUE(driver::RunPressingNext(
+            game, [&](const json& st) { return Aiming(st) && st["level"]["id"] != id; }, 16))
             << State().dump();
         game.Wait(2.5f); // the object slides in
     }

@@ -156,10 +156,17 @@ TEST_F(ScreensTest, TheRatingPromptComesAfterTheConfiguredWinsAndNeverAgainOnceA
         {1, nullptr, nullptr},     {1, "like", "YesButton"}, {1, nullptr, nullptr},
         {1, "rate", "ExitButton"}, {3, nullptr, nullptr},
     };
+    int won = -1; // the level whose end-of-level page is up
     for (const Step& st : steps)
     {
         for (int i = 0; i < st.wins; ++i)
-            ASSERT_GE(WinLiveLevel(game), 0);
+        {
+            if (won >= 0)
+            {
+                ASSERT_TRUE(GoOnFrom(game, won)) << State().dump();
+            }
+            ASSERT_GE(won = WinToEndOfLevel(game), 0);
+        }
         const json s = State();
         ASSERT_EQ(prompt(s), st.bar != nullptr) << s.dump();
         if (!st.bar)

@@ -163,6 +163,13 @@ TEST_F(StartFlowTest, FirstLaunchPlaysLevelOneThenLaterLaunchesOpenHomeAndTheWay
     EXPECT_FALSE(Has(s["pages"], "HomePage"));
     ASSERT_TRUE(Has(s["buttons"], "BackButton")) << s["buttons"].dump();
 
+    // The HUD's back button leads to the level list, whose back button leads home.
+    ASSERT_EQ(game.Press("BackButton"), "");
+    for (long f = 0; f < game.FramesFor(2) && !Has(State()["pages"], "LevelListPage"); ++f)
+        game.Frame();
+    ASSERT_TRUE(Has(State()["pages"], "LevelListPage")) << State().dump();
+    EXPECT_FALSE(Has(State()["pages"], "HudPage"));
+    game.Wait(0.5f);
     PressAndFollowTheFade("BackButton", "IngameScene", "HomeScene");
     s = State();
     EXPECT_TRUE(AtHome(s)) << s.dump();
