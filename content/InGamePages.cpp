@@ -133,6 +133,8 @@ void BuildEndOfLevelPage(eng::Transform* root)
     next.position = {240, 130};
     next.size = {360, 170};
     next.color = kGreen;
+    next.iconScale = 0.5f; // clear of the label
+    next.labelSize = 58;
     eng::RectTransform* backHolder = MakeHeldButton(back, c);
     page->m_replayButtonMovHelper = SlideOut(MakeHeldButton(replay, c), {0, -900});
     page->m_nextButtonMovHelper = SlideOut(MakeHeldButton(next, c), {0, -900});
