@@ -43,6 +43,9 @@ void BuildHintButton(eng::Transform* page, eng::Vector2 position)
     constexpr float kSize = 170;
     eng::RectTransform* holder =
         eng::CreateUiObject(HintButtonIcon::kHolderName, page, {1, 1}, {1, 1}, {0.5f, 0.5f}, position, {kSize, kSize});
+    // The shadow below, as the other buttons have; it steps aside with the holder.
+    Picture("Shadow", art::RoundedRect(), {0.35f, 0.12f, 0.04f, 0.28f}, {0, -12}, {kSize, kSize}, true,
+            holder->transform());
     eng::UiImage* bg = Picture(HintButtonIcon::kButtonName, art::RoundedRect(), kButton, {0, 0}, {kSize, kSize}, true,
                                holder->transform());
     bg->raycastTarget = true;

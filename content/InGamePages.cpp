@@ -57,7 +57,7 @@ void BuildHudPage(eng::Transform* root)
     auto* page = MakePage<HudPage>("HudPage", root);
     eng::Transform* t = page->transform();
     // Top left, clear of the level caption: the way out (one of the two shows, by the mode).
-    const ButtonDesc out{.icon = "back", .anchor = {0, 1}, .position = {120, -120}, .size = {170, 170}};
+    const ButtonDesc out{.icon = "back", .anchor = {0, 1}, .position = {130, -140}, .size = {170, 170}};
     ButtonDesc back = out, home = out;
     back.name = "BackButton";
     home.name = "HomeButton";
@@ -65,7 +65,7 @@ void BuildHudPage(eng::Transform* root)
     page->m_levelButton = MakeHeldButton(back, t)->gameObject();
     page->m_homeButton = MakeHeldButton(home, t)->gameObject();
     // Top right: the hint button, in every mode.
-    BuildHintButton(t, {-120, -120});
+    BuildHintButton(t, {-130, -140});
     page->AddButton({.name = HintButtonIcon::kButtonName,
                      .onClick = [] { OnHintButtonClicked(LevelController::I()); },
                      .shownIn = nullptr});
@@ -99,17 +99,11 @@ void BuildEndOfLevelPage(eng::Transform* root)
             ->transform();
     auto* progress = info->gameObject()->AddComponent<BlockProgressInfo>();
     page->m_blockInfo = progress;
-    MakeImage({.name = "MeterBack",
-               .sprite = art::RoundedRect(),
-               .color = {0.35f, 0.16f, 0.1f, 0.18f},
-               .position = {-40, 0},
-               .size = {640, 64},
-               .sliced = true},
-              info);
-    eng::UiImage* meter = MakeImage({.name = "Meter", .color = kGreen, .position = {-40, 0}, .size = {616, 40}}, info);
-    meter->type = eng::ImageType::Filled;
-    meter->fillMethod = eng::FillMethod::Horizontal;
-    meter->preserveAspect = false;
+    // The meter at the pill's proportions (8 : 1), wider than the list's.
+    eng::UiImage* meter = MakeMeter("Meter", kGreen, {-40, 0}, info);
+    for (const char* part : {"Meter", "MeterBack"})
+        if (eng::Transform* p = info->Find(part))
+            p->gameObject()->GetComponent<eng::RectTransform>()->SetSizeDelta({640, 80});
     meter->SetFillAmount(0);
     progress->m_meter = meter;
     progress->m_progressText =
