@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using driver::json;
@@ -106,6 +107,34 @@ TEST_F(FireTest, TheClockWaitsForTheFirstSwipeAndATimeOutEndsTheRun)
     game.Frames(2);
     EXPECT_EQ(Fire()["endCard"], nullptr);
     EXPECT_EQ(Fire()["phase"], "waiting");
+}
+
+TEST_F(FireTest, ACutUnderTheMarkEndsTheRunOnceItsPiecesHaveCountedUp)
+{
+    StartAtHome();
+    StartRun();
+    const json before = State();
+    float top = -1e9f, left = 1e9f, right = -1e9f;
+    for (const auto& p : before["object"]["outline"])
+    {
+        top = std::max(top, p[1].get<float>());
+        left = std::min(left, p[0].get<float>());
+        right = std::max(right, p[0].get<float>());
+    }
+    game.Swipe({left - 1, top - 0.4f}, {right + 1, top - 0.4f}); // a thin slice off the top
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return s["cut"].is_object(); }, 2))
+        << State().dump();
+    EXPECT_EQ(State()["cut"]["win"], false);
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return Phase(s, "ended"); }, 4))
+        << State().dump();
+    EXPECT_EQ(State()["cut"]["finished"], true) << "the run ends once the pieces have counted up";
+    EXPECT_EQ(Fire()["score"], 0);
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return Phase(s, "waiting"); }, 2))
+        << State().dump();
+    EXPECT_TRUE(Fire()["endCard"].is_object());
 }
 
 TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
