@@ -148,7 +148,7 @@ void BuildHomePage(eng::Transform* root)
                                  .size = 44,
                                  .outline = {0.3f, 0.16f, 0.45f, 0.9f},
                                  .anchor = {0.5f, 0},
-                                 .position = {215, 250},
+                                 .position = {215, 232},
                                  .box = {410, 60},
                                  .active = false},
                                 t);
