@@ -378,6 +378,8 @@ void LevelController::RenewObj()
         m_result->ResetCount();
     Show(m_moreObjsText, false);
     m_oldCutNumber = 0;
+    if (m_events)
+        m_events->PlayStarted(); // the HUD, gone with the last object's cut, is back
 }
 
 void LevelController::HideMarkers()
@@ -546,8 +548,8 @@ eng::Co LevelController::OnWin()
             m_result->FollowPieces(*obj);
         co_await eng::NextFrame();
     }
-    if (obj && obj->IsPerfectCut() && !Rules()->ShowsResult() && m_events)
-        m_events->PerfectScored(obj->transform()->position());
+    if (obj && obj->IsPerfectCut() && !Rules()->ShowsResult() && m_result)
+        m_result->ShowWow(obj->transform()->position());
     co_await eng::Seconds(0.5f);
     if (m_result)
         m_result->ShowStarBar(false);
@@ -561,8 +563,8 @@ eng::Co LevelController::OnWin()
     if (!rules->ShowsResult())
     {
         const std::string gain = rules->Scored(*m_play, obj->IsPerfectCut());
-        if (m_events && !gain.empty())
-            m_events->Scored(gain, obj->transform()->position());
+        if (m_result && !gain.empty())
+            m_result->ShowGain(gain, obj->transform()->position());
         if (m_holder01)
             m_holder01->MoveOut(0); // the next object comes once this one is out
         m_winSettling = false;

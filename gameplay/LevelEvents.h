@@ -9,7 +9,6 @@
 #pragma once
 
 #include "gameplay/LevelResult.h"
-#include "platform/core/Math.h"
 
 #include <string>
 
@@ -58,10 +57,6 @@ class LevelEvents
 
     // ---- The endless run ----
 
-    // A perfect cut's pieces are apart at `where` (world): "WOW".
-    virtual void PerfectScored(eng::Vector3 /*where*/) {}
-    // A won cut scored: `text` ("+2") rises from `where` (world).
-    virtual void Scored(const std::string& /*text*/, eng::Vector3 /*where*/) {}
     // Whether a rewarded video could be shown now (a lost run may then offer its revive).
     virtual bool VideoReady() const { return false; }
     // A lost run may be saved: the revive panel comes up. The flow waits while it holds.

@@ -4,10 +4,12 @@
 #include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
+#include "gameplay/FloatingTextPool.h"
 #include "gameplay/InfoLayer.h"
 #include "gameplay/PieceFillRect.h"
 #include "gameplay/ResultStarRow.h"
 #include "gameplay/StarBar.h"
+#include "gameplay/WowPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -22,6 +24,9 @@ using eng::Vector3;
 
 namespace
 {
+const eng::Color kGainColor = eng::Color::Hex(0xFF9F1CFF); // the score's gold
+constexpr float kGainLift = 1.3f; // a gain rises from above the object, clear of the "WOW!" badge
+
 void Show(const eng::Ref<eng::GameObject>& g, bool on)
 {
     if (g)
@@ -221,6 +226,25 @@ void ResultPresentation::ShowVerdict(int stars, bool perfect)
     }
     Show(perfect ? m_perfectPopup : m_godjobPopup, true);
     fw::SoundPlayer::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
+}
+
+void ResultPresentation::ShowWow(Vector3 where)
+{
+    if (WowPopup* badge = m_wowBadge.Get())
+    {
+        badge->gameObject()->SetActive(false); // shown again: it pops up afresh
+        badge->transform()->SetPosition({where.x, where.y, badge->transform()->position().z});
+        badge->gameObject()->SetActive(true);
+        return;
+    }
+    if (FloatingTextPool* texts = m_floatingTexts.Get())
+        texts->ShowText(where, "WOW", kGainColor, 0.25f);
+}
+
+void ResultPresentation::ShowGain(const std::string& text, Vector3 where)
+{
+    if (FloatingTextPool* texts = m_floatingTexts.Get())
+        texts->ShowText(where + Vector3{0, kGainLift, 0}, text, kGainColor, 0.35f);
 }
 
 float ResultPresentation::ShowStars(int stars)

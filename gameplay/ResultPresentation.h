@@ -86,6 +86,11 @@ class ResultPresentation : public eng::Component
     // The verdict: the information layer steps back and the popup of the result shows with its
     // sound (a loss: stars == 0).
     void ShowVerdict(int stars, bool perfect);
+    // A perfect cut of a scoring mode: the "WOW!" badge (or, without one, a rising "WOW") at
+    // `where` (world).
+    void ShowWow(eng::Vector3 where);
+    // What a cut scored ("+2") rises from above `where` (world).
+    void ShowGain(const std::string& text, eng::Vector3 where);
     // The star row fills with `stars`; returns how long that takes, in seconds.
     float ShowStars(int stars);
 

@@ -165,10 +165,6 @@ void LevelScreens::ShowText(const std::string& text)
 
 bool LevelScreens::VideoOnScreen() const { return fw::GameManager::I && fw::GameManager::I->IsShowingAds(); }
 
-void LevelScreens::PerfectScored(eng::Vector3) {}
-
-void LevelScreens::Scored(const std::string&, eng::Vector3) {}
-
 bool LevelScreens::VideoReady() const
 {
     const fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Current();

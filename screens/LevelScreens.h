@@ -51,9 +51,7 @@ class LevelScreens : public eng::Component, public LevelEvents
     bool VideoOnScreen() const override;
     bool ModalPageOpen() const override;
     // The endless run: the revive panel and the card after a run (found in the page handler
-    // by type), and the texts that rise from a scoring cut.
-    void PerfectScored(eng::Vector3 where) override;
-    void Scored(const std::string& text, eng::Vector3 where) override;
+    // by type).
     bool VideoReady() const override;
     void OfferRevive() override;
     bool RevivePanelHolds() const override;
