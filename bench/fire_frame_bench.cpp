@@ -1,10 +1,12 @@
 // One frame of the endless run against one frame of the level run, the real game headless:
-//   Fire    an object of the highest bands, moving at the highest speed factor (1.25), with the
-//           run's display over it (score, time bar, time text, progress);
-//   Classic the first level waiting for the swipe.
-// Argument: the output height (960: 540x960, 1920: 1080x1920). Wall time: the software GPU
-// draws on threads of its own.
+//   Fire    the run at a score: 63, an object of the highest bands moving at the highest speed
+//           factor (1.25); 0, a first object, still; with the run's display over it (score,
+//           time bar, time text, progress);
+//   Classic a level whose object moves, waiting for the swipe.
+// Arguments: the output height (960: 540x960, 1920: 1080x1920). Wall time: the software GPU
+// draws on threads of its own. Fire's second argument: the score.
 #include "app/Harness.h"
+#include "gameplay/EndlessDifficulty.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/Log.h"
@@ -30,6 +32,8 @@ std::string TempDir()
     std::string dir = (std::filesystem::temp_directory_path() / "tovara-fire-bench-XXXXXX").string();
     return ::mkdtemp(dir.data()) ? dir : std::string();
 }
+
+constexpr int kMovingLevel = 32; // the first level whose object moves (from side to side)
 
 json State() { return eng::StateReport::Get().Build(); }
 
@@ -77,10 +81,10 @@ void BM_FireFrame(benchmark::State& state)
         game::PlayState& play = game::PlayState::Current();
         level->StartFireMode();
         game.Wait(1);
-        play.fire.m_score = 63;
+        play.fire.m_score = static_cast<int>(state.range(1));
         level->RenewObj();
         play.fire.Revive(); // the bar waits for a swipe, so the object never times out
-        play.extraSpeedFactor = 1.25f;
+        play.extraSpeedFactor = game::EndlessDifficulty::SpeedFactorForScore(play.fire.m_score);
         if (!RunUntil(game, 3, [](const json& s) { return s["fire"].is_object() && s["object"].is_object(); }))
         {
             state.SkipWithError("no object in the endless run");
@@ -100,7 +104,15 @@ void BM_ClassicFrame(benchmark::State& state)
     {
         Harness game;
         Start(game, dir, static_cast<int>(state.range(0)), "IngameScene", state);
-        game.Wait(2.5f); // the first level slides in; its tutorial waits
+        // A level whose object moves, played by someone past the tutorials.
+        game.Wait(1);
+        game::ProgressStore& store = game::ProgressStore::Get();
+        store.SetTutorialShown(1, false);
+        store.SetTutorialShown(2, false);
+        game::LevelController::PlayLevel({2, kMovingLevel, false});
+        game.Wait(2.5f); // it slides in
+        const json level = State()["level"];
+        state.SetLabel("level " + level["id"].dump());
         Measure(game, state);
     }
     std::filesystem::remove_all(dir);
@@ -109,6 +121,13 @@ void BM_ClassicFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ClassicFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_FireFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FireFrame)
+    ->Args({960, 0})
+    ->Args({960, 63})
+    ->Args({1920, 0})
+    ->Args({1920, 63})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 BENCHMARK_MAIN();
