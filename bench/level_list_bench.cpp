@@ -94,6 +94,9 @@ void BM_ScrollingFrame(benchmark::State& state)
     game.Stop();
 }
 BENCHMARK(BM_ScrollingFrame)->Unit(benchmark::kMillisecond);
+// The same frame with the processor time of every thread: the software GPU draws on threads of
+// its own, which the main thread's time above leaves out.
+BENCHMARK(BM_ScrollingFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -37,6 +37,9 @@ eng::SpritePtr Gradient(eng::Color top, eng::Color bottom)
         }
     }
     auto tex = eng::Texture::Create(w, h, px.data(), "gradient");
+    // Neighbouring rows differ by less than a step of 8-bit colour, so the nearest row looks the
+    // same as a blend of two, and the software GPU fetches one row instead of blending two.
+    tex->SetFilterMode(eng::FilterMode::Point);
     return eng::Sprite::Create(tex, eng::Rect{0, 0, float(w), float(h)}, {0.5f, 0.5f}, 1.0f);
 }
 
@@ -104,28 +107,49 @@ eng::SpritePtr Disc()
     return sprite;
 }
 
-eng::SpritePtr FramedRect(eng::Color fill, eng::Color border)
+namespace
 {
-    const int n = 96;
-    const float r = 30, rim = 7;
-    std::vector<uint8_t> px(n * n * 4);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
+
+// A w x h rounded card: `fill` inside a `border` rim, corners of radius r.
+std::vector<uint8_t> FramedPixels(eng::Color fill, eng::Color border, int w, int h, float r, float rim)
+{
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
         {
-            const float cx = std::clamp(x + 0.5f, r, n - r), cy = std::clamp(y + 0.5f, r, n - r);
+            const float cx = std::clamp(x + 0.5f, r, w - r), cy = std::clamp(y + 0.5f, r, h - r);
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
             const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
             const float inner = std::clamp(r - rim - d + 0.5f, 0.0f, 1.0f); // 1 inside the rim
             const eng::Color c = eng::Color::Lerp(border, fill, inner);
-            uint8_t* p = &px[(y * n + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
             p[0] = static_cast<uint8_t>(c.r * 255);
             p[1] = static_cast<uint8_t>(c.g * 255);
             p[2] = static_cast<uint8_t>(c.b * 255);
             p[3] = static_cast<uint8_t>(a * c.a * 255);
         }
+    return px;
+}
+
+constexpr float kFrameRadius = 30, kFrameRim = 7;
+
+} // namespace
+
+eng::SpritePtr FramedRect(eng::Color fill, eng::Color border)
+{
+    const int n = 96;
+    const float r = kFrameRadius;
+    const std::vector<uint8_t> px = FramedPixels(fill, border, n, n, r, kFrameRim);
     auto tex = eng::Texture::Create(n, n, px.data(), "framed-rect");
     return eng::Sprite::Create(tex, eng::Rect{0, 0, float(n), float(n)}, {0.5f, 0.5f}, 100.0f,
                                eng::SpriteBorder{r + 2, r + 2, r + 2, r + 2});
+}
+
+eng::SpritePtr FramedCard(eng::Color fill, eng::Color border, int width, int height)
+{
+    const std::vector<uint8_t> px = FramedPixels(fill, border, width, height, kFrameRadius, kFrameRim);
+    auto tex = eng::Texture::Create(width, height, px.data(), "framed-card");
+    return eng::Sprite::Create(tex, eng::Rect{0, 0, float(width), float(height)}, {0.5f, 0.5f}, 100.0f);
 }
 
 eng::SpritePtr Pill()

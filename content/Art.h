@@ -22,6 +22,9 @@ eng::SpritePtr SoftDot();
 eng::SpritePtr Disc();
 // A nine-sliced rounded card filled with `fill` inside a `border` rim.
 eng::SpritePtr FramedRect(eng::Color fill, eng::Color border);
+// The same card drawn whole at one size (width x height pixels, one pixel a layout unit): one
+// quad to draw instead of nine, for cards that many of are on screen at once.
+eng::SpritePtr FramedCard(eng::Color fill, eng::Color border, int width, int height);
 // A white pill for meters (stretch it sideways).
 eng::SpritePtr Pill();
 // Soft light rays from the centre, for rewards.

@@ -31,16 +31,15 @@ const eng::Vector2 kCellSize{236, 262};
 
 LevelItem* MakeLevelItem(eng::Transform* parent)
 {
-    static const eng::SpritePtr normalFrame = art::FramedRect(eng::Color::White(), eng::Color::Hex(0xF4A36BFF));
+    // Whole cards at the item's size: 128 items in the list, so one quad each, not nine.
+    const int w = static_cast<int>(kItemSize.x), h = static_cast<int>(kItemSize.y);
+    static const eng::SpritePtr normalFrame = art::FramedCard(eng::Color::White(), eng::Color::Hex(0xF4A36BFF), w, h);
     static const eng::SpritePtr specialFrame =
-        art::FramedRect(eng::Color::Hex(0xF6EEFFFF), eng::Color::Hex(0xA77BE0FF));
-    eng::UiImage* frame = MakeImage({.name = "LevelButton",
-                                     .sprite = normalFrame,
-                                     .anchor = {0.5f, 1},
-                                     .size = kItemSize,
-                                     .sliced = true,
-                                     .touches = true},
-                                    parent);
+        art::FramedCard(eng::Color::Hex(0xF6EEFFFF), eng::Color::Hex(0xA77BE0FF), w, h);
+    eng::UiImage* frame = MakeImage(
+        {.name = "LevelButton", .sprite = normalFrame, .anchor = {0.5f, 1}, .size = kItemSize, .touches = true},
+        parent);
+    frame->preserveAspect = false;
     eng::GameObject* go = frame->gameObject();
     go->AddComponent<eng::Button>();
     eng::Transform* t = frame->transform();
@@ -167,8 +166,9 @@ void BuildLevelListPage(eng::Transform* root)
     eng::RectTransform* bg = eng::CreateUiObject("Background", t);
     bg->Stretch();
     auto* bgImage = bg->gameObject()->AddComponent<eng::UiImage>();
-    bgImage->sprite = art::Gradient(eng::Color::Hex(0xFFE6CFFF), eng::Color::Hex(0xF3A88CFF));
+    bgImage->sprite = art::Gradient(kMenuBackdropTop, kMenuBackdropBottom);
     bgImage->raycastTarget = true;
+    page->m_background = bg->gameObject();
 
     // Where the page begins: the lists sit under the header.
     constexpr float top = 360;

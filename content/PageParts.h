@@ -31,6 +31,9 @@ inline const eng::Color kGrey = eng::Color::Hex(0xB9A79BFF);
 inline const eng::Color kBrown = eng::Color::Hex(0x5A3222FF);
 inline const eng::Color kCream = eng::Color::Hex(0xFFF7EEFF);
 inline const eng::Color kBackdrop = {0.12f, 0.06f, 0.04f, 0.62f};
+// The warm gradient behind the menus, top to bottom.
+inline const eng::Color kMenuBackdropTop = eng::Color::Hex(0xFFE2C7FF);
+inline const eng::Color kMenuBackdropBottom = eng::Color::Hex(0xF29C80FF);
 
 // One page: a full-screen element with its own canvas (its drawing order), a canvas group (its
 // fade and whether it takes touches) and its own touch picker, which enlarges small targets.

@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/CatalogueSetup.h"
+#include "content/PageParts.h"
 #include "content/UiBuild.h"
 #include "content/UiRoot.h"
 #include "framework/CameraBackdrop.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/Text.h"
 #include "progress/LevelCatalogue.h"
 #include "screens/GameLoader.h"
+#include "screens/LevelListPage.h"
+#include "screens/PageHandler.h"
 #include "screens/SceneStarts.h"
 
 namespace game
@@ -168,6 +171,16 @@ void BuildLogo()
              canvas->transform());
 }
 
+// In a menu scene the level list opens over the scene's own backdrop, which looks the same as
+// the list's: the list leaves its copy off.
+void LetTheLevelListShowTheBackdrop()
+{
+    if (PageHandler* h = PageHandler::I)
+        if (LevelListPage* list = h->GetMenu<LevelListPage>())
+            if (eng::GameObject* bg = list->m_background.Get())
+                bg->SetActive(false);
+}
+
 } // namespace
 
 void BuildLogoScene(eng::Scene&)
@@ -203,7 +216,8 @@ void BuildHomeScene(eng::Scene&)
 {
     AddGameSceneServices();
     MakeCamera(eng::Color::Hex(0xFCE9D8FF));
-    MakeBackdrop(eng::Color::Hex(0xFFE2C7FF), eng::Color::Hex(0xF29C80FF));
+    MakeBackdrop(ui::kMenuBackdropTop, ui::kMenuBackdropBottom);
+    LetTheLevelListShowTheBackdrop();
     eng::GameObject::Create("HomeManager")->AddComponent<HomeManager>();
 }
 
@@ -211,7 +225,8 @@ void BuildSelectLevelScene(eng::Scene&)
 {
     AddGameSceneServices();
     MakeCamera(eng::Color::Hex(0xFCE9D8FF));
-    MakeBackdrop(eng::Color::Hex(0xFFF3E6FF), eng::Color::Hex(0xF7C9B6FF));
+    MakeBackdrop(ui::kMenuBackdropTop, ui::kMenuBackdropBottom);
+    LetTheLevelListShowTheBackdrop();
     eng::GameObject::Create("SelectLevelManager")->AddComponent<SelectLevelManager>();
 }
 
