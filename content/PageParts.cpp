@@ -131,7 +131,8 @@ eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::T
                                           .size = {d.size.x * 0.78f, 150},
                                           .sliced = true},
                                          rt->transform());
-        eng::Text* t = MakeText({.name = "TitleText", .text = d.title, .size = 72, .box = {d.size.x * 0.74f, 140}},
+        // One line tall: a long title shrinks onto one line rather than wrapping onto two.
+        eng::Text* t = MakeText({.name = "TitleText", .text = d.title, .size = 72, .box = {d.size.x * 0.74f, 100}},
                                 ribbon->transform());
         t->resizeTextForBestFit = true;
         t->resizeTextMinSize = 30;

@@ -46,6 +46,7 @@ void FireModeLockPage::ShowFireModeUnlock()
         b->Set(c.GetStarRemainingText().value_or(""), c.GetStarPercentage());
     if (UnlockProgressBar* b = m_slider02.Get())
         b->Set(c.GetCrownRemainingText().value_or(""), c.GetCrownPercentage());
+    PlaceSliders();
     Enable(true);
     if (eng::Text* t = m_okText.Get())
         t->SetText("OK");
@@ -53,6 +54,26 @@ void FireModeLockPage::ShowFireModeUnlock()
         ok->SetAnchoredPosition({0, ok->anchoredPosition().y});
     if (eng::RectTransform* retry = m_retryButton.Get())
         retry->gameObject()->SetActive(false);
+}
+
+void FireModeLockPage::PlaceSliders()
+{
+    UnlockProgressBar* a = m_slider01.Get();
+    UnlockProgressBar* b = m_slider02.Get();
+    auto* ra = a ? a->GetComponent<eng::RectTransform>() : nullptr;
+    auto* rb = b ? b->GetComponent<eng::RectTransform>() : nullptr;
+    if (!ra || !rb)
+        return;
+    if (!m_bSliderPosKnown)
+    {
+        m_vSlider01OrgPos = ra->anchoredPosition();
+        m_vSlider02OrgPos = rb->anchoredPosition();
+        m_bSliderPosKnown = true;
+    }
+    const eng::Vector2 middle = (m_vSlider01OrgPos + m_vSlider02OrgPos) * 0.5f;
+    const bool both = a->gameObject()->activeSelf() && b->gameObject()->activeSelf();
+    ra->SetAnchoredPosition(both ? m_vSlider01OrgPos : middle);
+    rb->SetAnchoredPosition(both ? m_vSlider02OrgPos : middle);
 }
 
 void FireModeLockPage::ShowUnlock(const LevelBlockUnlock& condition)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
@@ -38,6 +39,9 @@ class FireModeLockPage : public Page
     eng::Ref<eng::RectTransform> m_okButton, m_retryButton;
     eng::Ref<UnlockProgressBar> m_slider01, m_slider02;
     int m_skinID = -1;
+    // Where the two bars were laid out; with one of them hidden the other sits between.
+    eng::Vector2 m_vSlider01OrgPos, m_vSlider02OrgPos;
+    bool m_bSliderPosKnown = false;
 
     // Shows what opens the endless challenge; nothing when it can be opened already.
     void ShowFireModeUnlock();
@@ -49,6 +53,9 @@ class FireModeLockPage : public Page
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    void PlaceSliders();
 };
 
 } // namespace game
