@@ -1,7 +1,9 @@
 // Every budget the game keeps, from one run:
 //   frames   real play, headless, six levels each cut through its perfect points, at 540x960
 //            and 1080x1920: p50 and p99 of all frames, of idle frames (the object waiting for
-//            the swipe) and of the frames of a cut and its count-up;
+//            the swipe) and of the frames of a cut and its count-up; the processor time of
+//            a frame (every thread: the software GPU's too) and how much of the output a frame
+//            draws again;
 //   memory   peak resident memory of each of those runs against the decoded textures;
 //   save     a save of a full record (serialise, encipher, atomic replace) against a bare
 //            write + fsync + rename + folder fsync of the same bytes, side by side;
@@ -104,9 +106,20 @@ double MiB(size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0)
 
 // --- frames and memory ---------------------------------------------------------------------
 
+// The processor time of the whole process (the software GPU's threads included) in
+// milliseconds: on a shared machine what a frame costs, whatever else runs.
+double ProcessMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct PlayResult
 {
     std::vector<double> all, idle, cut;
+    std::vector<double> processor; // every frame's processor time, all threads
+    double redrawn = 0;            // outputs drawn, summed over the frames
     int levelsCut = 0, wins = 0;
     size_t peakAnon = 0;
 };
@@ -135,9 +148,13 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
     };
     auto frame = [&](Kind k)
     {
+        const double p0 = ProcessMs();
         const auto t0 = Clock::now();
         game.Frame();
         const double ms = Ms(Clock::now() - t0);
+        out.processor.push_back(ProcessMs() - p0);
+        out.redrawn += eng::RenderDevice::Get().lastFrameRedrawn();
+
         out.all.push_back(ms);
         if (out.all.size() % 8 == 0)
             out.peakAnon = std::max(out.peakAnon, StatusBytes("RssAnon"));
@@ -225,8 +242,9 @@ void FramesAndMemory()
 {
     std::printf("== frames (real play, headless, %d levels, LP_NUM_THREADS=%s) ==\n", 6,
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "unset");
-    std::printf("%-10s %8s %8s %8s %8s %8s %8s %7s | %8s %8s %8s %8s\n", "size", "all p50", "all p99", "idle p50",
-                "idle p99", "cut p50", "cut p99", "frames", "tex MiB", "peak RSS", "peak own", "own-tex");
+    std::printf("%-10s %8s %8s %8s %8s %8s %8s %7s | %8s %8s | %8s %8s %8s %8s\n", "size", "all p50", "all p99",
+                "idle p50", "idle p99", "cut p50", "cut p99", "frames", "proc p50", "proc p99", "tex MiB", "peak RSS",
+                "peak own", "own-tex");
     std::fflush(stdout);
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
     {
@@ -238,11 +256,14 @@ void FramesAndMemory()
             PlayResult r;
             PlayLevels(w, h, 6, r);
             const size_t peak = StatusBytes("VmHWM"), tex = eng::Texture::PeakBytes();
-            std::printf("%4dx%-5d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7zu | %8.1f %8.1f %8.1f %8.1f  won %d%s\n", w, h,
-                        Percentile(r.all, 50), Percentile(r.all, 99), Percentile(r.idle, 50), Percentile(r.idle, 99),
-                        Percentile(r.cut, 50), Percentile(r.cut, 99), r.all.size(), MiB(tex), MiB(peak),
-                        MiB(r.peakAnon), MiB(r.peakAnon) - MiB(tex), r.wins,
-                        r.levelsCut == 6 ? "" : "  (not every level was cut!)");
+            std::printf(
+                "%4dx%-5d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7zu | %8.2f %8.2f | %8.1f %8.1f %8.1f %8.1f  won "
+                "%d, drawn %.0f %% of the output a frame%s\n",
+                w, h, Percentile(r.all, 50), Percentile(r.all, 99), Percentile(r.idle, 50), Percentile(r.idle, 99),
+                Percentile(r.cut, 50), Percentile(r.cut, 99), r.all.size(), Percentile(r.processor, 50),
+                Percentile(r.processor, 99), MiB(tex), MiB(peak), MiB(r.peakAnon), MiB(r.peakAnon) - MiB(tex), r.wins,
+                100.0 * r.redrawn / static_cast<double>(std::max<size_t>(1, r.all.size())),
+                r.levelsCut == 6 ? "" : "  (not every level was cut!)");
             std::fflush(stdout);
             ::_exit(r.levelsCut == 6 ? 0 : 1);
         }
@@ -251,7 +272,8 @@ void FramesAndMemory()
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             std::printf("%4dx%-5d the play did not finish\n", w, h);
     }
-    std::printf("(tex: decoded textures at their most; peak RSS counts shared library code, the software\n"
+    std::printf("(ms a frame, wall clock; proc: processor time a frame, every thread of the process;\n"
+                " tex: decoded textures at their most; peak RSS counts shared library code, the software\n"
                 " GPU's compiler among it; own: the process's own memory at its most, sampled; budget:\n"
                 " textures + 64 MiB)\n\n");
 }

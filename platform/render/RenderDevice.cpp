@@ -115,6 +115,461 @@ void CopyPrefix(const Frame& from, size_t count, Frame& to)
     to.indices.assign(from.indices.begin(), from.indices.begin() + static_cast<std::ptrdiff_t>(indices));
 }
 
+// --- what changed between two frames -------------------------------------------------------
+
+// One drawing step of a frame as it lands on the output: the command, the pixels it can touch
+// (within its clip rectangle and the output) and the clip rectangle it is drawn under.
+struct Step
+{
+    size_t command = 0;
+    SDL_Rect box{};
+    SDL_Rect clip{};
+    bool clipped = false;
+    uint64_t hash = 0;
+};
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out)
+{
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+// The whole pixels a shape with these float bounds can touch: a pixel more on every side,
+// whatever the rasteriser rounds; kept within a pixel of the output.
+SDL_Rect PixelBox(float x0, float y0, float x1, float y1, int w, int h)
+{
+    const float lo = -1.0f, hiX = static_cast<float>(w) + 1, hiY = static_cast<float>(h) + 1;
+    x0 = std::clamp(std::floor(x0) - 1, lo, hiX), y0 = std::clamp(std::floor(y0) - 1, lo, hiY);
+    x1 = std::clamp(std::ceil(x1) + 1, lo, hiX), y1 = std::clamp(std::ceil(y1) + 1, lo, hiY);
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+int64_t AreaOf(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b)
+{
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+uint64_t HashBytes(uint64_t h, const void* data, size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; p += 8, n -= 8)
+    {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = Mix(h, v);
+    }
+    uint64_t tail = 0;
+    if (n)
+        std::memcpy(&tail, p, n);
+    return Mix(h, tail ^ n);
+}
+
+// The drawing steps of a frame, in order; steps that can touch no pixel are left out. False when
+// the frame does not begin by clearing the whole output (after setting the clip rectangle at
+// most): what such a frame shows depends on what the output held before it.
+bool StepsOf(const Frame& f, int w, int h, std::vector<Step>& steps)
+{
+    steps.clear();
+    const SDL_Rect screen{0, 0, w, h};
+    SDL_Rect clip = screen;
+    bool clipped = false, cleared = false;
+    for (size_t i = 0; i < f.commands.size(); ++i)
+    {
+        const Command& c = f.commands[i];
+        if (c.kind == Command::Clip)
+        {
+            clipped = true;
+            clip = c.clip;
+            continue;
+        }
+        if (c.kind == Command::NoClip)
+        {
+            clipped = false;
+            clip = screen;
+            continue;
+        }
+        if (!cleared && c.kind != Command::Clear)
+            return false;
+        cleared = true;
+        Step s;
+        s.command = i;
+        s.clipped = clipped && c.kind != Command::Clear; // clearing ignores the clip rectangle
+        s.clip = s.clipped ? clip : screen;
+        SDL_Rect reach = screen;
+        if (c.kind == Command::Geometry || c.kind == Command::Fill)
+        {
+            float x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.w, y1 = c.rect.y + c.rect.h;
+            if (c.kind == Command::Geometry)
+            {
+                x0 = y0 = 1e30f, x1 = y1 = -1e30f;
+                for (int v = 0; v < c.vertexCount; ++v)
+                {
+                    const SDL_FPoint& p = f.vertices[static_cast<size_t>(c.firstVertex + v)].position;
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+            }
+            reach = PixelBox(x0, y0, x1, y1, w, h);
+        }
+        SDL_Rect within;
+        if (!Intersect(reach, s.clip, within) || !Intersect(within, screen, s.box))
+            continue;
+        uint64_t hash = Mix(c.kind, c.blend);
+        hash = HashBytes(hash, &c.color, sizeof c.color);
+        hash = Mix(hash, c.textureVersion);
+        hash = HashBytes(hash, &c.rect, sizeof c.rect);
+        hash = HashBytes(hash, &s.box, sizeof s.box);
+        hash = HashBytes(hash, &s.clip, sizeof s.clip);
+        hash =
+            HashBytes(hash, f.vertices.data() + c.firstVertex, static_cast<size_t>(c.vertexCount) * sizeof(SDL_Vertex));
+        hash = HashBytes(hash, f.indices.data() + c.firstIndex, static_cast<size_t>(c.indexCount) * sizeof(int));
+        s.hash = hash;
+        steps.push_back(s);
+    }
+    return cleared;
+}
+
+// Whether two steps draw exactly the same pixels.
+bool SameStep(const Frame& fa, const Step& a, const Frame& fb, const Step& b)
+{
+    const Command& x = fa.commands[a.command];
+    const Command& y = fb.commands[b.command];
+    return a.hash == b.hash && x.kind == y.kind && x.blend == y.blend &&
+           std::memcmp(&x.color, &y.color, sizeof x.color) == 0 && x.textureVersion == y.textureVersion &&
+           std::memcmp(&x.rect, &y.rect, sizeof x.rect) == 0 && a.clipped == b.clipped &&
+           std::memcmp(&a.clip, &b.clip, sizeof a.clip) == 0 && std::memcmp(&a.box, &b.box, sizeof a.box) == 0 &&
+           x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+           (x.vertexCount == 0 || std::memcmp(fa.vertices.data() + x.firstVertex, fb.vertices.data() + y.firstVertex,
+                                              static_cast<size_t>(x.vertexCount) * sizeof(SDL_Vertex)) == 0) &&
+           (x.indexCount == 0 || std::memcmp(fa.indices.data() + x.firstIndex, fb.indices.data() + y.firstIndex,
+                                             static_cast<size_t>(x.indexCount) * sizeof(int)) == 0);
+}
+
+int TriangleCount(const Command& c) { return (c.indexCount ? c.indexCount : c.vertexCount) / 3; }
+
+// The vertex of corner k of triangle t of a geometry command.
+const SDL_Vertex& Corner(const Frame& f, const Command& c, int t, int k)
+{
+    const int i = c.indexCount ? f.indices[static_cast<size_t>(c.firstIndex + t * 3 + k)] : t * 3 + k;
+    return f.vertices[static_cast<size_t>(c.firstVertex + i)];
+}
+
+// Gathers boxes in drawing order into fewer ones: a box joins the one before when that costs
+// little more than the two apart (glyphs of a line of text, the quads of a framed box).
+class BoxGatherer
+{
+  public:
+    explicit BoxGatherer(std::vector<SDL_Rect>& out) : m_out(out), m_first(out.size()) {}
+    void Add(const SDL_Rect& r)
+    {
+        if (r.w <= 0 || r.h <= 0)
+            return;
+        if (m_open)
+        {
+            const SDL_Rect u = UnionOf(m_cur, r);
+            if (AreaOf(u) <= AreaOf(m_cur) + 2 * AreaOf(r))
+            {
+                m_cur = u;
+                return;
+            }
+            m_out.push_back(m_cur);
+        }
+        m_cur = r;
+        m_open = true;
+    }
+    // Closes the last box; neighbours are joined until at most `most` boxes remain.
+    void Finish(size_t most = 16)
+    {
+        if (m_open)
+            m_out.push_back(m_cur);
+        m_open = false;
+        while (m_out.size() - m_first > most)
+        {
+            size_t best = m_first;
+            int64_t bestExtra = INT64_MAX;
+            for (size_t k = m_first; k + 1 < m_out.size(); ++k)
+            {
+                const int64_t extra = AreaOf(UnionOf(m_out[k], m_out[k + 1])) - AreaOf(m_out[k]) - AreaOf(m_out[k + 1]);
+                if (extra < bestExtra)
+                    bestExtra = extra, best = k;
+            }
+            m_out[best] = UnionOf(m_out[best], m_out[best + 1]);
+            m_out.erase(m_out.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+        }
+    }
+
+  private:
+    std::vector<SDL_Rect>& m_out;
+    size_t m_first;
+    SDL_Rect m_cur{};
+    bool m_open = false;
+};
+
+// The pixels triangle t of a step can touch (empty when none).
+SDL_Rect TriangleBox(const Frame& f, const Step& s, int t, int w, int h)
+{
+    const Command& c = f.commands[s.command];
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < 3; ++k)
+    {
+        const SDL_FPoint& p = Corner(f, c, t, k).position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    SDL_Rect box;
+    return Intersect(PixelBox(x0, y0, x1, y1, w, h), s.box, box) ? box : SDL_Rect{};
+}
+
+// Everywhere a step can touch, as a few boxes.
+void AddReach(const Frame& f, const Step& s, int w, int h, std::vector<SDL_Rect>& out)
+{
+    const Command& c = f.commands[s.command];
+    if (c.kind != Command::Geometry)
+    {
+        out.push_back(s.box);
+        return;
+    }
+    BoxGatherer g(out);
+    for (int t = 0, n = TriangleCount(c); t < n; ++t)
+        g.Add(TriangleBox(f, s, t, w, h));
+    g.Finish();
+}
+
+// Two geometry steps that differ at most in where their vertices are and how they are coloured.
+bool SameShape(const Frame& fa, const Step& a, const Frame& fb, const Step& b)
+{
+    const Command& x = fa.commands[a.command];
+    const Command& y = fb.commands[b.command];
+    return x.kind == Command::Geometry && y.kind == Command::Geometry && x.blend == y.blend &&
+           x.textureVersion == y.textureVersion && a.clipped == b.clipped &&
+           std::memcmp(&a.clip, &b.clip, sizeof a.clip) == 0 && x.vertexCount == y.vertexCount &&
+           x.indexCount == y.indexCount &&
+           (x.indexCount == 0 || std::memcmp(fa.indices.data() + x.firstIndex, fb.indices.data() + y.firstIndex,
+                                             static_cast<size_t>(x.indexCount) * sizeof(int)) == 0);
+}
+
+// Where two steps of the same shape differ: the triangles whose corners moved or changed colour,
+// where they were and where they are. A pixel no such triangle touches is covered by the same
+// unchanged triangles, in the same order, in both.
+void AddChangedTriangles(const Frame& fa, const Step& a, const Frame& fb, const Step& b, int w, int h,
+                         std::vector<SDL_Rect>& out)
+{
+    const Command& x = fa.commands[a.command];
+    const Command& y = fb.commands[b.command];
+    BoxGatherer g(out);
+    for (int t = 0, n = TriangleCount(x); t < n; ++t)
+    {
+        bool same = true;
+        for (int k = 0; k < 3 && same; ++k)
+            same = std::memcmp(&Corner(fa, x, t, k), &Corner(fb, y, t, k), sizeof(SDL_Vertex)) == 0;
+        if (!same)
+        {
+            g.Add(TriangleBox(fa, a, t, w, h));
+            g.Add(TriangleBox(fb, b, t, w, h));
+        }
+    }
+    g.Finish();
+}
+
+// Whether a geometry command is two triangles that halve an upright rectangle along one
+// diagonal, filling it exactly; then r is that rectangle.
+bool FilledRect(const Frame& f, const Command& c, SDL_FRect& r)
+{
+    if (c.kind != Command::Geometry || TriangleCount(c) != 2)
+        return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int q = 0; q < 2; ++q)
+        for (int k = 0; k < 3; ++k)
+        {
+            const SDL_FPoint& p = Corner(f, c, q, k).position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    int missing[2] = {};
+    for (int q = 0; q < 2; ++q)
+    {
+        int used = 0; // a bit for each corner: 1 right, 2 bottom
+        for (int k = 0; k < 3; ++k)
+        {
+            const SDL_FPoint& p = Corner(f, c, q, k).position;
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1))
+                return false;
+            used |= 1 << ((p.x == x1 ? 1 : 0) | (p.y == y1 ? 2 : 0));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(used)) != 3)
+            return false;
+        missing[q] = __builtin_ctz(static_cast<unsigned>(~used & 15));
+    }
+    if ((missing[0] ^ missing[1]) != 3) // the corners left out are opposite
+        return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// Whether a step replaces every pixel of `area`: drawn without blending over a rectangle that
+// holds it, within its clip.
+bool Hides(const Frame& f, const Step& s, const SDL_Rect& area)
+{
+    const Command& c = f.commands[s.command];
+    if (c.kind == Command::Clear)
+        return true;
+    SDL_FRect r;
+    if (c.blend != SDL_BLENDMODE_NONE)
+        return false;
+    if (c.kind == Command::Fill)
+        r = c.rect;
+    else if (!FilledRect(f, c, r))
+        return false;
+    SDL_Rect inClip;
+    return Intersect(area, s.clip, inClip) && std::memcmp(&inClip, &area, sizeof area) == 0 &&
+           r.x <= static_cast<float>(area.x) && r.y <= static_cast<float>(area.y) &&
+           r.x + r.w >= static_cast<float>(area.x + area.w) && r.y + r.h >= static_cast<float>(area.y + area.h);
+}
+
+// Whether the frame ends in a plain black veil over the whole output (a fade to or from black):
+// its last drawing step, blended, one colour, covering every pixel. Then `at` is that step's
+// command and `keep` how much of the picture under it shows (255 - its opacity).
+bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t& at, Uint8& keep)
+{
+    if (steps.empty())
+        return false;
+    const Step& s = steps.back();
+    const Command& c = f.commands[s.command];
+    if (c.blend != SDL_BLENDMODE_BLEND || s.clipped)
+        return false;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (c.kind == Command::Fill)
+    {
+        if (c.color.r || c.color.g || c.color.b || c.rect.x > 0 || c.rect.y > 0 || c.rect.x + c.rect.w < fw ||
+            c.rect.y + c.rect.h < fh)
+            return false;
+        keep = static_cast<Uint8>(255 - c.color.a);
+    }
+    else if (c.kind == Command::Geometry)
+    {
+        const Texture* t = c.texture.get();
+        if (!t || !t->plain() || TriangleCount(c) != 2)
+            return false;
+        const SDL_Color colour = f.vertices[static_cast<size_t>(c.firstVertex)].color;
+        for (int v = 0; v < c.vertexCount; ++v)
+            if (std::memcmp(&f.vertices[static_cast<size_t>(c.firstVertex + v)].color, &colour, sizeof colour) != 0)
+                return false;
+        const uint8_t* tc = t->plainColour();
+        if ((tc[0] && colour.r) || (tc[1] && colour.g) || (tc[2] && colour.b))
+            return false;
+        SDL_FRect r;
+        if (!FilledRect(f, c, r) || r.x > 0 || r.y > 0 || r.x + r.w < fw || r.y + r.h < fh)
+            return false;
+        keep = static_cast<Uint8>(255 - (tc[3] * colour.a + 127) / 255);
+    }
+    else
+        return false;
+    at = s.command;
+    return true;
+}
+
+// Where frame `now` can differ from frame `before` on the output, as disjoint rectangles: a
+// pixel outside them is touched by the same steps, in the same order, in both frames, so it
+// keeps the colour `before` left. The steps both frames share are found as a longest common
+// subsequence; the rest mark where they reach. False when the whole output may differ.
+bool ChangedRegion(const Frame& before, const Frame& now, int w, int h, std::vector<SDL_Rect>& rects)
+{
+    rects.clear();
+    thread_local std::vector<Step> a, b;
+    if (!StepsOf(before, w, h, a) || !StepsOf(now, w, h, b))
+        return false;
+    // Shared beginnings and ends first; the middle by a longest common subsequence of hashes.
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && SameStep(before, a[head], now, b[head]))
+        ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           SameStep(before, a[a.size() - 1 - tail], now, b[b.size() - 1 - tail]))
+        ++tail;
+    const size_t n = a.size() - head - tail, m = b.size() - head - tail;
+    constexpr size_t kMaxTable = 1u << 18;
+    if ((n + 1) * (m + 1) > kMaxTable)
+        return false;
+    std::vector<uint16_t> lcs((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            at(i, j) = a[head + i].hash == b[head + j].hash ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                            : std::max(at(i + 1, j), at(i, j + 1));
+    // Between two shared steps: the steps only `before` has and those only `now` has. When they
+    // pair up shape for shape (sprites that moved, a count that changed colour), only their
+    // changed triangles count; otherwise everywhere any of them reaches.
+    std::vector<size_t> gone, came;
+    auto closeGap = [&]
+    {
+        bool paired = gone.size() == came.size();
+        for (size_t k = 0; k < gone.size() && paired; ++k)
+            paired = SameShape(before, a[gone[k]], now, b[came[k]]);
+        for (size_t k = 0; k < gone.size(); ++k)
+            if (paired)
+                AddChangedTriangles(before, a[gone[k]], now, b[came[k]], w, h, rects);
+            else
+                AddReach(before, a[gone[k]], w, h, rects);
+        if (!paired)
+            for (size_t k : came)
+                AddReach(now, b[k], w, h, rects);
+        gone.clear();
+        came.clear();
+    };
+    size_t i = 0, j = 0;
+    while (i < n || j < m)
+    {
+        if (i < n && j < m && a[head + i].hash == b[head + j].hash && at(i, j) == at(i + 1, j + 1) + 1)
+        {
+            if (SameStep(before, a[head + i], now, b[head + j]))
+                closeGap();
+            else
+                gone.push_back(head + i), came.push_back(head + j);
+            ++i, ++j;
+        }
+        else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1)))
+            gone.push_back(head + i++);
+        else
+            came.push_back(head + j++);
+    }
+    closeGap();
+    if (rects.size() > 512)
+        return false;
+    // Disjoint rectangles, few of them: overlapping ones (and any whose union costs no more than
+    // both) are merged, then the pair whose union adds least until there are few enough.
+    constexpr size_t kMaxRects = 6;
+    for (;;)
+    {
+        size_t bi = 0, bj = 0;
+        bool overlap = false;
+        int64_t bestExtra = INT64_MAX;
+        for (size_t x = 0; x < rects.size() && !overlap; ++x)
+            for (size_t y = x + 1; y < rects.size(); ++y)
+            {
+                const int64_t extra = AreaOf(UnionOf(rects[x], rects[y])) - AreaOf(rects[x]) - AreaOf(rects[y]);
+                if (SDL_HasIntersection(&rects[x], &rects[y]) || extra <= 0)
+                {
+                    bi = x, bj = y, overlap = true;
+                    break;
+                }
+                if (extra < bestExtra)
+                    bestExtra = extra, bi = x, bj = y;
+            }
+        if (!overlap && rects.size() <= kMaxRects)
+            break;
+        rects[bi] = UnionOf(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+
+    return true;
+}
+
 bool SoftwareAskedFor()
 {
     const char* e = std::getenv("TOVARA_RENDERER");
@@ -153,13 +608,66 @@ struct RenderDevice::Impl
 
     // The beginning of a frame that stayed the same (the background, most of the time), drawn
     // once into a texture and copied to the output while it stays so: the software GPU then
-    // fills those pixels once instead of every frame. GL only; the copy is exact.
+    // fills those pixels once instead of every frame. A window's GL output only (an output that
+    // keeps its pixels draws only what changed instead); the copy is exact.
     SDL_Texture* beginning = nullptr;
     Frame beginningFrame; // the commands it holds
     bool beginningFailed = false;
 
+    // An output that keeps its pixels from one frame to the next (off-screen: GL's pbuffer)
+    // needs only the part of a frame that changed drawn again. The output holds exactly what
+    // `shown` draws unless `outputLost` says otherwise.
+    bool keepsPixels = false;
+    std::vector<SDL_Rect> changed;
+
+    // A picture that stays the same under a black veil that changes (a fade): drawn once into a
+    // texture, then copied darkened, one pass a frame. Held only while the veil lasts.
+    SDL_Texture* veiled = nullptr;
+    Frame veiledFrame; // the commands it holds
+    // Draws the frame that way when it is such a frame; false (nothing drawn) when it is not.
+    bool SendVeiled(int w, int h);
+    void DropVeiled()
+    {
+        if (veiled && renderer)
+            SDL_DestroyTexture(veiled);
+        veiled = nullptr;
+        veiledFrame.Clear();
+    }
+
     void Send(size_t from, size_t to = SIZE_MAX);
+    // Sends what is recorded and not sent yet; outputLost: the output may not hold the frame shown
+    // last.
+    void SendPending(bool gl, bool outputLost, int w, int h);
+    double redrawn = 0; // the share of the output the sends of this frame drew
     void SendFrame(bool gl, int w, int h);
+    // Drawing into a texture target, GL puts a frame's rows the other way up from the output's,
+    // so edges that run exactly through pixel centres would round to the other side. Drawn
+    // mirrored (rows counted from the bottom of an output this many rows high) and copied back
+    // flipped, such a texture holds exactly what the output would. 0: not mirrored.
+    int mirrorHeight = 0;
+    std::vector<SDL_Vertex> mirroredVertices;
+    void SetClip(const SDL_Rect* r)
+    {
+        if (r && mirrorHeight)
+        {
+            const SDL_Rect m{r->x, mirrorHeight - r->y - r->h, r->w, r->h};
+            SDL_RenderSetClipRect(renderer, &m);
+        }
+        else
+            SDL_RenderSetClipRect(renderer, r);
+    }
+    void FillRect(const SDL_FRect& r)
+    {
+        if (mirrorHeight)
+        {
+            const SDL_FRect m{r.x, static_cast<float>(mirrorHeight) - r.y - r.h, r.w, r.h};
+            SDL_RenderFillRectF(renderer, &m);
+        }
+        else
+            SDL_RenderFillRectF(renderer, &r);
+    }
+    // Draws the frame's commands before `upTo` only within `changed` (disjoint rectangles).
+    void SendChanged(int w, int h, size_t upTo = SIZE_MAX);
     void DropBeginning()
     {
         if (beginning && renderer)
@@ -327,6 +835,10 @@ bool RenderDevice::OpenHeadlessGl(int w, int h, std::string& why)
 {
     if (!EnsureVideo("offscreen", why))
         return false;
+    // The renderer draws flat layers in order: no depth or stencil buffer (at 1080x1920 a depth
+    // buffer alone would hold 4 MB).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     m_impl->window = SDL_CreateWindow("Tovara", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     const int gles = RenderDriverIndex("opengles2");
     if (m_impl->window && gles >= 0)
@@ -340,6 +852,8 @@ bool RenderDevice::OpenHeadlessGl(int w, int h, std::string& why)
     if (m_impl->renderer && ow == w && oh == h)
     {
         m_impl->finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        // The off-screen output is a pbuffer: presenting it changes nothing.
+        m_impl->keepsPixels = true;
         return true;
     }
     why = !m_impl->window     ? std::string("no off-screen window: ") + SDL_GetError()
@@ -404,8 +918,12 @@ void RenderDevice::Close()
 {
     if (!m_impl)
         return;
+    // Textures made in code keep their pixels for the next device.
+    if (m_impl->renderer)
+        Texture::HoldPixelsOfClosingDevice();
     // The recorded frames hold textures; let them go before the renderer they were made on.
     m_impl->DropBeginning();
+    m_impl->DropVeiled();
     m_impl->frame.Clear();
     m_impl->shown.Clear();
     m_impl->sent = 0;
@@ -420,6 +938,7 @@ void RenderDevice::Close()
     m_impl->window = nullptr;
     m_impl->surface = nullptr;
     m_impl->finish = nullptr;
+    m_impl->keepsPixels = false;
     m_impl->touches.CancelAll();
     m_focusLost = m_minimized = false;
     m_windowed = {};
@@ -502,12 +1021,18 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
     // at a fractional edge leave a one-pixel gap (the seams of a nine-sliced picture). On whole
     // pixels, edges that meet stay met. GL rasterises shared edges without gaps.
     const bool snap = IsSoftware();
+    bool opaque = !texture || texture->opaque();
     for (int i = 0; i < n; ++i)
     {
         out[i].position = snap ? SDL_FPoint{std::round(v[i].x), std::round(v[i].y)} : SDL_FPoint{v[i].x, v[i].y};
         out[i].color = {ToByte(v[i].r), ToByte(v[i].g), ToByte(v[i].b), ToByte(v[i].a)};
         out[i].tex_coord = {v[i].u, v[i].v};
+        opaque = opaque && out[i].color.a == 255;
     }
+    // Blending an opaque layer gives its own colour: the software GPU then need not read what
+    // lies under it.
+    if (opaque && cmd.blend == SDL_BLENDMODE_BLEND)
+        cmd.blend = SDL_BLENDMODE_NONE;
     if (indices)
     {
         cmd.firstIndex = static_cast<int>(f.indices.size());
@@ -527,6 +1052,8 @@ void RenderDevice::FillRect(const Rect& rect, Color c)
     cmd.kind = Command::Fill;
     cmd.blend = ToSdl(m_blend);
     cmd.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (cmd.color.a == 255 && cmd.blend == SDL_BLENDMODE_BLEND)
+        cmd.blend = SDL_BLENDMODE_NONE; // as for opaque geometry
     cmd.rect = {rect.x, rect.y, rect.width, rect.height};
     m_impl->frame.commands.push_back(std::move(cmd));
     ++m_drawCalls;
@@ -571,6 +1098,119 @@ void RenderDevice::Impl::ClipAsAfter(size_t count)
             break;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
+{
+    if (sent != 0)
+    {
+        Send(sent);
+        return;
+    }
+    redrawn = 1;
+    if (keepsPixels && !outputLost && SendVeiled(w, h))
+        return;
+    if (keepsPixels && !outputLost && ChangedRegion(shown, frame, w, h, changed))
+    {
+        int64_t area = 0;
+        for (const SDL_Rect& r : changed)
+            area += AreaOf(r);
+        // Most of the output changed: drawing it whole costs no more.
+        if (area * 4 > static_cast<int64_t>(w) * h * 3)
+            Send(0);
+        else
+        {
+            SendChanged(w, h);
+            // The clip rectangle the frame leaves, for what is recorded after a read-back.
+            ClipAsAfter(frame.commands.size());
+            sent = frame.commands.size();
+            redrawn = static_cast<double>(area) / (static_cast<double>(w) * h);
+        }
+    }
+    else if (keepsPixels)
+        Send(0);
+    else
+        SendFrame(gl, w, h);
+}
+
+bool RenderDevice::Impl::SendVeiled(int w, int h)
+{
+    thread_local std::vector<Step> steps;
+    size_t at = 0;
+    Uint8 keep = 255;
+    if (!StepsOf(frame, w, h, steps) || !VeilOf(frame, steps, w, h, at, keep))
+    {
+        DropVeiled();
+        return false;
+    }
+    // The picture under the veil, brought up to date where it changed since the last frame.
+    thread_local Frame picture;
+    CopyPrefix(frame, at, picture);
+    const bool had = veiled != nullptr;
+    if (!veiled)
+    {
+        veiled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!veiled)
+            return false;
+        SDL_SetTextureBlendMode(veiled, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(veiled, SDL_ScaleModeNearest);
+    }
+    SDL_SetRenderTarget(renderer, veiled);
+    mirrorHeight = h;
+    int64_t area = 0;
+    const bool partly = had && ChangedRegion(veiledFrame, picture, w, h, changed);
+    for (const SDL_Rect& r : changed)
+        area += AreaOf(r);
+    if (partly && area * 4 <= static_cast<int64_t>(w) * h * 3)
+        SendChanged(w, h, at);
+    else
+        Send(0, at);
+    mirrorHeight = 0;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    std::swap(veiledFrame, picture);
+    // Black over the picture at opacity a leaves picture * (255 - a) / 255.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureColorMod(veiled, keep, keep, keep);
+    SDL_RenderCopyEx(renderer, veiled, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+    ClipAsAfter(frame.commands.size());
+    sent = frame.commands.size();
+    return true;
+}
+
+void RenderDevice::Impl::SendChanged(int w, int h, size_t upTo)
+{
+    SDL_Renderer* r = renderer;
+    thread_local std::vector<Step> steps;
+    StepsOf(frame, w, h, steps);
+    for (const SDL_Rect& area : changed)
+    {
+        // What the last layer that hides the whole rectangle covers need not be drawn there.
+        size_t first = 0;
+        for (size_t k = 0; k < steps.size() && steps[k].command < upTo; ++k)
+            if (Hides(frame, steps[k], area))
+                first = k;
+        for (size_t k = first; k < steps.size(); ++k)
+        {
+            const Step& s = steps[k];
+            SDL_Rect clip;
+            if (s.command >= upTo || !SDL_HasIntersection(&s.box, &area) || !Intersect(area, s.clip, clip))
+                continue;
+            SetClip(&clip);
+            const Command& c = frame.commands[s.command];
+            if (c.kind == Command::Clear)
+            {
+                // Clearing ignores the clip rectangle: the cleared colour goes in as a fill.
+                const SDL_FRect all{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                                    static_cast<float>(clip.h)};
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                FillRect(all);
+            }
+            else
+                Send(s.command, s.command + 1);
+        }
+    }
 }
 
 void RenderDevice::Impl::SendFrame(bool gl, int w, int h)
@@ -642,17 +1282,25 @@ void RenderDevice::Impl::Send(size_t from, size_t to)
                 SDL_SetTextureBlendMode(tex, c.blend);
             else
                 SDL_SetRenderDrawBlendMode(r, c.blend);
-            SDL_RenderGeometry(r, tex, frame.vertices.data() + c.firstVertex, c.vertexCount,
-                               c.indexCount ? frame.indices.data() + c.firstIndex : nullptr, c.indexCount);
+            const SDL_Vertex* v = frame.vertices.data() + c.firstVertex;
+            if (mirrorHeight)
+            {
+                mirroredVertices.assign(v, v + c.vertexCount);
+                for (SDL_Vertex& m : mirroredVertices)
+                    m.position.y = static_cast<float>(mirrorHeight) - m.position.y;
+                v = mirroredVertices.data();
+            }
+            SDL_RenderGeometry(r, tex, v, c.vertexCount, c.indexCount ? frame.indices.data() + c.firstIndex : nullptr,
+                               c.indexCount);
             break;
         }
         case Command::Fill:
             SDL_SetRenderDrawBlendMode(r, c.blend);
             SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRectF(r, &c.rect);
+            FillRect(c.rect);
             break;
         case Command::Clip:
-            SDL_RenderSetClipRect(r, &c.clip);
+            SetClip(&c.clip);
             break;
         case Command::NoClip:
             SDL_RenderSetClipRect(r, nullptr);
@@ -689,10 +1337,7 @@ void RenderDevice::Present()
     }
     else
     {
-        if (d.sent == 0)
-            d.SendFrame(!IsSoftware(), m_width, m_height);
-        else
-            d.Send(d.sent);
+        d.SendPending(!IsSoftware(), m_invalid, m_width, m_height);
         if (!m_pendingScreenshot.empty())
         {
             SaveScreenshot(m_pendingScreenshot);
@@ -706,6 +1351,8 @@ void RenderDevice::Present()
         m_invalid = false;
     }
     m_lastSkipped = unchanged;
+    m_lastRedrawn = unchanged ? 0 : d.redrawn;
+    d.redrawn = 0;
     std::swap(d.frame, d.shown);
     d.frame.Clear();
     d.sent = 0;
@@ -715,12 +1362,50 @@ void RenderDevice::Present()
 
 void RenderDevice::QueueScreenshot(const std::string& path) { m_pendingScreenshot = path; }
 
+bool RenderDevice::ReadTexture(void* native, int w, int h, std::vector<uint8_t>& rgba) const
+{
+    SDL_Renderer* r = m_impl->renderer;
+    auto* source = static_cast<SDL_Texture*>(native);
+    SDL_Texture* target =
+        r && source ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    if (!target)
+    {
+        LogError(std::string("cannot read a texture back: ") + SDL_GetError());
+        return false;
+    }
+    // A plain copy of every pixel, whatever the texture is drawn with otherwise.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_GetTextureScaleMode(source, &scale);
+    SDL_GetTextureColorMod(source, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(source, &ca);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_Texture* was = SDL_GetRenderTarget(r);
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    bool ok = SDL_SetRenderTarget(r, target) == 0 && SDL_RenderCopy(r, source, nullptr, nullptr) == 0 &&
+              SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+    if (!ok)
+        LogError(std::string("cannot read a texture back: ") + SDL_GetError());
+    SDL_SetRenderTarget(r, was);
+    SDL_DestroyTexture(target);
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureScaleMode(source, scale);
+    SDL_SetTextureColorMod(source, cr, cg, cb);
+    SDL_SetTextureAlphaMod(source, ca);
+    return ok;
+}
+
 Image RenderDevice::ReadPixels() const
 {
     SDL_Renderer* r = m_impl->renderer;
     if (!r || m_width <= 0 || m_height <= 0)
         return {};
-    m_impl->Send(m_impl->sent);
+    m_impl->SendPending(!IsSoftware(), m_invalid, m_width, m_height);
     Image img(m_width, m_height);
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), m_width * 4) != 0)
     {
@@ -792,6 +1477,7 @@ void RenderDevice::PollEvents()
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
                 mapPointer();      // a click that follows in this batch lands on the new size
                 d.DropBeginning(); // made for the old size
+                d.DropVeiled();
                 m_invalid = true;
             }
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)

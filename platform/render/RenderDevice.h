@@ -11,7 +11,11 @@
 // window or an off-screen surface, and the log says so.
 //
 // A frame's drawing is recorded and sent to the renderer at Present. A frame that records
-// exactly what the last presented one did is not drawn again: the output still shows it.
+// exactly what the last presented one did is not drawn again: the output still shows it. The
+// off-screen GL output keeps its pixels between frames, so there a frame is drawn again only
+// within the rectangles where it differs from the last one (layers it shares with that frame
+// are drawn there too, clipped), and the picture is the same as drawn whole. Opaque layers are
+// drawn without blending, which gives the same colours for less work.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng
 {
@@ -121,6 +126,9 @@ class RenderDevice
     // Whether the last Present found nothing changed and drew nothing; how many frames were
     // drawn and how many skipped since the device opened.
     bool lastFrameSkipped() const { return m_lastSkipped; }
+    // The share of the output the last Present drew again: 0 when skipped, 1 when drawn whole; an
+    // off-screen output, which keeps its pixels, draws only the part of a frame that changed.
+    double lastFrameRedrawn() const { return m_lastRedrawn; }
     long framesDrawn() const { return m_framesDrawn; }
     long framesSkipped() const { return m_framesSkipped; }
     // The next Present draws even an unchanged frame (the output was lost or damaged).
@@ -163,6 +171,9 @@ class RenderDevice
     // format (an SDL_PixelFormatEnum) its textures are drawn from without conversion.
     void* NativeRenderer() const;
     uint32_t NativeTextureFormat() const { return m_textureFormat; }
+    // For platform/render only: the RGBA pixels of a texture of the open device (an
+    // SDL_Texture* of w x h); false and a log line when they cannot be read.
+    bool ReadTexture(void* native, int w, int h, std::vector<uint8_t>& rgba) const;
 
     ~RenderDevice();
 
@@ -178,6 +189,7 @@ class RenderDevice
     std::string m_rendererName;
     uint32_t m_textureFormat = 0;
     bool m_lastSkipped = false;
+    double m_lastRedrawn = 0;
     bool m_invalid = true;
     long m_framesDrawn = 0, m_framesSkipped = 0;
     bool m_headless = false;

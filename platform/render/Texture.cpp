@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace eng
 {
@@ -26,6 +27,13 @@ std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache()
 }
 
 bool SizeOk(int w, int h) { return w > 0 && h > 0 && w <= 16384 && h <= 16384; }
+
+// Every texture alive, for reading pixels back before a device closes.
+std::unordered_set<const Texture*>& Live()
+{
+    static auto* live = new std::unordered_set<const Texture*>;
+    return *live;
+}
 
 size_t g_liveBytes = 0, g_peakBytes = 0;
 uint64_t g_nextVersion = 1;
@@ -50,6 +58,7 @@ std::shared_ptr<Texture> Texture::Create(int w, int h, const uint8_t* rgba, std:
     std::shared_ptr<Texture> t(new Texture);
     t->m_name = std::move(name);
     t->SetPixels(w, h, rgba);
+    Live().insert(t.get());
     return t;
 }
 
@@ -104,6 +113,7 @@ size_t Texture::PeakBytes() { return g_peakBytes; }
 
 Texture::~Texture()
 {
+    Live().erase(this);
     Account(m_w, m_h, 0, 0);
     ReleaseNative();
 }
@@ -135,7 +145,15 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         return false;
     }
     m_pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    m_opaque = m_plain = true;
+    std::memcpy(m_plainColour, rgba, 4);
+    for (size_t i = 0; i < m_pixels.size() && (m_opaque || m_plain); i += 4)
+    {
+        m_opaque = m_opaque && m_pixels[i + 3] == 255;
+        m_plain = m_plain && std::memcmp(&m_pixels[i], m_plainColour, 4) == 0;
+    }
     m_fromFile = false; // the pixels are the caller's now; only memory holds them
+    m_onRenderer = false;
     m_version = g_nextVersion++;
     const bool small = w < 4 || h < 4;
     if (w != m_w || h != m_h || small)
@@ -152,7 +170,40 @@ const std::vector<uint8_t>& Texture::pixels() const
 {
     if (m_pixels.empty() && m_fromFile)
         Reload();
+    else if (m_pixels.empty() && m_onRenderer)
+        ReadBack();
     return m_pixels;
+}
+
+bool Texture::ReadBack() const
+{
+    auto& dev = RenderDevice::Get();
+    if (!m_native || m_deviceGeneration != dev.generation())
+    {
+        LogError("cannot read texture '" + m_name + "' back: the renderer that held it is gone");
+        return false;
+    }
+    int uw = 0, uh = 0;
+    SDL_QueryTexture(static_cast<SDL_Texture*>(m_native), nullptr, nullptr, &uw, &uh);
+    std::vector<uint8_t> read;
+    if (!dev.ReadTexture(m_native, uw, uh, read))
+        return false;
+    // Small textures went up with every pixel repeated (see NativeHandle).
+    const int kx = uw / m_w, ky = uh / m_h;
+    m_pixels.resize(static_cast<size_t>(m_w) * m_h * 4);
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+            std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_w + x) * 4],
+                        &read[(static_cast<size_t>(y * ky) * uw + static_cast<size_t>(x * kx)) * 4], 4);
+    m_onRenderer = false;
+    return true;
+}
+
+void Texture::HoldPixelsOfClosingDevice()
+{
+    for (const Texture* t : Live())
+        if (t->m_onRenderer && t->m_pixels.empty())
+            t->ReadBack();
 }
 
 bool Texture::Reload() const
@@ -227,8 +278,9 @@ void* Texture::NativeHandle() const
     SDL_SetTextureScaleMode(t, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     m_native = t;
     m_deviceGeneration = dev.generation();
-    if (m_fromFile)
-        std::vector<uint8_t>().swap(m_pixels); // the renderer has them; the file has them too
+    // The renderer has them; the file has them too, or they can be read back.
+    std::vector<uint8_t>().swap(m_pixels);
+    m_onRenderer = !m_fromFile;
     return t;
 }
 

@@ -1,8 +1,8 @@
 // GPU textures: made from RGBA pixels or loaded from a PNG under assets/ (cached by path).
-// A texture made in code keeps its pixels, so it is uploaded again by itself when the render
-// device is reopened (window <-> headless). A texture loaded from a file lets its pixels go once
-// the renderer holds them, and reads the file again when they are asked for or a new device
-// needs them: the pictures are held once, not twice.
+// The pictures are held once, not twice: a texture lets its pixels go once the renderer holds
+// them. A texture loaded from a file reads the file again when they are asked for or a new
+// device needs them; a texture made in code reads them back from the renderer when they are
+// asked for, and before the device closes (window <-> headless), to upload them to the next.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,15 @@ class Texture : public std::enable_shared_from_this<Texture>
     const std::vector<uint8_t>& pixels() const;
     // Whether the pixels are held in memory now (besides the renderer's copy).
     bool holdsPixels() const { return !m_pixels.empty(); }
+    // Textures made in code whose pixels only the renderer holds read them back, before the
+    // render device closes (it calls this).
+    static void HoldPixelsOfClosingDevice();
+
+    // Every pixel fully opaque: drawn over anything it hides it wholly.
+    bool opaque() const { return m_opaque; }
+    // Every pixel the same colour (then `plainColour` holds it, RGBA).
+    bool plain() const { return m_plain; }
+    const uint8_t* plainColour() const { return m_plainColour; }
 
     // Changes whenever the pixels or the filter change; never the same for two textures.
     uint64_t version() const { return m_version; }
@@ -72,11 +81,17 @@ class Texture : public std::enable_shared_from_this<Texture>
     bool Upload(void* native) const;
     // Reads the pixels from the texture's file again; false (and a log line) when it cannot.
     bool Reload() const;
+    // Reads the pixels back from the renderer's copy; false (and a log line) when it cannot.
+    bool ReadBack() const;
 
     int m_w = 0, m_h = 0;
     std::string m_name, m_path;
     mutable std::vector<uint8_t> m_pixels;
-    bool m_fromFile = false; // the pixels are the file's: they can be let go and read again
+    bool m_fromFile = false;           // the pixels are the file's: they can be let go and read again
+    mutable bool m_onRenderer = false; // made in code, its pixels let go: only the renderer has them
+    bool m_opaque = false;
+    bool m_plain = false;
+    uint8_t m_plainColour[4] = {};
     FilterMode m_filter = FilterMode::Bilinear;
     mutable void* m_native = nullptr;
     mutable uint64_t m_deviceGeneration = 0;

@@ -10,6 +10,7 @@
 
 #include "render_fixture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -279,40 +280,171 @@ TEST_F(DrawTest, LoadedTexturesLetTheirPixelsGoAndReadTheFileAgain)
     EXPECT_EQ(RenderAndRead().rgba, first.rgba);
     EXPECT_FALSE(tex->holdsPixels());
     EXPECT_EQ(tex->pixels(), file->rgba); // asked for: read from the file again
-    // Pixels set in code are kept: there is no file to read them from.
-    tex->SetPixels(file->w, file->h, file->rgba.data());
-    RenderAndRead();
-    EXPECT_TRUE(tex->holdsPixels());
     Texture::ClearCache();
 }
 
-TEST_F(DrawTest, AnUnchangedBeginningOfTheFrameIsCopiedAndLooksTheSame)
+// Both renderers: a texture made in code lets its pixels go once drawn; asked for, they come back
+// from the renderer exactly (translucent ones and a 1x2 one included), and a closing device hands
+// them on to the next.
+struct CodeTextures : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
 {
-    // A picture under a sprite that moves every frame: the picture is drawn once and copied.
+    void SetUp() override
+    {
+        RenderDevice::Get().SetRendererChoice(GetParam());
+        HeadlessScene::SetUp();
+    }
+    void TearDown() override
+    {
+        HeadlessScene::TearDown();
+        RenderDevice::Get().SetRendererChoice(RendererChoice::Auto);
+    }
+};
+
+TEST_P(CodeTextures, LetTheirPixelsGoAndReadThemBack)
+{
+    std::vector<uint8_t> px(40 * 30 * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<uint8_t>(i * 37 % 251);
+    auto tex = Texture::Create(40, 30, px.data(), "made");
+    const uint8_t tiny[8] = {10, 20, 30, 40, 250, 128, 0, 255};
+    auto small = Texture::Create(1, 2, tiny, "tiny");
+    AddSprite("made", tex, {0, 0, 0}, 40);
+    AddSprite("tiny", small, {2, 0, 0}, 1);
+    const Image first = RenderAndRead();
+    EXPECT_FALSE(tex->holdsPixels()) << "the renderer holds them now";
+    EXPECT_EQ(tex->pixels(), px);
+    EXPECT_EQ(small->pixels(), std::vector<uint8_t>(tiny, tiny + 8));
+    ASSERT_TRUE(RenderDevice::Get().OpenHeadless(first.w, first.h));
+    EXPECT_EQ(RenderAndRead().rgba, first.rgba);
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_EQ(tex->pixels(), px);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, CodeTextures, ::testing::Values(RendererChoice::Auto, RendererChoice::Software),
+                         [](const auto& info) { return info.param == RendererChoice::Auto ? "gl" : "software"; });
+
+// The off-screen GL output keeps its pixels, so a frame draws again only where it differs from
+// the one before. Each moment must look exactly as the same frame drawn whole does.
+TEST_F(DrawTest, OnlyWhatChangedIsDrawnAgainAndLooksAsIfDrawnWhole)
+{
+    auto& dev = RenderDevice::Get();
+    if (dev.IsSoftware())
+        GTEST_SKIP() << "no GL context here";
     std::vector<uint8_t> px(64 * 64 * 4);
     for (size_t i = 0; i < px.size(); i += 4)
         px[i] = static_cast<uint8_t>(i / 4 % 64 * 4), px[i + 1] = static_cast<uint8_t>(i / 256 * 4), px[i + 2] = 90,
         px[i + 3] = 200;
     auto picture = Texture::Create(64, 64, px.data(), "picture");
-    AddSprite("picture", picture, {0, 0, 0}, 10);
-    SpriteRenderer* mover = AddSprite("mover", SolidTexture(16, 16, {255, 255, 255, 128}), {0, 0, 0}, 10);
-    mover->SetSortingOrder(1);
-    Image shown;
-    for (int i = 0; i < 4; ++i)
+    auto disc = SolidTexture(8, 8, {255, 255, 255, 160});
+    auto quad = [&](const Texture* t, float x, float y, float w, float h, float turn = 0, Color c = {1, 1, 1, 1})
     {
-        mover->transform()->SetPosition({0.3f * static_cast<float>(i), 0, 0});
-        shown = RenderAndRead();
+        const float cx = x + w / 2, cy = y + h / 2, cs = std::cos(turn), sn = std::sin(turn);
+        Vertex v[4];
+        const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            const float dx = corner[i][0] * w / 2, dy = corner[i][1] * h / 2;
+            v[i] = {cx + dx * cs - dy * sn,         cy + dx * sn + dy * cs,        c.r, c.g, c.b, c.a,
+                    corner[i][0] > 0 ? 1.0f : 0.0f, corner[i][1] > 0 ? 1.0f : 0.0f};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        dev.DrawGeometry(t, v, 4, idx, 6);
+    };
+    struct Moment
+    {
+        const char* what;
+        float ax, ay;   // the moving sprite (negative: absent)
+        float cx, cy;   // a turned sprite (negative: absent)
+        float bx;       // the second of two quads drawn in one call
+        PixelRect clip; // the clip of the clipped sprite
+        Color fill;     // a filled strip
+        Color clear;    // the clear colour
+        bool partly;    // only part of the output is drawn again
+    };
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 0.5f};
+    const Moment moments[] = {
+        {"first frame", 100, 100, -1, -1, 300, {300, 50, 100, 100}, red, grey, false},
+        {"a sprite moves", 300.5f, 500.25f, -1, -1, 300, {300, 50, 100, 100}, red, grey, true},
+        {"one goes, a turned one comes", -1, -1, 200.3f, 700.6f, 300, {300, 50, 100, 100}, red, grey, true},
+        {"the clip changes", -1, -1, 200.3f, 700.6f, 300, {320, 60, 40, 90}, red, grey, true},
+        {"half of one call moves", -1, -1, 200.3f, 700.6f, 420.7f, {320, 60, 40, 90}, red, grey, true},
+        {"two far corners change", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, red, grey, true},
+        {"the strip's colour", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, grey, true},
+        {"the clear colour", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, {0, 0, 0.3f, 1}, false},
+    };
+    auto record = [&](const Moment& m)
+    {
+        dev.Clear(m.clear);
+        quad(picture.get(), 0, 0, 540, 960); // blended over the clear colour everywhere
+        if (m.ax >= 0)
+            quad(disc.get(), m.ax, m.ay, 50, 50);
+        if (m.cx >= 0)
+            quad(disc.get(), m.cx, m.cy, 40, 30, 0.6f, {1, 0.5f, 0.2f, 0.9f});
+        dev.SetClipRect(m.clip);
+        quad(disc.get(), 290, 40, 120, 120);
+        dev.ClearClipRect();
+        dev.FillRect({0, 400, 540, 37.5f}, m.fill);
+        Vertex pair[8];
+        for (int q = 0; q < 2; ++q)
+        {
+            const float x = q == 0 ? 20 : m.bx, y = 600;
+            pair[q * 4 + 0] = {x, y, 1, 1, 1, 1, 0, 0};
+            pair[q * 4 + 1] = {x + 60, y, 1, 1, 1, 1, 1, 0};
+            pair[q * 4 + 2] = {x + 60, y + 40, 1, 1, 1, 1, 1, 1};
+            pair[q * 4 + 3] = {x, y + 40, 1, 1, 1, 1, 0, 1};
+        }
+        const int pairIdx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+        dev.DrawGeometry(disc.get(), pair, 8, pairIdx, 12);
+    };
+    auto draw = [&](const Moment& m)
+    {
+        record(m);
+        dev.Present();
+    };
+    for (const Moment& m : moments)
+    {
+        draw(m);
+        EXPECT_EQ(dev.lastFrameRedrawn() < 1, m.partly) << m.what;
+        const Image shown = dev.ReadPixels();
+        dev.Invalidate();
+        draw(m);
+        EXPECT_EQ(dev.lastFrameRedrawn(), 1) << m.what;
+        EXPECT_TRUE(dev.ReadPixels().rgba == shown.rgba) << m.what << ": not what the whole frame shows";
     }
-    // The same moment drawn whole on a fresh output.
-    ASSERT_TRUE(RenderDevice::Get().OpenHeadless(shown.w, shown.h));
-    EXPECT_EQ(RenderAndRead().rgba, shown.rgba);
-    mover->transform()->SetPosition({0, 0, 0});
-    RenderAndRead();
-    // New pixels in the picture show at once.
+    // A fade: black over everything, its opacity changing every frame while a sprite moves
+    // under it. The picture under it is held and copied darkened: the same to within rounding.
+    auto black = SolidTexture(8, 8, {0, 0, 0, 255});
+    for (int f = 0; f <= 6; ++f)
+    {
+        Moment m = moments[1];
+        m.ax += 7.3f * static_cast<float>(f);
+        auto fade = [&]
+        {
+            record(m);
+            const float a = 1.0f - static_cast<float>(f) / 6.0f;
+            const Vertex veil[4] = {{0, 0, 1, 1, 1, a, 0, 0},
+                                    {540, 0, 1, 1, 1, a, 1, 0},
+                                    {540, 960, 1, 1, 1, a, 1, 1},
+                                    {0, 960, 1, 1, 1, a, 0, 1}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            dev.DrawGeometry(black.get(), veil, 4, idx, 6);
+            dev.Present();
+        };
+        fade();
+        const Image shown = dev.ReadPixels();
+        dev.Invalidate();
+        fade();
+        const Image whole = dev.ReadPixels();
+        int worst = 0;
+        for (size_t i = 0; i < shown.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(shown.rgba[i] - whole.rgba[i]));
+        EXPECT_LE(worst, 1) << "fade frame " << f;
+    }
+    // New pixels in a texture show at once.
     std::fill(px.begin(), px.end(), uint8_t{255});
     picture->SetPixels(64, 64, px.data());
-    mover->transform()->SetPosition({2, 2, 0});
-    EXPECT_EQ(PixelAt(RenderAndRead(), 270, 480), kWhite);
+    draw(moments[7]);
+    EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 200), kWhite);
 }
 
 // Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
