@@ -285,7 +285,7 @@ bool g_spritesTurned = false;
 eng::GameObject* g_mover = nullptr;
 
 // g_spriteCount blended 128x128 sprites (a disc on clear pixels), upright or each turned its own
-// way, one of them moving so that no frame is skipped as unchanged.
+// way, one of them moving; every frame is drawn whole (not only where it changed).
 void BuildSpriteScene(eng::Scene&)
 {
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");
@@ -343,6 +343,8 @@ void Sprites()
                     for (int i = 0; i < 120; ++i)
                     {
                         mover->transform()->SetPosition({-2.5f + (i % 2) * 0.01f, -4.5f, 0});
+                        // Every sprite drawn each frame: the cost of the sprites, not of the change.
+                        eng::RenderDevice::Get().Invalidate();
                         const auto t0 = Clock::now();
                         eng::Engine::Get().Step(1.0f / 60);
                         ms.push_back(Ms(Clock::now() - t0));
