@@ -1,6 +1,7 @@
 #include "gameplay/FireIconWiggle.h"
 
 #include "framework/Math.h"
+#include "platform/core/Ambient.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -32,7 +33,9 @@ float FireIconWiggle::AngleAt(float timer, float z, float dt)
 void FireIconWiggle::Update()
 {
     const float dt = eng::Time::deltaTime();
-    m_timer += dt;
+    // A wiggle under way finishes; while nobody is there to see it, the next one waits.
+    if (!eng::Ambient::resting() || m_timer > REST)
+        m_timer += dt;
     eng::Vector3 e = transform()->localEulerAngles();
     e.z = AngleAt(m_timer, e.z, dt);
     transform()->SetLocalEulerAngles(e);

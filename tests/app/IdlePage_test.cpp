@@ -46,9 +46,10 @@ TEST(IdlePageTest, TheRewardPagesTurningGlowRestsWhileNobodyIsThereAndTurnsAgain
     EXPECT_GT(active.drawn, 50) << "the glow turns at the display's pace while the player is about";
 
     game.Wait(eng::Ambient::kRestAfter + eng::Ambient::kEase);
-    const Drawn resting = Over(game, 2);
+    // Longer than any decoration's round (the endless button's icon wiggles every twelve seconds).
+    const Drawn resting = Over(game, 13);
     EXPECT_EQ(resting.drawn, 0) << "nothing moves on the page, so nothing is drawn";
-    EXPECT_GT(resting.skipped, 100);
+    EXPECT_GT(resting.skipped, 700);
     EXPECT_TRUE(driver::PageUp(driver::State(), "DailyRewardPage")) << "the page still waits for its touch";
 
     eng::Input::InjectScroll({20, 20}, {0, 1}); // a wheel turned over the page
