@@ -48,7 +48,7 @@ bool EndOfLevelPage::FinishNoticeShown() const { return Active(m_finishPopup.Get
 
 bool EndOfLevelPage::ProgressShown() const { return m_blockInfo && Active(m_blockInfo->gameObject()); }
 
-bool EndOfLevelPage::ButtonsOffered() const { return m_giveRewared && !FinishNoticeShown(); }
+bool EndOfLevelPage::ButtonsOffered() const { return m_progressDone && !FinishNoticeShown(); }
 
 std::vector<std::string> EndOfLevelPage::ShownButtons() const
 {
@@ -76,7 +76,7 @@ void EndOfLevelPage::OnEnable()
 {
     if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
         wiggle->SetEnabled(false);
-    m_giveRewared = true;
+    m_progressDone = true;
     if (LevelController::I())
     {
         if (ProgressShown())
@@ -84,7 +84,7 @@ void EndOfLevelPage::OnEnable()
             m_blockInfo->SetBlockIDIngame(m_level.block, m_level.special);
             if (fw::CombineEffect* fx = m_gainBonusEffect.Get())
                 fx->Play();
-            m_giveRewared = false;
+            m_progressDone = false;
         }
         if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
             wiggle->SetEnabled(LevelController::IsEndLevel());
@@ -98,9 +98,9 @@ void EndOfLevelPage::OnEnable()
     }
 }
 
-void EndOfLevelPage::GiveReward(bool showFinishNotice)
+void EndOfLevelPage::EndProgressStep(bool showFinishNotice)
 {
-    m_giveRewared = true;
+    m_progressDone = true;
     if (showFinishNotice && LevelController::IsEndLevel())
         if (eng::GameObject* notice = m_finishPopup.Get())
             notice->SetActive(true);
@@ -108,8 +108,8 @@ void EndOfLevelPage::GiveReward(bool showFinishNotice)
 
 void EndOfLevelPage::Update()
 {
-    if (ProgressShown() && !m_giveRewared && m_blockInfo->IsFinished())
-        GiveReward(true);
+    if (ProgressShown() && !m_progressDone && m_blockInfo->IsFinished())
+        EndProgressStep(true);
     const bool hide = !ButtonsOffered();
     for (fw::UiMotion* m : {m_replayButtonMovHelper.Get(), m_nextButtonMovHelper.Get()})
         if (m)
@@ -131,8 +131,8 @@ void EndOfLevelPage::OnButtonClicked(eng::Button* button)
     {
         // Leaving while the meter fills: the progress is stored already, and the level's
         // flow goes on (a finished block's reward still comes, over the level list).
-        if (!m_giveRewared)
-            GiveReward(false);
+        if (!m_progressDone)
+            EndProgressStep(false);
         LevelController::GotoMenu();
     }
     else if (name == "GotItButton")

@@ -41,12 +41,12 @@ class EndOfLevelPage : public Page
     eng::Ref<fw::UiMotion> m_replayButtonMovHelper, m_nextButtonMovHelper;
     eng::Ref<eng::GameObject> m_finishPopup;           // the final level of the game is won
     eng::Ref<MenuIconBehaviour> m_backButtonBehaviour; // wiggles the menu button
-    bool m_giveRewared = true;                         // the progress step is done
+    bool m_progressDone = true;                        // the progress step is done
 
     // A level has been placed: the progress panel shows at the end only when a win of this
     // level adds progress (it has no star yet), at the block's present state.
     void UpdateBlockInfo(const LevelId& level);
-    bool IsFinished() const { return m_giveRewared; }
+    bool IsFinished() const { return m_progressDone; }
     bool FinishNoticeShown() const;
     bool ProgressShown() const;
     // Whether the next and replay buttons are offered now.
@@ -66,7 +66,7 @@ class EndOfLevelPage : public Page
 
   private:
     // The progress step is over: the finish notice after the final level.
-    void GiveReward(bool showFinishNotice);
+    void EndProgressStep(bool showFinishNotice);
 
     LevelId m_level;
 };

@@ -352,6 +352,122 @@ TEST_F(ScreensTest, TheLevelListShowsStarsAfterARestartAndSaysWhyALevelIsClosed)
     EXPECT_EQ(State()["level"]["id"], 2);
 }
 
+TEST_F(ScreensTest, APlayerGoesFromTheFirstLaunchThroughTwoLevelsTheListHomeAndSettingsAndARestartKeepsItAll)
+{
+    Start(); // a first launch opens on level 1
+    ASSERT_EQ(State()["level"]["id"], 0) << State().dump();
+
+    // Level 1 won: the end-of-level page with the block's meter at the won level.
+    ASSERT_EQ(WinToEndOfLevel(game), 0);
+    json s = State();
+    ASSERT_TRUE(s["endGame"].is_object()) << s.dump();
+    EXPECT_EQ(s["endGame"]["progress"]["text"], "1/16");
+    EXPECT_EQ(s["endGame"]["buttons"], json::array({"BackButton", "ReplayButton", "NextButton"}));
+    EXPECT_FALSE(PageUp(s, "HudPage")) << "the HUD goes with the cut";
+    ASSERT_TRUE(GoOnFrom(game, 0));
+    EXPECT_EQ(State()["level"]["id"], 1);
+    EXPECT_TRUE(PageUp(State(), "HudPage"));
+
+    // Level 2 lost (a thin edge off the top): the same level again, nothing counted.
+    game.Wait(3.5f);
+    s = State();
+    float top = -1e9f, left = 1e9f, right = -1e9f;
+    for (const auto& p : s["object"]["outline"])
+    {
+        top = std::max(top, p[1].get<float>());
+        left = std::min(left, p[0].get<float>());
+        right = std::max(right, p[0].get<float>());
+    }
+    game.Swipe({left - 1, top - 0.25f}, {right + 1, top - 0.25f});
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["cut"].is_object() && st["cut"]["finished"]; }, 3))
+        << State().dump();
+    EXPECT_FALSE(State()["cut"]["win"].get<bool>());
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["cut"].is_null() && st["level"].is_object(); }, 5))
+        << State().dump();
+    s = State();
+    EXPECT_EQ(s["level"]["id"], 1) << "a lost level starts again";
+    EXPECT_TRUE(s["endGame"].is_null());
+    EXPECT_EQ(s["totals"]["stars"], 2) << "one crown";
+
+    // Level 2 won, then back to the level list from its end-of-level page.
+    ASSERT_EQ(WinToEndOfLevel(game), 1);
+    EXPECT_EQ(State()["endGame"]["progress"]["text"], "2/16");
+    ASSERT_EQ(game.Press("BackButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["levelList"].is_object(); }, 2))
+        << State().dump();
+    game.Wait(0.5f);
+    s = State()["levelList"];
+    EXPECT_EQ(s["items"][1]["stars"], 3);
+    EXPECT_FALSE(s["items"][2]["locked"].get<bool>());
+    EXPECT_TRUE(s["items"][3]["locked"].get<bool>());
+
+    // A closed level is refused with the reason; an open one plays.
+    ASSERT_EQ(game.Press("LevelButton4"), "");
+    EXPECT_EQ(State()["popup"], "Pass The Previous Level To Unlock");
+    EXPECT_TRUE(State()["levelList"].is_object()) << "the list stays";
+    game.Wait(2.5f);
+    ASSERT_EQ(game.Press("LevelButton3"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["level"].is_object() && PageUp(st, "HudPage"); }, 4))
+        << State().dump();
+    EXPECT_EQ(State()["level"]["id"], 2);
+
+    // Home: in classic play the HUD's way out is the level list, and the list's back button leads
+    // home (the HUD's home button is Fire mode's).
+    EXPECT_FALSE(Pressable(State(), "HomeButton"));
+    ASSERT_EQ(game.Press("BackButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["levelList"].is_object(); }, 2));
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("BackButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["scene"] == "HomeScene" && st["fade"] == 0.0; }, 4))
+        << State().dump();
+    if (PageUp(State(), "DailyRewardPage"))
+        Collect(); // the day's first visit of the home scene
+    const json totals = State()["home"];
+    EXPECT_EQ(totals["stars"], 4);
+    EXPECT_EQ(totals["crowns"], 2);
+    EXPECT_EQ(totals["nextLevel"], 3);
+
+    // Sound off in the settings: nothing is heard any more, in this run or the next.
+    ASSERT_EQ(game.Press("SettingsButton"), "");
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("SoundButton"), "");
+    EXPECT_EQ(State()["settings"]["soundOff"], json::array({true, true}));
+    eng::Audio::ClearPlayLog();
+    ASSERT_EQ(game.Press("CloseButton"), "");
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("PlayLevelButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& st) { return st["level"].is_object() && st["scene"] == "IngameScene"; }, 4));
+    ASSERT_EQ(WinToEndOfLevel(game), 2);
+    EXPECT_TRUE(eng::Audio::PlayLog().empty()) << eng::Audio::PlayLog().front().clipName;
+    const json won = State()["totals"];
+
+    // The program restarts: the same totals, and the level list shows the stars earned.
+    game.Stop();
+    Start();
+    s = State();
+    ASSERT_EQ(s["scene"], "HomeScene");
+    EXPECT_FALSE(PageUp(s, "DailyRewardPage")) << "the day's hint was collected";
+    EXPECT_EQ(s["totals"], won);
+    EXPECT_EQ(s["home"]["stars"], won["stars"]);
+    EXPECT_EQ(s["home"]["nextLevel"], 4);
+    ASSERT_EQ(game.Press("LevelButton"), "");
+    game.Wait(0.5f);
+    s = State()["levelList"];
+    ASSERT_TRUE(s.is_object()) << State().dump();
+    for (int id : {0, 1, 2})
+        EXPECT_EQ(s["items"][id]["stars"], 3) << "level " << id;
+    EXPECT_FALSE(s["items"][3]["locked"].get<bool>());
+    EXPECT_TRUE(s["items"][4]["locked"].get<bool>());
+    EXPECT_TRUE(eng::Audio::PlayLog().empty()) << eng::Audio::PlayLog().front().clipName;
+}
+
 TEST_F(ScreensTest, TheBackKeyClosesPopupsStepsBackAndOnTheHomePageAsksBeforeLeaving)
 {
     Start("HomeScene");
