@@ -2,8 +2,10 @@
 
 #include "platform/input/Input.h"
 #include "screens/DailyRewardPage.h"
+#include "screens/EndOfLevelPage.h"
 #include "screens/FireModeLockPage.h"
 #include "screens/HomePage.h"
+#include "screens/HudPage.h"
 #include "screens/LevelListPage.h"
 #include "screens/MessageBoxPage.h"
 #include "screens/PageHandler.h"
@@ -48,7 +50,18 @@ void BackKey::Press()
         return list->Back();
     }
     if (auto* home = h->GetMenu<HomePage>(); home && home->IsEnabled() && h->GetCurrMenu() == home)
-        home->AskToLeave();
+        return home->AskToLeave();
+    // In a level: the HUD's way out; after a win: the end-of-level page's back button.
+    if (auto* hud = h->GetMenu<HudPage>(); hud && hud->IsEnabled())
+    {
+        PageHandler::ButtonClicked();
+        return hud->Leave();
+    }
+    if (auto* end = h->GetMenu<EndOfLevelPage>(); end && end->IsEnabled() && h->GetCurrMenu() == end)
+    {
+        PageHandler::ButtonClicked();
+        end->Back();
+    }
 }
 
 } // namespace game

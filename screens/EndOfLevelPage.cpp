@@ -117,6 +117,15 @@ void EndOfLevelPage::Update()
     Page::Update();
 }
 
+void EndOfLevelPage::Back()
+{
+    // Leaving while the meter fills: the progress is stored already, and the level's flow goes
+    // on (a finished block's reward still comes, over the level list).
+    if (!m_progressDone)
+        EndProgressStep(false);
+    LevelController::GotoMenu();
+}
+
 void EndOfLevelPage::OnButtonClicked(eng::Button* button)
 {
     Page::OnButtonClicked(button);
@@ -128,13 +137,7 @@ void EndOfLevelPage::OnButtonClicked(eng::Button* button)
     else if (name == "ReplayButton")
         LevelController::Replay();
     else if (name == "BackButton")
-    {
-        // Leaving while the meter fills: the progress is stored already, and the level's
-        // flow goes on (a finished block's reward still comes, over the level list).
-        if (!m_progressDone)
-            EndProgressStep(false);
-        LevelController::GotoMenu();
-    }
+        Back();
     else if (name == "GotItButton")
     {
         if (eng::GameObject* notice = m_finishPopup.Get())

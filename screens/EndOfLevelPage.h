@@ -59,6 +59,8 @@ class EndOfLevelPage : public Page
     float ProgressFill() const;
 
     void OnButtonClicked(eng::Button* button) override;
+    // "BackButton": to the level list, even while the meter fills.
+    void Back();
 
   protected:
     void OnEnable() override;

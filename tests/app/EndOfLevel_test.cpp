@@ -5,6 +5,7 @@
 #include "gameplay/LevelController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StateReport.h"
+#include "platform/input/Input.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
 
@@ -124,14 +125,23 @@ TEST_F(EndOfLevelTest, TheFinalLevelShowsTheFinishNoticeUntilGotItAndNextLeavesT
         << State().dump();
 }
 
-TEST_F(EndOfLevelTest, TheHudsBackButtonLeavesThePlayField)
+TEST_F(EndOfLevelTest, TheHudsBackButtonAndTheBackKeyLeaveThePlayFieldForTheLevelList)
 {
-    json s = State();
+    const json s = State();
     ASSERT_EQ(s["pages"], json::array({"HudPage"}));
     EXPECT_FALSE(Pressable(s, "HomeButton")) << "the home button is Fire mode's";
-    ASSERT_EQ(game.Press("BackButton"), "");
-    game.Frame();
-    EXPECT_FALSE(PageUp(State(), "HudPage")) << "the HUD goes at once";
-    ASSERT_TRUE(RunUntil([](const json& st) { return st["scene"] == "HomeScene" || st["levelList"].is_object(); }, 5))
-        << State().dump();
+    for (const bool key : {false, true})
+    {
+        SCOPED_TRACE(key ? "the back key" : "the back button");
+        if (key)
+            eng::Input::InjectBackKey();
+        else
+            ASSERT_EQ(game.Press("BackButton"), "");
+        game.Frame();
+        EXPECT_FALSE(PageUp(State(), "HudPage")) << "the HUD goes at once";
+        ASSERT_TRUE(RunUntil([](const json& st) { return st["levelList"].is_object(); }, 2)) << State().dump();
+        game.Wait(0.5f);
+        ASSERT_EQ(game.Press("LevelButton1"), ""); // and play again
+        ASSERT_TRUE(RunUntil([](const json& st) { return PageUp(st, "HudPage"); }, 3)) << State().dump();
+    }
 }
