@@ -149,6 +149,9 @@ TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
     EXPECT_EQ(f["streak"], 1);
     EXPECT_EQ(f["phase"], "running");
     EXPECT_GT(f["timeLeft"].get<double>(), 5.5) << "seven seconds after a short grace";
+    const json buttons = State()["buttons"];
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "HomeButton"), buttons.end())
+        << "the HUD's way home is back for the next object";
     CutPerfectly();
     f = Fire();
     EXPECT_EQ(f["score"], 5);

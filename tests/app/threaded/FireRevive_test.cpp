@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using driver::json;
@@ -119,6 +120,8 @@ TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
         EXPECT_EQ(f["timeLeft"], 7.0);
         game.Wait(3);
         EXPECT_EQ(Fire()["timeLeft"], 7.0) << "after a revive the bar waits for a swipe";
+        const json buttons = State()["buttons"];
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "HomeButton"), buttons.end()) << "the HUD is back";
         EXPECT_EQ(State()["ads"]["loaded"], true) << "the next video is there";
         EXPECT_FALSE(TimeOutOffersRevive()) << "one revive a run";
         EXPECT_EQ(Fire()["phase"], "ended");
