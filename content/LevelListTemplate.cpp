@@ -100,6 +100,10 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
                                            .box = {920, 80}}),
                                  h);
     unlock->color = eng::Color::Hex(0x8A5A44FF);
+    // A condition of several parts shrinks to fit the panel rather than running off its edge.
+    unlock->resizeTextForBestFit = true;
+    unlock->resizeTextMinSize = 26;
+    unlock->resizeTextMaxSize = 46;
     panel->m_unlockText = unlock;
 
     // The progress: a meter with the count on it, and the gift that finishing the block brings.

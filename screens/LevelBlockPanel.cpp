@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace game
 {
@@ -41,11 +42,31 @@ std::optional<std::string> LevelBlockPanel::GetTitleBySessionID(int id)
     return cat ? cat->GetBlockTitle(id, false) : std::nullopt;
 }
 
+void LevelBlockPanel::FitGrid(int count)
+{
+    // The panel is laid out for as many rows as its list is tall. A block with more levels than
+    // those rows hold (a special block's count comes from the catalogue) gets more columns, its
+    // items scaled down to stay inside the panel, and the grid centred in the list's height.
+    m_gridColumns = std::max(1, m_columns);
+    m_gridScale = 1;
+    m_gridTop = 0;
+    const eng::RectTransform* list = m_list.Get();
+    const int rows =
+        list && m_cellSize.y > 0 ? std::max(1, static_cast<int>(std::lround(list->sizeDelta().y / m_cellSize.y))) : 0;
+    if (rows == 0 || count <= m_gridColumns * rows)
+        return;
+    const int columns = (count + rows - 1) / rows;
+    m_gridScale = static_cast<float>(m_gridColumns) / static_cast<float>(columns);
+    m_gridColumns = columns;
+    m_gridTop = (list->sizeDelta().y - static_cast<float>(rows) * m_cellSize.y * m_gridScale) * 0.5f;
+}
+
 eng::Vector2 LevelBlockPanel::CellPosition(int i) const
 {
-    const int cols = std::max(1, m_columns);
+    const int cols = m_gridColumns;
     const int row = i / cols, col = i % cols;
-    return {(static_cast<float>(col) - (cols - 1) * 0.5f) * m_cellSize.x, -(row + 0.5f) * m_cellSize.y};
+    const eng::Vector2 cell = m_cellSize * m_gridScale;
+    return {(static_cast<float>(col) - (cols - 1) * 0.5f) * cell.x, -m_gridTop - (row + 0.5f) * cell.y};
 }
 
 void LevelBlockPanel::SetUpItem(LevelItem& item, int i, const LevelCatalogue& resources) const
@@ -71,12 +92,13 @@ void LevelBlockPanel::MakeList(const LevelCatalogue& resources)
         eng::Destroy(list->gameObject()->ChildObject(i));
     m_items.clear();
     const int n = m_special ? resources.GetSpecialLevelInBlock(m_id) : kLevelsPerBlock;
+    FitGrid(n);
     for (int i = 0; i < n; ++i)
     {
         LevelItem* item = m_itemTemplate(list->transform());
         if (!item)
             continue;
-        item->transform()->SetLocalScale({1, 1, 1});
+        item->transform()->SetLocalScale({m_gridScale, m_gridScale, 1});
         item->FindParts();
         if (auto* rt = item->GetComponent<eng::RectTransform>())
             rt->SetAnchoredPosition(CellPosition(i));

@@ -60,6 +60,11 @@ class LevelBlockPanel : public eng::Component
   private:
     void SetUpItem(LevelItem& item, int i, const LevelCatalogue& resources) const;
     eng::Vector2 CellPosition(int i) const;
+    // How the grid is laid out for `count` items (see MakeList).
+    void FitGrid(int count);
+    int m_gridColumns = 4;
+    float m_gridScale = 1;
+    float m_gridTop = 0;
     float m_titleOffset = 0; // the title's place while the condition text shows beside it
 };
 

@@ -14,6 +14,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "progress/GameClock.h"
+#include "screens/LevelBlockPanel.h"
+#include "screens/LevelItem.h"
+#include "screens/LevelListPage.h"
 #include "screens/MessageBoxPage.h"
 #include "screens/PageHandler.h"
 #include "screens/RatePromptPage.h"
@@ -636,4 +639,38 @@ TEST_F(ScreensTest, AProgressMeterFillsItsOwnTrackFromItsLeftEndAtAnyAmount)
             EXPECT_NEAR(f.width, track.width * amount, 0.01f) << name << " at " << amount;
         }
     }
+}
+
+// A special block's level count comes from the catalogue (one has nine): every item of every
+// block panel lies inside the panel's grid, however many levels the block has.
+TEST_F(ScreensTest, EveryLevelItemLiesInsideItsBlockPanel)
+{
+    Start("SelectLevelScene");
+    auto* list = game::PageHandler::I->GetMenu<game::LevelListPage>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->m_specialBlocks.size(), 3u);
+    size_t mostItems = 0;
+    for (const auto* blocks : {&list->m_classicBlocks, &list->m_specialBlocks})
+        for (const auto& ref : *blocks)
+        {
+            game::LevelBlockPanel* panel = ref.Get();
+            ASSERT_NE(panel, nullptr);
+            const eng::RectTransform* grid = panel->m_list.Get();
+            ASSERT_NE(grid, nullptr);
+            const eng::Vector2 area = grid->sizeDelta();
+            mostItems = std::max(mostItems, panel->m_items.size());
+            for (const auto& itemRef : panel->m_items)
+            {
+                const auto* item = itemRef.Get()->GetComponent<eng::RectTransform>();
+                const float scale = item->transform()->localScale().x;
+                const eng::Vector2 half = item->sizeDelta() * (scale * 0.5f), at = item->anchoredPosition();
+                const std::string name = item->gameObject()->name();
+                EXPECT_GE(at.x - half.x, -area.x * 0.5f) << name;
+                EXPECT_LE(at.x + half.x, area.x * 0.5f) << name;
+                // Items hang from the grid's top edge (anchored at the top, y downwards).
+                EXPECT_LE(at.y + half.y, 0.01f) << name;
+                EXPECT_GE(at.y - half.y, -area.y - 0.01f) << name;
+            }
+        }
+    EXPECT_GT(mostItems, 8u) << "no block with more levels than two rows of four";
 }
