@@ -229,8 +229,28 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         }
         ++out.levelsCut;
         out.wins += state()["cut"]["win"].get<bool>() ? 1 : 0;
-        // The verdict, the stars and the way to the next level (or the same one again after a
-        // loss).
+        // The verdict, the stars and the end-of-level page, whose next button (or, after a loss,
+        // its replay button) leads to the next level or the same one again. The two frames of
+        // the tap itself are not timed.
+        auto has = [](const json& st, const char* name)
+        {
+            const json& b = st["buttons"];
+            return b.is_array() && std::find(b.begin(), b.end(), name) != b.end();
+        };
+        if (runUntil(Other, 10,
+                     [&](const json& st)
+                     { return st["cut"].is_null() || has(st, "NextButton") || has(st, "ReplayButton"); }) &&
+            !state()["cut"].is_null())
+        {
+            for (long i = 0, n = game.FramesFor(0.5f); i < n; ++i) // the buttons slide in
+                frame(Other);
+            const std::string why = game.Press(has(state(), "NextButton") ? "NextButton" : "ReplayButton");
+            if (!why.empty())
+            {
+                std::fprintf(stderr, "round %d: %s\n", level, why.c_str());
+                break;
+            }
+        }
         runUntil(Other, 10, [&](const json& st) { return st["cut"].is_null(); });
     }
     game.Stop();
