@@ -666,23 +666,14 @@ double ThreadMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Microseconds a cut, over every line of the case, best of several passes.
-template <typename F> double TimePerCut(const CutCase& c, F&& cut)
+// One pass over every line of a case: microseconds of processor time a cut.
+template <typename F> double PassPerCut(const CutCase& c, F&& cut)
 {
     volatile double sink = 0;
-    // Enough passes for about 20 ms of work, at least three.
-    auto pass = [&]
-    {
-        const double t0 = ThreadMs();
-        for (const Line& l : c.lines)
-            sink = sink + cut(l);
-        return (ThreadMs() - t0) * 1000.0 / static_cast<double>(c.lines.size());
-    };
-    double best = pass();
-    const int passes = std::clamp(static_cast<int>(20000.0 / (best * c.lines.size() + 1)), 3, 200);
-    for (int i = 0; i < passes; ++i)
-        best = std::min(best, pass());
-    return best;
+    const double t0 = ThreadMs();
+    for (const Line& l : c.lines)
+        sink = sink + cut(l);
+    return (ThreadMs() - t0) * 1000.0 / static_cast<double>(c.lines.size());
 }
 
 void Cuts()
@@ -691,18 +682,26 @@ void Cuts()
     std::printf("%-7s %5s %6s %9s %9s %9s %8s %8s\n", "family", "N", "lines", "ours", "boost", "clipper", "x boost",
                 "x clip");
     bool agree = true;
+    const int sizes[] = {16, 64, 256, 1024};
     for (Family f : {Convex, Star, Comb})
     {
-        double t64 = 0, t1024 = 0;
-        for (int n : {16, 64, 256, 1024})
+        struct Sized
         {
-            const CutCase c = MakeCase(f, n);
-            const BPolygon poly = ToBoost(Ring(c.outline));
-            const ClipperLib::Path path = ToClipper(Ring(c.outline));
+            CutCase c;
+            BPolygon poly;
+            ClipperLib::Path path;
+            double best[3] = {1e30, 1e30, 1e30}; // ours, boost, clipper
+        };
+        std::vector<Sized> cases;
+        for (int n : sizes)
+        {
+            Sized s{MakeCase(f, n), {}, {}};
+            s.poly = ToBoost(Ring(s.c.outline));
+            s.path = ToClipper(Ring(s.c.outline));
             // The three must agree on the pieces before their speeds mean anything.
-            for (const Line& l : c.lines)
+            for (const Line& l : s.c.lines)
             {
-                const double o = OursCut(c, l), b = BoostCut(poly, c, l), k = ClipperCut(path, c, l);
+                const double o = OursCut(s.c, l), b = BoostCut(s.poly, s.c, l), k = ClipperCut(s.path, s.c, l);
                 if (std::fabs(o - b) > 1e-3 || std::fabs(o - k) > 1e-3)
                 {
                     std::printf("%s N=%d: the shares differ: ours %.5f, boost %.5f, clipper %.5f\n", kFamilyNames[f], n,
@@ -711,18 +710,31 @@ void Cuts()
                     break;
                 }
             }
-            const double ours = TimePerCut(c, [&](const Line& l) { return OursCut(c, l); });
-            const double boost = TimePerCut(c, [&](const Line& l) { return BoostCut(poly, c, l); });
-            const double clip = TimePerCut(c, [&](const Line& l) { return ClipperCut(path, c, l); });
-            if (n == 64)
-                t64 = ours;
-            if (n == 1024)
-                t1024 = ours;
-            std::printf("%-7s %5d %6zu %9.2f %9.2f %9.2f %8.1f %8.1f\n", kFamilyNames[f], n, c.lines.size(), ours,
-                        boost, clip, boost / ours, clip / ours);
-            std::fflush(stdout);
+            cases.push_back(std::move(s));
         }
-        std::printf("%-7s t(1024)/t(64) = %.1f\n", kFamilyNames[f], t1024 / t64);
+        // Rounds in which every size and every one of the three takes its turn, so that all see
+        // the machine as it is at that moment; in each turn passes for about 3 ms of work; the
+        // best pass of all counts.
+        for (int round = 0; round < 9; ++round)
+            for (Sized& s : cases)
+                for (int who = 0; who < 3; ++who)
+                {
+                    const double start = ThreadMs();
+                    do
+                    {
+                        const double t =
+                            who == 0   ? PassPerCut(s.c, [&](const Line& l) { return OursCut(s.c, l); })
+                            : who == 1 ? PassPerCut(s.c, [&](const Line& l) { return BoostCut(s.poly, s.c, l); })
+                                       : PassPerCut(s.c, [&](const Line& l) { return ClipperCut(s.path, s.c, l); });
+                        s.best[who] = std::min(s.best[who], t);
+                    } while (ThreadMs() - start < 3.0);
+                }
+        for (const Sized& s : cases)
+            std::printf("%-7s %5zu %6zu %9.2f %9.2f %9.2f %8.1f %8.1f\n", kFamilyNames[f], s.c.outline.size(),
+                        s.c.lines.size(), s.best[0], s.best[1], s.best[2], s.best[1] / s.best[0],
+                        s.best[2] / s.best[0]);
+        std::printf("%-7s t(1024)/t(64) = %.1f\n", kFamilyNames[f], cases[3].best[0] / cases[1].best[0]);
+        std::fflush(stdout);
     }
     std::printf("(budget: at least 10x Boost.Geometry and 3x Clipper, t(1024)/t(64) at most 20)%s\n\n",
                 agree ? "" : "  THE RESULTS DISAGREE");
