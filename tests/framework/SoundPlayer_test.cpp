@@ -25,7 +25,7 @@ struct SoundPlayerTest : framework_test::SceneTest
         eng::Settings::Get().SetFolder(folder);
         eng::Audio::Init(eng::AudioOutputMode::Silent);
         eng::Audio::ClearPlayLog();
-        eng::GameObject* go = eng::GameObject::Create("QVAudioManager");
+        eng::GameObject* go = eng::GameObject::Create("SoundPlayer");
         manager = go->AddComponent<fw::SoundPlayer>();
         const std::string table = R"([
             {"name":"Slice","clip":"sounds/slice.wav","volume":0.8,"volumeVariance":0,"pitch":1.2,"pitchVariance":0},

@@ -52,7 +52,7 @@ struct ResultDisplayTest : ::testing::Test
         eng::Engine::Get().hooks() = {};
         eng::UiScreen::SetSizeOverride(1080, 1920);
         eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"});
-        auto* audio = eng::GameObject::Create("QVAudioManager")->AddComponent<fw::SoundPlayer>();
+        auto* audio = eng::GameObject::Create("SoundPlayer")->AddComponent<fw::SoundPlayer>();
         for (const char* n : {"GotSatr01", "GotSatr02", "GotSatr03", "SliceSuccess"})
             audio->sounds.push_back({.name = n});
         fw::SoundSwitches::SoundIsOn = true;
