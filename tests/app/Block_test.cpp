@@ -1,5 +1,6 @@
 // End to end: a player wins the whole first block with perfect cuts; the second block opens
 // exactly when its last level is won, and everything is still there after a restart.
+#include "GameDriver.h"
 #include "app/Harness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StateReport.h"
@@ -29,9 +30,8 @@ int LastOpenLevel(const json& s)
 
 TEST(BlockPlay, WinningTheFirstBlockOpensTheSecondAndSurvivesARestart)
 {
-    // A folder of its own: the test may run in several checkouts of the game at once.
-    std::string dir = (std::filesystem::temp_directory_path() / "tovara-block-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    std::string dir = driver::MakeDataDir("block");
+    ASSERT_FALSE(dir.empty());
     Harness game;
     std::string error;
     // The rating prompt would stop the game after a few wins; it has a test of its own.

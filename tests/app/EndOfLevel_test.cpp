@@ -33,9 +33,8 @@ struct EndOfLevelTest : ::testing::Test
 
     void SetUp() override
     {
-        // A folder of its own: other test runs on the machine may be playing at the same time.
-        dataDir = (std::filesystem::temp_directory_path() / "tovara-endgame-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(dataDir.data()), nullptr);
+        dataDir = driver::MakeDataDir("endgame");
+        ASSERT_FALSE(dataDir.empty());
         std::string error;
         ASSERT_TRUE(game.Start({.dataDir = dataDir}, error)) << error;
         game.Wait(3.5f); // past the first-time tutorial

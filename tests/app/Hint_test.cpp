@@ -33,9 +33,8 @@ struct HintTest : ::testing::Test
 
     void SetUp() override
     {
-        // A folder of its own: other test runs on the machine may be playing at the same time.
-        dataDir = (std::filesystem::temp_directory_path() / "tovara-hint-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(dataDir.data()), nullptr);
+        dataDir = driver::MakeDataDir("hint");
+        ASSERT_FALSE(dataDir.empty());
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 // End to end: the real game, headless, driven by swipes like a player.
+#include "GameDriver.h"
 #include "app/Harness.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/LevelController.h"
@@ -34,9 +35,8 @@ struct PlayTest : ::testing::Test
 
     void SetUp() override
     {
-        // A folder of its own: other test runs on the machine may be playing at the same time.
-        dataDir = (std::filesystem::temp_directory_path() / "tovara-play-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(dataDir.data()), nullptr);
+        dataDir = driver::MakeDataDir("play");
+        ASSERT_FALSE(dataDir.empty());
         Restart();
     }
     void TearDown() override
@@ -270,9 +270,8 @@ TEST_F(PlayTest, ClippingAThinEdgeLosesAndTheSameLevelStartsAgain)
 
 TEST(PlayTutorial, AFirstTimePlayerGetsTheHintLineAndInputOpensAfterThreeSeconds)
 {
-    // A folder of its own: other test runs on the machine may be playing at the same time.
-    std::string dir = (std::filesystem::temp_directory_path() / "tovara-tutorial-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    std::string dir = driver::MakeDataDir("tutorial");
+    ASSERT_FALSE(dir.empty());
     Harness game;
     std::string error;
     ASSERT_TRUE(game.Start({.dataDir = dir}, error)) << error;

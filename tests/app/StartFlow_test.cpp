@@ -1,6 +1,7 @@
 // End to end, headless: the scenes a first launch and a later one pass through, the fades
 // between the home scene and a level, and the long-lived services that exist once however often
 // the scene changes.
+#include "GameDriver.h"
 #include "app/Harness.h"
 #include "platform/core/StateReport.h"
 
@@ -47,9 +48,8 @@ struct StartFlowTest : ::testing::Test
 
     void SetUp() override
     {
-        // A folder of its own: the test may run in several checkouts of the game at once.
-        dir = (std::filesystem::temp_directory_path() / "tovara-flow-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+        dir = driver::MakeDataDir("flow");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override
     {
