@@ -646,6 +646,12 @@ eng::Co LevelController::OnLose()
         break;
     }
     co_await eng::Seconds(0.5f);
+    co_await ShowLoss();
+    Replay();
+}
+
+eng::Co LevelController::ShowLoss()
+{
     if (m_result)
     {
         m_result->ShowStarBar(false);
@@ -660,7 +666,6 @@ eng::Co LevelController::OnLose()
     co_await eng::Seconds(0.15f);
     StoredCounters::IncreasePlayGame();
     co_await eng::Seconds(0.75f);
-    Replay();
 }
 
 void LevelController::FireModeLose()
@@ -674,20 +679,7 @@ void LevelController::FireModeLose()
 eng::Co LevelController::OnFireModeLose()
 {
     const int score = m_play->fire.m_score;
-    if (m_result)
-    {
-        m_result->ShowStarBar(false);
-        m_result->ShowVerdict(0, false);
-    }
-    else
-        fw::SoundPlayer::Play("LevelFail", 1);
-    m_step = LevelStep::Result;
-    co_await eng::Seconds(0.5f);
-    if (m_result)
-        m_result->ShowStars(0);
-    co_await eng::Seconds(0.15f);
-    StoredCounters::IncreasePlayGame();
-    co_await eng::Seconds(0.75f);
+    co_await ShowLoss();
     m_play->fire.ResetMe();
     Replay(); // a new run, waiting for its first swipe
     const ProgressStore* p = ProgressStore::Instance();

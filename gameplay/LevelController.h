@@ -152,6 +152,7 @@ class LevelController : public fw::AuthoredComponent
     eng::Co OnWin();
     eng::Co OnLose();
     eng::Co OnFireModeLose();
+    eng::Co ShowLoss(); // the verdict of a lost attempt, its empty stars, the play counted
     void FinishedStep();
     void PlayCutEffect();
     void ChooseTutorial();
