@@ -11,7 +11,6 @@ namespace game
 {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 int SaveData::GetLastLevelID() const
 {
@@ -102,19 +101,120 @@ int SaveData::BoundLevelIds()
 
 namespace
 {
-// The shortest decimal that reads back to the same float, so 49.7f is written as 49.7.
-double Tidy(float f)
+// What the reader takes as a percentage; anything else would make the whole record unreadable.
+constexpr float kLargestPercentage = 1e30f; // written as 1e+30, which reads back as 1e30
+
+// Appends the shortest decimal that reads back to the same float (49.7f as 49.7), laid out as
+// the json library lays out a number with a fraction: fixed notation with at least one decimal
+// while the decimal point falls between 4 places before the first digit and 15 after it
+// ("48.0", "0.0005", "90282311680.0"), scientific notation outside that ("1e+16", "1.5e-05").
+// A value the reader would refuse (not finite, or beyond 1e30) is written as 0.0.
+void AppendFloat(std::string& out, float f)
 {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
+    if (!std::isfinite(f) || std::fabs(f) > kLargestPercentage)
+        f = 0;
+    if (f == 0)
+    {
+        out += std::signbit(f) ? "-0.0" : "0.0";
+        return;
+    }
+    // The shortest form, fixed ("90282311680", "0.25") or scientific ("1.5e-05"), taken apart
+    // into its significant digits and where the decimal point falls among them.
+    char text[64];
+    const char* end = std::to_chars(text, text + sizeof text, f).ptr;
+    const char* p = text;
+    if (*p == '-')
+    {
+        out += '-';
+        ++p;
+    }
+    char digits[64];
+    int k = 0;
+    int point = -1;
+    for (; p < end && *p != 'e'; ++p)
+    {
+        if (*p == '.')
+            point = k;
+        else
+            digits[k++] = *p;
+    }
+    int n = point < 0 ? k : point;
+    if (p < end)
+    {
+        ++p;
+        if (*p == '+')
+            ++p;
+        int exponent = 0;
+        std::from_chars(p, end, exponent);
+        n += exponent;
+    }
+    int first = 0;
+    while (first < k - 1 && digits[first] == '0')
+        ++first, --n;
+    while (k > first + 1 && digits[k - 1] == '0')
+        --k;
+    const std::string_view all(digits + first, static_cast<std::size_t>(k - first));
+    const int len = static_cast<int>(all.size());
+
+    constexpr int kMaxFixed = 15;
+    constexpr int kMinFixed = -4;
+    if (len <= n && n <= kMaxFixed)
+    {
+        out += all;
+        out.append(static_cast<std::size_t>(n - len), '0');
+        out += ".0";
+    }
+    else if (0 < n && n <= kMaxFixed)
+    {
+        out += all.substr(0, static_cast<std::size_t>(n));
+        out += '.';
+        out += all.substr(static_cast<std::size_t>(n));
+    }
+    else if (kMinFixed < n && n <= 0)
+    {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-n), '0');
+        out += all;
+    }
+    else
+    {
+        out += all[0];
+        if (len > 1)
+        {
+            out += '.';
+            out += all.substr(1);
+        }
+        const int e = n - 1;
+        out += e < 0 ? "e-" : "e+";
+        const int magnitude = e < 0 ? -e : e;
+        if (magnitude < 10)
+            out += '0';
+        char buf[4];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, magnitude).ptr);
+    }
 }
 
-ordered_json LevelJson(const LevelSaveData& l)
+void AppendInt(std::string& out, int v)
 {
-    return ordered_json{{"m_id", l.m_id}, {"m_star", l.m_star}, {"m_percentage", Tidy(l.m_percentage)}};
+    char buf[12];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void AppendLevels(std::string& out, const std::vector<LevelSaveData>& levels)
+{
+    out += '[';
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        const LevelSaveData& l = levels[i];
+        out += i == 0 ? "{\"m_id\":" : ",{\"m_id\":";
+        AppendInt(out, l.m_id);
+        out += ",\"m_star\":";
+        AppendInt(out, l.m_star);
+        out += ",\"m_percentage\":";
+        AppendFloat(out, l.m_percentage);
+        out += '}';
+    }
+    out += ']';
 }
 
 struct Reader
@@ -205,27 +305,39 @@ struct Reader
 
 std::string SaveData::ToJson() const
 {
-    ordered_json levels = ordered_json::array();
-    for (const auto& l : m_levelSaveData)
-        levels.push_back(LevelJson(l));
-    ordered_json groups = ordered_json::array();
+    // Written straight into one string, sized for the longest level record, so a save of a
+    // long career costs one allocation.
+    std::size_t levels = m_levelSaveData.size();
     for (const auto& g : m_challengeSaveData)
+        levels += g.m_list.size();
+    std::string out;
+    out.reserve(256 + 32 * m_challengeSaveData.size() + 80 * levels);
+    out += "{\"m_levelSaveData\":";
+    AppendLevels(out, m_levelSaveData);
+    out += ",\"m_challengeSaveData\":[";
+    for (std::size_t i = 0; i < m_challengeSaveData.size(); ++i)
     {
-        ordered_json list = ordered_json::array();
-        for (const auto& l : g.m_list)
-            list.push_back(LevelJson(l));
-        groups.push_back(ordered_json{{"m_list", std::move(list)}, {"m_id", g.m_id}});
+        const GroupSaveData& g = m_challengeSaveData[i];
+        out += i == 0 ? "{\"m_list\":" : ",{\"m_list\":";
+        AppendLevels(out, g.m_list);
+        out += ",\"m_id\":";
+        AppendInt(out, g.m_id);
+        out += '}';
     }
-    ordered_json j;
-    j["m_levelSaveData"] = std::move(levels);
-    j["m_challengeSaveData"] = std::move(groups);
-    j["m_dailyChallengeCount"] = m_dailyChallengeCount;
-    j["m_bestFireModeScore"] = m_bestFireModeScore;
-    j["m_currentLevel"] = m_currentLevel;
-    j["m_freeHint"] = m_freeHint;
-    j["m_tutOneHandShown"] = m_tutOneHandShown;
-    j["m_tutTwoHandShown"] = m_tutTwoHandShown;
-    return j.dump();
+    out += "],\"m_dailyChallengeCount\":";
+    AppendInt(out, m_dailyChallengeCount);
+    out += ",\"m_bestFireModeScore\":";
+    AppendInt(out, m_bestFireModeScore);
+    out += ",\"m_currentLevel\":";
+    AppendInt(out, m_currentLevel);
+    out += ",\"m_freeHint\":";
+    AppendInt(out, m_freeHint);
+    out += ",\"m_tutOneHandShown\":";
+    out += m_tutOneHandShown ? "true" : "false";
+    out += ",\"m_tutTwoHandShown\":";
+    out += m_tutTwoHandShown ? "true" : "false";
+    out += '}';
+    return out;
 }
 
 std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error)
