@@ -568,10 +568,11 @@ CutCase MakeCase(Family f, int n)
 double OursCut(const CutCase& c, const Line& l)
 {
     SliceSplit split = SliceGeometry::SplitOutline(c.outline, l.s, l.e);
-    if (!SliceGeometry::AreVerticesAcceptable(split.a, false) || !SliceGeometry::AreVerticesAcceptable(split.b, false))
+    if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, false) ||
+        !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, false))
         return -1;
-    const float parentArea = std::fabs(SliceGeometry::Area(c.outline));
-    const float a = SliceGeometry::GetArea(split.a), b = SliceGeometry::GetArea(split.b);
+    const float parentArea = split.outlineArea;
+    const float a = split.areaA, b = split.areaB;
     TriangleList left, right;
     SplitTriangles(c.triangles, l.s, l.e, &left, &right);
     const PieceMesh ma = BuildPieceMeshFromTriangles(left, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);

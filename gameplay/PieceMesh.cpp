@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace game
 {
@@ -124,109 +125,163 @@ TriangleList TrianglesOf(std::span<const Vector2> polygon)
 
 namespace
 {
-// The work space of a split, kept between cuts so a cut allocates only its results.
-struct SplitScratch
+// Where one piece's points and corners are written during a split: plain pointers into buffers
+// sized for the most a cut can make (every parent point, and two new points and two triangles
+// for each triangle the line crosses), so the walk never checks for room. A local value, so
+// the compiler keeps it in registers.
+struct PieceWriter
 {
-    std::vector<eng::plane::SideAndDet> sides; // of every point
-    std::vector<int> leftIndex, rightIndex;    // a point's index in each piece, -1 while unused
-};
+    int* index; // a parent point's index in the piece, -1 while unused
+    Vector2* points;
+    int* corners;
+    int pointCount;
 
-// Builds one piece: whole triangles are copied, crossed ones clipped. `sign` is +1 for the left
-// side (which keeps corners on or left of the line), -1 for the right. False when a corner is
-// not one of the points.
-bool BuildSide(const TriangleList& tris, const std::vector<eng::plane::SideAndDet>& sides, int sign,
-               std::vector<int>& index, TriangleList& out)
-{
-    const size_t np = tris.points.size(), nc = tris.corners.size() - tris.corners.size() % 3;
-    index.assign(np, -1);
-    out.points.clear();
-    out.points.reserve(np / 2 + 16);
-    out.corners.clear();
-    out.corners.reserve(nc + 12);
-    std::vector<int>& corner = out.corners;
-    const Vector2* pts = tris.points.data();
-    auto use = [&](int i)
+    // The piece's index of parent point i, adding the point on its first use. Without a branch:
+    // first uses come in no order a predictor could learn. The point is written before it is
+    // known to be new, so the buffer has one spare place.
+    int Use(const Vector2* parent, int i)
     {
-        int& k = index[static_cast<size_t>(i)];
-        if (k < 0)
-        {
-            k = static_cast<int>(out.points.size());
-            out.points.push_back(pts[i]);
-        }
-        return k;
-    };
-    for (size_t t = 0; t < nc; t += 3)
+        const int k = index[i];
+        points[pointCount] = parent[i];
+        const bool fresh = k < 0;
+        const int at = fresh ? pointCount : k;
+        index[i] = at;
+        pointCount += fresh;
+        return at;
+    }
+
+    void Whole(const Vector2* parent, int a, int b, int c)
     {
-        const int c[3] = {tris.corners[t], tris.corners[t + 1], tris.corners[t + 2]};
-        if (static_cast<size_t>(c[0]) >= np || static_cast<size_t>(c[1]) >= np || static_cast<size_t>(c[2]) >= np)
-        {
-            out.clear();
-            return false;
-        }
-        const bool keep[3] = {sides[static_cast<size_t>(c[0])].side * sign >= 0,
-                              sides[static_cast<size_t>(c[1])].side * sign >= 0,
-                              sides[static_cast<size_t>(c[2])].side * sign >= 0};
-        const int kept = keep[0] + keep[1] + keep[2];
-        if (kept == 0)
-            continue;
-        if (kept == 3)
-        {
-            const int a = use(c[0]), b = use(c[1]), d = use(c[2]);
-            corner.push_back(a);
-            corner.push_back(b);
-            corner.push_back(d);
-            continue;
-        }
-        // One pass of polygon clipping against the half-plane: a triangle or a quad remains.
+        const int ia = Use(parent, a), ib = Use(parent, b), ic = Use(parent, c);
+        corners[0] = ia;
+        corners[1] = ib;
+        corners[2] = ic;
+        corners += 3;
+    }
+
+    // One pass of polygon clipping against the half-plane: a triangle or a quad remains. `sign`
+    // is +1 for the left side (which keeps corners on or left of the line), -1 for the right.
+    void Clip(const Vector2* parent, const signed char* side, const double* det, const int (&c)[3], int sign)
+    {
+        const bool keep[3] = {side[c[0]] * sign >= 0, side[c[1]] * sign >= 0, side[c[2]] * sign >= 0};
         int poly[4];
         int n = 0;
         for (int k = 0; k < 3; ++k)
         {
             const int j = k == 2 ? 0 : k + 1;
             if (keep[k])
-                poly[n++] = use(c[k]);
+                poly[n++] = Use(parent, c[k]);
             if (keep[k] != keep[j])
             {
                 // From the lower-numbered end, so the two triangles on this edge make the same
                 // point and meet without a crack.
                 const int lo = std::min(c[k], c[j]), hi = std::max(c[k], c[j]);
-                const double dl = sides[static_cast<size_t>(lo)].det, dh = sides[static_cast<size_t>(hi)].det;
+                const double dl = det[lo], dh = det[hi];
                 const double f = dl == dh ? 0.0 : std::clamp(dl / (dl - dh), 0.0, 1.0);
-                const Vector2 a = pts[lo], b = pts[hi];
-                poly[n++] = static_cast<int>(out.points.size());
-                out.points.push_back({static_cast<float>(a.x + (double(b.x) - a.x) * f),
-                                      static_cast<float>(a.y + (double(b.y) - a.y) * f)});
+                const Vector2 a = parent[lo], b = parent[hi];
+                poly[n++] = pointCount;
+                points[pointCount++] = {static_cast<float>(a.x + (double(b.x) - a.x) * f),
+                                        static_cast<float>(a.y + (double(b.y) - a.y) * f)};
             }
         }
         for (int k = 1; k + 1 < n; ++k) // convex: a fan keeps the triangle's winding
         {
-            corner.push_back(poly[0]);
-            corner.push_back(poly[k]);
-            corner.push_back(poly[k + 1]);
+            corners[0] = poly[0];
+            corners[1] = poly[k];
+            corners[2] = poly[k + 1];
+            corners += 3;
         }
     }
-    return true;
-}
+};
+
+// One piece's buffers, kept between cuts so a cut allocates only its results.
+struct PieceRoom
+{
+    std::vector<int> index;
+    std::vector<Vector2> points;
+    std::vector<int> corners;
+
+    PieceWriter Begin(size_t parentPoints, size_t triangles)
+    {
+        index.assign(parentPoints, -1);
+        if (points.size() < parentPoints + 2 * triangles + 1)
+            points.resize(parentPoints + 2 * triangles + 1);
+        if (corners.size() < 6 * triangles)
+            corners.resize(6 * triangles);
+        return {index.data(), points.data(), corners.data(), 0};
+    }
+
+    // The piece's own lists, allocated once at their exact size.
+    void Finish(const PieceWriter& w, TriangleList& out) const
+    {
+        out.points.assign(points.data(), points.data() + w.pointCount);
+        out.corners.assign(corners.data(), static_cast<const int*>(w.corners));
+    }
+};
+
+struct SplitScratch
+{
+    std::vector<signed char> side; // of every point: +1 left of the line, -1 right, 0 on it
+    std::vector<double> det;       // and its distance, scaled
+    PieceRoom piece[2];            // left, right
+};
 } // namespace
 
 void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList* left, TriangleList* right)
 {
     static thread_local SplitScratch scratch;
-    const size_t np = tris.points.size();
+    const size_t np = tris.points.size(), nc = tris.corners.size() - tris.corners.size() % 3;
     // Which corners stay is decided by the exact side, as the outline's split decides it.
-    scratch.sides.resize(np);
+    scratch.side.resize(np);
+    scratch.det.resize(np);
+    signed char* const side = scratch.side.data();
+    double* const det = scratch.det.data();
+    const Vector2* const parent = tris.points.data();
     for (size_t i = 0; i < np; ++i)
-        scratch.sides[i] = eng::plane::SideOf(s, e, tris.points[i]);
-    // Corners that are not among the points make no piece on either side.
-    const bool ok = (!left || BuildSide(tris, scratch.sides, 1, scratch.leftIndex, *left)) &&
-                    (!right || BuildSide(tris, scratch.sides, -1, scratch.rightIndex, *right));
-    if (!ok)
     {
-        if (left)
-            left->clear();
-        if (right)
-            right->clear();
+        const eng::plane::SideAndDet at = eng::plane::SideOf(s, e, parent[i]);
+        side[i] = static_cast<signed char>(at.side);
+        det[i] = at.det;
     }
+    PieceWriter l = scratch.piece[0].Begin(left ? np : 0, left ? nc / 3 : 0);
+    PieceWriter r = scratch.piece[1].Begin(right ? np : 0, right ? nc / 3 : 0);
+    // Both pieces in one walk over the triangles: a triangle wholly on a side is copied to it,
+    // one the line crosses is clipped for each side it reaches.
+    const int* const corner = tris.corners.data();
+    bool ok = true;
+    for (size_t t = 0; t < nc; t += 3)
+    {
+        const int c[3] = {corner[t], corner[t + 1], corner[t + 2]};
+        if ((static_cast<size_t>(c[0]) >= np) | (static_cast<size_t>(c[1]) >= np) | (static_cast<size_t>(c[2]) >= np))
+        {
+            ok = false; // a corner that is not one of the points makes no piece on either side
+            break;
+        }
+        const int s0 = side[c[0]], s1 = side[c[1]], s2 = side[c[2]];
+        const int lowest = std::min({s0, s1, s2}), highest = std::max({s0, s1, s2});
+        if (left)
+        {
+            if (lowest >= 0)
+                l.Whole(parent, c[0], c[1], c[2]);
+            else if (highest >= 0)
+                l.Clip(parent, side, det, c, 1);
+        }
+        if (right)
+        {
+            if (highest <= 0)
+                r.Whole(parent, c[0], c[1], c[2]);
+            else if (lowest <= 0)
+                r.Clip(parent, side, det, c, -1);
+        }
+    }
+    for (auto [out, w, room] : {std::tuple{left, &l, &scratch.piece[0]}, std::tuple{right, &r, &scratch.piece[1]}})
+        if (out)
+        {
+            if (ok)
+                room->Finish(*w, *out);
+            else
+                out->clear();
+        }
 }
 
 TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool left)

@@ -151,10 +151,10 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                              return true;
                          }
                          SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy());
-                         if (!SliceGeometry::AreVerticesAcceptable(split.a, settings.debugLogging) ||
-                             !SliceGeometry::AreVerticesAcceptable(split.b, settings.debugLogging))
+                         if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, settings.debugLogging) ||
+                             !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, settings.debugLogging))
                              return true;
-                         const float parentArea = std::fabs(SliceGeometry::Area(outline.points));
+                         const float parentArea = split.outlineArea;
                          // The pieces' meshes are the parent's triangles on either side of the cut.
                          const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
                          if (!parentTris)
@@ -171,10 +171,11 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                          eng::PolygonCollider2D* pieceCollider[2] = {};
                          eng::GameObject* pieces[2] = {};
                          const std::vector<Vector2>* lists[2] = {&split.a, &split.b};
+                         const float areas[2] = {split.areaA, split.areaB};
                          const char* suffix[2] = {"_child1", "_child2"};
                          for (int k = 0; k < 2; ++k)
                          {
-                             pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], parentArea,
+                             pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], areas[k], parentArea,
                                                            pieceSprite[k], pieceCollider[k]);
                              pieces[k]->SetName(go->name() + suffix[k]);
                              pieces[k]->AddComponent<CutPiece>()->SetStartPoint(localEnter);
@@ -225,12 +226,12 @@ bool SliceEngine::SliceSpritesPerfect(Vector3 start, Vector3 end, eng::GameObjec
                              SliceGeometry::IsPointInsidePolygon(localEnd.xy(), pts))
                              return true;
                          SliceSplit split = SliceGeometry::SplitOutline(pts, localStart.xy(), localEnd.xy());
-                         if (!SliceGeometry::AreVerticesAcceptable(split.a, false) ||
-                             !SliceGeometry::AreVerticesAcceptable(split.b, false))
+                         if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, false) ||
+                             !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, false))
                              return true;
                          outP1 = t->InverseTransformPoint({h.forward.point.x, h.forward.point.y, 0});
                          outP2 = t->InverseTransformPoint({h.backward.point.x, h.backward.point.y, 0});
-                         const float a = SliceGeometry::GetArea(split.a), b = SliceGeometry::GetArea(split.b);
+                         const float a = split.areaA, b = split.areaB;
                          const float share = a / (a + b) * 100.0f;
                          if (std::min(share, 100 - share) >= 49.999f)
                          {
@@ -244,10 +245,10 @@ bool SliceEngine::SliceSpritesPerfect(Vector3 start, Vector3 end, eng::GameObjec
 
 eng::GameObject* SliceEngine::CreateChildSprite(eng::Rigidbody2D& parent,
                                                 std::shared_ptr<eng::PhysicsMaterial2D> physicsMaterial,
-                                                const std::vector<Vector2>& spriteVertices, float parentArea,
-                                                SlicedSprite*& slicedSprite, eng::PolygonCollider2D*& polygonCollider)
+                                                const std::vector<Vector2>& spriteVertices, float childArea,
+                                                float parentArea, SlicedSprite*& slicedSprite,
+                                                eng::PolygonCollider2D*& polygonCollider)
 {
-    const float childArea = SliceGeometry::GetArea(spriteVertices);
     eng::Transform* pt = parent.transform();
     eng::GameObject* go = eng::GameObject::Create("New Game Object", pt->parent());
     go->transform()->SetPosition(pt->position());

@@ -46,8 +46,9 @@ class SliceEngine
                                     eng::GameObject* spriteObject, eng::Vector3& outP1, eng::Vector3& outP2);
     static eng::GameObject* CreateChildSprite(eng::Rigidbody2D& parentRigidBody,
                                               std::shared_ptr<eng::PhysicsMaterial2D> physicsMaterial,
-                                              const std::vector<eng::Vector2>& spriteVertices, float parentArea,
-                                              SlicedSprite*& slicedSprite, eng::PolygonCollider2D*& polygonCollider);
+                                              const std::vector<eng::Vector2>& spriteVertices, float childArea,
+                                              float parentArea, SlicedSprite*& slicedSprite,
+                                              eng::PolygonCollider2D*& polygonCollider);
 };
 
 } // namespace game

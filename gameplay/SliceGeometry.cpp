@@ -19,18 +19,55 @@ float SliceGeometry::CalculateDeterminant2x3(Vector2 start, Vector2 end, Vector2
     return static_cast<float>(eng::plane::Det(start, end, point));
 }
 
+namespace
+{
+// A piece's points as the split writes them, into a buffer kept between cuts (room for every
+// point and a crossing on every edge, so the walk never checks for room), with its shoelace sum
+// growing on the way: taken from its first point, in the order eng::plane::SignedArea takes
+// it, so the area is the same to the last bit.
+struct PieceOutline
+{
+    Vector2* points;
+    size_t count = 0;
+    double sum = 0;
+
+    void Add(Vector2 p)
+    {
+        points[count] = p;
+        if (count >= 2)
+        {
+            const double ox = points[0].x, oy = points[0].y;
+            const Vector2 last = points[count - 1];
+            const double px = static_cast<double>(last.x) - ox, py = static_cast<double>(last.y) - oy;
+            const double qx = static_cast<double>(p.x) - ox, qy = static_cast<double>(p.y) - oy;
+            sum += px * qy - qx * py;
+        }
+        ++count;
+    }
+    // As SliceGeometry::GetArea of the points.
+    float Area() const { return count < 3 ? 0.0f : static_cast<float>(std::fabs(sum * 0.5)); }
+};
+} // namespace
+
 SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2 localStart, Vector2 localEnd)
 {
     SliceSplit out;
     const size_t n = outline.size();
-    // Room for every point plus a few crossings, so neither list grows during the walk.
-    out.a.reserve(n + 8);
-    out.b.reserve(n + 8);
     if (n == 0)
         return out;
+    static thread_local std::vector<Vector2> roomA, roomB;
+    if (roomA.size() < 2 * n)
+    {
+        roomA.resize(2 * n);
+        roomB.resize(2 * n);
+    }
+    PieceOutline a{roomA.data()}, b{roomB.data()};
 
     // One rule decides both the sides and the crossings: the exact side of each point. A point
-    // on the line is a crossing of both its edges, and no rounding can drop it.
+    // on the line is a crossing of both its edges, and no rounding can drop it. The areas are
+    // summed on the way, the whole outline's as eng::plane::SignedArea sums it.
+    const double ox = outline[0].x, oy = outline[0].y;
+    double whole = 0;
     const eng::plane::SideAndDet first = eng::plane::SideOf(localStart, localEnd, outline[0]);
     int sv = first.side;
     double dv = first.det;
@@ -38,32 +75,48 @@ SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2
     {
         const Vector2 v = outline[k];
         const Vector2 w = outline[k + 1 < n ? k + 1 : 0];
+        if (k >= 1 && k + 1 < n)
+        {
+            const double px = static_cast<double>(v.x) - ox, py = static_cast<double>(v.y) - oy;
+            const double qx = static_cast<double>(w.x) - ox, qy = static_cast<double>(w.y) - oy;
+            whole += px * qy - qx * py;
+        }
         const eng::plane::SideAndDet at = eng::plane::SideOf(localStart, localEnd, w);
         const int sw = at.side;
         const double dw = at.det;
-        (sv > 0 ? out.a : out.b).push_back(v);
+        (sv > 0 ? a : b).Add(v);
         // Most edges stay on one side; only the others can meet the line.
         if (sv * sw <= 0)
             if (const std::optional<Vector2> p = eng::plane::EdgeMeetsLine(v, w, sv, sw, dv, dw))
             {
-                out.a.push_back(*p);
-                out.b.push_back(*p);
+                a.Add(*p);
+                b.Add(*p);
             }
         sv = sw;
         dv = dw;
     }
+    out.a.assign(a.points, a.points + a.count);
+    out.b.assign(b.points, b.points + b.count);
+    out.areaA = a.Area();
+    out.areaB = b.Area();
+    out.outlineArea = n < 3 ? 0.0f : static_cast<float>(std::fabs(whole * 0.5));
     return out;
 }
 
 bool SliceGeometry::AreVerticesAcceptable(std::span<const Vector2> vertices, bool logWarnings)
 {
-    if (vertices.size() < 3)
+    return IsPieceAcceptable(vertices.size(), vertices.size() < 3 ? 0.0f : GetArea(vertices), logWarnings);
+}
+
+bool SliceGeometry::IsPieceAcceptable(size_t count, float area, bool logWarnings)
+{
+    if (count < 3)
     {
         if (logWarnings)
             eng::LogWarning(kWarnInsufficientVertices);
         return false;
     }
-    if (GetArea(vertices) < kMinimumArea)
+    if (area < kMinimumArea)
     {
         if (logWarnings)
             eng::LogWarning(kWarnBelowMinimumArea);

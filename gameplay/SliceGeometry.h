@@ -12,11 +12,15 @@
 namespace game
 {
 
-// The two point lists of a split outline, both in the outline's order and winding.
+// The two point lists of a split outline, both in the outline's order and winding, and the
+// areas the cut needs, summed during the split exactly as GetArea sums them.
 struct SliceSplit
 {
     std::vector<eng::Vector2> a; // left of the cut direction
     std::vector<eng::Vector2> b; // right of it, or on the line
+    float areaA = 0;             // GetArea(a)
+    float areaB = 0;             // GetArea(b)
+    float outlineArea = 0;       // GetArea of the whole outline
 };
 
 struct SliceGeometry
@@ -39,6 +43,8 @@ struct SliceGeometry
     // At least three points and at least kMinimumArea. A refusal writes its warning to the log
     // when logWarnings is set.
     static bool AreVerticesAcceptable(std::span<const eng::Vector2> vertices, bool logWarnings);
+    // The same for a piece of `count` points whose area is already known.
+    static bool IsPieceAcceptable(size_t count, float area, bool logWarnings);
 
     // Unsigned shoelace area of the closed list; 0 for fewer than two points.
     static float GetArea(std::span<const eng::Vector2> vertices);

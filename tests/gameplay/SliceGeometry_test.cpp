@@ -89,6 +89,10 @@ TEST(SliceGeometrySplit, ListsFollowTheOutlineAndKeepTheArea)
         EXPECT_NEAR(SliceGeometry::GetArea(s.a) + SliceGeometry::GetArea(s.b), SliceGeometry::GetArea(c.outline), 1e-5f)
             << c.name;
         EXPECT_GT(SliceGeometry::Area(s.a), 0.0f) << c.name << ": a keeps the winding";
+        // The areas summed during the split are the pieces' own, to the last bit.
+        EXPECT_EQ(s.areaA, SliceGeometry::GetArea(s.a)) << c.name;
+        EXPECT_EQ(s.areaB, SliceGeometry::GetArea(s.b)) << c.name;
+        EXPECT_EQ(s.outlineArea, SliceGeometry::GetArea(c.outline)) << c.name;
     }
 }
 
@@ -491,6 +495,9 @@ int CheckSplit(const TriangleList& tris, const Points& outline, Vector2 s, Vecto
     SplitTriangles(tris, s, e, &left, &right);
     const SliceSplit split = SliceGeometry::SplitOutline(outline, s, e);
     const double whole = SliceGeometry::GetArea(outline);
+    EXPECT_EQ(split.areaA, SliceGeometry::GetArea(split.a)) << what;
+    EXPECT_EQ(split.areaB, SliceGeometry::GetArea(split.b)) << what;
+    EXPECT_EQ(split.outlineArea, whole) << what;
     for (const auto& [piece, sign, points] : {std::tuple{&left, 1.0, &split.a}, std::tuple{&right, -1.0, &split.b}})
     {
         EXPECT_EQ(piece->corners.size() % 3, 0u) << what;
