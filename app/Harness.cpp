@@ -28,10 +28,12 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/LevelCatalogue.h"
 #include "screens/PressableButtons.h"
 #include "services/AdNetwork.h"
 #include "services/AdsHandler.h"
 #include "services/GamesService.h"
+#include "services/RemoteConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +67,9 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     eng::Ambient::Reset();
     eng::DesktopAdService::Get().Reset();
     game::PlayState::Current().Reset();
+    // What a process keeps for its one run starts empty too, as a new process would find it.
+    game::RemoteConfig::RemoteConfigDefaults().clear();
+    game::LevelCatalogue::m_hasNewSpecialUnlock = false;
     game::GamesService::Instance().NewLaunch(); // signed out, this run's held scores read again
     game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
     step("data folder and settings");
