@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 
@@ -222,19 +224,20 @@ std::optional<std::string> SaveFile::Encrypt(std::string_view plainText, std::st
         Log("password NULL");
         return std::nullopt;
     }
-    const eng::Bytes iv = eng::RandomBytes(kIvSize);
-    if (iv.size() != kIvSize)
+    // One buffer: the IV, then the cipher text enciphered straight behind it.
+    eng::Bytes buffer = eng::RandomBytes(kIvSize);
+    if (buffer.size() != kIvSize)
         return std::nullopt;
+    std::array<std::uint8_t, kIvSize> iv;
+    std::copy(buffer.begin(), buffer.end(), iv.begin());
+    buffer.reserve(kIvSize + plainText.size() + kIvSize);
     const eng::Bytes key = DeriveKey(password, iv);
     std::string error;
-    const std::optional<eng::Bytes> cipher = eng::DesCbcEncrypt(key, iv, eng::AsBytes(plainText), &error);
-    if (!cipher)
+    if (!eng::DesCbcEncryptAppend(key, iv, eng::AsBytes(plainText), buffer, &error))
     {
         Log(error);
         return std::nullopt;
     }
-    eng::Bytes buffer = iv;
-    buffer.insert(buffer.end(), cipher->begin(), cipher->end());
     return eng::Base64Encode(buffer);
 }
 

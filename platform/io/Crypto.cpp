@@ -8,8 +8,12 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <memory>
+
+#include <sys/random.h>
 
 namespace eng
 {
@@ -59,15 +63,16 @@ std::string OpenSslError(std::string_view what)
     return text;
 }
 
-std::optional<Bytes> Fail(std::string* error, std::string text)
+bool Fail(std::string* error, std::string text)
 {
     if (error)
         *error = std::move(text);
-    return std::nullopt;
+    return false;
 }
 
-std::optional<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
-                            std::span<const std::uint8_t> in, std::string* error)
+// Appends the result to `out`. One cipher context per thread, kept between calls.
+bool RunDes(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+            std::span<const std::uint8_t> in, Bytes& out, std::string* error)
 {
     const char* name = encrypt ? "DES encrypt" : "DES decrypt";
     if (key.size() != kDesBlock || iv.size() != kDesBlock)
@@ -81,19 +86,93 @@ std::optional<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key, std
     if (!des.cipher)
         return Fail(error, std::string(name) + ": " + des.error);
 
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    Bytes out(in.size() + kDesBlock);
+    thread_local const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                                           &EVP_CIPHER_CTX_free);
+    const std::size_t start = out.size();
+    out.resize(start + in.size() + kDesBlock);
     int n1 = 0;
     int n2 = 0;
     // PKCS#7 padding is OpenSSL's default for block ciphers.
-    if (!ctx || !EVP_CipherInit_ex2(ctx.get(), des.cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) ||
-        !EVP_CipherUpdate(ctx.get(), out.data(), &n1, in.data(), static_cast<int>(in.size())))
-        return Fail(error, OpenSslError(name));
-    if (!EVP_CipherFinal_ex(ctx.get(), out.data() + n1, &n2))
-        return Fail(error, OpenSslError(encrypt ? std::string(name) : std::string(name) + ": bad padding"));
-    out.resize(static_cast<std::size_t>(n1 + n2));
-    return out;
+    const bool ok = ctx && EVP_CipherInit_ex2(ctx.get(), des.cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) &&
+                    EVP_CipherUpdate(ctx.get(), out.data() + start, &n1, in.data(), static_cast<int>(in.size()));
+    if (!ok || !EVP_CipherFinal_ex(ctx.get(), out.data() + start + n1, &n2))
+    {
+        out.resize(start);
+        if (ctx)
+            EVP_CIPHER_CTX_reset(ctx.get());
+        return Fail(error, OpenSslError(ok && !encrypt ? std::string(name) + ": bad padding" : std::string(name)));
+    }
+    out.resize(start + static_cast<std::size_t>(n1 + n2));
+    return true;
 }
+
+// SHA-1 as fetched once from OpenSSL, and HMAC keyed with one password: the digest states after
+// the inner and outer key blocks, worked out once per password and thread and copied per use.
+struct HmacSha1
+{
+    static constexpr std::size_t kBlock = 64;
+    static constexpr std::size_t kSize = 20;
+
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    EVP_MD_CTX* inner = EVP_MD_CTX_new();
+    EVP_MD_CTX* outer = EVP_MD_CTX_new();
+    EVP_MD_CTX* work = EVP_MD_CTX_new();
+    std::string key;
+    bool keyed = false;
+
+    HmacSha1() = default;
+    HmacSha1(const HmacSha1&) = delete;
+    HmacSha1& operator=(const HmacSha1&) = delete;
+    ~HmacSha1()
+    {
+        EVP_MD_CTX_free(work);
+        EVP_MD_CTX_free(outer);
+        EVP_MD_CTX_free(inner);
+        EVP_MD_free(sha1);
+    }
+
+    bool Key(std::string_view password)
+    {
+        if (keyed && key == password)
+            return true;
+        keyed = false;
+        if (!sha1 || !inner || !outer || !work)
+            return false;
+        std::uint8_t block[kBlock] = {};
+        if (password.size() > kBlock)
+        {
+            unsigned int len = 0;
+            if (!EVP_DigestInit_ex2(work, sha1, nullptr) || !EVP_DigestUpdate(work, password.data(), password.size()) ||
+                !EVP_DigestFinal_ex(work, block, &len))
+                return false;
+        }
+        else if (!password.empty())
+            std::memcpy(block, password.data(), password.size());
+        std::uint8_t innerPad[kBlock];
+        std::uint8_t outerPad[kBlock];
+        for (std::size_t i = 0; i < kBlock; ++i)
+        {
+            innerPad[i] = block[i] ^ 0x36;
+            outerPad[i] = block[i] ^ 0x5c;
+        }
+        if (!EVP_DigestInit_ex2(inner, sha1, nullptr) || !EVP_DigestUpdate(inner, innerPad, kBlock) ||
+            !EVP_DigestInit_ex2(outer, sha1, nullptr) || !EVP_DigestUpdate(outer, outerPad, kBlock))
+            return false;
+        key.assign(password);
+        keyed = true;
+        return true;
+    }
+
+    // mac = HMAC(key, a || b)
+    bool Mac(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std::uint8_t* mac)
+    {
+        unsigned int len = 0;
+        return EVP_MD_CTX_copy_ex(work, inner) && EVP_DigestUpdate(work, a.data(), a.size()) &&
+               EVP_DigestUpdate(work, b.data(), b.size()) && EVP_DigestFinal_ex(work, mac, &len) &&
+               EVP_MD_CTX_copy_ex(work, outer) && EVP_DigestUpdate(work, mac, kSize) &&
+               EVP_DigestFinal_ex(work, mac, &len);
+    }
+};
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -114,13 +193,25 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 std::optional<Bytes> DesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                    std::span<const std::uint8_t> plain, std::string* error)
 {
-    return RunDes(true, key, iv, plain, error);
+    Bytes out;
+    if (!RunDes(true, key, iv, plain, out, error))
+        return std::nullopt;
+    return out;
+}
+
+bool DesCbcEncryptAppend(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> plain, Bytes& out, std::string* error)
+{
+    return RunDes(true, key, iv, plain, out, error);
 }
 
 std::optional<Bytes> DesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                    std::span<const std::uint8_t> cipher, std::string* error)
 {
-    return RunDes(false, key, iv, cipher, error);
+    Bytes out;
+    if (!RunDes(false, key, iv, cipher, out, error))
+        return std::nullopt;
+    return out;
 }
 
 Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations, std::size_t outLen)
@@ -128,20 +219,56 @@ Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> sa
     if (iterations < 1 || outLen < 1 || outLen > static_cast<std::size_t>(INT_MAX) ||
         password.size() > static_cast<std::size_t>(INT_MAX) || salt.size() > static_cast<std::size_t>(INT_MAX))
         return {};
-    Bytes out(outLen);
-    if (!PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                           static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(outLen), out.data()))
+    thread_local HmacSha1 hmac;
+    if (!hmac.Key(password))
     {
         IoLog(OpenSslError("crypto: PBKDF2 failed"));
         return {};
+    }
+    Bytes out(outLen);
+    for (std::uint32_t block = 1; (block - 1) * HmacSha1::kSize < outLen; ++block)
+    {
+        const std::uint8_t index[4] = {static_cast<std::uint8_t>(block >> 24), static_cast<std::uint8_t>(block >> 16),
+                                       static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
+        std::uint8_t u[HmacSha1::kSize];
+        std::uint8_t t[HmacSha1::kSize];
+        bool ok = hmac.Mac(salt, index, u);
+        std::memcpy(t, u, sizeof t);
+        for (int i = 1; ok && i < iterations; ++i)
+        {
+            ok = hmac.Mac(std::span<const std::uint8_t>(u), {}, u);
+            for (std::size_t k = 0; k < sizeof t; ++k)
+                t[k] ^= u[k];
+        }
+        if (!ok)
+        {
+            IoLog(OpenSslError("crypto: PBKDF2 failed"));
+            return {};
+        }
+        const std::size_t at = (block - 1) * HmacSha1::kSize;
+        std::memcpy(out.data() + at, t, std::min(HmacSha1::kSize, outLen - at));
     }
     return out;
 }
 
 Bytes RandomBytes(std::size_t n)
 {
+    // The kernel's secure source, read directly: one system call, none of the library's
+    // generator state to wake up.
     Bytes out(n);
-    if (n > 0 && (n > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out.data(), static_cast<int>(n)) != 1))
+    std::size_t got = 0;
+    while (got < n)
+    {
+        const ssize_t r = ::getrandom(out.data() + got, n - got, 0);
+        if (r > 0)
+            got += static_cast<std::size_t>(r);
+        else if (r < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    if (got < n &&
+        (n - got > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out.data() + got, static_cast<int>(n - got)) != 1))
     {
         IoLog(OpenSslError("crypto: no random bytes"));
         return {};
@@ -151,16 +278,16 @@ Bytes RandomBytes(std::size_t n)
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes)
 {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3)
+    for (; i + 3 <= bytes.size(); i += 3, o += 4)
     {
         const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        o[0] = kAlphabet[(v >> 18) & 63];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0)
@@ -168,10 +295,10 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes)
         std::uint32_t v = bytes[i] << 16;
         if (rest == 2)
             v |= bytes[i + 1] << 8;
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
+        o[0] = kAlphabet[(v >> 18) & 63];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        if (rest == 2)
+            o[2] = kAlphabet[(v >> 6) & 63];
     }
     return out;
 }

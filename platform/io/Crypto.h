@@ -22,6 +22,10 @@ inline std::span<const std::uint8_t> AsBytes(std::string_view text)
 // key and iv are 8 bytes each. None (with *error set) on wrong sizes or a cipher failure.
 std::optional<Bytes> DesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                    std::span<const std::uint8_t> plain, std::string* error = nullptr);
+// The same, appending the cipher text to `out` (left as it was on failure): a caller that
+// writes a header first enciphers straight behind it, with no copy.
+bool DesCbcEncryptAppend(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> plain, Bytes& out, std::string* error = nullptr);
 // None on wrong sizes, a cipher text that is not a whole number of blocks, or bad padding.
 std::optional<Bytes> DesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                    std::span<const std::uint8_t> cipher, std::string* error = nullptr);

@@ -56,7 +56,15 @@ TEST(DesCbc, PublishedVectorsWithPaddingBlock)
         auto dec = eng::DesCbcDecrypt(Hex(c.key), Hex(c.iv), *enc);
         ASSERT_TRUE(dec);
         EXPECT_EQ(*dec, c.plain);
+
+        // Enciphered behind a header already in the buffer, the same bytes follow it.
+        eng::Bytes buffer = Hex("cafe");
+        ASSERT_TRUE(eng::DesCbcEncryptAppend(Hex(c.key), Hex(c.iv), c.plain, buffer));
+        EXPECT_EQ(ToHex(buffer), std::string("cafe") + c.cipher);
     }
+    eng::Bytes buffer = Hex("cafe");
+    EXPECT_FALSE(eng::DesCbcEncryptAppend(Hex("0011"), Hex("0000000000000000"), Hex("00"), buffer));
+    EXPECT_EQ(ToHex(buffer), "cafe") << "a failed call leaves the buffer as it was";
 }
 
 TEST(DesCbc, PaddingLengthsRoundTrip)
@@ -123,6 +131,12 @@ TEST(Pbkdf2HmacSha1, Rfc6070Vectors)
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
         {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        // A password longer than the hash block is hashed first; one exactly a block long is
+        // not; an output of several blocks ends with part of one.
+        {std::string(100, 'p'), "salt", 5, 20, "556e669c7d4da774f44fe416d3e80eaf51a55905"},
+        {std::string(64, 'q'), "salt", 3, 45,
+         "ffbf2f708823ba01a1ed544f44349a9fa5bc58b3f5d1910ce3187e28d05c38e61ab80f725265e3fee6817a50f3"},
+        {"", "salt", 2, 8, "133a4ce837b4d252"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToHex(eng::Pbkdf2HmacSha1(c.password, eng::AsBytes(c.salt), c.iterations, c.len)), c.expected)
