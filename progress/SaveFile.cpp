@@ -94,9 +94,8 @@ void Forget(const std::string& path)
     g_known.erase(path);
 }
 
-bool KnownReadable(const std::string& path)
+bool KnownReadable(const std::string& path, const std::optional<eng::FileStamp>& stamp)
 {
-    const std::optional<eng::FileStamp> stamp = eng::StampOf(path);
     std::lock_guard lock(g_knownMutex);
     auto it = g_known.find(path);
     return stamp && it != g_known.end() && it->second == *stamp;
@@ -158,7 +157,8 @@ eng::IoResult SaveFile::Save(const std::string& json, std::string_view extend, c
     std::string backup;
     // The file we wrote or read last needs no second look; one that changed behind our back
     // (or that we never read) is checked, and kept aside when it cannot be read.
-    if (eng::Exists(path) && !KnownReadable(path) && !Readable(path, isRecord))
+    const std::optional<eng::FileStamp> stamp = eng::StampOf(path); // none: no file there yet
+    if (stamp && !KnownReadable(path, stamp) && !Readable(path, isRecord))
     {
         if (eng::IoResult moved = eng::MoveAside(path, &backup); !moved)
         {

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -125,9 +126,18 @@ bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes)
 std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
 
 // A crashed earlier run may have left temporary files of this target behind; ours carry our
-// process id, so anything else with the prefix is stale.
+// process id, so anything else with the prefix is stale. They are all there before this run
+// first writes the target, so the folder is looked through once per target and run.
+std::mutex g_sweptMutex;
+std::set<std::string> g_swept;
+
 void RemoveStaleTemps(const fs::path& dir, const fs::path& target)
 {
+    {
+        std::lock_guard lock(g_sweptMutex);
+        if (!g_swept.insert((dir / target.filename()).string()).second)
+            return;
+    }
     const std::string prefix = TempPrefix(target);
     const std::string ours = prefix + std::to_string(::getpid()) + "-";
     std::error_code ec;
@@ -279,6 +289,8 @@ IoResult WriteAtomic(const std::string& path, std::span<const std::uint8_t> byte
     std::FILE* f = OpenFile(tempName, "wbx");
     if (!f)
         return IoResult::Fail(ErrorText("cannot create temporary file for", path, errno));
+    // Unbuffered: the bytes go to the file in one write, with no stream buffer to set up.
+    std::setvbuf(f, nullptr, _IONBF, 0);
 
     auto abandon = [&](std::string_view what, int err, bool open)
     {
