@@ -1,16 +1,23 @@
 // One frame of the endless run against one frame of the level run, the real game headless:
 //   Fire    the run at a score: 63, an object of the highest bands moving at the highest speed
-//           factor (1.25); 0, a first object, still; with the run's display over it (score,
-//           time bar, time text, progress);
-//   Classic a level whose object moves, waiting for the swipe.
+//           factor (1.25), its time bar running down, over and over; 0, a first object, still,
+//           waiting for the first swipe; with the run's display over it (score, time bar, time
+//           text, progress);
+//   Classic a level whose object moves, waiting for the swipe: 32, the first that moves (from
+//           side to side); 111, one that moves as the top bands' objects do (both ways, swaying
+//           and turning).
 // Arguments: the output height (960: 540x960, 1920: 1080x1920). Wall time: the software GPU
-// draws on threads of its own. Fire's second argument: the score.
+// draws on threads of its own. Second argument: Fire's score, Classic's level.
 #include "app/Harness.h"
+#include "gameplay/CuttableObject.h"
 #include "gameplay/EndlessDifficulty.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/StateReport.h"
+#include "platform/render/RenderDevice.h"
 #include "progress/ProgressStore.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +40,9 @@ std::string TempDir()
     return ::mkdtemp(dir.data()) ? dir : std::string();
 }
 
-constexpr int kMovingLevel = 32; // the first level whose object moves (from side to side)
+constexpr uint32_t kSeed = 12;
+constexpr int kMovingLevel = 32;     // the first level whose object moves (from side to side)
+constexpr int kTopMotionLevel = 111; // moves both ways, sways and turns, as the top bands do
 
 json State() { return eng::StateReport::Get().Build(); }
 
@@ -56,12 +65,26 @@ void Start(Harness& game, const std::string& dir, int h, const char* scene, benc
             {.headless = true, .width = h * 9 / 16, .height = h, .dataDir = dir, .scene = scene, .noVideo = true},
             error))
         state.SkipWithError(("cannot start the game: " + error).c_str());
+    eng::Random::Seed(kSeed); // the same objects, moving the same way, run after run
 }
 
-void Measure(Harness& game, benchmark::State& state)
+// Also reports the share of the output each frame draws again (the headless output keeps its
+// pixels and redraws only what changed) and how many frames were skipped as unchanged.
+// `everyFrame` runs before each frame (untimed work of the scenario).
+template <class EveryFrame> void Measure(Harness& game, benchmark::State& state, EveryFrame everyFrame)
 {
+    const eng::RenderDevice& device = eng::RenderDevice::Get();
+    double redrawn = 0;
+    const long skipped = device.framesSkipped();
     for (auto _ : state)
+    {
+        everyFrame();
         game.Frame();
+        redrawn += device.lastFrameRedrawn();
+    }
+    state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+    state.counters["skipped"] =
+        benchmark::Counter(static_cast<double>(device.framesSkipped() - skipped), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FireFrame(benchmark::State& state)
@@ -83,7 +106,6 @@ void BM_FireFrame(benchmark::State& state)
         game.Wait(1);
         play.fire.m_score = static_cast<int>(state.range(1));
         level->RenewObj();
-        play.fire.Revive(); // the bar waits for a swipe, so the object never times out
         play.extraSpeedFactor = game::EndlessDifficulty::SpeedFactorForScore(play.fire.m_score);
         if (!RunUntil(game, 3, [](const json& s) { return s["fire"].is_object() && s["object"].is_object(); }))
         {
@@ -92,8 +114,20 @@ void BM_FireFrame(benchmark::State& state)
         }
         game.Wait(1.5f); // it slides in
         const json f = State()["fire"];
-        state.SetLabel("band " + f["band"].dump() + ", speed " + f["speedFactor"].dump());
-        Measure(game, state);
+        const game::CuttableObject* live = level->GetCurrentObj();
+        state.SetLabel((live ? live->gameObject()->name() + ", " : "") + "band " + f["band"].dump() + ", speed " +
+                       f["speedFactor"].dump());
+        // The bar runs down as in play (its colour, its ticks, the time text); it starts again
+        // as for a next object before the time runs out.
+        if (play.fire.m_score > 0)
+            play.fire.OnStart();
+        game::TimeBar& bar = play.fire.timeBar;
+        Measure(game, state,
+                [&]
+                {
+                    if (play.fire.m_score > 0 && bar.m_countDown.m_timer > game::TimeBar::OBJECT_TIME - 0.1f)
+                        play.fire.StartNextObject();
+                });
     }
     std::filesystem::remove_all(dir);
 }
@@ -109,18 +143,26 @@ void BM_ClassicFrame(benchmark::State& state)
         game::ProgressStore& store = game::ProgressStore::Get();
         store.SetTutorialShown(1, false);
         store.SetTutorialShown(2, false);
-        game::LevelController::PlayLevel({2, kMovingLevel, false});
+        const int id = static_cast<int>(state.range(1));
+        game::LevelController::PlayLevel({id / 16, id, false});
         game.Wait(2.5f); // it slides in
         const json level = State()["level"];
         state.SetLabel("level " + level["id"].dump());
-        Measure(game, state);
+        Measure(game, state, [] {});
     }
     std::filesystem::remove_all(dir);
 }
 
 } // namespace
 
-BENCHMARK(BM_ClassicFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_ClassicFrame)
+    ->Args({960, kMovingLevel})
+    ->Args({960, kTopMotionLevel})
+    ->Args({1920, kMovingLevel})
+    ->Args({1920, kTopMotionLevel})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(BM_FireFrame)
     ->Args({960, 0})
     ->Args({960, 63})

@@ -44,6 +44,9 @@ struct LevelData
     eng::Color lineColor = eng::Color::Black();
     float difficulty = 0;
     std::vector<LevelMotion> motions; // none: the object holds still
+    // Where the picture's visible pixels lie, centred in the texture (pixels, origin bottom-left);
+    // worked out from the texture when the level is first built. Nothing: the whole texture.
+    std::optional<eng::Rect> visibleRect;
 };
 
 // Parses one level data text; on failure returns nothing and says why in `error`.

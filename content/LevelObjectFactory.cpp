@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game
@@ -84,6 +85,33 @@ void AddMotions(eng::GameObject* root, const std::vector<LevelMotion>& motions)
 
 } // namespace
 
+std::optional<eng::Rect> CentredVisibleRect(const eng::Texture& texture)
+{
+    const std::vector<uint8_t>& px = texture.pixels();
+    const int w = texture.width(), h = texture.height();
+    if (px.size() < static_cast<size_t>(w) * h * 4)
+        return std::nullopt;
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+    {
+        const uint8_t* row = px.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0)
+            {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0)
+        return std::nullopt;
+    // Filtering reaches a texel beyond the last visible one; a second spares any rounding.
+    constexpr int kSpare = 2;
+    const int mx = std::max(0, std::min(x0, w - 1 - x1) - kSpare);
+    const int my = std::max(0, std::min(y0, h - 1 - y1) - kSpare);
+    return eng::Rect{static_cast<float>(mx), static_cast<float>(my), static_cast<float>(w - 2 * mx),
+                     static_cast<float>(h - 2 * my)};
+}
+
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent)
 {
     eng::GameObject* root = eng::GameObject::CreateInactive("Level_" + data.name, parent);
@@ -98,7 +126,8 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
     eng::GameObject* graphic = eng::GameObject::Create("GraphicObj", root->transform());
     auto* sr = graphic->AddComponent<eng::SpriteRenderer>();
     if (eng::TexturePtr tex = eng::Texture::Load(data.texture))
-        sr->sprite = eng::Sprite::Create(tex, data.pixelsPerUnit);
+        sr->sprite = data.visibleRect ? eng::Sprite::Create(tex, *data.visibleRect, {0.5f, 0.5f}, data.pixelsPerUnit)
+                                      : eng::Sprite::Create(tex, data.pixelsPerUnit);
     else
         eng::LogError("level '" + data.name + "': cannot load its texture " + data.texture);
     sr->SetSortingLayerName("Object");
@@ -148,6 +177,8 @@ LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObj
                 eng::LogError("level " + std::to_string(desc.id) + ": " + error);
                 return nullptr;
             }
+            if (eng::TexturePtr tex = eng::Texture::Load((*cache)->texture))
+                (*cache)->visibleRect = CentredVisibleRect(*tex);
         }
         return BuildLevelObject(**cache, desc, parent);
     };

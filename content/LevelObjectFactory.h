@@ -4,6 +4,13 @@
 #include "content/LevelData.h"
 #include "progress/LevelTemplate.h"
 
+#include <optional>
+
+namespace eng
+{
+class Texture;
+}
+
 namespace game
 {
 
@@ -22,6 +29,11 @@ struct LevelObjectDesc
 //     Point01, Point02   the perfect-cut points (when known); they outlive the cut
 //     Line1, Line2       the pieces' outlines after a cut
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent);
+
+// The rectangle of a picture, centred in it, that holds every pixel that is not wholly
+// transparent, with a little to spare for the filtered edge: drawing only that rectangle shows
+// the same picture. Nothing when the picture is empty or its pixels cannot be read.
+std::optional<eng::Rect> CentredVisibleRect(const eng::Texture& texture);
 
 // A template that loads the level data on first use and builds from it.
 LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectDesc& desc);
