@@ -6,6 +6,7 @@
 #include "framework/SoundPlayer.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/EndlessDifficulty.h"
+#include "gameplay/FireModeDisplay.h"
 #include "gameplay/HintButtonIcon.h"
 #include "gameplay/HintIconWiggle.h"
 #include "gameplay/HintLine.h"
@@ -93,6 +94,14 @@ void RegisterGameState()
     auto& r = eng::StateReport::Get();
     RegisterInGamePagesState();
     r.Set("mode", [] { return json(ModeName(PlayState::Current().mode)); });
+    // The mode's name as the in-game screen shows it; null outside the in-game scene.
+    r.Set("modeText",
+          []() -> json
+          {
+              const LevelController* level = LevelController::I();
+              const eng::Text* t = level ? level->m_gameModeText.Get() : nullptr;
+              return t ? json(t->text()) : json(nullptr);
+          });
     r.Set("services", [] { return ServicesState(); });
     r.Set("level",
           []() -> json
@@ -253,6 +262,7 @@ void RegisterGameState()
               PageHandler* h = PageHandler::I;
               const RevivePanel* panel = h ? h->GetMenu<RevivePanel>() : nullptr;
               const FireModeEndPage* end = h ? h->GetMenu<FireModeEndPage>() : nullptr;
+              const FireModeDisplay* display = FireModeDisplay::instance;
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
@@ -268,7 +278,10 @@ void RegisterGameState()
                       {"revivePanel", panel && panel->IsEnabled()
                                           ? json(round(RevivePanel::SHOW_SECONDS - std::max(panel->m_timer, 0.0f)))
                                           : json(nullptr)},
-                      {"endCard", endCard}};
+                      {"endCard", endCard},
+                      {"display", display && display->Shown() && display->m_scoreText
+                                      ? json{{"score", display->m_scoreText->text()}}
+                                      : json(nullptr)}};
           });
     // The home page's numbers as it shows them: the totals and the level that plays next.
     r.Set("home",

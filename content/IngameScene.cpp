@@ -208,6 +208,16 @@ void BuildIngameScene(eng::Scene&)
         if (t)
             t->SetText(text);
     };
+    // Which way of playing this is, small over everything else at the top.
+    level->m_gameModeText = MakeText({.name = "GameModeText",
+                                      .text = ModeCaption(PlayMode::ClassicMode),
+                                      .size = 42,
+                                      .color = {0.45f, 0.24f, 0.15f, 0.8f},
+                                      .outline = eng::Color::Clear(),
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -72},
+                                      .box = {560, 70}},
+                                     ui);
     BuildFireModeDisplay(ui);
     // The shares beside the pieces stay bright when the information layer steps back.
     eng::Transform* labelLayer = MakeCanvas("LabelCanvas", 15)->transform();

@@ -35,11 +35,14 @@ void SetText(eng::Text* t, const std::string& s)
 }
 } // namespace
 
+bool FireModeDisplay::Shown() const { return m_holder && m_holder->activeInHierarchy(); }
+
 void FireModeDisplay::LateUpdate()
 {
     const PlayState& play = PlayState::Current();
     const FireRun& run = play.fire;
-    const bool on = play.mode == PlayMode::FireMode && LevelController::I() && run.phase != FirePhase::Ended;
+    const bool on =
+        play.mode == PlayMode::FireMode && LevelController::I() && run.phase != FirePhase::Ended && !run.endCardShown;
     Show(m_holder.Get(), on);
     if (!on)
     {

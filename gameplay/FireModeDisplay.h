@@ -4,7 +4,8 @@
 // progress through the run's levels (4.2 points each). The bar's holder and the score replay
 // their appear effect when the run says so (a tick, a start, a new score).
 //
-// It shows in the endless run only, and steps aside once the run is over.
+// It shows in the endless run only, and steps aside once the run is over and while the card
+// after it is up.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -38,7 +39,18 @@ class FireModeDisplay : public eng::Component
     eng::Ref<eng::UiImage> m_levelProgressMeter;
     eng::Ref<eng::Text> m_currentLevelText, m_nextLevelText;
 
+    // The display of the scene that is running, or null.
+    static inline FireModeDisplay* instance = nullptr;
+    // Whether it shows now.
+    bool Shown() const;
+
   protected:
+    void Awake() override { instance = this; }
+    void OnDestroy() override
+    {
+        if (instance == this)
+            instance = nullptr;
+    }
     void LateUpdate() override;
 
   private:

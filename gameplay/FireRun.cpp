@@ -73,6 +73,7 @@ void FireRun::ResetMe()
     m_perfectCount = 0;
     speedFactor = 1;
     phase = FirePhase::Waiting;
+    endCardShown = false;
 }
 
 FireProgress FireRun::ProgressFor(int score)

@@ -62,6 +62,9 @@ class FireRun
     bool reviveUsed = false; // this run has started its revive video
     float speedFactor = 1;
     FirePhase phase = FirePhase::Waiting;
+    // The card after the last run is up: the next run waits behind it, its display hidden, so
+    // what shows there is the card's score and not the new run's 0.
+    bool endCardShown = false;
     TimeBar timeBar;
 
     FireRun() { ResetMe(); }

@@ -21,6 +21,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
 #include "progress/StoredCounters.h"
@@ -218,6 +219,8 @@ void LevelController::GameModeChanged()
 {
     if (m_holder01)
         m_holder01->m_offset = {};
+    if (eng::Text* t = m_gameModeText.Get())
+        t->SetText(ModeCaption(m_play->mode));
     Rules()->ModeEntered(*m_play);
     StartCoroutine(ChangeObj());
 }

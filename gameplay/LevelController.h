@@ -31,6 +31,7 @@ namespace eng
 {
 class GameObject;
 class SkeletonAnimation;
+class Text;
 class Transform;
 } // namespace eng
 
@@ -73,6 +74,7 @@ class LevelController : public fw::AuthoredComponent
     eng::Ref<eng::SkeletonAnimation> m_cutSkel;     // the slash over a successful cut
     eng::Ref<eng::SkeletonAnimation> m_tutHandSkel; // the first-play tutorial hand
     eng::Ref<eng::GameObject> m_firstTUT;           // the first tutorial panel
+    eng::Ref<eng::Text> m_gameModeText;             // the mode's name, set on each mode change
     float m_snapSentive = 0.5f;
     // The screens around the level (SetEvents); null plays on with no screens. Not owned.
     LevelEvents* m_events = nullptr;

@@ -12,4 +12,19 @@ enum class PlayMode
     DailyChallenge = 2,
 };
 
+// The mode's name as the in-game screen shows it over the play field.
+constexpr const char* ModeCaption(PlayMode mode)
+{
+    switch (mode)
+    {
+    case PlayMode::ClassicMode:
+        return "CLASSIC";
+    case PlayMode::FireMode:
+        return "ENDLESS CHALLENGE";
+    case PlayMode::DailyChallenge:
+        return "DAILY CHALLENGE";
+    }
+    return "";
+}
+
 } // namespace game

@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/EndOfLevelPage.h"
+#include "screens/FireModeEndPage.h"
 #include "screens/FireModeLockPage.h"
 #include "screens/HomePage.h"
 #include "screens/HudPage.h"
@@ -11,6 +12,7 @@
 #include "screens/PageHandler.h"
 #include "screens/RateMenu.h"
 #include "screens/RatePromptPage.h"
+#include "screens/RevivePanel.h"
 #include "screens/SettingsPage.h"
 
 namespace game
@@ -51,6 +53,18 @@ void BackKey::Press()
     }
     if (auto* home = h->GetMenu<HomePage>(); home && home->IsEnabled() && h->GetCurrMenu() == home)
         return home->AskToLeave();
+    // The endless run's revive offer: the key says no, as a press beside its button does; the
+    // card after a run: home, as its home button goes.
+    if (auto* revive = h->GetMenu<RevivePanel>(); revive && revive->IsEnabled())
+    {
+        PageHandler::ButtonClicked();
+        return revive->OnExitClicked();
+    }
+    if (auto* card = h->GetMenu<FireModeEndPage>(); card && card->IsEnabled())
+    {
+        PageHandler::ButtonClicked();
+        return card->Back();
+    }
     // In a level: the HUD's way out; after a win: the end-of-level page's back button.
     if (auto* hud = h->GetMenu<HudPage>(); hud && hud->IsEnabled())
     {

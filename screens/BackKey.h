@@ -1,6 +1,7 @@
 // The device back key (Escape on a desktop): it closes the topmost popup that can be closed, or
 // steps back from the level list; on the home page it asks whether to leave the game. Popups
-// that wait for an answer (the reward, the rating prompt) keep waiting.
+// that wait for an answer (the reward, the rating prompt) keep waiting. Over the endless run's
+// revive offer it says no; over the card after a run it goes home.
 #pragma once
 
 #include "platform/core/Component.h"

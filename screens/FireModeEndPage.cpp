@@ -22,6 +22,18 @@ void FireModeEndPage::ShowResult(int score, int best)
     Enable(true);
 }
 
+void FireModeEndPage::Enable(bool on)
+{
+    Page::Enable(on);
+    PlayState::Current().fire.endCardShown = on;
+}
+
+void FireModeEndPage::Back()
+{
+    Enable(false);
+    HomeManager::LoadScene();
+}
+
 void FireModeEndPage::OnButtonClicked(eng::Button* button)
 {
     Page::OnButtonClicked(button);
@@ -29,10 +41,7 @@ void FireModeEndPage::OnButtonClicked(eng::Button* button)
         return;
     const std::string& name = button->gameObject()->name();
     if (name == "HomeButton" || name == "BackButton")
-    {
-        Enable(false);
-        HomeManager::LoadScene();
-    }
+        Back();
     else if (name == "ReplayButton")
     {
         Enable(false);

@@ -26,6 +26,9 @@ class FireModeEndPage : public Page
     int score() const { return m_score; }
     int best() const { return m_best; }
     void OnButtonClicked(eng::Button* button) override;
+    void Enable(bool on) override;
+    // The back key: home, as the card's home button goes.
+    void Back();
 
   private:
     int m_score = 0, m_best = 0;

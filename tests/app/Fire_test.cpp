@@ -3,6 +3,7 @@
 // the next object comes with a fresh bar, and the best survives a restart and only rises.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "platform/input/Input.h"
 #include "progress/ProgressStore.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,12 @@ TEST_F(FireTest, TheClockWaitsForTheFirstSwipeAndATimeOutEndsTheRun)
     EXPECT_EQ(f["revived"], false);
     ASSERT_TRUE(f["endCard"].is_object()) << f.dump();
     EXPECT_EQ(f["endCard"]["score"], 0);
+    EXPECT_EQ(f["display"], nullptr) << "behind the card the new run's display waits";
     ASSERT_EQ(game.Press("ReplayButton"), "");
     game.Frames(2);
     EXPECT_EQ(Fire()["endCard"], nullptr);
     EXPECT_EQ(Fire()["phase"], "waiting");
+    EXPECT_EQ(Fire()["display"]["score"], "0");
 }
 
 TEST_F(FireTest, ACutUnderTheMarkEndsTheRunOnceItsPiecesHaveCountedUp)
@@ -167,8 +170,9 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         int perfectCuts;
         int score;
         int best;
+        bool backKey; // home by the back key instead of the card's home button
     };
-    const Run runs[] = {{2, 5, 5}, {1, 2, 5}};
+    const Run runs[] = {{2, 5, 5, false}, {1, 2, 5, true}};
     StartAtHome();
     for (const Run& r : runs)
     {
@@ -184,7 +188,11 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
             game, [](const json& s) { return s["fire"]["endCard"].is_object(); }, 3));
         EXPECT_EQ(Fire()["endCard"]["score"], r.score);
         EXPECT_EQ(Fire()["endCard"]["best"], r.best);
-        ASSERT_EQ(game.Press("HomeButton"), "");
+        EXPECT_EQ(Fire()["display"], nullptr) << "the card's score is the one that shows";
+        if (r.backKey)
+            eng::Input::InjectBackKey();
+        else
+            ASSERT_EQ(game.Press("HomeButton"), "");
         ASSERT_TRUE(RunUntil(
             game, [](const json& s) { return s["home"].is_object(); }, 4))
             << State().dump();
@@ -193,6 +201,24 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
     StartAtHome(); // the program again, from its save
     EXPECT_EQ(State()["home"]["endlessBest"], 5);
     EXPECT_EQ(game::ProgressStore::Get().GetBestFireModeScore(), 5);
+}
+
+TEST_F(FireTest, TheInGameScreenNamesItsModeAndTheNameFollowsTheMode)
+{
+    StartAtHome();
+    StartRun();
+    EXPECT_EQ(State()["modeText"], "ENDLESS CHALLENGE");
+    ASSERT_EQ(game.Press("HomeButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return s["home"].is_object(); }, 4))
+        << State().dump();
+    EXPECT_EQ(State()["modeText"], nullptr) << "no in-game screen";
+    ASSERT_EQ(game.Press("PlayLevelButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return s["mode"] == "ClassicMode" && s["object"].is_object(); }, 5))
+        << State().dump();
+    EXPECT_EQ(State()["modeText"], "CLASSIC");
+    EXPECT_EQ(State()["fire"], nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // same run offers nothing.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "platform/input/Input.h"
 #include "progress/ProgressStore.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +86,15 @@ TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
         const char* ads;
         bool panel;   // the lost object offers the revive
         bool press;   // the player presses the revive button
+        bool backKey; // the player presses the back key over the panel
         bool revived; // the run goes on
     };
     const Case cases[] = {
-        {"video watched", "ok", true, true, true},
-        {"video closed early", "early-close", true, true, false},
-        {"panel left to run out", "ok", true, false, false},
-        {"no video to give", "none", false, false, false},
+        {"video watched", "ok", true, true, false, true},
+        {"video closed early", "early-close", true, true, false, false},
+        {"panel left to run out", "ok", true, false, false, false},
+        {"back key over the panel", "ok", true, false, true, false},
+        {"no video to give", "none", false, false, false, false},
     };
     for (const Case& c : cases)
     {
@@ -107,6 +110,15 @@ TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
             game.Frame();
             EXPECT_EQ(State()["ads"]["page"], true);
             EXPECT_EQ(Fire()["revived"], true);
+        }
+        if (c.backKey)
+        {
+            game.Wait(0.6f);
+            eng::Input::InjectBackKey();
+            game.Frames(2);
+            EXPECT_EQ(Fire()["revivePanel"], nullptr) << "the key says no at once, as a press beside the button";
+            game.Wait(1);
+            EXPECT_EQ(State()["home"], nullptr) << "the key leaves the run's scene alone";
         }
         ASSERT_TRUE(RunUntil(
             game, [](const json& s) { return Phase(s, "waiting") || Phase(s, "ended"); }, 8))
