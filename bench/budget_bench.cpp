@@ -567,14 +567,15 @@ CutCase MakeCase(Family f, int n)
 // The game's whole cut of one outline: what the slicer computes before it makes the objects.
 double OursCut(const CutCase& c, const Line& l)
 {
-    SliceSplit split = SliceGeometry::SplitOutline(c.outline, l.s, l.e);
+    static thread_local OutlineSides sides; // as the slicer keeps them
+    SliceSplit split = SliceGeometry::SplitOutline(c.outline, l.s, l.e, sides);
     if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, false) ||
         !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, false))
         return -1;
     const float parentArea = split.outlineArea;
     const float a = split.areaA, b = split.areaB;
     TriangleList left, right;
-    SplitTriangles(c.triangles, l.s, l.e, &left, &right);
+    SplitTriangles(c.triangles, l.s, l.e, &left, &right, &sides);
     const PieceMesh ma = BuildPieceMeshFromTriangles(left, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);
     const PieceMesh mb = BuildPieceMeshFromTriangles(right, {0, 0}, {1, 1}, c.hi - c.lo, false, false, false);
     // The meshes are part of the answer: a cut that made none would not count.

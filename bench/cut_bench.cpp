@@ -135,7 +135,7 @@ void BM_Ours(benchmark::State& state, int shape)
     for (auto _ : state)
     {
         SliceSplit s = SliceGeometry::SplitOutline(c.outline, c.start, c.end);
-        float a = SliceGeometry::GetArea(s.a), b = SliceGeometry::GetArea(s.b);
+        float a = s.areaA, b = s.areaB; // summed by the split, as the slicer takes them
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);

@@ -2,6 +2,8 @@
 // rectangle in its texture, triangles from TriangulateOutline.
 #include "gameplay/PieceMesh.h"
 
+#include "gameplay/SliceGeometry.h"
+
 #include "platform/geometry/PlaneGeometry.h"
 #include "platform/geometry/Triangulate.h"
 
@@ -160,28 +162,21 @@ struct PieceWriter
     }
 
     // One pass of polygon clipping against the half-plane: a triangle or a quad remains. `sign`
-    // is +1 for the left side (which keeps corners on or left of the line), -1 for the right.
-    void Clip(const Vector2* parent, const signed char* side, const double* det, const int (&c)[3], int sign)
+    // is +1 for the left side (which keeps corners on or left of the line), -1 for the right;
+    // crossing[k] is where edge c[k] -> c[k + 1] meets the line, if its ends' sides differ.
+    void Clip(const Vector2* parent, const signed char* side, const int (&c)[3], const Vector2 (&crossing)[3], int sign)
     {
         const bool keep[3] = {side[c[0]] * sign >= 0, side[c[1]] * sign >= 0, side[c[2]] * sign >= 0};
         int poly[4];
         int n = 0;
         for (int k = 0; k < 3; ++k)
         {
-            const int j = k == 2 ? 0 : k + 1;
             if (keep[k])
                 poly[n++] = Use(parent, c[k]);
-            if (keep[k] != keep[j])
+            if (keep[k] != keep[k == 2 ? 0 : k + 1])
             {
-                // From the lower-numbered end, so the two triangles on this edge make the same
-                // point and meet without a crack.
-                const int lo = std::min(c[k], c[j]), hi = std::max(c[k], c[j]);
-                const double dl = det[lo], dh = det[hi];
-                const double f = dl == dh ? 0.0 : std::clamp(dl / (dl - dh), 0.0, 1.0);
-                const Vector2 a = parent[lo], b = parent[hi];
                 poly[n++] = pointCount;
-                points[pointCount++] = {static_cast<float>(a.x + (double(b.x) - a.x) * f),
-                                        static_cast<float>(a.y + (double(b.y) - a.y) * f)};
+                points[pointCount++] = crossing[k];
             }
         }
         for (int k = 1; k + 1 < n; ++k) // convex: a fan keeps the triangle's winding
@@ -227,21 +222,32 @@ struct SplitScratch
 };
 } // namespace
 
-void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList* left, TriangleList* right)
+void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList* left, TriangleList* right,
+                    const OutlineSides* known)
 {
     static thread_local SplitScratch scratch;
     const size_t np = tris.points.size(), nc = tris.corners.size() - tris.corners.size() % 3;
-    // Which corners stay is decided by the exact side, as the outline's split decides it.
-    scratch.side.resize(np);
-    scratch.det.resize(np);
-    signed char* const side = scratch.side.data();
-    double* const det = scratch.det.data();
     const Vector2* const parent = tris.points.data();
-    for (size_t i = 0; i < np; ++i)
+    // Which corners stay is decided by the exact side, as the outline's split decides it.
+    const signed char* side;
+    const double* det;
+    if (known && known->side.size() == np && known->det.size() == np)
     {
-        const eng::plane::SideAndDet at = eng::plane::SideOf(s, e, parent[i]);
-        side[i] = static_cast<signed char>(at.side);
-        det[i] = at.det;
+        side = known->side.data();
+        det = known->det.data();
+    }
+    else
+    {
+        scratch.side.resize(np);
+        scratch.det.resize(np);
+        for (size_t i = 0; i < np; ++i)
+        {
+            const eng::plane::SideAndDet at = eng::plane::SideOf(s, e, parent[i]);
+            scratch.side[i] = static_cast<signed char>(at.side);
+            scratch.det[i] = at.det;
+        }
+        side = scratch.side.data();
+        det = scratch.det.data();
     }
     PieceWriter l = scratch.piece[0].Begin(left ? np : 0, left ? nc / 3 : 0);
     PieceWriter r = scratch.piece[1].Begin(right ? np : 0, right ? nc / 3 : 0);
@@ -259,19 +265,57 @@ void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList
         }
         const int s0 = side[c[0]], s1 = side[c[1]], s2 = side[c[2]];
         const int lowest = std::min({s0, s1, s2}), highest = std::max({s0, s1, s2});
+        // Most triangles lie wholly on one side.
+        if (lowest > 0)
+        {
+            if (left)
+                l.Whole(parent, c[0], c[1], c[2]);
+            continue;
+        }
+        if (highest < 0)
+        {
+            if (right)
+                r.Whole(parent, c[0], c[1], c[2]);
+            continue;
+        }
+        // The line touches or crosses it. A side that keeps every corner (those on the line
+        // included) takes it whole, the other clips it. Each edge whose ends' sides differ meets
+        // the line once, at the same point for both pieces: taken from the edge's lower-numbered
+        // end, so the two triangles on an edge make the same point and meet without a crack.
+        if (lowest == 0 && highest == 0)
+        {
+            if (left)
+                l.Whole(parent, c[0], c[1], c[2]);
+            if (right)
+                r.Whole(parent, c[0], c[1], c[2]);
+            continue;
+        }
+        Vector2 crossing[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const int j = k == 2 ? 0 : k + 1;
+            if (side[c[k]] == side[c[j]])
+                continue;
+            const int lo = std::min(c[k], c[j]), hi = std::max(c[k], c[j]);
+            const double dl = det[lo], dh = det[hi];
+            const double f = dl == dh ? 0.0 : std::clamp(dl / (dl - dh), 0.0, 1.0);
+            const Vector2 a = parent[lo], b = parent[hi];
+            crossing[k] = {static_cast<float>(a.x + (double(b.x) - a.x) * f),
+                           static_cast<float>(a.y + (double(b.y) - a.y) * f)};
+        }
         if (left)
         {
-            if (lowest >= 0)
+            if (lowest == 0)
                 l.Whole(parent, c[0], c[1], c[2]);
-            else if (highest >= 0)
-                l.Clip(parent, side, det, c, 1);
+            else
+                l.Clip(parent, side, c, crossing, 1);
         }
         if (right)
         {
-            if (highest <= 0)
+            if (highest == 0)
                 r.Whole(parent, c[0], c[1], c[2]);
-            else if (lowest <= 0)
-                r.Clip(parent, side, det, c, -1);
+            else
+                r.Clip(parent, side, c, crossing, -1);
         }
     }
     for (auto [out, w, room] : {std::tuple{left, &l, &scratch.piece[0]}, std::tuple{right, &r, &scratch.piece[1]}})

@@ -9,6 +9,8 @@
 namespace game
 {
 
+struct OutlineSides;
+
 struct PieceMesh
 {
     std::vector<eng::Vector3> vertices; // one per outline point, z 0
@@ -51,7 +53,11 @@ TriangleList TrianglesOf(std::span<const eng::Vector2> polygon);
 // those the line crosses are clipped. A piece cut from a triangulated parent is covered exactly
 // by the clipped parent triangles, so a cut never has to triangulate a concave piece from
 // scratch. Each piece keeps only the points its triangles use.
-void SplitTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, TriangleList* left, TriangleList* right);
+// `known`, when given, holds the sides of the triangles' points from this line as the outline's
+// split found them (the triangles of an uncut object are over its outline's own points); it is
+// used when it has one side a point.
+void SplitTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, TriangleList* left, TriangleList* right,
+                    const OutlineSides* known = nullptr);
 // One side of SplitTriangles.
 TriangleList ClipTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, bool left);
 

@@ -131,80 +131,86 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                                        std::vector<SliceInfo>* slicedObjectInfo, int layerMask, const std::string* tag,
                                        const SliceSettings& settings)
 {
-    ForEachCandidate(start, end, false, spriteObject, spriteInstanceID, maxCutDepth, layerMask, tag,
-                     [&](const HitPair& h, eng::SpriteRenderer* S, SlicedSprite* P)
-                     {
-                         eng::GameObject* go = h.body->gameObject();
-                         eng::Transform* t = go->transform();
-                         const Vector3 localStart = t->InverseTransformPoint(start);
-                         const Vector3 localEnd = t->InverseTransformPoint(end);
-                         const Vector3 localEnter = t->InverseTransformPoint({h.forward.point.x, h.forward.point.y, 0});
-                         Outline outline;
-                         if (!GetOutline(*go, outline))
-                             return true;
-                         if (SliceGeometry::IsPointInsidePolygon(localStart.xy(), outline.points) ||
-                             SliceGeometry::IsPointInsidePolygon(localEnd.xy(), outline.points))
-                         {
-                             if (settings.debugLogging && spriteObject)
-                                 eng::LogWarning("Failed to slice " + go->name() +
-                                                 " - start or end cut point is inside the collision mesh");
-                             return true;
-                         }
-                         SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy());
-                         if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, settings.debugLogging) ||
-                             !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, settings.debugLogging))
-                             return true;
-                         const float parentArea = split.outlineArea;
-                         // The pieces' meshes are the parent's triangles on either side of the cut.
-                         const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
-                         if (!parentTris)
-                         {
-                             auto* cache = go->GetComponent<OutlineTriangles>();
-                             if (!cache)
-                                 cache = go->AddComponent<OutlineTriangles>();
-                             parentTris = &cache->For(outline.points);
-                         }
-                         TriangleList pieceTris[2];
-                         SplitTriangles(*parentTris, localStart.xy(), localEnd.xy(), &pieceTris[0], &pieceTris[1]);
+    ForEachCandidate(
+        start, end, false, spriteObject, spriteInstanceID, maxCutDepth, layerMask, tag,
+        [&](const HitPair& h, eng::SpriteRenderer* S, SlicedSprite* P)
+        {
+            eng::GameObject* go = h.body->gameObject();
+            eng::Transform* t = go->transform();
+            const Vector3 localStart = t->InverseTransformPoint(start);
+            const Vector3 localEnd = t->InverseTransformPoint(end);
+            const Vector3 localEnter = t->InverseTransformPoint({h.forward.point.x, h.forward.point.y, 0});
+            Outline outline;
+            if (!GetOutline(*go, outline))
+                return true;
+            if (SliceGeometry::IsPointInsidePolygon(localStart.xy(), outline.points) ||
+                SliceGeometry::IsPointInsidePolygon(localEnd.xy(), outline.points))
+            {
+                if (settings.debugLogging && spriteObject)
+                    eng::LogWarning("Failed to slice " + go->name() +
+                                    " - start or end cut point is inside the collision mesh");
+                return true;
+            }
+            // The sides of the outline's points, kept for cutting its triangles.
+            static thread_local OutlineSides sides;
+            SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy(), sides);
+            if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, settings.debugLogging) ||
+                !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, settings.debugLogging))
+                return true;
+            const float parentArea = split.outlineArea;
+            // The pieces' meshes are the parent's triangles on either side of the cut.
+            // A piece's triangles have points of their own; an uncut object's are
+            // over its outline's points, whose sides the split has found already.
+            const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
+            const OutlineSides* knownSides = nullptr;
+            if (!parentTris)
+            {
+                auto* cache = go->GetComponent<OutlineTriangles>();
+                if (!cache)
+                    cache = go->AddComponent<OutlineTriangles>();
+                parentTris = &cache->For(outline.points);
+                knownSides = &sides;
+            }
+            TriangleList pieceTris[2];
+            SplitTriangles(*parentTris, localStart.xy(), localEnd.xy(), &pieceTris[0], &pieceTris[1], knownSides);
 
-                         SlicedSprite* pieceSprite[2] = {};
-                         eng::PolygonCollider2D* pieceCollider[2] = {};
-                         eng::GameObject* pieces[2] = {};
-                         const std::vector<Vector2>* lists[2] = {&split.a, &split.b};
-                         const float areas[2] = {split.areaA, split.areaB};
-                         const char* suffix[2] = {"_child1", "_child2"};
-                         for (int k = 0; k < 2; ++k)
-                         {
-                             pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], areas[k], parentArea,
-                                                           pieceSprite[k], pieceCollider[k]);
-                             pieces[k]->SetName(go->name() + suffix[k]);
-                             pieces[k]->AddComponent<CutPiece>()->SetStartPoint(localEnter);
-                         }
-                         for (int k = 0; k < 2; ++k)
-                         {
-                             if (P)
-                                 pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k], &pieceTris[k]);
-                             else
-                                 pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k],
-                                                                settings.materials);
-                         }
-                         SliceInfo rec;
-                         rec.SlicedObject = go;
-                         rec.ChildObjects = {pieces[0], pieces[1]};
-                         rec.SliceEnterWorldPosition = h.forward.point;
-                         rec.SliceExitWorldPosition = h.backward.point;
-                         if (slicedObjectInfo)
-                         {
-                             if (destroySlicedObjects)
-                                 rec.SlicedObject = nullptr;
-                             slicedObjectInfo->push_back(std::move(rec));
-                         }
-                         if (destroySlicedObjects)
-                             eng::Destroy(go);
-                         else
-                             go->SetActive(false);
-                         return true;
-                     });
+            SlicedSprite* pieceSprite[2] = {};
+            eng::PolygonCollider2D* pieceCollider[2] = {};
+            eng::GameObject* pieces[2] = {};
+            const std::vector<Vector2>* lists[2] = {&split.a, &split.b};
+            const float areas[2] = {split.areaA, split.areaB};
+            const char* suffix[2] = {"_child1", "_child2"};
+            for (int k = 0; k < 2; ++k)
+            {
+                pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], areas[k], parentArea,
+                                              pieceSprite[k], pieceCollider[k]);
+                pieces[k]->SetName(go->name() + suffix[k]);
+                pieces[k]->AddComponent<CutPiece>()->SetStartPoint(localEnter);
+            }
+            for (int k = 0; k < 2; ++k)
+            {
+                if (P)
+                    pieceSprite[k]->InitFromSlicedSprite(*P, *pieceCollider[k], &pieceTris[k]);
+                else
+                    pieceSprite[k]->InitFromSprite(*S, *pieceCollider[k], &pieceTris[k], settings.materials);
+            }
+            SliceInfo rec;
+            rec.SlicedObject = go;
+            rec.ChildObjects = {pieces[0], pieces[1]};
+            rec.SliceEnterWorldPosition = h.forward.point;
+            rec.SliceExitWorldPosition = h.backward.point;
+            if (slicedObjectInfo)
+            {
+                if (destroySlicedObjects)
+                    rec.SlicedObject = nullptr;
+                slicedObjectInfo->push_back(std::move(rec));
+            }
+            if (destroySlicedObjects)
+                eng::Destroy(go);
+            else
+                go->SetActive(false);
+            return true;
+        });
 }
 
 bool SliceEngine::SliceSpritesPerfect(Vector3 start, Vector3 end, eng::GameObject* spriteObject, Vector3& outP1,

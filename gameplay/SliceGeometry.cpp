@@ -21,58 +21,67 @@ float SliceGeometry::CalculateDeterminant2x3(Vector2 start, Vector2 end, Vector2
 
 namespace
 {
-// A piece's points as the split writes them, into a buffer kept between cuts (room for every
-// point and a crossing on every edge, so the walk never checks for room), with its shoelace sum
-// growing on the way: taken from its first point, in the order eng::plane::SignedArea takes
-// it, so the area is the same to the last bit.
-struct PieceOutline
+// Adds p to a piece's points as the split writes them, into a buffer kept between cuts (room
+// for every point and a crossing on every edge, so the walk never checks for room), and grows
+// the piece's shoelace sum: taken from its first point, in the order eng::plane::SignedArea
+// takes it, so the area is the same to the last bit.
+inline void AddToPiece(Vector2* points, size_t& count, double& sum, Vector2 p)
 {
-    Vector2* points;
-    size_t count = 0;
-    double sum = 0;
-
-    void Add(Vector2 p)
+    points[count] = p;
+    if (count >= 2)
     {
-        points[count] = p;
-        if (count >= 2)
-        {
-            const double ox = points[0].x, oy = points[0].y;
-            const Vector2 last = points[count - 1];
-            const double px = static_cast<double>(last.x) - ox, py = static_cast<double>(last.y) - oy;
-            const double qx = static_cast<double>(p.x) - ox, qy = static_cast<double>(p.y) - oy;
-            sum += px * qy - qx * py;
-        }
-        ++count;
+        const double ox = points[0].x, oy = points[0].y;
+        const Vector2 last = points[count - 1];
+        const double px = static_cast<double>(last.x) - ox, py = static_cast<double>(last.y) - oy;
+        const double qx = static_cast<double>(p.x) - ox, qy = static_cast<double>(p.y) - oy;
+        sum += px * qy - qx * py;
     }
-    // As SliceGeometry::GetArea of the points.
-    float Area() const { return count < 3 ? 0.0f : static_cast<float>(std::fabs(sum * 0.5)); }
-};
+    ++count;
+}
+
+// As SliceGeometry::GetArea of a list of `count` points with shoelace sum `sum`.
+float UnsignedArea(size_t count, double sum) { return count < 3 ? 0.0f : static_cast<float>(std::fabs(sum * 0.5)); }
 } // namespace
 
 SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2 localStart, Vector2 localEnd)
 {
+    static thread_local OutlineSides unused;
+    return SplitOutline(outline, localStart, localEnd, unused);
+}
+
+SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2 localStart, Vector2 localEnd,
+                                       OutlineSides& sides)
+{
     SliceSplit out;
     const size_t n = outline.size();
+    sides.side.resize(n);
+    sides.det.resize(n);
     if (n == 0)
         return out;
+    signed char* const side = sides.side.data();
+    double* const det = sides.det.data();
     static thread_local std::vector<Vector2> roomA, roomB;
     if (roomA.size() < 2 * n)
     {
         roomA.resize(2 * n);
         roomB.resize(2 * n);
     }
-    PieceOutline a{roomA.data()}, b{roomB.data()};
+    Vector2* const a = roomA.data();
+    Vector2* const b = roomB.data();
+    size_t na = 0, nb = 0;
+    double sumA = 0, sumB = 0, whole = 0;
 
     // One rule decides both the sides and the crossings: the exact side of each point. A point
     // on the line is a crossing of both its edges, and no rounding can drop it. The areas are
     // summed on the way, the whole outline's as eng::plane::SignedArea sums it.
     const double ox = outline[0].x, oy = outline[0].y;
-    double whole = 0;
     const eng::plane::SideAndDet first = eng::plane::SideOf(localStart, localEnd, outline[0]);
     int sv = first.side;
     double dv = first.det;
     for (size_t k = 0; k < n; ++k)
     {
+        side[k] = static_cast<signed char>(sv);
+        det[k] = dv;
         const Vector2 v = outline[k];
         const Vector2 w = outline[k + 1 < n ? k + 1 : 0];
         if (k >= 1 && k + 1 < n)
@@ -84,22 +93,25 @@ SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2
         const eng::plane::SideAndDet at = eng::plane::SideOf(localStart, localEnd, w);
         const int sw = at.side;
         const double dw = at.det;
-        (sv > 0 ? a : b).Add(v);
+        if (sv > 0)
+            AddToPiece(a, na, sumA, v);
+        else
+            AddToPiece(b, nb, sumB, v);
         // Most edges stay on one side; only the others can meet the line.
         if (sv * sw <= 0)
             if (const std::optional<Vector2> p = eng::plane::EdgeMeetsLine(v, w, sv, sw, dv, dw))
             {
-                a.Add(*p);
-                b.Add(*p);
+                AddToPiece(a, na, sumA, *p);
+                AddToPiece(b, nb, sumB, *p);
             }
         sv = sw;
         dv = dw;
     }
-    out.a.assign(a.points, a.points + a.count);
-    out.b.assign(b.points, b.points + b.count);
-    out.areaA = a.Area();
-    out.areaB = b.Area();
-    out.outlineArea = n < 3 ? 0.0f : static_cast<float>(std::fabs(whole * 0.5));
+    out.a.assign(a, a + na);
+    out.b.assign(b, b + nb);
+    out.areaA = UnsignedArea(na, sumA);
+    out.areaB = UnsignedArea(nb, sumB);
+    out.outlineArea = UnsignedArea(n, whole);
     return out;
 }
 

@@ -23,6 +23,15 @@ struct SliceSplit
     float outlineArea = 0;       // GetArea of the whole outline
 };
 
+// The exact side of each outline point from a cut's line (+1 left, -1 right, 0 on it) and its
+// determinant (eng::plane::SideOf), as a split found them: the outline's triangles are then cut
+// by the same decisions without working them out again.
+struct OutlineSides
+{
+    std::vector<signed char> side;
+    std::vector<double> det;
+};
+
 struct SliceGeometry
 {
     // A piece with less area than this (square units of the object's local space) is refused.
@@ -39,6 +48,9 @@ struct SliceGeometry
     // both its edges; an edge along the line meets it nowhere.
     static SliceSplit SplitOutline(std::span<const eng::Vector2> outline, eng::Vector2 localStart,
                                    eng::Vector2 localEnd);
+    // The same, also keeping the side of every point in `sides`.
+    static SliceSplit SplitOutline(std::span<const eng::Vector2> outline, eng::Vector2 localStart,
+                                   eng::Vector2 localEnd, OutlineSides& sides);
 
     // At least three points and at least kMinimumArea. A refusal writes its warning to the log
     // when logWarnings is set.

@@ -498,6 +498,18 @@ int CheckSplit(const TriangleList& tris, const Points& outline, Vector2 s, Vecto
     EXPECT_EQ(split.areaA, SliceGeometry::GetArea(split.a)) << what;
     EXPECT_EQ(split.areaB, SliceGeometry::GetArea(split.b)) << what;
     EXPECT_EQ(split.outlineArea, whole) << what;
+    if (tris.points == outline)
+    {
+        // An uncut object's triangles are over its outline's points: the split's sides serve.
+        OutlineSides sides;
+        SliceGeometry::SplitOutline(outline, s, e, sides);
+        EXPECT_EQ(sides.side.size(), outline.size()) << what;
+        for (size_t i = 0; i < std::min(outline.size(), sides.side.size()); ++i)
+            EXPECT_EQ(sides.side[i], eng::plane::Side(s, e, outline[i])) << what << " point " << i;
+        TriangleList knownLeft, knownRight;
+        SplitTriangles(tris, s, e, &knownLeft, &knownRight, &sides);
+        EXPECT_TRUE(knownLeft == left && knownRight == right) << what;
+    }
     for (const auto& [piece, sign, points] : {std::tuple{&left, 1.0, &split.a}, std::tuple{&right, -1.0, &split.b}})
     {
         EXPECT_EQ(piece->corners.size() % 3, 0u) << what;
