@@ -146,6 +146,20 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         Idle,
         Cut
     };
+    // TOVARA_FRAME_LOG=FILE writes a line a frame: what part of the level it is, its cost and
+    // what it drew (sort it by the time column to see the worst frames).
+    FILE* log = nullptr;
+    if (const char* path = std::getenv("TOVARA_FRAME_LOG"))
+    {
+        const std::string name = std::string(path) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".txt";
+        log = std::fopen(name.c_str(), "w");
+        if (log)
+            std::fprintf(log, "%5s %5s %-8s %4s %7s %7s %-8s %5s %5s %7s %7s %7s\n", "frame", "level", "part", "nth",
+                         "ms", "proc", "drawn", "calls", "rects", "redrawn", "fill Mp", "blend Mp");
+    }
+    int level = 0;
+    const char* part = "";
+    int nth = 0;
     auto frame = [&](Kind k)
     {
         const double p0 = ProcessMs();
@@ -153,7 +167,17 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         game.Frame();
         const double ms = Ms(Clock::now() - t0);
         out.processor.push_back(ProcessMs() - p0);
-        out.redrawn += eng::RenderDevice::Get().lastFrameRedrawn();
+        const eng::RenderDevice& device = eng::RenderDevice::Get();
+        out.redrawn += device.lastFrameRedrawn();
+        if (log)
+        {
+            const auto& st = device.lastFrameStats();
+            std::fprintf(log, "%5zu %5d %-8s %4d %7.2f %7.2f %-8s %5d %5d %6.1f%% %7.3f %7.3f\n", out.all.size(), level,
+                         part, nth, ms, out.processor.back(), st.how, st.drawCalls, st.rects,
+                         100 * device.lastFrameRedrawn(), static_cast<double>(st.filled) / 1e6,
+                         static_cast<double>(st.blended) / 1e6);
+        }
+        ++nth;
 
         out.all.push_back(ms);
         if (out.all.size() % 8 == 0)
@@ -176,9 +200,11 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
     };
     auto point = [](const json& p) { return Vector2{p[0].get<float>(), p[1].get<float>()}; };
 
-    for (int level = 0; level < levels; ++level)
+    auto enter = [&](const char* p) { part = p, nth = 0; };
+    for (; level < levels; ++level)
     {
         // The object arrives (and on the first level the tutorial holds input for 3 s).
+        enter("arrive");
         const bool ready = runUntil(
             Other, 10,
             [&](const json& s) { return s["level"].is_object() && s["object"].is_object() && s["cut"].is_null(); });
@@ -190,6 +216,7 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         // A tutorial holds input for 3 s; otherwise the player takes a moment to aim.
         const json before = state();
         const bool tutorial = before["tutorial"].is_number() && before["tutorial"].get<int>() != 0;
+        enter("aim");
         for (long i = 0, n = game.FramesFor(tutorial ? 3.5f : 1.5f); i < n; ++i)
             frame(Idle);
         const json s = state();
@@ -210,6 +237,7 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         const Vector2 d = (b - a).Normalized();
         a = a - d, b = b + d;
         // The swipe, by hand so its frames are timed as cut frames.
+        enter("swipe");
         eng::Input::InjectTouch(0, eng::TouchPhase::Began, game.WorldToScreen(a));
         frame(Cut);
         const long steps = game.FramesFor(0.25f);
@@ -221,6 +249,7 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         }
         eng::Input::InjectTouch(0, eng::TouchPhase::Ended, game.WorldToScreen(b));
         frame(Cut);
+        enter("count");
         if (!runUntil(Cut, 6,
                       [](const json& st) { return st["cut"].is_object() && st["cut"]["finished"].get<bool>(); }))
         {
@@ -237,11 +266,13 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
             const json& b = st["buttons"];
             return b.is_array() && std::find(b.begin(), b.end(), name) != b.end();
         };
+        enter("result");
         if (runUntil(Other, 10,
                      [&](const json& st)
                      { return st["cut"].is_null() || has(st, "NextButton") || has(st, "ReplayButton"); }) &&
             !state()["cut"].is_null())
         {
+            enter("buttons");
             for (long i = 0, n = game.FramesFor(0.5f); i < n; ++i) // the buttons slide in
                 frame(Other);
             const std::string why = game.Press(has(state(), "NextButton") ? "NextButton" : "ReplayButton");
@@ -251,8 +282,11 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
                 break;
             }
         }
+        enter("leave");
         runUntil(Other, 10, [&](const json& st) { return st["cut"].is_null(); });
     }
+    if (log)
+        std::fclose(log);
     game.Stop();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

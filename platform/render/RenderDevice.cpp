@@ -433,9 +433,8 @@ bool Hides(const Frame& f, const Step& s, const SDL_Rect& area)
 }
 
 // Whether the frame ends in a plain black veil over the whole output (a fade to or from black):
-// its last drawing step, blended, one colour, covering every pixel. Then `at` is that step's
-// command and `keep` how much of the picture under it shows (255 - its opacity).
-bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t& at, Uint8& keep)
+// its last drawing step, blended, black, covering every pixel. Then `at` is that step's command.
+bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t& at)
 {
     if (steps.empty())
         return false;
@@ -444,31 +443,27 @@ bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t
     if (c.blend != SDL_BLENDMODE_BLEND || s.clipped)
         return false;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    SDL_FRect r;
     if (c.kind == Command::Fill)
     {
-        if (c.color.r || c.color.g || c.color.b || c.rect.x > 0 || c.rect.y > 0 || c.rect.x + c.rect.w < fw ||
-            c.rect.y + c.rect.h < fh)
+        if (c.color.r || c.color.g || c.color.b)
             return false;
-        keep = static_cast<Uint8>(255 - c.color.a);
+        r = c.rect;
     }
     else if (c.kind == Command::Geometry)
     {
-        const Texture* t = c.texture.get();
-        if (!t || !t->plain() || TriangleCount(c) != 2)
+        if (c.texture || !FilledRect(f, c, r))
             return false;
-        const SDL_Color colour = f.vertices[static_cast<size_t>(c.firstVertex)].color;
         for (int v = 0; v < c.vertexCount; ++v)
-            if (std::memcmp(&f.vertices[static_cast<size_t>(c.firstVertex + v)].color, &colour, sizeof colour) != 0)
+        {
+            const SDL_Color& colour = f.vertices[static_cast<size_t>(c.firstVertex + v)].color;
+            if (colour.r || colour.g || colour.b)
                 return false;
-        const uint8_t* tc = t->plainColour();
-        if ((tc[0] && colour.r) || (tc[1] && colour.g) || (tc[2] && colour.b))
-            return false;
-        SDL_FRect r;
-        if (!FilledRect(f, c, r) || r.x > 0 || r.y > 0 || r.x + r.w < fw || r.y + r.h < fh)
-            return false;
-        keep = static_cast<Uint8>(255 - (tc[3] * colour.a + 127) / 255);
+        }
     }
     else
+        return false;
+    if (r.x > 0 || r.y > 0 || r.x + r.w < fw || r.y + r.h < fh)
         return false;
     at = s.command;
     return true;
@@ -570,6 +565,96 @@ bool ChangedRegion(const Frame& before, const Frame& now, int w, int h, std::vec
     return true;
 }
 
+// Quads drawn from a texture with see-through margins, blended: each quad (four vertices, two
+// triangles over its diagonal, upright texture coordinates, one colour) is cut down to the part
+// over texels that show, with the texel around them that filtering reaches; a quad over none is
+// left out. Every pixel left out would have kept its colour. False when the geometry is not
+// such quads; else `kept` holds the indices of the quads that remain.
+bool TrimQuads(SDL_Vertex* v, int n, const int* indices, int count, const Texture& t, std::vector<int>& kept)
+{
+    const Texture::TexelBox& box = t.visibleBox();
+    const int tw = t.width(), th = t.height();
+    if (!indices || n % 4 != 0 || count != n / 4 * 6 || tw <= 0 || th <= 0 ||
+        (box.x0 <= 1 && box.y0 <= 1 && box.x1 >= tw - 1 && box.y1 >= th - 1 && box.x1 > box.x0))
+        return false;
+    kept.clear();
+    const bool none = box.x1 <= box.x0; // every texel see-through
+    const float su0 = static_cast<float>(box.x0 - 1) / static_cast<float>(tw);
+    const float su1 = static_cast<float>(box.x1 + 1) / static_cast<float>(tw);
+    const float sv0 = static_cast<float>(box.y0 - 1) / static_cast<float>(th);
+    const float sv1 = static_cast<float>(box.y1 + 1) / static_cast<float>(th);
+    // Looked over whole first, then cut.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int q = 0; q < n / 4; ++q)
+        {
+            SDL_Vertex* c = v + q * 4;
+            const int* ix = indices + q * 6;
+            for (int k = 0; k < 6; ++k)
+                if (ix[k] < q * 4 || ix[k] >= q * 4 + 4)
+                    return false;
+            // Corners by texture coordinate: 0 (low u, low v), 1 (high u), 2 (high v), 3 (both high).
+            const float u0 = std::min({c[0].tex_coord.x, c[1].tex_coord.x, c[2].tex_coord.x, c[3].tex_coord.x});
+            const float u1 = std::max({c[0].tex_coord.x, c[1].tex_coord.x, c[2].tex_coord.x, c[3].tex_coord.x});
+            const float v0 = std::min({c[0].tex_coord.y, c[1].tex_coord.y, c[2].tex_coord.y, c[3].tex_coord.y});
+            const float v1 = std::max({c[0].tex_coord.y, c[1].tex_coord.y, c[2].tex_coord.y, c[3].tex_coord.y});
+            if (!(u0 < u1) || !(v0 < v1))
+                return false;
+            int at[4] = {-1, -1, -1, -1};
+            for (int k = 0; k < 4; ++k)
+            {
+                const SDL_FPoint& uv = c[k].tex_coord;
+                if ((uv.x != u0 && uv.x != u1) || (uv.y != v0 && uv.y != v1) ||
+                    std::memcmp(&c[k].color, &c[0].color, sizeof c[0].color) != 0)
+                    return false;
+                const int corner = (uv.x == u1 ? 1 : 0) | (uv.y == v1 ? 2 : 0);
+                if (at[corner] >= 0)
+                    return false;
+                at[corner] = k;
+            }
+            // Two triangles that share a diagonal of the quad: together they cover it.
+            int shared = 0, uses[4] = {};
+            for (int k = 0; k < 3; ++k)
+                uses[ix[k] - q * 4] |= 1;
+            for (int k = 3; k < 6; ++k)
+                uses[ix[k] - q * 4] |= 2;
+            for (int k = 0; k < 4; ++k)
+                shared |= uses[k] == 3 ? 1 << k : 0;
+            const int diagonalA = 1 << at[0] | 1 << at[3], diagonalB = 1 << at[1] | 1 << at[2];
+            if ((shared != diagonalA && shared != diagonalB) || uses[0] == 0 || uses[1] == 0 || uses[2] == 0 ||
+                uses[3] == 0)
+                return false;
+            const SDL_FPoint p0 = c[at[0]].position, pu = c[at[1]].position, pv = c[at[2]].position,
+                             p3 = c[at[3]].position;
+            const SDL_FPoint du{pu.x - p0.x, pu.y - p0.y}, dv{pv.x - p0.x, pv.y - p0.y};
+            if (std::fabs(p0.x + du.x + dv.x - p3.x) > 0.01f || std::fabs(p0.y + du.y + dv.y - p3.y) > 0.01f)
+                return false; // not a parallelogram: the coordinates do not run straight across it
+            if (pass == 0 || none)
+                continue;
+            const float nu0 = std::max(u0, su0), nu1 = std::min(u1, su1);
+            const float nv0 = std::max(v0, sv0), nv1 = std::min(v1, sv1);
+            if (!(nu0 < nu1) || !(nv0 < nv1))
+                continue; // nothing of it shows
+            if (nu0 > u0 || nu1 < u1 || nv0 > v0 || nv1 < v1)
+                for (int corner = 0; corner < 4; ++corner)
+                {
+                    const float u = corner & 1 ? nu1 : nu0, w = corner & 2 ? nv1 : nv0;
+                    const float fu = (u - u0) / (u1 - u0), fv = (w - v0) / (v1 - v0);
+                    SDL_Vertex& out = c[at[corner]];
+                    out.position = {p0.x + du.x * fu + dv.x * fv, p0.y + du.y * fu + dv.y * fv};
+                    out.tex_coord = {u, w};
+                }
+            kept.insert(kept.end(), ix, ix + 6);
+        }
+    // The vertices of quads left out sit on a corner of one kept, out of every box.
+    if (!kept.empty())
+        for (int q = 0; q < n / 4; ++q)
+            if (std::find(kept.begin(), kept.end(), q * 4) == kept.end() &&
+                std::find(kept.begin(), kept.end(), q * 4 + 1) == kept.end())
+                for (int k = 0; k < 4; ++k)
+                    v[q * 4 + k] = v[kept[0]];
+    return true;
+}
+
 bool SoftwareAskedFor()
 {
     const char* e = std::getenv("TOVARA_RENDERER");
@@ -588,6 +673,161 @@ int RenderDriverIndex(const char* name)
     return -1;
 }
 
+// Pixels set aside from the off-screen GL output and put back, copied as they are (the software
+// GPU copies rows of memory when the layout matches the output's, as it does here): a picture
+// that stays the same under what changes costs a copy instead of drawing its layers again. Done
+// with GL calls of its own beside SDL's renderer, so every GL state it touches is put back.
+class PixelStore
+{
+  public:
+    // Loads the GL calls it needs; false when the context lacks them (then nothing is stored).
+    bool Load()
+    {
+        auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        m_blit = reinterpret_cast<BlitFn>(get("glBlitFramebuffer"));
+        m_genTextures = reinterpret_cast<void (*)(int, unsigned*)>(get("glGenTextures"));
+        m_deleteTextures = reinterpret_cast<void (*)(int, const unsigned*)>(get("glDeleteTextures"));
+        m_bindTexture = reinterpret_cast<void (*)(unsigned, unsigned)>(get("glBindTexture"));
+        m_texImage = reinterpret_cast<TexImageFn>(get("glTexImage2D"));
+        m_genFramebuffers = reinterpret_cast<void (*)(int, unsigned*)>(get("glGenFramebuffers"));
+        m_deleteFramebuffers = reinterpret_cast<void (*)(int, const unsigned*)>(get("glDeleteFramebuffers"));
+        m_bindFramebuffer = reinterpret_cast<void (*)(unsigned, unsigned)>(get("glBindFramebuffer"));
+        m_attach =
+            reinterpret_cast<void (*)(unsigned, unsigned, unsigned, unsigned, int)>(get("glFramebufferTexture2D"));
+        m_status = reinterpret_cast<unsigned (*)(unsigned)>(get("glCheckFramebufferStatus"));
+        m_getIntegers = reinterpret_cast<void (*)(unsigned, int*)>(get("glGetIntegerv"));
+        m_isEnabled = reinterpret_cast<unsigned char (*)(unsigned)>(get("glIsEnabled"));
+        m_enable = reinterpret_cast<void (*)(unsigned)>(get("glEnable"));
+        m_disable = reinterpret_cast<void (*)(unsigned)>(get("glDisable"));
+        m_getError = reinterpret_cast<unsigned (*)()>(get("glGetError"));
+        m_getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(get("glGetString"));
+        const auto* version = m_getString ? m_getString(kVersion) : nullptr;
+        // glBlitFramebuffer is OpenGL ES 3's ("OpenGL ES 3.2 Mesa ..."); a 2.0 context may still
+        // hand out the pointer.
+        const bool es3 = version && std::strncmp(reinterpret_cast<const char*>(version), "OpenGL ES ", 10) == 0 &&
+                         version[10] >= '3' && version[10] <= '9';
+        m_loaded = es3 && m_blit && m_genTextures && m_deleteTextures && m_bindTexture && m_texImage &&
+                   m_genFramebuffers && m_deleteFramebuffers && m_bindFramebuffer && m_attach && m_status &&
+                   m_getIntegers && m_isEnabled && m_enable && m_disable && m_getError;
+        return m_loaded;
+    }
+    bool loaded() const { return m_loaded; }
+    bool made() const { return m_fbo != 0; }
+
+    // A store of w x h pixels; false when it cannot be made.
+    bool Make(SDL_Renderer* r, int w, int h)
+    {
+        if (m_fbo && m_w == w && m_h == h)
+            return true;
+        Free(r);
+        if (!m_loaded)
+            return false;
+        SDL_RenderFlush(r);
+        int texture = 0, read = 0, draw = 0;
+        m_getIntegers(kTextureBinding2D, &texture);
+        m_getIntegers(kReadFramebufferBinding, &read);
+        m_getIntegers(kDrawFramebufferBinding, &draw);
+        while (m_getError() != 0)
+        {
+        }
+        m_genTextures(1, &m_texture);
+        m_bindTexture(kTexture2D, m_texture);
+        // The output's own layout (blue, green, red, alpha bytes), so copies are plain rows.
+        m_texImage(kTexture2D, 0, kBgra, w, h, 0, kBgra, kUnsignedByte, nullptr);
+        m_genFramebuffers(1, &m_fbo);
+        m_bindFramebuffer(kReadFramebuffer, m_fbo);
+        m_attach(kReadFramebuffer, kColorAttachment0, kTexture2D, m_texture, 0);
+        const bool ok = m_status(kReadFramebuffer) == kFramebufferComplete && m_getError() == 0;
+        m_bindFramebuffer(kReadFramebuffer, static_cast<unsigned>(read));
+        m_bindFramebuffer(kDrawFramebuffer, static_cast<unsigned>(draw));
+        m_bindTexture(kTexture2D, static_cast<unsigned>(texture));
+        m_w = w, m_h = h;
+        if (!ok)
+            Free(r);
+        return ok;
+    }
+    void Free(SDL_Renderer* r)
+    {
+        if (m_fbo && r)
+        {
+            SDL_RenderFlush(r);
+            m_deleteFramebuffers(1, &m_fbo);
+            m_deleteTextures(1, &m_texture);
+        }
+        m_fbo = m_texture = 0;
+        m_w = m_h = 0;
+    }
+
+    // Copies rectangles of the output (pixels, top-left origin) into the store, or back out of
+    // it, to the same place. The output is the renderer's current target: the off-screen window.
+    void Take(SDL_Renderer* r, const SDL_Rect* rects, size_t n) { Copy(r, rects, n, true); }
+    void Put(SDL_Renderer* r, const SDL_Rect* rects, size_t n) { Copy(r, rects, n, false); }
+
+  private:
+    using BlitFn = void (*)(int, int, int, int, int, int, int, int, unsigned, unsigned);
+    using TexImageFn = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+    static constexpr unsigned kVersion = 0x1F02, kTexture2D = 0x0DE1, kTextureBinding2D = 0x8069, kBgra = 0x80E1,
+                              kUnsignedByte = 0x1401, kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9,
+                              kReadFramebufferBinding = 0x8CAA, kDrawFramebufferBinding = 0x8CA6,
+                              kColorAttachment0 = 0x8CE0, kFramebufferComplete = 0x8CD5, kScissorTest = 0x0C11,
+                              kColorBufferBit = 0x4000, kNearest = 0x2600;
+
+    void Copy(SDL_Renderer* r, const SDL_Rect* rects, size_t n, bool take)
+    {
+        if (!m_fbo || n == 0)
+            return;
+        SDL_RenderFlush(r); // what SDL has batched lands first
+        int read = 0, draw = 0;
+        m_getIntegers(kReadFramebufferBinding, &read);
+        m_getIntegers(kDrawFramebufferBinding, &draw);
+        const bool scissor = m_isEnabled(kScissorTest) != 0;
+        if (scissor)
+            m_disable(kScissorTest);
+        // The output counts rows from the bottom; the store holds them as the output's memory
+        // does, so a row of the output is a row of the store, upside down in GL's terms.
+        if (take)
+            m_bindFramebuffer(kDrawFramebuffer, m_fbo);
+        else
+            m_bindFramebuffer(kReadFramebuffer, m_fbo);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const SDL_Rect& a = rects[i];
+            const int x0 = std::max(0, a.x), x1 = std::min(m_w, a.x + a.w);
+            const int y0 = std::max(0, a.y), y1 = std::min(m_h, a.y + a.h);
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            if (take)
+                m_blit(x0, m_h - y1, x1, m_h - y0, x0, y1, x1, y0, kColorBufferBit, kNearest);
+            else
+                m_blit(x0, y0, x1, y1, x0, m_h - y0, x1, m_h - y1, kColorBufferBit, kNearest);
+        }
+        m_bindFramebuffer(kReadFramebuffer, static_cast<unsigned>(read));
+        m_bindFramebuffer(kDrawFramebuffer, static_cast<unsigned>(draw));
+        if (scissor)
+            m_enable(kScissorTest);
+    }
+
+    bool m_loaded = false;
+    unsigned m_texture = 0, m_fbo = 0;
+    int m_w = 0, m_h = 0;
+    BlitFn m_blit = nullptr;
+    void (*m_genTextures)(int, unsigned*) = nullptr;
+    void (*m_deleteTextures)(int, const unsigned*) = nullptr;
+    void (*m_bindTexture)(unsigned, unsigned) = nullptr;
+    TexImageFn m_texImage = nullptr;
+    void (*m_genFramebuffers)(int, unsigned*) = nullptr;
+    void (*m_deleteFramebuffers)(int, const unsigned*) = nullptr;
+    void (*m_bindFramebuffer)(unsigned, unsigned) = nullptr;
+    void (*m_attach)(unsigned, unsigned, unsigned, unsigned, int) = nullptr;
+    unsigned (*m_status)(unsigned) = nullptr;
+    void (*m_getIntegers)(unsigned, int*) = nullptr;
+    unsigned char (*m_isEnabled)(unsigned) = nullptr;
+    void (*m_enable)(unsigned) = nullptr;
+    void (*m_disable)(unsigned) = nullptr;
+    unsigned (*m_getError)() = nullptr;
+    const unsigned char* (*m_getString)(unsigned) = nullptr;
+};
+
 } // namespace
 
 struct RenderDevice::Impl
@@ -595,7 +835,7 @@ struct RenderDevice::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
-    std::vector<int> scratchIndices;
+    std::vector<int> scratchIndices, trimmedIndices;
 
     Frame frame, shown;     // being recorded; last sent to the output
     size_t sent = 0;        // commands of `frame` already sent (a read-back mid-frame sends them)
@@ -620,18 +860,43 @@ struct RenderDevice::Impl
     bool keepsPixels = false;
     std::vector<SDL_Rect> changed;
 
-    // A picture that stays the same under a black veil that changes (a fade): drawn once into a
-    // texture, then copied darkened, one pass a frame. Held only while the veil lasts.
-    SDL_Texture* veiled = nullptr;
+    // Copies of the off-screen output's pixels (see PixelStore): the frame's background layers
+    // (its first steps, each covering much of the output, cleared colour included), put back
+    // where a frame is drawn again instead of drawing them there.
+    PixelStore backdrop;
+    Frame backdropFrame; // the commands it holds; empty: none
+    // Where the frame's background layers end (a command index), at most `upTo`: the steps after
+    // the first clear while each reaches over half the output. 0 when there is no layer
+    // after the clear.
+    size_t BackgroundEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const;
+    // Whether the frame begins with what the backdrop holds.
+    bool BackdropFits() const
+    {
+        return backdrop.made() && !backdropFrame.commands.empty() &&
+               CommonPrefix(frame, backdropFrame) == backdropFrame.commands.size();
+    }
+    // Draws the frame's commands before `upTo` whole, taking its background layers (the first
+    // `background` commands; 0: none) into the backdrop on the way.
+    void SendWhole(size_t upTo, size_t background, bool useBackdrop);
+    bool storesLoaded = false; // the GL calls of the stores were looked up
+
+    // A picture under a black veil that changes (a fade): the picture kept as it is without the
+    // veil, brought up to date where it changes, put back whole and veiled again each frame.
+    // Held only while the veil lasts.
+    PixelStore veiled;
     Frame veiledFrame; // the commands it holds
     // Draws the frame that way when it is such a frame; false (nothing drawn) when it is not.
     bool SendVeiled(int w, int h);
     void DropVeiled()
     {
-        if (veiled && renderer)
-            SDL_DestroyTexture(veiled);
-        veiled = nullptr;
+        veiled.Free(renderer);
         veiledFrame.Clear();
+    }
+    void DropStores()
+    {
+        DropVeiled();
+        backdrop.Free(renderer);
+        backdropFrame.Clear();
     }
 
     void Send(size_t from, size_t to = SIZE_MAX);
@@ -639,33 +904,23 @@ struct RenderDevice::Impl
     // last.
     void SendPending(bool gl, bool outputLost, int w, int h);
     double redrawn = 0; // the share of the output the sends of this frame drew
+    RenderDevice::FrameStats stats;
+    int outputW = 0, outputH = 0;
+    // Counts what a drawing step sent now fills: its reach (box) within the clip in force.
+    void CountFill(const SDL_Rect& box, bool blended)
+    {
+        SDL_Rect clip{}, in;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (clip.w <= 0 || clip.h <= 0)
+            clip = {0, 0, outputW, outputH};
+        if (Intersect(box, clip, in))
+        {
+            stats.filled += AreaOf(in);
+            if (blended)
+                stats.blended += AreaOf(in);
+        }
+    }
     void SendFrame(bool gl, int w, int h);
-    // Drawing into a texture target, GL puts a frame's rows the other way up from the output's,
-    // so edges that run exactly through pixel centres would round to the other side. Drawn
-    // mirrored (rows counted from the bottom of an output this many rows high) and copied back
-    // flipped, such a texture holds exactly what the output would. 0: not mirrored.
-    int mirrorHeight = 0;
-    std::vector<SDL_Vertex> mirroredVertices;
-    void SetClip(const SDL_Rect* r)
-    {
-        if (r && mirrorHeight)
-        {
-            const SDL_Rect m{r->x, mirrorHeight - r->y - r->h, r->w, r->h};
-            SDL_RenderSetClipRect(renderer, &m);
-        }
-        else
-            SDL_RenderSetClipRect(renderer, r);
-    }
-    void FillRect(const SDL_FRect& r)
-    {
-        if (mirrorHeight)
-        {
-            const SDL_FRect m{r.x, static_cast<float>(mirrorHeight) - r.y - r.h, r.w, r.h};
-            SDL_RenderFillRectF(renderer, &m);
-        }
-        else
-            SDL_RenderFillRectF(renderer, &r);
-    }
     // Draws the frame's commands before `upTo` only within `changed` (disjoint rectangles).
     void SendChanged(int w, int h, size_t upTo = SIZE_MAX);
     void DropBeginning()
@@ -923,7 +1178,7 @@ void RenderDevice::Close()
         Texture::HoldPixelsOfClosingDevice();
     // The recorded frames hold textures; let them go before the renderer they were made on.
     m_impl->DropBeginning();
-    m_impl->DropVeiled();
+    m_impl->DropStores();
     m_impl->frame.Clear();
     m_impl->shown.Clear();
     m_impl->sent = 0;
@@ -939,6 +1194,7 @@ void RenderDevice::Close()
     m_impl->surface = nullptr;
     m_impl->finish = nullptr;
     m_impl->keepsPixels = false;
+    m_impl->storesLoaded = false;
     m_impl->touches.CancelAll();
     m_focusLost = m_minimized = false;
     m_windowed = {};
@@ -1007,6 +1263,14 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
     Command cmd;
     cmd.kind = Command::Geometry;
     cmd.blend = ToSdl(m_blend);
+    // A texture of one opaque colour whose channels are each full or empty gives the vertex
+    // colours with those channels emptied: GL draws that without the texture, for much less.
+    const uint8_t* plain = texture && texture->plain() && !IsSoftware() ? texture->plainColour() : nullptr;
+    if (plain && (plain[3] != 255 || (plain[0] != 0 && plain[0] != 255) || (plain[1] != 0 && plain[1] != 255) ||
+                  (plain[2] != 0 && plain[2] != 255)))
+        plain = nullptr;
+    if (plain)
+        texture = nullptr;
     if (texture)
     {
         cmd.texture = texture->shared_from_this();
@@ -1022,17 +1286,42 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
     // pixels, edges that meet stay met. GL rasterises shared edges without gaps.
     const bool snap = IsSoftware();
     bool opaque = !texture || texture->opaque();
+    bool clear = true;
     for (int i = 0; i < n; ++i)
     {
         out[i].position = snap ? SDL_FPoint{std::round(v[i].x), std::round(v[i].y)} : SDL_FPoint{v[i].x, v[i].y};
         out[i].color = {ToByte(v[i].r), ToByte(v[i].g), ToByte(v[i].b), ToByte(v[i].a)};
+        if (plain)
+            out[i].color = {plain[0] ? out[i].color.r : Uint8{0}, plain[1] ? out[i].color.g : Uint8{0},
+                            plain[2] ? out[i].color.b : Uint8{0}, out[i].color.a};
         out[i].tex_coord = {v[i].u, v[i].v};
         opaque = opaque && out[i].color.a == 255;
+        clear = clear && out[i].color.a == 0;
+    }
+    // Blended with no opacity anywhere, a layer leaves every pixel as it was (a sprite faded out
+    // to nothing): not drawn at all.
+    if (clear && (cmd.blend == SDL_BLENDMODE_BLEND || cmd.blend == SDL_BLENDMODE_ADD))
+    {
+        f.vertices.resize(static_cast<size_t>(cmd.firstVertex));
+        return;
     }
     // Blending an opaque layer gives its own colour: the software GPU then need not read what
     // lies under it.
     if (opaque && cmd.blend == SDL_BLENDMODE_BLEND)
         cmd.blend = SDL_BLENDMODE_NONE;
+    // Blended, see-through margins of a picture change nothing: the software GPU need not fill
+    // them (the software renderer keeps its whole-pixel quads).
+    if (texture && !snap && (cmd.blend == SDL_BLENDMODE_BLEND || cmd.blend == SDL_BLENDMODE_ADD) &&
+        TrimQuads(out, n, indices, count, *texture, m_impl->trimmedIndices))
+    {
+        if (m_impl->trimmedIndices.empty())
+        {
+            f.vertices.resize(static_cast<size_t>(cmd.firstVertex));
+            return;
+        }
+        indices = m_impl->trimmedIndices.data();
+        count = static_cast<int>(m_impl->trimmedIndices.size());
+    }
     if (indices)
     {
         cmd.firstIndex = static_cast<int>(f.indices.size());
@@ -1052,6 +1341,8 @@ void RenderDevice::FillRect(const Rect& rect, Color c)
     cmd.kind = Command::Fill;
     cmd.blend = ToSdl(m_blend);
     cmd.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (cmd.color.a == 0 && (cmd.blend == SDL_BLENDMODE_BLEND || cmd.blend == SDL_BLENDMODE_ADD))
+        return; // changes no pixel, as for geometry
     if (cmd.color.a == 255 && cmd.blend == SDL_BLENDMODE_BLEND)
         cmd.blend = SDL_BLENDMODE_NONE; // as for opaque geometry
     cmd.rect = {rect.x, rect.y, rect.width, rect.height};
@@ -1108,73 +1399,135 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
         return;
     }
     redrawn = 1;
-    if (keepsPixels && !outputLost && SendVeiled(w, h))
-        return;
-    if (keepsPixels && !outputLost && ChangedRegion(shown, frame, w, h, changed))
+    outputW = w, outputH = h;
+    stats.how = "whole";
+    stats.rects = 0;
+    if (!keepsPixels)
     {
-        int64_t area = 0;
-        for (const SDL_Rect& r : changed)
-            area += AreaOf(r);
-        // Most of the output changed: drawing it whole costs no more.
-        if (area * 4 > static_cast<int64_t>(w) * h * 3)
-            Send(0);
-        else
-        {
-            SendChanged(w, h);
-            // The clip rectangle the frame leaves, for what is recorded after a read-back.
-            ClipAsAfter(frame.commands.size());
-            sent = frame.commands.size();
-            redrawn = static_cast<double>(area) / (static_cast<double>(w) * h);
-        }
-    }
-    else if (keepsPixels)
-        Send(0);
-    else
         SendFrame(gl, w, h);
+        return;
+    }
+    if (!storesLoaded)
+    {
+        storesLoaded = true;
+        if (backdrop.Load())
+            veiled.Load();
+    }
+    if (!outputLost && SendVeiled(w, h))
+        return;
+    thread_local std::vector<Step> steps;
+    const bool cleared = StepsOf(frame, w, h, steps);
+    const size_t background = cleared ? BackgroundEnd(steps, w, h, SIZE_MAX) : 0;
+    bool partly = !outputLost && ChangedRegion(shown, frame, w, h, changed);
+    int64_t area = 0;
+    for (const SDL_Rect& r : changed)
+        area += AreaOf(r);
+    // Most of the output changed: drawing it whole costs no more.
+    if (area * 4 > static_cast<int64_t>(w) * h * 3)
+        partly = false;
+    // The part of the background that stayed as it was since the last frame.
+    const size_t stable = background ? BackgroundEnd(steps, w, h, CommonPrefix(frame, shown)) : 0;
+    if (partly && stable && !BackdropFits())
+    {
+        // The backdrop does not hold it: drawn whole once, taking it, so the frames after put it
+        // back where they change.
+        SendWhole(SIZE_MAX, stable, true);
+        return;
+    }
+    if (!partly)
+    {
+        // What is taken is what stayed (a background layer that moves would not fit the next
+        // frame), or all of it after a change. A lost output is drawn from nothing.
+        SendWhole(SIZE_MAX, stable ? stable : background, !outputLost);
+        return;
+    }
+    SendChanged(w, h);
+    stats.how = "changed";
+    stats.rects = static_cast<int>(changed.size());
+    // The clip rectangle the frame leaves, for what is recorded after a read-back.
+    ClipAsAfter(frame.commands.size());
+    sent = frame.commands.size();
+    redrawn = static_cast<double>(area) / (static_cast<double>(w) * h);
+}
+
+size_t RenderDevice::Impl::BackgroundEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const
+{
+    if (steps.empty() || frame.commands[steps[0].command].kind != Command::Clear)
+        return 0;
+    size_t k = 1;
+    while (k < steps.size() && steps[k].command < upTo && AreaOf(steps[k].box) * 2 >= static_cast<int64_t>(w) * h)
+        ++k;
+    if (k == 1)
+        return 0;
+    return k < steps.size() ? std::min(steps[k].command, upTo) : std::min(frame.commands.size(), upTo);
+}
+
+void RenderDevice::Impl::SendWhole(size_t upTo, size_t background, bool useBackdrop)
+{
+    const SDL_Rect all{0, 0, outputW, outputH};
+    upTo = std::min(upTo, frame.commands.size());
+    size_t from = 0;
+    if (useBackdrop && BackdropFits() && backdropFrame.commands.size() <= upTo)
+    {
+        backdrop.Put(renderer, &all, 1);
+        stats.copied += AreaOf(all);
+        from = backdropFrame.commands.size();
+        ClipAsAfter(from);
+    }
+    if (background > from && background <= upTo && backdrop.Make(renderer, outputW, outputH))
+    {
+        Send(from, background);
+        backdrop.Take(renderer, &all, 1);
+        stats.copied += AreaOf(all);
+        CopyPrefix(frame, background, backdropFrame);
+        from = background;
+    }
+    Send(from, upTo);
 }
 
 bool RenderDevice::Impl::SendVeiled(int w, int h)
 {
     thread_local std::vector<Step> steps;
     size_t at = 0;
-    Uint8 keep = 255;
-    if (!StepsOf(frame, w, h, steps) || !VeilOf(frame, steps, w, h, at, keep))
+    if (!veiled.loaded() || !StepsOf(frame, w, h, steps) || !VeilOf(frame, steps, w, h, at))
     {
         DropVeiled();
         return false;
     }
-    // The picture under the veil, brought up to date where it changed since the last frame.
+    if (!veiled.Make(renderer, w, h))
+    {
+        DropVeiled();
+        return false;
+    }
+    // The picture under the veil, brought up to date where it changed since the last frame: drawn
+    // there on the output and taken into the store, which then goes back whole.
     thread_local Frame picture;
     CopyPrefix(frame, at, picture);
-    const bool had = veiled != nullptr;
-    if (!veiled)
-    {
-        veiled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!veiled)
-            return false;
-        SDL_SetTextureBlendMode(veiled, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(veiled, SDL_ScaleModeNearest);
-    }
-    SDL_SetRenderTarget(renderer, veiled);
-    mirrorHeight = h;
+    const SDL_Rect all{0, 0, w, h};
+    bool partly = !veiledFrame.commands.empty() && ChangedRegion(veiledFrame, picture, w, h, changed);
     int64_t area = 0;
-    const bool partly = had && ChangedRegion(veiledFrame, picture, w, h, changed);
     for (const SDL_Rect& r : changed)
         area += AreaOf(r);
-    if (partly && area * 4 <= static_cast<int64_t>(w) * h * 3)
+    if (area * 4 > static_cast<int64_t>(w) * h * 3)
+        partly = false;
+    if (partly)
+    {
         SendChanged(w, h, at);
+        veiled.Take(renderer, changed.data(), changed.size());
+        veiled.Put(renderer, &all, 1);
+        stats.copied += area + AreaOf(all);
+    }
     else
-        Send(0, at);
-    mirrorHeight = 0;
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
+    {
+        SendWhole(at, BackgroundEnd(steps, w, h, at), true);
+        veiled.Take(renderer, &all, 1);
+        stats.copied += AreaOf(all);
+    }
     std::swap(veiledFrame, picture);
-    // Black over the picture at opacity a leaves picture * (255 - a) / 255.
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetTextureColorMod(veiled, keep, keep, keep);
-    SDL_RenderCopyEx(renderer, veiled, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
-    ClipAsAfter(frame.commands.size());
-    sent = frame.commands.size();
+    // The veil over it, as the frame draws it.
+    ClipAsAfter(at);
+    Send(at);
+    stats.how = "veiled";
     return true;
 }
 
@@ -1183,6 +1536,7 @@ void RenderDevice::Impl::SendChanged(int w, int h, size_t upTo)
     SDL_Renderer* r = renderer;
     thread_local std::vector<Step> steps;
     StepsOf(frame, w, h, steps);
+    const size_t kept = BackdropFits() && backdropFrame.commands.size() <= upTo ? backdropFrame.commands.size() : 0;
     for (const SDL_Rect& area : changed)
     {
         // What the last layer that hides the whole rectangle covers need not be drawn there.
@@ -1190,13 +1544,21 @@ void RenderDevice::Impl::SendChanged(int w, int h, size_t upTo)
         for (size_t k = 0; k < steps.size() && steps[k].command < upTo; ++k)
             if (Hides(frame, steps[k], area))
                 first = k;
+        // Nor what the backdrop holds: put back as it was.
+        if (kept && first < steps.size() && steps[first].command < kept)
+        {
+            backdrop.Put(r, &area, 1);
+            stats.copied += AreaOf(area);
+            while (first < steps.size() && steps[first].command < kept)
+                ++first;
+        }
         for (size_t k = first; k < steps.size(); ++k)
         {
             const Step& s = steps[k];
             SDL_Rect clip;
             if (s.command >= upTo || !SDL_HasIntersection(&s.box, &area) || !Intersect(area, s.clip, clip))
                 continue;
-            SetClip(&clip);
+            SDL_RenderSetClipRect(r, &clip);
             const Command& c = frame.commands[s.command];
             if (c.kind == Command::Clear)
             {
@@ -1205,7 +1567,8 @@ void RenderDevice::Impl::SendChanged(int w, int h, size_t upTo)
                                     static_cast<float>(clip.h)};
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                FillRect(all);
+                SDL_RenderFillRectF(r, &all);
+                stats.filled += AreaOf(clip);
             }
             else
                 Send(s.command, s.command + 1);
@@ -1274,6 +1637,7 @@ void RenderDevice::Impl::Send(size_t from, size_t to)
             SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
             // Clearing ignores the clip rectangle, as a full-frame clear should.
             SDL_RenderClear(r);
+            stats.filled += static_cast<int64_t>(outputW) * outputH;
             break;
         case Command::Geometry:
         {
@@ -1283,24 +1647,28 @@ void RenderDevice::Impl::Send(size_t from, size_t to)
             else
                 SDL_SetRenderDrawBlendMode(r, c.blend);
             const SDL_Vertex* v = frame.vertices.data() + c.firstVertex;
-            if (mirrorHeight)
-            {
-                mirroredVertices.assign(v, v + c.vertexCount);
-                for (SDL_Vertex& m : mirroredVertices)
-                    m.position.y = static_cast<float>(mirrorHeight) - m.position.y;
-                v = mirroredVertices.data();
-            }
             SDL_RenderGeometry(r, tex, v, c.vertexCount, c.indexCount ? frame.indices.data() + c.firstIndex : nullptr,
                                c.indexCount);
+            {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int k = 0; k < c.vertexCount; ++k)
+                {
+                    const SDL_FPoint& p = frame.vertices[static_cast<size_t>(c.firstVertex + k)].position;
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+                CountFill(PixelBox(x0, y0, x1, y1, outputW, outputH), c.blend != SDL_BLENDMODE_NONE);
+            }
             break;
         }
         case Command::Fill:
             SDL_SetRenderDrawBlendMode(r, c.blend);
             SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-            FillRect(c.rect);
+            SDL_RenderFillRectF(r, &c.rect);
+            CountFill(PixelBox(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h, outputW, outputH),
+                      c.blend != SDL_BLENDMODE_NONE);
             break;
         case Command::Clip:
-            SetClip(&c.clip);
+            SDL_RenderSetClipRect(r, &c.clip);
             break;
         case Command::NoClip:
             SDL_RenderSetClipRect(r, nullptr);
@@ -1353,6 +1721,9 @@ void RenderDevice::Present()
     m_lastSkipped = unchanged;
     m_lastRedrawn = unchanged ? 0 : d.redrawn;
     d.redrawn = 0;
+    m_lastStats = unchanged ? FrameStats{} : d.stats;
+    m_lastStats.drawCalls = m_drawCalls;
+    d.stats = {};
     std::swap(d.frame, d.shown);
     d.frame.Clear();
     d.sent = 0;
@@ -1477,7 +1848,7 @@ void RenderDevice::PollEvents()
                 SDL_GetRendererOutputSize(d.renderer, &m_width, &m_height);
                 mapPointer();      // a click that follows in this batch lands on the new size
                 d.DropBeginning(); // made for the old size
-                d.DropVeiled();
+                d.DropStores();
                 m_invalid = true;
             }
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)

@@ -14,8 +14,13 @@
 // exactly what the last presented one did is not drawn again: the output still shows it. The
 // off-screen GL output keeps its pixels between frames, so there a frame is drawn again only
 // within the rectangles where it differs from the last one (layers it shares with that frame
-// are drawn there too, clipped), and the picture is the same as drawn whole. Opaque layers are
-// drawn without blending, which gives the same colours for less work.
+// are drawn there too, clipped), and the picture is the same as drawn whole. The background
+// layers a frame begins with (the cleared colour and the layers over most of the output) are
+// set aside as pixels once and put back, copied, where a frame is drawn again; a fade to or from
+// black keeps the picture under it so and draws the veil over a copy. Opaque layers are drawn
+// without blending, a layer of one plain colour without its texture, a blended layer with no
+// opacity not at all, and blended quads of a picture only over its texels that show: the same
+// colours for less work.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -129,6 +134,18 @@ class RenderDevice
     // The share of the output the last Present drew again: 0 when skipped, 1 when drawn whole; an
     // off-screen output, which keeps its pixels, draws only the part of a frame that changed.
     double lastFrameRedrawn() const { return m_lastRedrawn; }
+    // What the last Present drew, for benchmarks: how (nothing, the changed rectangles, the whole
+    // frame, a veiled picture), the draw calls recorded, the rectangles drawn again, and the
+    // pixels the renderer was asked to fill (each step's reach within its clip and the
+    // rectangles; an estimate, as a triangle fills less than its box), blended ones apart, and
+    // the pixels copied as they are (set aside or put back).
+    struct FrameStats
+    {
+        const char* how = "skipped";
+        int drawCalls = 0, rects = 0;
+        int64_t filled = 0, blended = 0, copied = 0;
+    };
+    const FrameStats& lastFrameStats() const { return m_lastStats; }
     long framesDrawn() const { return m_framesDrawn; }
     long framesSkipped() const { return m_framesSkipped; }
     // The next Present draws even an unchanged frame (the output was lost or damaged).
@@ -190,6 +207,7 @@ class RenderDevice
     uint32_t m_textureFormat = 0;
     bool m_lastSkipped = false;
     double m_lastRedrawn = 0;
+    FrameStats m_lastStats;
     bool m_invalid = true;
     long m_framesDrawn = 0, m_framesSkipped = 0;
     bool m_headless = false;

@@ -152,6 +152,26 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         m_opaque = m_opaque && m_pixels[i + 3] == 255;
         m_plain = m_plain && std::memcmp(&m_pixels[i], m_plainColour, 4) == 0;
     }
+    m_visible = {w, h, 0, 0};
+    if (m_opaque)
+        m_visible = {0, 0, w, h};
+    else
+        for (int y = 0; y < h; ++y)
+        {
+            const uint8_t* row = m_pixels.data() + static_cast<size_t>(y) * w * 4;
+            int x0 = 0;
+            while (x0 < w && row[x0 * 4 + 3] == 0)
+                ++x0;
+            if (x0 == w)
+                continue;
+            int x1 = w;
+            while (row[(x1 - 1) * 4 + 3] == 0)
+                --x1;
+            m_visible.x0 = std::min(m_visible.x0, x0), m_visible.x1 = std::max(m_visible.x1, x1);
+            m_visible.y0 = std::min(m_visible.y0, y), m_visible.y1 = y + 1;
+        }
+    if (m_visible.x1 <= m_visible.x0)
+        m_visible = {};
     m_fromFile = false; // the pixels are the caller's now; only memory holds them
     m_onRenderer = false;
     m_version = g_nextVersion++;

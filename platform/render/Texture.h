@@ -67,6 +67,13 @@ class Texture : public std::enable_shared_from_this<Texture>
     // Every pixel the same colour (then `plainColour` holds it, RGBA).
     bool plain() const { return m_plain; }
     const uint8_t* plainColour() const { return m_plainColour; }
+    // The smallest rectangle of texels that holds every one not wholly transparent: columns x0 to
+    // x1 and rows y0 to y1 (top row 0), ends excluded; empty (x1 <= x0) when every texel is.
+    struct TexelBox
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const TexelBox& visibleBox() const { return m_visible; }
 
     // Changes whenever the pixels or the filter change; never the same for two textures.
     uint64_t version() const { return m_version; }
@@ -92,6 +99,7 @@ class Texture : public std::enable_shared_from_this<Texture>
     bool m_opaque = false;
     bool m_plain = false;
     uint8_t m_plainColour[4] = {};
+    TexelBox m_visible;
     FilterMode m_filter = FilterMode::Bilinear;
     mutable void* m_native = nullptr;
     mutable uint64_t m_deviceGeneration = 0;

@@ -360,6 +360,8 @@ TEST_F(DrawTest, OnlyWhatChangedIsDrawnAgainAndLooksAsIfDrawnWhole)
         Color fill;     // a filled strip
         Color clear;    // the clear colour
         bool partly;    // only part of the output is drawn again
+        float big = -1; // a layer over most of the output, right after the picture (negative: absent)
+        float fade = 1; // the opacity of a sprite with see-through margins
     };
     const Color grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 0.5f};
     const Moment moments[] = {
@@ -370,12 +372,27 @@ TEST_F(DrawTest, OnlyWhatChangedIsDrawnAgainAndLooksAsIfDrawnWhole)
         {"half of one call moves", -1, -1, 200.3f, 700.6f, 420.7f, {320, 60, 40, 90}, red, grey, true},
         {"two far corners change", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, red, grey, true},
         {"the strip's colour", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, grey, true},
+        {"a sprite fades out", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, grey, true, -1, 0.4f},
+        {"and is gone", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, grey, true, -1, 0},
+        // The background held aside takes in the big layer, so when it moves the frame is drawn
+        // whole once to hold what stays; the frames after draw only what changes.
+        {"a big layer comes", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, grey, true, 20},
+        {"the big layer moves", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, grey, false, 20.5f},
         {"the clear colour", 10, 10, 480, 900, 420.7f, {320, 60, 40, 90}, {0, 1, 0, 0.7f}, {0, 0, 0.3f, 1}, false},
     };
+    // Most of it see-through: only its middle shows.
+    std::vector<uint8_t> margined(32 * 32 * 4, 0);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 12; x < 18; ++x)
+            margined[(y * 32 + x) * 4 + 0] = 250, margined[(y * 32 + x) * 4 + 3] = 220;
+    auto ring = Texture::Create(32, 32, margined.data(), "margined");
     auto record = [&](const Moment& m)
     {
         dev.Clear(m.clear);
         quad(picture.get(), 0, 0, 540, 960); // blended over the clear colour everywhere
+        if (m.big >= 0)
+            quad(disc.get(), m.big, 30, 500, 700);
+        quad(ring.get(), 150, 250, 160, 160, 0.3f, {1, 1, 1, m.fade});
         if (m.ax >= 0)
             quad(disc.get(), m.ax, m.ay, 50, 50);
         if (m.cx >= 0)
@@ -447,6 +464,66 @@ TEST_F(DrawTest, OnlyWhatChangedIsDrawnAgainAndLooksAsIfDrawnWhole)
     EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 200), kWhite);
 }
 
+// Blended pictures are drawn only over their texels that show: cut down so, they look as drawn
+// whole (upright, turned, a quad over see-through texels only, several quads in one call).
+TEST_F(DrawTest, PicturesWithSeeThroughMarginsLookTheSameCutDown)
+{
+    auto& dev = RenderDevice::Get();
+    if (dev.IsSoftware())
+        GTEST_SKIP() << "no GL context here";
+    std::vector<uint8_t> px(40 * 30 * 4, 0);
+    for (int y = 9; y < 21; ++y)
+        for (int x = 14; x < 27; ++x)
+        {
+            uint8_t* p = &px[(y * 40 + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 9), p[1] = static_cast<uint8_t>(y * 11), p[2] = 200;
+            p[3] = static_cast<uint8_t>(120 + x * 4);
+        }
+    auto cut = Texture::Create(40, 30, px.data(), "margins");
+    // The same with a corner that all but shows: nothing of it can be cut.
+    px[3] = 1;
+    auto whole = Texture::Create(40, 30, px.data(), "no margins");
+    auto backdrop = SolidTexture(4, 4, {30, 160, 90, 255});
+    auto draw = [&](const Texture* t)
+    {
+        dev.Clear(Color::Black());
+        const Vertex bg[4] = {{0, 0, 1, 1, 1, 1, 0, 0},
+                              {540, 0, 1, 1, 1, 1, 1, 0},
+                              {540, 960, 1, 1, 1, 1, 1, 1},
+                              {0, 960, 1, 1, 1, 1, 0, 1}};
+        const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+        dev.DrawGeometry(backdrop.get(), bg, 4, idx, 6);
+        Vertex v[8];
+        // Upright at a fractional place, mirrored across (u runs right to left), and beside it one
+        // over see-through texels only, in one call.
+        const float x = 40.3f, y = 60.7f, w = 200.5f, h = 150.25f;
+        v[0] = {x, y, 1, 0.8f, 0.9f, 0.9f, 1, 0}, v[1] = {x + w, y, 1, 0.8f, 0.9f, 0.9f, 0, 0};
+        v[2] = {x + w, y + h, 1, 0.8f, 0.9f, 0.9f, 0, 1}, v[3] = {x, y + h, 1, 0.8f, 0.9f, 0.9f, 1, 1};
+        v[4] = {300, 60, 1, 1, 1, 1, 0, 0}, v[5] = {400, 60, 1, 1, 1, 1, 0.2f, 0};
+        v[6] = {400, 160, 1, 1, 1, 1, 0.2f, 0.2f}, v[7] = {300, 160, 1, 1, 1, 1, 0, 0.2f};
+        dev.DrawGeometry(t, v, 8, idx, 12);
+        // Turned.
+        const float cx = 270, cy = 600, cs = std::cos(0.7f), sn = std::sin(0.7f);
+        const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            const float dx = corner[i][0] * 180, dy = corner[i][1] * 130;
+            v[i] = {cx + dx * cs - dy * sn,         cy + dx * sn + dy * cs,        1, 1, 1, 0.8f,
+                    corner[i][0] > 0 ? 1.0f : 0.0f, corner[i][1] > 0 ? 1.0f : 0.0f};
+        }
+        dev.DrawGeometry(t, v, 4, idx, 6);
+        dev.Present();
+        return dev.ReadPixels();
+    };
+    const Image a = draw(cut.get()), b = draw(whole.get());
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    EXPECT_LE(worst, 2);
+    EXPECT_NE(PixelAt(a, 140, 135), (Px{30, 160, 90, 255})) << "the picture shows";
+}
+
 // Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
 // sprite, new pixels in a texture or a read-back mid-frame make the frame draw.
 struct UnchangedFrames : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
@@ -478,9 +555,12 @@ TEST_P(UnchangedFrames, AreSkippedAndStillShown)
     EXPECT_FALSE(dev.lastFrameSkipped());
     EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 480), kBlue);
 
+    // Green with one blue corner: not one plain colour, so it is drawn from the texture (a plain
+    // one is drawn from its colour, which the frame holds).
     std::vector<uint8_t> green(96 * 96 * 4);
     for (size_t i = 0; i < green.size(); i += 4)
         green[i + 1] = green[i + 3] = 255;
+    green[1] = 0, green[2] = 255;
     ASSERT_TRUE(tex->SetPixels(96, 96, green.data()));
     s->transform()->SetPosition({0, 0, 0});
     Engine::Get().Step(1.0f / 60);
