@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace game
 {
@@ -104,48 +105,77 @@ namespace
 // What the reader takes as a percentage; anything else would make the whole record unreadable.
 constexpr float kLargestPercentage = 1e30f; // written as 1e+30, which reads back as 1e30
 
-// Appends the shortest decimal that reads back to the same float (49.7f as 49.7), laid out as
-// the json library lays out a number with a fraction: fixed notation with at least one decimal
-// while the decimal point falls between 4 places before the first digit and 15 after it
-// ("48.0", "0.0005", "90282311680.0"), scientific notation outside that ("1e+16", "1.5e-05").
-// A value the reader would refuse (not finite, or beyond 1e30) is written as 0.0.
-void AppendFloat(std::string& out, float f)
+// The longest texts a part of the record can take, so the whole text is written into one
+// buffer sized beforehand: a level ({"m_id":-2147483648,"m_star":-2147483648,"m_percentage":
+// -100000000000000.0} with its comma), a special block around its levels, and the rest.
+constexpr std::size_t kLongestLevel = 80;
+constexpr std::size_t kLongestBlock = 40;
+constexpr std::size_t kLongestRest = 256;
+
+// Writes at a cursor into a buffer that is long enough.
+struct Cursor
+{
+    char* p;
+
+    void Put(std::string_view s)
+    {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    }
+    void Put(char c) { *p++ = c; }
+    void Zeros(int n)
+    {
+        std::memset(p, '0', static_cast<std::size_t>(n));
+        p += n;
+    }
+    void Int(int v) { p = std::to_chars(p, p + 11, v).ptr; }
+    void Bool(bool b) { Put(b ? std::string_view("true") : std::string_view("false")); }
+    void Float(float f);
+    void Levels(const std::vector<LevelSaveData>& levels);
+};
+
+// The shortest decimal that reads back to the same float (49.7f as 49.7), laid out as the json
+// library lays out a number with a fraction: fixed notation with at least one decimal while the
+// decimal point falls between 4 places before the first digit and 15 after it ("48.0",
+// "0.0005", "90282311680.0"), scientific notation outside that ("1e+16", "1.5e-05"). A value
+// the reader would refuse (not finite, or beyond 1e30) is written as 0.0.
+void Cursor::Float(float f)
 {
     if (!std::isfinite(f) || std::fabs(f) > kLargestPercentage)
         f = 0;
     if (f == 0)
     {
-        out += std::signbit(f) ? "-0.0" : "0.0";
+        Put(std::signbit(f) ? std::string_view("-0.0") : std::string_view("0.0"));
         return;
     }
     // The shortest form, fixed ("90282311680", "0.25") or scientific ("1.5e-05"), taken apart
     // into its significant digits and where the decimal point falls among them.
     char text[64];
     const char* end = std::to_chars(text, text + sizeof text, f).ptr;
-    const char* p = text;
-    if (*p == '-')
+    const char* q = text;
+    if (*q == '-')
     {
-        out += '-';
-        ++p;
+        Put('-');
+        ++q;
     }
     char digits[64];
     int k = 0;
     int point = -1;
-    for (; p < end && *p != 'e'; ++p)
+    for (; q < end && *q != 'e'; ++q)
     {
-        if (*p == '.')
+        if (*q == '.')
             point = k;
         else
-            digits[k++] = *p;
+            digits[k++] = *q;
     }
     int n = point < 0 ? k : point;
-    if (p < end)
+    if (q < end)
     {
-        ++p;
-        if (*p == '+')
-            ++p;
+        ++q;
+        if (*q == '+')
+            ++q;
         int exponent = 0;
-        std::from_chars(p, end, exponent);
+        std::from_chars(q, end, exponent);
         n += exponent;
     }
     int first = 0;
@@ -160,61 +190,54 @@ void AppendFloat(std::string& out, float f)
     constexpr int kMinFixed = -4;
     if (len <= n && n <= kMaxFixed)
     {
-        out += all;
-        out.append(static_cast<std::size_t>(n - len), '0');
-        out += ".0";
+        Put(all);
+        Zeros(n - len);
+        Put(".0");
     }
     else if (0 < n && n <= kMaxFixed)
     {
-        out += all.substr(0, static_cast<std::size_t>(n));
-        out += '.';
-        out += all.substr(static_cast<std::size_t>(n));
+        Put(all.substr(0, static_cast<std::size_t>(n)));
+        Put('.');
+        Put(all.substr(static_cast<std::size_t>(n)));
     }
     else if (kMinFixed < n && n <= 0)
     {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out += all;
+        Put("0.");
+        Zeros(-n);
+        Put(all);
     }
     else
     {
-        out += all[0];
+        Put(all[0]);
         if (len > 1)
         {
-            out += '.';
-            out += all.substr(1);
+            Put('.');
+            Put(all.substr(1));
         }
         const int e = n - 1;
-        out += e < 0 ? "e-" : "e+";
+        Put(e < 0 ? "e-" : "e+");
         const int magnitude = e < 0 ? -e : e;
         if (magnitude < 10)
-            out += '0';
-        char buf[4];
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, magnitude).ptr);
+            Put('0');
+        Int(magnitude);
     }
 }
 
-void AppendInt(std::string& out, int v)
+void Cursor::Levels(const std::vector<LevelSaveData>& levels)
 {
-    char buf[12];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
-void AppendLevels(std::string& out, const std::vector<LevelSaveData>& levels)
-{
-    out += '[';
+    Put('[');
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
         const LevelSaveData& l = levels[i];
-        out += i == 0 ? "{\"m_id\":" : ",{\"m_id\":";
-        AppendInt(out, l.m_id);
-        out += ",\"m_star\":";
-        AppendInt(out, l.m_star);
-        out += ",\"m_percentage\":";
-        AppendFloat(out, l.m_percentage);
-        out += '}';
+        Put(i == 0 ? std::string_view("{\"m_id\":") : std::string_view(",{\"m_id\":"));
+        Int(l.m_id);
+        Put(",\"m_star\":");
+        Int(l.m_star);
+        Put(",\"m_percentage\":");
+        Float(l.m_percentage);
+        Put('}');
     }
-    out += ']';
+    Put(']');
 }
 
 struct Reader
@@ -305,38 +328,39 @@ struct Reader
 
 std::string SaveData::ToJson() const
 {
-    // Written straight into one string, sized for the longest level record, so a save of a
-    // long career costs one allocation.
-    std::size_t levels = m_levelSaveData.size();
+    // Written straight into one buffer sized for the longest text, so a save of a long career
+    // costs one allocation.
+    std::size_t size = kLongestRest + kLongestLevel * m_levelSaveData.size();
     for (const auto& g : m_challengeSaveData)
-        levels += g.m_list.size();
-    std::string out;
-    out.reserve(256 + 32 * m_challengeSaveData.size() + 80 * levels);
-    out += "{\"m_levelSaveData\":";
-    AppendLevels(out, m_levelSaveData);
-    out += ",\"m_challengeSaveData\":[";
+        size += kLongestBlock + kLongestLevel * g.m_list.size();
+    std::string out(size, '\0');
+    Cursor c{out.data()};
+    c.Put("{\"m_levelSaveData\":");
+    c.Levels(m_levelSaveData);
+    c.Put(",\"m_challengeSaveData\":[");
     for (std::size_t i = 0; i < m_challengeSaveData.size(); ++i)
     {
         const GroupSaveData& g = m_challengeSaveData[i];
-        out += i == 0 ? "{\"m_list\":" : ",{\"m_list\":";
-        AppendLevels(out, g.m_list);
-        out += ",\"m_id\":";
-        AppendInt(out, g.m_id);
-        out += '}';
+        c.Put(i == 0 ? std::string_view("{\"m_list\":") : std::string_view(",{\"m_list\":"));
+        c.Levels(g.m_list);
+        c.Put(",\"m_id\":");
+        c.Int(g.m_id);
+        c.Put('}');
     }
-    out += "],\"m_dailyChallengeCount\":";
-    AppendInt(out, m_dailyChallengeCount);
-    out += ",\"m_bestFireModeScore\":";
-    AppendInt(out, m_bestFireModeScore);
-    out += ",\"m_currentLevel\":";
-    AppendInt(out, m_currentLevel);
-    out += ",\"m_freeHint\":";
-    AppendInt(out, m_freeHint);
-    out += ",\"m_tutOneHandShown\":";
-    out += m_tutOneHandShown ? "true" : "false";
-    out += ",\"m_tutTwoHandShown\":";
-    out += m_tutTwoHandShown ? "true" : "false";
-    out += '}';
+    c.Put("],\"m_dailyChallengeCount\":");
+    c.Int(m_dailyChallengeCount);
+    c.Put(",\"m_bestFireModeScore\":");
+    c.Int(m_bestFireModeScore);
+    c.Put(",\"m_currentLevel\":");
+    c.Int(m_currentLevel);
+    c.Put(",\"m_freeHint\":");
+    c.Int(m_freeHint);
+    c.Put(",\"m_tutOneHandShown\":");
+    c.Bool(m_tutOneHandShown);
+    c.Put(",\"m_tutTwoHandShown\":");
+    c.Bool(m_tutTwoHandShown);
+    c.Put('}');
+    out.resize(static_cast<std::size_t>(c.p - out.data()));
     return out;
 }
 

@@ -135,7 +135,7 @@ void RemoveStaleTemps(const fs::path& dir, const fs::path& target)
 {
     {
         std::lock_guard lock(g_sweptMutex);
-        if (!g_swept.insert((dir / target.filename()).string()).second)
+        if (!g_swept.insert(target.native()).second)
             return;
     }
     const std::string prefix = TempPrefix(target);
@@ -187,7 +187,17 @@ void SetDataDir(std::string path)
     g_dataDir = std::move(path);
 }
 
-std::string DataPath(std::string_view name) { return (fs::path(DataDir()) / fs::path(name)).string(); }
+std::string DataPath(std::string_view name)
+{
+    std::string path = DataDir();
+    if (name.starts_with('/') || path.empty())
+        return (fs::path(path) / fs::path(name)).string();
+    // A plain join, as the path library's would be, without taking either part apart.
+    if (path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
 
 std::vector<std::string> AssetRoots()
 {

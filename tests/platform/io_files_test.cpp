@@ -217,6 +217,8 @@ TEST_F(FilesTest, DataDirIsCreatedOnDemandAndJoinsNames)
     EXPECT_EQ(eng::DataDir(), dir);
     EXPECT_TRUE(fs::is_directory(dir));
     EXPECT_EQ(eng::DataPath("qv_savedata"), (fs::path(dir) / "qv_savedata").string());
+    eng::SetDataDir(dir + "/");
+    EXPECT_EQ(eng::DataPath("qv_savedata"), dir + "/qv_savedata") << "one separator between folder and name";
     eng::SetDataDir("");
 }
 

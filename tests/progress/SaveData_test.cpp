@@ -182,7 +182,7 @@ TEST(SaveData, WritesWhatTheDocumentWriterWroteAndReadsItBack)
          WithPercentages({45.05f, 49.5f, 48.0f, 49.7f, 45.0f, 0.1f, 33.333332f, 99.99f, 50.0f, 1.0f / 3.0f})},
         {"fixed and scientific layouts",
          WithPercentages({1e-4f, 1.5e-5f, 0.00012345f, 1e15f, 1e16f, 123456789012345.0f, 1.25e20f, 3e-30f, 1e30f,
-                          std::numeric_limits<float>::denorm_min(), 16777216.0f, -45.05f})},
+                          std::numeric_limits<float>::denorm_min(), 16777216.0f, -45.05f, -1e14f, -1.2345678e-30f})},
     };
     for (const auto& c : cases)
     {
