@@ -34,6 +34,14 @@ struct LevelMotion
     int group = -1;
 };
 
+// Where a level's picture shows: a rectangle centred in its texture (pixels, origin bottom-left)
+// and a convex outline, counter-clockwise, in pixels of that rectangle.
+struct VisibleShape
+{
+    eng::Rect rect;
+    std::vector<eng::Vector2> outline;
+};
+
 struct LevelData
 {
     std::string name;
@@ -44,9 +52,9 @@ struct LevelData
     eng::Color lineColor = eng::Color::Black();
     float difficulty = 0;
     std::vector<LevelMotion> motions; // none: the object holds still
-    // Where the picture's visible pixels lie, centred in the texture (pixels, origin bottom-left);
-    // worked out from the texture when the level is first built. Nothing: the whole texture.
-    std::optional<eng::Rect> visibleRect;
+    // Where the picture shows, worked out from the texture when the level is first built.
+    // Nothing: the whole texture.
+    std::optional<VisibleShape> visible;
 };
 
 // Parses one level data text; on failure returns nothing and says why in `error`.

@@ -30,10 +30,11 @@ struct LevelObjectDesc
 //     Line1, Line2       the pieces' outlines after a cut
 eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& desc, eng::Transform* parent);
 
-// The rectangle of a picture, centred in it, that holds every pixel that is not wholly
-// transparent, with a little to spare for the filtered edge: drawing only that rectangle shows
-// the same picture. Nothing when the picture is empty or its pixels cannot be read.
-std::optional<eng::Rect> CentredVisibleRect(const eng::Texture& texture);
+// Where a picture shows: the rectangle of it, centred in it, that holds every pixel that is not
+// wholly transparent, and a convex outline within that rectangle around those pixels, each with
+// a little to spare for the filtered edge. Drawing only that shows the same picture. Nothing
+// when the picture is empty or its pixels cannot be read.
+std::optional<VisibleShape> VisibleShapeOf(const eng::Texture& texture);
 
 // A template that loads the level data on first use and builds from it.
 LevelTemplatePtr MakeLevelTemplate(const std::string& objectName, const LevelObjectDesc& desc);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng
 {
@@ -44,12 +45,20 @@ class Sprite
     Vector2 uvMin() const;
     Vector2 uvMax() const;
 
+    // A tighter shape to draw the sprite with at its own size: a convex polygon, counter-
+    // clockwise, in pixels of the rect (origin at its bottom-left), outside which every pixel is
+    // wholly transparent. The picture is the same, with fewer pixels to draw. Fewer than three
+    // points: the whole rect.
+    void SetDrawnOutline(std::vector<Vector2> rectPixels) { m_drawnOutline = std::move(rectPixels); }
+    const std::vector<Vector2>& drawnOutline() const { return m_drawnOutline; }
+
   private:
     TexturePtr m_texture;
     Rect m_rect;
     Vector2 m_pivot{0.5f, 0.5f};
     float m_ppu = 100.0f;
     SpriteBorder m_border;
+    std::vector<Vector2> m_drawnOutline;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

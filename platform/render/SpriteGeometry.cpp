@@ -103,6 +103,18 @@ void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size
     AxisSpans(mode, r.height, b.bottom, b.top, th, uvMin.y, uvMax.y, ppu, h, mn.y, ys);
 
     const float sx = flipX ? -1.0f : 1.0f, sy = flipY ? -1.0f : 1.0f;
+    if (const std::vector<Vector2>& outline = sprite.drawnOutline();
+        mode == SpriteDrawMode::Simple && outline.size() >= 3)
+    {
+        const int base = static_cast<int>(vertices.size());
+        for (const Vector2& p : outline)
+            vertices.push_back(
+                {{(mn.x + p.x / ppu) * sx, (mn.y + p.y / ppu) * sy}, {(r.x + p.x) / tw, (r.y + p.y) / th}});
+        for (int k = 1; k + 1 < static_cast<int>(outline.size()); ++k)
+            for (int i : {0, k, k + 1})
+                indices.push_back(base + i);
+        return;
+    }
     for (const Span& y : ys)
         for (const Span& x : xs)
         {

@@ -28,6 +28,8 @@ struct SpriteVertex
 
 // Appends four vertices per quad, counter-clockwise from the lower-left corner, and six indices
 // (triangles 0-1-3 and 1-2-3). size is used by Sliced and Tiled only. Flips mirror about the pivot.
+// A simple sprite with a drawn outline (Sprite::SetDrawnOutline) is a fan of triangles over that
+// outline instead, mapped onto the texture as the quad would be.
 void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX, bool flipY,
                          std::vector<SpriteVertex>& vertices, std::vector<int>& indices);
 
