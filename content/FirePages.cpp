@@ -3,6 +3,7 @@
 #include "content/Art.h"
 #include "content/PageParts.h"
 #include "framework/ScaleOnEnable.h"
+#include "framework/SplitText.h"
 #include "gameplay/FireModeDisplay.h"
 #include "gameplay/FireRun.h"
 #include "platform/ui/Button.h"
@@ -181,14 +182,36 @@ void BuildFireModeDisplay(eng::Transform* layer)
     display->m_barHolder = bar->gameObject();
     MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.3f}, .size = barSize},
               bar->transform());
-    display->m_meter = Filled(MakeImage({.name = "Meter", .sprite = art::Pill(), .size = barSize}, bar->transform()),
-                              eng::FillMethod::Horizontal);
-    display->m_meter->fillOrigin = eng::FillOriginLeft;
+    // The fill in strips of the same pill, each showing its own part of the picture.
+    const eng::SpritePtr pill = art::Pill();
+    constexpr int kStrips = 12;
+    const float stripW = barSize.x / kStrips, texW = pill->rect().width / kStrips;
+    eng::RectTransform* meter = eng::CreateUiObject("Meter", bar->transform());
+    meter->Stretch();
+    for (int i = 0; i < kStrips; ++i)
+    {
+        const eng::SpritePtr part =
+            eng::Sprite::Create(pill->texture(), {pill->rect().x + texW * i, pill->rect().y, texW, pill->rect().height},
+                                {0.5f, 0.5f}, pill->pixelsPerUnit());
+        eng::UiImage* strip =
+            Filled(MakeImage({.name = "MeterStrip",
+                              .sprite = part,
+                              .position = {-barSize.x / 2 + stripW * (static_cast<float>(i) + 0.5f), 0},
+                              .size = {stripW, barSize.y}},
+                             meter->transform()),
+                   eng::FillMethod::Horizontal);
+        strip->fillOrigin = eng::FillOriginLeft;
+        display->m_meterStrips.emplace_back(strip);
+    }
     MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {-400, 6}, .size = {120, 120}},
               bar->transform());
-    display->m_timeText = MakeText(
-        {.name = "TimeText", .text = "07:00", .size = 50, .anchor = {0.5f, 1}, .position = {0, -475}, .box = {300, 70}},
-        h);
+    eng::RectTransform* time =
+        eng::CreateUiObject("TimeText", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -475}, {300, 70});
+    display->m_timeText = time->gameObject()->AddComponent<fw::SplitText>();
+    for (int i = 0; i < 5; ++i) // "07:00"
+        display->m_timeText->m_glyphs.emplace_back(
+            MakeText({.name = "TimeGlyph", .text = "", .size = 50, .box = {80, 70}}, time->transform()));
+    display->m_timeText->SetText("07:00");
     eng::Text* timeOut = MakeText({.name = "TimeOutText",
                                    .text = "TIME'S UP!",
                                    .size = 120,

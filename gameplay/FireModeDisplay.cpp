@@ -1,11 +1,14 @@
 #include "gameplay/FireModeDisplay.h"
 
+#include "framework/SplitText.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progress/ProgressStore.h"
+
+#include <algorithm>
 
 namespace game
 {
@@ -50,18 +53,21 @@ void FireModeDisplay::LateUpdate()
         return;
     }
     const TimeBar& bar = run.timeBar;
-    if (eng::UiImage* meter = m_meter.Get())
-    {
-        meter->SetFillAmount(bar.fill);
-        meter->color = bar.color;
-    }
+    const float strips = static_cast<float>(m_meterStrips.size());
+    for (size_t i = 0; i < m_meterStrips.size(); ++i)
+        if (eng::UiImage* strip = m_meterStrips[i].Get())
+        {
+            strip->SetFillAmount(std::clamp(bar.fill * strips - static_cast<float>(i), 0.0f, 1.0f));
+            strip->color = bar.color;
+        }
     if (bar.holderRestarts != m_seenRestarts)
     {
         if (m_seenRestarts >= 0)
             Replay(m_barHolder.Get());
         m_seenRestarts = bar.holderRestarts;
     }
-    SetText(m_timeText.Get(), bar.m_countDown.GetTimeText());
+    if (fw::SplitText* time = m_timeText.Get())
+        time->SetText(bar.m_countDown.GetTimeText());
     Show(m_timeOutText.Get(), bar.timeOutShown);
 
     if (run.m_score != m_seenScore)

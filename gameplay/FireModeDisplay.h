@@ -1,7 +1,8 @@
 // What the endless run shows over the play field, drawn from the run (PlayState::fire) every
 // frame: the score, the best before the first swipe or the streak of perfect cuts during the
 // run, the tip, the time bar with its colour, the time left and the time-out caption, and the
-// progress through the run's levels (4.2 points each). The bar's holder and the score replay
+// progress through the run's levels (4.2 points each). What changes every frame (the bar's end,
+// the time left) is drawn so that a frame redraws only the part that changed. The bar's holder and the score replay
 // their appear effect when the run says so (a tick, a start, a new score).
 //
 // It shows in the endless run only, and steps aside once the run is over and while the card
@@ -12,6 +13,7 @@
 #include "platform/core/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace eng
 {
@@ -19,6 +21,11 @@ class GameObject;
 class Text;
 class UiImage;
 } // namespace eng
+
+namespace fw
+{
+class SplitText;
+}
 
 namespace game
 {
@@ -29,8 +36,10 @@ class FireModeDisplay : public eng::Component
     // Authored references; all under m_holder.
     eng::Ref<eng::GameObject> m_holder;    // the whole display
     eng::Ref<eng::GameObject> m_barHolder; // the time bar; shown again on each tick
-    eng::Ref<eng::UiImage> m_meter;        // the bar's fill: the time left
-    eng::Ref<eng::Text> m_timeText;        // "06:30"
+    // The bar's fill, the time left, in strips side by side: as the bar runs down only the strip
+    // at its end changes.
+    std::vector<eng::Ref<eng::UiImage>> m_meterStrips;
+    eng::Ref<fw::SplitText> m_timeText; // "06:30", a child text for each character
     eng::Ref<eng::GameObject> m_timeOutText;
     eng::Ref<eng::Text> m_scoreText;
     eng::Ref<eng::Text> m_bestScoreText; // "best 12" before the run, "Perfect x2" in a streak
