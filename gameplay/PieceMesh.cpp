@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
+#include <type_traits>
 
 namespace game
 {
@@ -335,23 +337,51 @@ TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool 
     return out;
 }
 
+namespace
+{
+// Walks a point list handing out f(point): a forward iterator, so a vector assigned from two of
+// them is allocated once at its size and filled in one pass, with no clearing pass first.
+template <class F> struct MappedPoints
+{
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::invoke_result_t<const F&, Vector2>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = value_type;
+
+    const Vector2* at;
+    const F* f;
+
+    value_type operator*() const { return (*f)(*at); }
+    MappedPoints& operator++()
+    {
+        ++at;
+        return *this;
+    }
+    MappedPoints operator++(int)
+    {
+        MappedPoints old = *this;
+        ++at;
+        return old;
+    }
+    bool operator==(const MappedPoints& o) const { return at == o.at; }
+};
+
+template <class T, class F> void AssignMapped(std::vector<T>& out, const std::vector<Vector2>& points, const F& f)
+{
+    const Vector2* const begin = points.data();
+    out.assign(MappedPoints<F>{begin, &f}, MappedPoints<F>{begin + points.size(), &f});
+}
+} // namespace
+
 PieceMesh BuildPieceMeshFromTriangles(const TriangleList& tris, Vector2 minCoords, Vector2 maxCoords,
                                       Vector2 boundsSize, bool rotated, bool hFlipped, bool vFlipped)
 {
     PieceMesh mesh;
-    const size_t n = tris.points.size();
-    mesh.vertices.resize(n);
-    mesh.uvs.resize(n);
-    mesh.colors.assign(n, eng::Color::White());
     const UvMap map(minCoords, maxCoords, boundsSize, rotated, hFlipped, vFlipped);
-    eng::Vector3* v = mesh.vertices.data();
-    Vector2* uv = mesh.uvs.data();
-    for (size_t i = 0; i < n; ++i)
-    {
-        const Vector2 p = tris.points[i];
-        v[i] = {p.x, p.y, 0.0f};
-        uv[i] = map(p);
-    }
+    AssignMapped(mesh.vertices, tris.points, [](Vector2 p) { return eng::Vector3{p.x, p.y, 0.0f}; });
+    AssignMapped(mesh.uvs, tris.points, map);
+    mesh.colors.assign(tris.points.size(), eng::Color::White());
     mesh.triangles.assign(tris.corners.begin(),
                           tris.corners.end() - static_cast<std::ptrdiff_t>(tris.corners.size() % 3));
     return mesh;
