@@ -655,6 +655,77 @@ bool TrimQuads(SDL_Vertex* v, int n, const int* indices, int count, const Textur
     return true;
 }
 
+// Records the n vertices (and indices) of geometry `cmd` over a texture with an even middle,
+// the triangles that lie wholly over it in its colour without the texture, in runs that keep the
+// drawing order; false (nothing recorded) when no triangle lies there. Returns the draw calls
+// recorded in `calls`.
+struct SplitScratch
+{
+    std::vector<int> order;
+    std::vector<SDL_Vertex> block;
+    std::vector<char> flat;
+};
+bool SplitEven(Frame& f, const Command& cmd, SDL_BlendMode blend, const Texture& texture, const SDL_Vertex* out, int n,
+               const int* indices, int count, SplitScratch& scratch, int& calls)
+{
+    const Texture::TexelBox& even = texture.evenBox();
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    // A sample reaches the texel it falls in and the next ones: a texel's width to spare.
+    auto inside = [&](const SDL_Vertex& p)
+    {
+        const float x = p.tex_coord.x * tw, y = p.tex_coord.y * th;
+        return texture.plain() || (x - 1 >= static_cast<float>(even.x0) && x + 1 <= static_cast<float>(even.x1) &&
+                                   y - 1 >= static_cast<float>(even.y0) && y + 1 <= static_cast<float>(even.y1));
+    };
+    const int triangles = (indices ? count : n) / 3;
+    auto corner = [&](int t, int k) -> const SDL_Vertex& { return out[indices ? indices[t * 3 + k] : t * 3 + k]; };
+    std::vector<char>& flat = scratch.flat;
+    flat.assign(static_cast<size_t>(triangles), 0);
+    int flats = 0;
+    for (int t = 0; t < triangles; ++t)
+        if (inside(corner(t, 0)) && inside(corner(t, 1)) && inside(corner(t, 2)))
+            flat[static_cast<size_t>(t)] = 1, ++flats;
+    if (flats == 0)
+        return false;
+    std::vector<SDL_Vertex>& block = scratch.block;
+    block.assign(out, out + n);
+    std::vector<int>& order = scratch.order;
+    order.clear();
+    for (int t = 0; t < triangles * 3; ++t)
+        order.push_back(indices ? indices[t] : t);
+    f.vertices.resize(static_cast<size_t>(cmd.firstVertex));
+    const uint8_t* colour = texture.evenColour();
+    auto times = [](Uint8 a, uint8_t b) { return static_cast<Uint8>((a * b + 127) / 255); };
+    for (int t0 = 0; t0 < triangles;)
+    {
+        const bool plain = flat[static_cast<size_t>(t0)] != 0;
+        int t1 = t0;
+        while (t1 < triangles && (flat[static_cast<size_t>(t1)] != 0) == plain)
+            ++t1;
+        Command run = cmd;
+        if (plain)
+            run.texture.reset(), run.textureVersion = 0;
+        run.firstVertex = static_cast<int>(f.vertices.size());
+        run.vertexCount = (t1 - t0) * 3;
+        run.firstIndex = run.indexCount = 0;
+        bool opaque = plain || texture.opaque();
+        for (int i = t0 * 3; i < t1 * 3; ++i)
+        {
+            SDL_Vertex p = block[static_cast<size_t>(order[static_cast<size_t>(i)])];
+            if (plain)
+                p.color = {times(p.color.r, colour[0]), times(p.color.g, colour[1]), times(p.color.b, colour[2]),
+                           times(p.color.a, colour[3])};
+            opaque = opaque && p.color.a == 255;
+            f.vertices.push_back(p);
+        }
+        run.blend = opaque && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend;
+        f.commands.push_back(std::move(run));
+        ++calls;
+        t0 = t1;
+    }
+    return true;
+}
+
 bool SoftwareAskedFor()
 {
     const char* e = std::getenv("TOVARA_RENDERER");
@@ -836,6 +907,7 @@ struct RenderDevice::Impl
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     std::vector<int> scratchIndices, trimmedIndices;
+    SplitScratch split;
 
     Frame frame, shown;     // being recorded; last sent to the output
     size_t sent = 0;        // commands of `frame` already sent (a read-back mid-frame sends them)
@@ -1321,6 +1393,14 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
         }
         indices = m_impl->trimmedIndices.data();
         count = static_cast<int>(m_impl->trimmedIndices.size());
+    }
+    // Triangles over the even middle of a picture (a panel's flat inside) sample one colour
+    // there: drawn in that colour without the texture, in runs that keep the drawing order.
+    if (texture && !snap && texture->evenBox().x1 > texture->evenBox().x0 &&
+        SplitEven(f, cmd, ToSdl(m_blend), *texture, out, n, indices, count, m_impl->split, m_drawCalls))
+    {
+        m_triangles += count / 3;
+        return;
     }
     if (indices)
     {

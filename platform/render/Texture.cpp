@@ -172,6 +172,40 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         }
     if (m_visible.x1 <= m_visible.x0)
         m_visible = {};
+    // The even middle: the middle row's run of the middle texel's colour, then the rows above
+    // and below that hold the same run.
+    m_even = {};
+    if (w >= 3 && h >= 3)
+    {
+        const auto at = [&](int x, int y) { return m_pixels.data() + (static_cast<size_t>(y) * w + x) * 4; };
+        const int cx = w / 2, cy = h / 2;
+        std::memcpy(m_evenColour, at(cx, cy), 4);
+        const auto same = [&](int x, int y) { return std::memcmp(at(x, y), m_evenColour, 4) == 0; };
+        int x0 = cx, x1 = cx + 1;
+        while (x0 > 0 && same(x0 - 1, cy))
+            --x0;
+        while (x1 < w && same(x1, cy))
+            ++x1;
+        const auto rowSame = [&](int y)
+        {
+            for (int x = x0; x < x1; ++x)
+                if (!same(x, y))
+                    return false;
+            return true;
+        };
+        int y0 = cy, y1 = cy + 1;
+        while (y0 > 0 && rowSame(y0 - 1))
+            --y0;
+        while (y1 < h && rowSame(y1))
+            ++y1;
+        if (x1 - x0 >= 3 && y1 - y0 >= 3)
+            m_even = {x0, y0, x1, y1};
+    }
+    if (m_plain)
+    {
+        m_even = {0, 0, w, h};
+        std::memcpy(m_evenColour, m_plainColour, 4);
+    }
     m_fromFile = false; // the pixels are the caller's now; only memory holds them
     m_onRenderer = false;
     m_version = g_nextVersion++;

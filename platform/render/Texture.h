@@ -74,6 +74,11 @@ class Texture : public std::enable_shared_from_this<Texture>
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     const TexelBox& visibleBox() const { return m_visible; }
+    // A rectangle of texels around the middle that are all one colour (`evenColour`, RGBA), as
+    // the middle of a nine-sliced panel often is (all of a plain one); empty when the middle
+    // texel's neighbours differ.
+    const TexelBox& evenBox() const { return m_even; }
+    const uint8_t* evenColour() const { return m_evenColour; }
 
     // Changes whenever the pixels or the filter change; never the same for two textures.
     uint64_t version() const { return m_version; }
@@ -100,6 +105,8 @@ class Texture : public std::enable_shared_from_this<Texture>
     bool m_plain = false;
     uint8_t m_plainColour[4] = {};
     TexelBox m_visible;
+    TexelBox m_even;
+    uint8_t m_evenColour[4] = {};
     FilterMode m_filter = FilterMode::Bilinear;
     mutable void* m_native = nullptr;
     mutable uint64_t m_deviceGeneration = 0;

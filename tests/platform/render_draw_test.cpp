@@ -464,25 +464,27 @@ TEST_F(DrawTest, OnlyWhatChangedIsDrawnAgainAndLooksAsIfDrawnWhole)
     EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 200), kWhite);
 }
 
-// Blended pictures are drawn only over their texels that show: cut down so, they look as drawn
-// whole (upright, turned, a quad over see-through texels only, several quads in one call).
-TEST_F(DrawTest, PicturesWithSeeThroughMarginsLookTheSameCutDown)
+// Pictures are drawn for less where that shows the same: blended ones only over their texels
+// that show, the even middle of one (a panel's flat inside) in its colour without the texture.
+// Each must look as its near-copy that allows neither does (upright, mirrored, turned, a quad
+// over see-through texels only, several quads in one call).
+TEST_F(DrawTest, PicturesDrawnForLessLookTheSame)
 {
     auto& dev = RenderDevice::Get();
     if (dev.IsSoftware())
         GTEST_SKIP() << "no GL context here";
-    std::vector<uint8_t> px(40 * 30 * 4, 0);
-    for (int y = 9; y < 21; ++y)
-        for (int x = 14; x < 27; ++x)
-        {
-            uint8_t* p = &px[(y * 40 + x) * 4];
-            p[0] = static_cast<uint8_t>(x * 9), p[1] = static_cast<uint8_t>(y * 11), p[2] = 200;
-            p[3] = static_cast<uint8_t>(120 + x * 4);
-        }
-    auto cut = Texture::Create(40, 30, px.data(), "margins");
-    // The same with a corner that all but shows: nothing of it can be cut.
-    px[3] = 1;
-    auto whole = Texture::Create(40, 30, px.data(), "no margins");
+    struct Case
+    {
+        const char* what;
+        int x0, y0, x1, y1; // the texels that show
+        bool even;          // those are all one colour
+        int tweak;          // the byte of the near-copy that differs by one
+    };
+    const Case cases[] = {
+        {"see-through margins", 14, 9, 27, 21, false, 3},           // a corner all but shows
+        {"an even middle", 0, 0, 40, 30, true, (15 * 40 + 20) * 4}, // the middle texel
+        {"both", 10, 5, 30, 25, true, 3},
+    };
     auto backdrop = SolidTexture(4, 4, {30, 160, 90, 255});
     auto draw = [&](const Texture* t)
     {
@@ -495,7 +497,7 @@ TEST_F(DrawTest, PicturesWithSeeThroughMarginsLookTheSameCutDown)
         dev.DrawGeometry(backdrop.get(), bg, 4, idx, 6);
         Vertex v[8];
         // Upright at a fractional place, mirrored across (u runs right to left), and beside it one
-        // over see-through texels only, in one call.
+        // over the corner texels only, in one call.
         const float x = 40.3f, y = 60.7f, w = 200.5f, h = 150.25f;
         v[0] = {x, y, 1, 0.8f, 0.9f, 0.9f, 1, 0}, v[1] = {x + w, y, 1, 0.8f, 0.9f, 0.9f, 0, 0};
         v[2] = {x + w, y + h, 1, 0.8f, 0.9f, 0.9f, 0, 1}, v[3] = {x, y + h, 1, 0.8f, 0.9f, 0.9f, 1, 1};
@@ -512,16 +514,41 @@ TEST_F(DrawTest, PicturesWithSeeThroughMarginsLookTheSameCutDown)
                     corner[i][0] > 0 ? 1.0f : 0.0f, corner[i][1] > 0 ? 1.0f : 0.0f};
         }
         dev.DrawGeometry(t, v, 4, idx, 6);
+        // Middles, as a nine-sliced panel draws them: one over the even texels with a texel to
+        // spare, one reaching within two texels of the edge.
+        auto middle = [&](int q, float x0, float y0, float u0, float u1, float v0, float v1)
+        {
+            v[q * 4 + 0] = {x0, y0, 1, 1, 1, 1, u0, v0}, v[q * 4 + 1] = {x0 + 150, y0, 1, 1, 1, 1, u1, v0};
+            v[q * 4 + 2] = {x0 + 150, y0 + 120, 1, 1, 1, 1, u1, v1}, v[q * 4 + 3] = {x0, y0 + 120, 1, 1, 1, 1, u0, v1};
+        };
+        middle(0, 30, 780, 4.0f / 40, 36.0f / 40, 4.0f / 30, 26.0f / 30);
+        middle(1, 300, 780, 1.5f / 40, 20.0f / 40, 1.5f / 30, 20.0f / 30);
+        dev.DrawGeometry(t, v, 8, idx, 12);
         dev.Present();
         return dev.ReadPixels();
     };
-    const Image a = draw(cut.get()), b = draw(whole.get());
-    ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i)
-        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
-    EXPECT_LE(worst, 2);
-    EXPECT_NE(PixelAt(a, 140, 135), (Px{30, 160, 90, 255})) << "the picture shows";
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> px(40 * 30 * 4, 0);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x)
+            {
+                uint8_t* p = &px[(y * 40 + x) * 4];
+                const bool flat = c.even && x > c.x0 + 2 && x < c.x1 - 3 && y > c.y0 + 2 && y < c.y1 - 3;
+                p[0] = static_cast<uint8_t>(flat ? 240 : x * 9), p[1] = static_cast<uint8_t>(flat ? 200 : y * 11);
+                p[2] = 200, p[3] = static_cast<uint8_t>(flat ? 210 : 120 + x * 4);
+            }
+        auto cheap = Texture::Create(40, 30, px.data(), "cheap");
+        px[static_cast<size_t>(c.tweak)] ^= 1;
+        auto near = Texture::Create(40, 30, px.data(), "near-copy");
+        const Image a = draw(cheap.get()), b = draw(near.get());
+        ASSERT_EQ(a.rgba.size(), b.rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+        EXPECT_LE(worst, 2) << c.what;
+        EXPECT_NE(PixelAt(a, 140, 135), (Px{30, 160, 90, 255})) << c.what << ": the picture shows";
+    }
 }
 
 // Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
