@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -68,20 +69,33 @@ void Start(Harness& game, const std::string& dir, int h, const char* scene, benc
     eng::Random::Seed(kSeed); // the same objects, moving the same way, run after run
 }
 
-// Also reports the share of the output each frame draws again (the headless output keeps its
-// pixels and redraws only what changed) and how many frames were skipped as unchanged.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Also reports the CPU time of the whole process per frame (all its threads), the share of the
+// output each frame draws again (the headless output keeps its pixels and redraws only what
+// changed) and how many frames were skipped as unchanged.
 // `everyFrame` runs before each frame (untimed work of the scenario).
 template <class EveryFrame> void Measure(Harness& game, benchmark::State& state, EveryFrame everyFrame)
 {
     const eng::RenderDevice& device = eng::RenderDevice::Get();
     double redrawn = 0;
     const long skipped = device.framesSkipped();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state)
     {
         everyFrame();
         game.Frame();
         redrawn += device.lastFrameRedrawn();
     }
+    // The work of every thread, the software GPU's too: on a busy machine it varies less than the
+    // wall time.
+    state.counters["cpu_ms"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000, benchmark::Counter::kAvgIterations);
     state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
     state.counters["skipped"] =
         benchmark::Counter(static_cast<double>(device.framesSkipped() - skipped), benchmark::Counter::kAvgIterations);
