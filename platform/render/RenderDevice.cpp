@@ -566,28 +566,30 @@ bool ChangedRegion(const Frame& before, const Frame& now, int w, int h, std::vec
 }
 
 // Quads drawn from a texture with see-through margins, blended: each quad (four vertices, two
-// triangles over its diagonal, upright texture coordinates, one colour) is cut down to the part
-// over texels that show, with the texel around them that filtering reaches; a quad over none is
-// left out. Every pixel left out would have kept its colour. False when the geometry is not
-// such quads; else `kept` holds the indices of the quads that remain.
-bool TrimQuads(SDL_Vertex* v, int n, const int* indices, int count, const Texture& t, std::vector<int>& kept)
+// triangles over its diagonal, upright texture coordinates, one colour) is cut down to the parts
+// over texels that show (the picture's visible box, or each of its visible column spans, such as
+// the glyphs of a text, apart), with the texel around them that filtering reaches; a quad over
+// none is left out. Every pixel left out would have kept its colour. False when the geometry is
+// not such quads; else `verts` and `kept` hold the quads that remain.
+bool TrimQuads(const SDL_Vertex* v, int n, const int* indices, int count, const Texture& t,
+               std::vector<SDL_Vertex>& verts, std::vector<int>& kept)
 {
     const Texture::TexelBox& box = t.visibleBox();
+    const std::vector<Texture::TexelBox>& spans = t.visibleSpans();
     const int tw = t.width(), th = t.height();
     if (!indices || n % 4 != 0 || count != n / 4 * 6 || tw <= 0 || th <= 0 ||
-        (box.x0 <= 1 && box.y0 <= 1 && box.x1 >= tw - 1 && box.y1 >= th - 1 && box.x1 > box.x0))
+        (spans.empty() && box.x0 <= 1 && box.y0 <= 1 && box.x1 >= tw - 1 && box.y1 >= th - 1 && box.x1 > box.x0))
         return false;
-    kept.clear();
     const bool none = box.x1 <= box.x0; // every texel see-through
-    const float su0 = static_cast<float>(box.x0 - 1) / static_cast<float>(tw);
-    const float su1 = static_cast<float>(box.x1 + 1) / static_cast<float>(tw);
-    const float sv0 = static_cast<float>(box.y0 - 1) / static_cast<float>(th);
-    const float sv1 = static_cast<float>(box.y1 + 1) / static_cast<float>(th);
+    const Texture::TexelBox* parts = spans.empty() ? &box : spans.data();
+    const size_t partCount = spans.empty() ? 1 : spans.size();
+    verts.clear();
+    kept.clear();
     // Looked over whole first, then cut.
     for (int pass = 0; pass < 2; ++pass)
         for (int q = 0; q < n / 4; ++q)
         {
-            SDL_Vertex* c = v + q * 4;
+            const SDL_Vertex* c = v + q * 4;
             const int* ix = indices + q * 6;
             for (int k = 0; k < 6; ++k)
                 if (ix[k] < q * 4 || ix[k] >= q * 4 + 4)
@@ -599,7 +601,7 @@ bool TrimQuads(SDL_Vertex* v, int n, const int* indices, int count, const Textur
             const float v1 = std::max({c[0].tex_coord.y, c[1].tex_coord.y, c[2].tex_coord.y, c[3].tex_coord.y});
             if (!(u0 < u1) || !(v0 < v1))
                 return false;
-            int at[4] = {-1, -1, -1, -1};
+            int at[4] = {-1, -1, -1, -1}, cornerOf[4] = {};
             for (int k = 0; k < 4; ++k)
             {
                 const SDL_FPoint& uv = c[k].tex_coord;
@@ -610,6 +612,7 @@ bool TrimQuads(SDL_Vertex* v, int n, const int* indices, int count, const Textur
                 if (at[corner] >= 0)
                     return false;
                 at[corner] = k;
+                cornerOf[k] = corner;
             }
             // Two triangles that share a diagonal of the quad: together they cover it.
             int shared = 0, uses[4] = {};
@@ -630,28 +633,33 @@ bool TrimQuads(SDL_Vertex* v, int n, const int* indices, int count, const Textur
                 return false; // not a parallelogram: the coordinates do not run straight across it
             if (pass == 0 || none)
                 continue;
-            const float nu0 = std::max(u0, su0), nu1 = std::min(u1, su1);
-            const float nv0 = std::max(v0, sv0), nv1 = std::min(v1, sv1);
-            if (!(nu0 < nu1) || !(nv0 < nv1))
-                continue; // nothing of it shows
-            if (nu0 > u0 || nu1 < u1 || nv0 > v0 || nv1 < v1)
-                for (int corner = 0; corner < 4; ++corner)
-                {
-                    const float u = corner & 1 ? nu1 : nu0, w = corner & 2 ? nv1 : nv0;
-                    const float fu = (u - u0) / (u1 - u0), fv = (w - v0) / (v1 - v0);
-                    SDL_Vertex& out = c[at[corner]];
-                    out.position = {p0.x + du.x * fu + dv.x * fv, p0.y + du.y * fu + dv.y * fv};
-                    out.tex_coord = {u, w};
-                }
-            kept.insert(kept.end(), ix, ix + 6);
-        }
-    // The vertices of quads left out sit on a corner of one kept, out of every box.
-    if (!kept.empty())
-        for (int q = 0; q < n / 4; ++q)
-            if (std::find(kept.begin(), kept.end(), q * 4) == kept.end() &&
-                std::find(kept.begin(), kept.end(), q * 4 + 1) == kept.end())
+            for (size_t s = 0; s < partCount; ++s)
+            {
+                const Texture::TexelBox& b = parts[s];
+                const float nu0 = std::max(u0, static_cast<float>(b.x0 - 1) / static_cast<float>(tw));
+                const float nu1 = std::min(u1, static_cast<float>(b.x1 + 1) / static_cast<float>(tw));
+                const float nv0 = std::max(v0, static_cast<float>(b.y0 - 1) / static_cast<float>(th));
+                const float nv1 = std::min(v1, static_cast<float>(b.y1 + 1) / static_cast<float>(th));
+                if (!(nu0 < nu1) || !(nv0 < nv1))
+                    continue; // nothing of it shows here
+                const int base = static_cast<int>(verts.size());
                 for (int k = 0; k < 4; ++k)
-                    v[q * 4 + k] = v[kept[0]];
+                {
+                    const int corner = cornerOf[k];
+                    SDL_Vertex out = c[k];
+                    if (nu0 > u0 || nu1 < u1 || nv0 > v0 || nv1 < v1)
+                    {
+                        const float u = corner & 1 ? nu1 : nu0, w = corner & 2 ? nv1 : nv0;
+                        const float fu = (u - u0) / (u1 - u0), fv = (w - v0) / (v1 - v0);
+                        out.position = {p0.x + du.x * fu + dv.x * fv, p0.y + du.y * fu + dv.y * fv};
+                        out.tex_coord = {u, w};
+                    }
+                    verts.push_back(out);
+                }
+                for (int k = 0; k < 6; ++k)
+                    kept.push_back(base + ix[k] - q * 4);
+            }
+        }
     return true;
 }
 
@@ -907,6 +915,7 @@ struct RenderDevice::Impl
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     std::vector<int> scratchIndices, trimmedIndices;
+    std::vector<SDL_Vertex> trimmedVertices;
     SplitScratch split;
 
     Frame frame, shown;     // being recorded; last sent to the output
@@ -1384,13 +1393,15 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* v, int n, 
     // Blended, see-through margins of a picture change nothing: the software GPU need not fill
     // them (the software renderer keeps its whole-pixel quads).
     if (texture && !snap && (cmd.blend == SDL_BLENDMODE_BLEND || cmd.blend == SDL_BLENDMODE_ADD) &&
-        TrimQuads(out, n, indices, count, *texture, m_impl->trimmedIndices))
+        TrimQuads(out, n, indices, count, *texture, m_impl->trimmedVertices, m_impl->trimmedIndices))
     {
+        f.vertices.resize(static_cast<size_t>(cmd.firstVertex));
         if (m_impl->trimmedIndices.empty())
-        {
-            f.vertices.resize(static_cast<size_t>(cmd.firstVertex));
             return;
-        }
+        f.vertices.insert(f.vertices.end(), m_impl->trimmedVertices.begin(), m_impl->trimmedVertices.end());
+        n = static_cast<int>(m_impl->trimmedVertices.size());
+        cmd.vertexCount = n;
+        out = f.vertices.data() + cmd.firstVertex;
         indices = m_impl->trimmedIndices.data();
         count = static_cast<int>(m_impl->trimmedIndices.size());
     }

@@ -172,6 +172,41 @@ bool Texture::SetPixels(int w, int h, const uint8_t* rgba)
         }
     if (m_visible.x1 <= m_visible.x0)
         m_visible = {};
+    // Runs of columns that show, parted by at least three see-through ones (so that, with a
+    // texel to spare on each side, their rectangles stay apart), at most eight.
+    m_spans.clear();
+    if (!m_opaque && m_visible.x1 > m_visible.x0)
+    {
+        for (int x = m_visible.x0; x < m_visible.x1; ++x)
+        {
+            int y0 = h, y1 = 0;
+            for (int y = m_visible.y0; y < m_visible.y1; ++y)
+                if (m_pixels[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0)
+                    y0 = std::min(y0, y), y1 = y + 1;
+            if (y1 <= y0)
+                continue;
+            if (!m_spans.empty() && x - m_spans.back().x1 < 3)
+            {
+                TexelBox& s = m_spans.back();
+                s.x1 = x + 1, s.y0 = std::min(s.y0, y0), s.y1 = std::max(s.y1, y1);
+            }
+            else
+                m_spans.push_back({x, y0, x + 1, y1});
+        }
+        while (m_spans.size() > 8)
+        {
+            size_t best = 0;
+            for (size_t i = 1; i + 1 < m_spans.size(); ++i)
+                if (m_spans[i + 1].x0 - m_spans[i].x1 < m_spans[best + 1].x0 - m_spans[best].x1)
+                    best = i;
+            TexelBox& s = m_spans[best];
+            const TexelBox& n = m_spans[best + 1];
+            s.x1 = n.x1, s.y0 = std::min(s.y0, n.y0), s.y1 = std::max(s.y1, n.y1);
+            m_spans.erase(m_spans.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+        }
+        if (m_spans.size() < 2)
+            m_spans.clear();
+    }
     // The even middle: the middle row's run of the middle texel's colour, then the rows above
     // and below that hold the same run.
     m_even = {};

@@ -74,6 +74,9 @@ class Texture : public std::enable_shared_from_this<Texture>
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     const TexelBox& visibleBox() const { return m_visible; }
+    // The visible box cut into its runs of columns that show, a few texels apart at least (the
+    // glyphs of a text), each with the rows it shows in; empty when it is one run.
+    const std::vector<TexelBox>& visibleSpans() const { return m_spans; }
     // A rectangle of texels around the middle that are all one colour (`evenColour`, RGBA), as
     // the middle of a nine-sliced panel often is (all of a plain one); empty when the middle
     // texel's neighbours differ.
@@ -105,6 +108,7 @@ class Texture : public std::enable_shared_from_this<Texture>
     bool m_plain = false;
     uint8_t m_plainColour[4] = {};
     TexelBox m_visible;
+    std::vector<TexelBox> m_spans;
     TexelBox m_even;
     uint8_t m_evenColour[4] = {};
     FilterMode m_filter = FilterMode::Bilinear;

@@ -478,12 +478,14 @@ TEST_F(DrawTest, PicturesDrawnForLessLookTheSame)
         const char* what;
         int x0, y0, x1, y1; // the texels that show
         bool even;          // those are all one colour
-        int tweak;          // the byte of the near-copy that differs by one
+        bool glyphs;        // columns 18 to 21 see-through: two glyphs apart
+        int tweak;          // the byte of the near-copy that differs by one; -1: its top row all but shows
     };
     const Case cases[] = {
-        {"see-through margins", 14, 9, 27, 21, false, 3},           // a corner all but shows
-        {"an even middle", 0, 0, 40, 30, true, (15 * 40 + 20) * 4}, // the middle texel
-        {"both", 10, 5, 30, 25, true, 3},
+        {"see-through margins", 14, 9, 27, 21, false, false, -1},
+        {"glyphs apart", 6, 4, 34, 26, false, true, -1},
+        {"an even middle", 0, 0, 40, 30, true, false, (15 * 40 + 20) * 4}, // the middle texel
+        {"both", 10, 5, 30, 25, true, false, -1},
     };
     auto backdrop = SolidTexture(4, 4, {30, 160, 90, 255});
     auto draw = [&](const Texture* t)
@@ -534,12 +536,18 @@ TEST_F(DrawTest, PicturesDrawnForLessLookTheSame)
             for (int x = c.x0; x < c.x1; ++x)
             {
                 uint8_t* p = &px[(y * 40 + x) * 4];
+                if (c.glyphs && ((x >= 18 && x < 22) || (x >= 22 && y < 12)))
+                    continue;
                 const bool flat = c.even && x > c.x0 + 2 && x < c.x1 - 3 && y > c.y0 + 2 && y < c.y1 - 3;
                 p[0] = static_cast<uint8_t>(flat ? 240 : x * 9), p[1] = static_cast<uint8_t>(flat ? 200 : y * 11);
                 p[2] = 200, p[3] = static_cast<uint8_t>(flat ? 210 : 120 + x * 4);
             }
         auto cheap = Texture::Create(40, 30, px.data(), "cheap");
-        px[static_cast<size_t>(c.tweak)] ^= 1;
+        if (c.tweak >= 0)
+            px[static_cast<size_t>(c.tweak)] ^= 1;
+        else
+            for (int x = 0; x < 40; ++x)
+                px[static_cast<size_t>(x) * 4 + 3] = std::max<uint8_t>(px[static_cast<size_t>(x) * 4 + 3], 1);
         auto near = Texture::Create(40, 30, px.data(), "near-copy");
         const Image a = draw(cheap.get()), b = draw(near.get());
         ASSERT_EQ(a.rgba.size(), b.rgba.size());
@@ -547,7 +555,9 @@ TEST_F(DrawTest, PicturesDrawnForLessLookTheSame)
         for (size_t i = 0; i < a.rgba.size(); ++i)
             worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
         EXPECT_LE(worst, 2) << c.what;
-        EXPECT_NE(PixelAt(a, 140, 135), (Px{30, 160, 90, 255})) << c.what << ": the picture shows";
+        const Px ground{30, 160, 90, 255};
+        EXPECT_TRUE(PixelAt(a, 140, 135) != ground || PixelAt(a, 100, 135) != ground)
+            << c.what << ": the picture shows";
     }
 }
 
