@@ -22,38 +22,26 @@ using nlohmann::json;
 using namespace game;
 using driver::PageUp;
 using driver::Pressable;
+using driver::State;
 
 namespace
 {
 
-struct EndOfLevelTest : ::testing::Test
+struct EndOfLevelTest : driver::GameTest
 {
-    Harness game;
-    std::string dataDir;
-
+    EndOfLevelTest() : GameTest("endgame") {}
     void SetUp() override
     {
-        dataDir = driver::MakeDataDir("endgame");
-        ASSERT_FALSE(dataDir.empty());
+        GameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         std::string error;
         ASSERT_TRUE(game.Start({.dataDir = dataDir}, error)) << error;
         game.Wait(3.5f); // past the first-time tutorial
     }
-    void TearDown() override
-    {
-        game.Stop();
-        std::filesystem::remove_all(dataDir);
-    }
-    static json State() { return eng::StateReport::Get().Build(); }
     bool RunUntil(const std::function<bool(const json&)>& done, float seconds)
     {
-        for (long i = 0, n = game.FramesFor(seconds); i < n; ++i)
-        {
-            game.Frame();
-            if (done(State()))
-                return true;
-        }
-        return false;
+        return driver::RunUntil(game, done, seconds);
     }
     void PerfectCut()
     {

@@ -18,16 +18,9 @@ using driver::State;
 namespace
 {
 
-struct FireTest : ::testing::Test
+struct FireTest : driver::GameTest
 {
-    Harness game;
-    std::string dataDir = driver::MakeDataDir("fire");
-
-    void TearDown() override
-    {
-        game.Stop();
-        std::filesystem::remove_all(dataDir);
-    }
+    FireTest() : GameTest("fire") {}
     // The home scene of a player for whom the endless challenge is open.
     void StartAtHome()
     {

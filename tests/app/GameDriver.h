@@ -29,6 +29,21 @@ inline std::string MakeDataDir(const char* tag)
     return ::mkdtemp(dir.data()) ? dir : std::string();
 }
 
+// A test's game and a data folder of its own, removed after the test.
+struct GameTest : ::testing::Test
+{
+    Harness game;
+    std::string dataDir;
+
+    explicit GameTest(const char* tag) : dataDir(MakeDataDir(tag)) {}
+    void SetUp() override { ASSERT_FALSE(dataDir.empty()); }
+    void TearDown() override
+    {
+        game.Stop();
+        std::filesystem::remove_all(dataDir);
+    }
+};
+
 // Frames until the condition holds; false after `seconds` of game time.
 inline bool RunUntil(Harness& game, const std::function<bool(const json&)>& done, float seconds)
 {

@@ -26,21 +26,9 @@ using nlohmann::json;
 namespace
 {
 
-struct HintTest : ::testing::Test
+struct HintTest : driver::GameTest
 {
-    Harness game;
-    std::string dataDir;
-
-    void SetUp() override
-    {
-        dataDir = driver::MakeDataDir("hint");
-        ASSERT_FALSE(dataDir.empty());
-    }
-    void TearDown() override
-    {
-        game.Stop();
-        std::filesystem::remove_all(dataDir);
-    }
+    HintTest() : GameTest("hint") {}
     void Start(const std::string& adsMode)
     {
         game.Stop();

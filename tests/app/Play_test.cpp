@@ -28,21 +28,14 @@ using nlohmann::json;
 namespace
 {
 
-struct PlayTest : ::testing::Test
+struct PlayTest : driver::GameTest
 {
-    Harness game;
-    std::string dataDir;
-
+    PlayTest() : GameTest("play") {}
     void SetUp() override
     {
-        dataDir = driver::MakeDataDir("play");
-        ASSERT_FALSE(dataDir.empty());
-        Restart();
-    }
-    void TearDown() override
-    {
-        game.Stop();
-        std::filesystem::remove_all(dataDir);
+        GameTest::SetUp();
+        if (!HasFatalFailure())
+            Restart();
     }
     void Restart()
     {

@@ -35,23 +35,20 @@ using game::GameClock;
 namespace
 {
 
-struct ScreensTest : ::testing::Test
+struct ScreensTest : GameTest
 {
-    Harness game;
-    std::string dataDir;
     std::vector<std::pair<std::string, std::string>> settings;
 
+    ScreensTest() : GameTest("screens") {}
     void SetUp() override
     {
-        dataDir = MakeDataDir("screens");
-        ASSERT_FALSE(dataDir.empty());
+        GameTest::SetUp();
         GameClock::SetNow(GameClock::LocalDate(2026, 5, 4));
     }
     void TearDown() override
     {
-        game.Stop();
+        GameTest::TearDown();
         GameClock::SetNow(std::nullopt);
-        std::filesystem::remove_all(dataDir);
     }
     // A run of the game; an empty scene is the game's own start (the logo, then the first level
     // or the home scene).

@@ -20,16 +20,9 @@ using driver::State;
 namespace
 {
 
-struct FireReviveTest : ::testing::Test
+struct FireReviveTest : driver::GameTest
 {
-    Harness game;
-    std::string dataDir = driver::MakeDataDir("fire-revive");
-
-    void TearDown() override
-    {
-        game.Stop();
-        std::filesystem::remove_all(dataDir);
-    }
+    FireReviveTest() : GameTest("fire-revive") {}
     void StartRun(const std::string& ads)
     {
         game.Stop();
