@@ -286,7 +286,8 @@ TEST_F(DrawTest, LoadedTexturesLetTheirPixelsGoAndReadTheFileAgain)
 // Both renderers: a texture made in code lets its pixels go once drawn; asked for, they come back
 // from the renderer exactly (translucent ones and a 1x2 one included), and a closing device hands
 // them on to the next.
-struct CodeTextures : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
+// A headless scene on the renderer the test is given.
+struct OnEachRenderer : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
 {
     void SetUp() override
     {
@@ -298,6 +299,10 @@ struct CodeTextures : HeadlessScene, ::testing::WithParamInterface<RendererChoic
         HeadlessScene::TearDown();
         RenderDevice::Get().SetRendererChoice(RendererChoice::Auto);
     }
+};
+
+struct CodeTextures : OnEachRenderer
+{
 };
 
 TEST_P(CodeTextures, LetTheirPixelsGoAndReadThemBack)
@@ -563,18 +568,8 @@ TEST_F(DrawTest, PicturesDrawnForLessLookTheSame)
 
 // Both renderers: an unchanged frame is not drawn again, and the output still shows it; a moved
 // sprite, new pixels in a texture or a read-back mid-frame make the frame draw.
-struct UnchangedFrames : HeadlessScene, ::testing::WithParamInterface<RendererChoice>
+struct UnchangedFrames : OnEachRenderer
 {
-    void SetUp() override
-    {
-        RenderDevice::Get().SetRendererChoice(GetParam());
-        HeadlessScene::SetUp();
-    }
-    void TearDown() override
-    {
-        HeadlessScene::TearDown();
-        RenderDevice::Get().SetRendererChoice(RendererChoice::Auto);
-    }
 };
 
 TEST_P(UnchangedFrames, AreSkippedAndStillShown)
