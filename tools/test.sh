@@ -13,6 +13,11 @@ if ! flock -n 9; then
   flock 9
 fi
 jobs=$(nproc)
+# The three builds take about 3.5 GiB; say so plainly before a full disk stops a compiler midway.
+free_kib=$(df -Pk "$root" | awk 'NR == 2 { print $4 }')
+if [ "${free_kib:-0}" -lt $((4 * 1024 * 1024)) ]; then
+  echo "test.sh: only $((free_kib / 1024)) MiB free under $root; a run from scratch needs about 3.5 GiB" >&2
+fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests run many games at once: two software-GPU threads each, so they do not fight for cores.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
