@@ -1628,22 +1628,34 @@ void RenderDevice::Impl::SendChanged(int w, int h, size_t upTo)
     thread_local std::vector<Step> steps;
     StepsOf(frame, w, h, steps);
     const size_t kept = BackdropFits() && backdropFrame.commands.size() <= upTo ? backdropFrame.commands.size() : 0;
+    // Where each rectangle's drawing starts: what the last layer that hides the whole rectangle
+    // covers need not be drawn there, nor what the backdrop holds (put back as it was). The
+    // rectangles are disjoint, so every put-back goes first, together: the software GPU then
+    // finishes what is queued once, not once for each rectangle.
+    thread_local std::vector<size_t> firsts;
+    thread_local std::vector<SDL_Rect> putBack;
+    firsts.clear();
+    putBack.clear();
     for (const SDL_Rect& area : changed)
     {
-        // What the last layer that hides the whole rectangle covers need not be drawn there.
         size_t first = 0;
         for (size_t k = 0; k < steps.size() && steps[k].command < upTo; ++k)
             if (Hides(frame, steps[k], area))
                 first = k;
-        // Nor what the backdrop holds: put back as it was.
         if (kept && first < steps.size() && steps[first].command < kept)
         {
-            backdrop.Put(r, &area, 1);
+            putBack.push_back(area);
             stats.copied += AreaOf(area);
             while (first < steps.size() && steps[first].command < kept)
                 ++first;
         }
-        for (size_t k = first; k < steps.size(); ++k)
+        firsts.push_back(first);
+    }
+    backdrop.Put(r, putBack.data(), putBack.size());
+    for (size_t a = 0; a < changed.size(); ++a)
+    {
+        const SDL_Rect& area = changed[a];
+        for (size_t k = firsts[a]; k < steps.size(); ++k)
         {
             const Step& s = steps[k];
             SDL_Rect clip;
