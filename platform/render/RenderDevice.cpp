@@ -472,12 +472,14 @@ bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t
 // Where frame `now` can differ from frame `before` on the output, as disjoint rectangles: a
 // pixel outside them is touched by the same steps, in the same order, in both frames, so it
 // keeps the colour `before` left. The steps both frames share are found as a longest common
-// subsequence; the rest mark where they reach. False when the whole output may differ.
-bool ChangedRegion(const Frame& before, const Frame& now, int w, int h, std::vector<SDL_Rect>& rects)
+// subsequence; the rest mark where they reach. False when the whole output may differ. `b` holds
+// the steps of `now` (StepsOf), which begins by clearing the output.
+bool ChangedRegion(const Frame& before, const Frame& now, const std::vector<Step>& b, int w, int h,
+                   std::vector<SDL_Rect>& rects)
 {
     rects.clear();
-    thread_local std::vector<Step> a, b;
-    if (!StepsOf(before, w, h, a) || !StepsOf(now, w, h, b))
+    thread_local std::vector<Step> a;
+    if (!StepsOf(before, w, h, a))
         return false;
     // Shared beginnings and ends first; the middle by a longest common subsequence of hashes.
     size_t head = 0;
@@ -1003,7 +1005,11 @@ struct RenderDevice::Impl
     }
     void SendFrame(bool gl, int w, int h);
     // Draws the frame's commands before `upTo` only within `changed` (disjoint rectangles).
-    void SendChanged(int w, int h, size_t upTo = SIZE_MAX);
+    void SendChanged(size_t upTo = SIZE_MAX);
+    // The drawing steps of `frame` (StepsOf), worked out once a send; cleared: it begins by
+    // clearing the output.
+    std::vector<Step> steps;
+    bool cleared = false;
     void DropBeginning()
     {
         if (beginning && renderer)
@@ -1504,12 +1510,11 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
         if (backdrop.Load())
             veiled.Load();
     }
+    cleared = StepsOf(frame, w, h, steps);
     if (!outputLost && SendVeiled(w, h))
         return;
-    thread_local std::vector<Step> steps;
-    const bool cleared = StepsOf(frame, w, h, steps);
     const size_t background = cleared ? BackgroundEnd(steps, w, h, SIZE_MAX) : 0;
-    bool partly = !outputLost && ChangedRegion(shown, frame, w, h, changed);
+    bool partly = !outputLost && cleared && ChangedRegion(shown, frame, steps, w, h, changed);
     int64_t area = 0;
     for (const SDL_Rect& r : changed)
         area += AreaOf(r);
@@ -1532,7 +1537,7 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
         SendWhole(SIZE_MAX, stable ? stable : background, !outputLost);
         return;
     }
-    SendChanged(w, h);
+    SendChanged();
     stats.how = "changed";
     stats.rects = static_cast<int>(changed.size());
     // The clip rectangle the frame leaves, for what is recorded after a read-back.
@@ -1578,9 +1583,8 @@ void RenderDevice::Impl::SendWhole(size_t upTo, size_t background, bool useBackd
 
 bool RenderDevice::Impl::SendVeiled(int w, int h)
 {
-    thread_local std::vector<Step> steps;
     size_t at = 0;
-    if (!veiled.loaded() || !StepsOf(frame, w, h, steps) || !VeilOf(frame, steps, w, h, at))
+    if (!veiled.loaded() || !cleared || !VeilOf(frame, steps, w, h, at))
     {
         DropVeiled();
         return false;
@@ -1593,9 +1597,11 @@ bool RenderDevice::Impl::SendVeiled(int w, int h)
     // The picture under the veil, brought up to date where it changed since the last frame: drawn
     // there on the output and taken into the store, which then goes back whole.
     thread_local Frame picture;
+    thread_local std::vector<Step> pictureSteps;
     CopyPrefix(frame, at, picture);
     const SDL_Rect all{0, 0, w, h};
-    bool partly = !veiledFrame.commands.empty() && ChangedRegion(veiledFrame, picture, w, h, changed);
+    bool partly = !veiledFrame.commands.empty() && StepsOf(picture, w, h, pictureSteps) &&
+                  ChangedRegion(veiledFrame, picture, pictureSteps, w, h, changed);
     int64_t area = 0;
     for (const SDL_Rect& r : changed)
         area += AreaOf(r);
@@ -1603,7 +1609,7 @@ bool RenderDevice::Impl::SendVeiled(int w, int h)
         partly = false;
     if (partly)
     {
-        SendChanged(w, h, at);
+        SendChanged(at);
         veiled.Take(renderer, changed.data(), changed.size());
         veiled.Put(renderer, &all, 1);
         stats.copied += area + AreaOf(all);
@@ -1622,11 +1628,9 @@ bool RenderDevice::Impl::SendVeiled(int w, int h)
     return true;
 }
 
-void RenderDevice::Impl::SendChanged(int w, int h, size_t upTo)
+void RenderDevice::Impl::SendChanged(size_t upTo)
 {
     SDL_Renderer* r = renderer;
-    thread_local std::vector<Step> steps;
-    StepsOf(frame, w, h, steps);
     const size_t kept = BackdropFits() && backdropFrame.commands.size() <= upTo ? backdropFrame.commands.size() : 0;
     // Where each rectangle's drawing starts: what the last layer that hides the whole rectangle
     // covers need not be drawn there, nor what the backdrop holds (put back as it was). The
