@@ -6,11 +6,16 @@
 //   Classic a level whose object moves, waiting for the swipe: 32, the first that moves (from
 //           side to side); 111, one that moves as the top bands' objects do (both ways, swaying
 //           and turning).
+//   FireBare the run at 63 as above with its display hidden: the rest of the frame (the object,
+//           its motion, the play field) against the classic frame's, so what the display adds
+//           (a bar that changes colour every frame and pops at each tick, a clock counting
+//           sixtieths) stands apart.
 // Arguments: the output height (960: 540x960, 1920: 1080x1920). Wall time: the software GPU
 // draws on threads of its own. Second argument: Fire's score, Classic's level.
 #include "app/Harness.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/EndlessDifficulty.h"
+#include "gameplay/FireModeDisplay.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
@@ -101,7 +106,7 @@ template <class EveryFrame> void Measure(Harness& game, benchmark::State& state,
         benchmark::Counter(static_cast<double>(device.framesSkipped() - skipped), benchmark::Counter::kAvgIterations);
 }
 
-void BM_FireFrame(benchmark::State& state)
+void FireFrame(benchmark::State& state, bool display)
 {
     const std::string dir = TempDir();
     {
@@ -135,6 +140,18 @@ void BM_FireFrame(benchmark::State& state)
         // as for a next object before the time runs out.
         if (play.fire.m_score > 0)
             play.fire.OnStart();
+        if (!display)
+        {
+            game::FireModeDisplay* shown = game::FireModeDisplay::instance;
+            if (!shown || !shown->m_holder)
+            {
+                state.SkipWithError("no run display to hide");
+                return;
+            }
+            shown->SetEnabled(false);
+            shown->m_holder->SetActive(false);
+            game.Frame();
+        }
         game::TimeBar& bar = play.fire.timeBar;
         Measure(game, state,
                 [&]
@@ -145,6 +162,9 @@ void BM_FireFrame(benchmark::State& state)
     }
     std::filesystem::remove_all(dir);
 }
+
+void BM_FireFrame(benchmark::State& state) { FireFrame(state, true); }
+void BM_FireFrameBare(benchmark::State& state) { FireFrame(state, false); }
 
 void BM_ClassicFrame(benchmark::State& state)
 {
@@ -181,6 +201,12 @@ BENCHMARK(BM_FireFrame)
     ->Args({960, 0})
     ->Args({960, 63})
     ->Args({1920, 0})
+    ->Args({1920, 63})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_FireFrameBare)
+    ->Args({960, 63})
     ->Args({1920, 63})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

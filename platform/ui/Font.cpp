@@ -23,6 +23,9 @@ namespace
 constexpr int kMeasureSize = 128;
 constexpr size_t kCacheSoftLimit = 768;
 constexpr uint64_t kKeepFrames = 240;
+// Widths measured so far: a text that changes every frame (a clock) measures the same few
+// strings over and over, and the font library lays out and hints each anew.
+constexpr size_t kMeasuresKept = 4096;
 
 bool EnsureTtf()
 {
@@ -86,6 +89,7 @@ struct Font::Impl
     std::unique_ptr<Face> regular, bold;
     mutable std::unordered_map<std::string, CacheEntry> cache;
     mutable std::string key;
+    mutable std::unordered_map<std::string, int> widths; // "r"/"b" + text -> width at kMeasureSize
 
     Face& FaceFor(bool b) const { return b && bold ? *bold : *regular; }
 
@@ -150,11 +154,20 @@ float Font::Advance(std::string_view utf8, float size, bool bold) const
 {
     if (utf8.empty())
         return 0;
-    int w = 0, h = 0;
-    std::string s(utf8);
-    if (TTF_SizeUTF8(m_impl->FaceFor(bold).measure, s.c_str(), &w, &h) != 0)
-        return 0;
-    return static_cast<float>(w) * size / kMeasureSize;
+    std::string& key = m_impl->key;
+    key.assign(bold ? "b" : "r");
+    key.append(utf8);
+    auto it = m_impl->widths.find(key);
+    if (it == m_impl->widths.end())
+    {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(m_impl->FaceFor(bold).measure, key.c_str() + 1, &w, &h) != 0)
+            return 0; // not kept: a failure is not a width
+        if (m_impl->widths.size() >= kMeasuresKept)
+            m_impl->widths.clear();
+        it = m_impl->widths.emplace(key, w).first;
+    }
+    return static_cast<float>(it->second) * size / kMeasureSize;
 }
 
 float Font::Ascent(float size, bool bold) const

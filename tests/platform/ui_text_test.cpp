@@ -231,6 +231,12 @@ TEST(FontTest, TheDefaultFontMeasuresAndRendersRuns)
     EXPECT_LT(regular, 400);
     EXPECT_GT(f->Advance("Level 12", 40, true), regular) << "bold is the wider face";
     EXPECT_NEAR(f->Advance("Level 12", 80, false), regular * 2, 2);
+    // Widths are remembered; thousands of other strings later (a clock's) they are still right.
+    for (int i = 0; i < 5000; ++i)
+        f->Advance(std::to_string(i), 40, (i & 1) != 0);
+    EXPECT_EQ(f->Advance("Level 12", 40, false), regular);
+    EXPECT_GT(f->Advance("Level 12", 40, true), regular);
+    EXPECT_LT(f->Advance("1", 40, false), f->Advance("11", 40, false));
     EXPECT_GT(f->Ascent(40, false), 20);
     EXPECT_GE(f->LineHeight(40, false), f->Ascent(40, false) + f->Descent(40, false) - 0.5f);
 
