@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Fails when the project's own files include each other in a circle: a.h includes b.h, which
 # (directly or through others) includes a.h again. Prints every circle it finds, one a line.
+# Fails too on an include that goes up or sideways against the layer order, each layer a
+# library that links only those below it:
+#   platform <- framework <- progress <- gameplay, services <- screens <- content <- app
+# (gameplay and services stand side by side: neither includes the other). tests/, bench/,
+# fuzz/ and tools/ stand above every layer.
 # A quoted include is looked up beside the including file, then from the repository root, then
 # from tests/ (the test programs' include folder); includes of anything else are left out.
 set -euo pipefail
@@ -27,6 +32,25 @@ function normal(p,   n, parts, out, k, i) {
     for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]
     return p
 }
+# The layers a file of each layer may include.
+function layers(   n, i, names, below) {
+    n = split("platform framework progress gameplay services screens content app", names, " ")
+    below["platform"] = ""
+    below["framework"] = "platform"
+    below["progress"] = "platform framework"
+    below["gameplay"] = "platform framework progress"
+    below["services"] = "platform framework progress"
+    below["screens"] = "platform framework progress gameplay services"
+    below["content"] = below["screens"] " screens"
+    below["app"] = below["content"] " content"
+    for (i = 1; i <= n; i++) {
+        layer[names[i]] = 1
+        allowed[names[i], names[i]] = 1
+        split(below[names[i]], b, " ")
+        for (k in b) allowed[names[i], b[k]] = 1
+    }
+}
+function top(p) { return p ~ /\// ? substr(p, 1, index(p, "/") - 1) : "" }
 function dir(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
 function resolve(from, inc,   c) {
     c = normal(dir(from) "/" inc); if (c in known) return c
@@ -54,6 +78,8 @@ function visit(f,   i, t, k, line) {
 }
 NR <= count { known[$0] = 1; order[NR] = $0; next }
 END {
+    layers()
+    wrong = 0
     for (n = 1; n <= count; n++) {
         f = order[n]
         while ((getline line < f) > 0) {
@@ -61,9 +87,21 @@ END {
             sub(/^[^"]*"/, "", line)
             sub(/".*$/, "", line)
             t = resolve(f, line)
-            if (t != "" && !((f, t) in seen)) { seen[f, t] = 1; out[f, ++nout[f]] = t }
+            if (t != "" && !((f, t) in seen)) {
+                seen[f, t] = 1
+                out[f, ++nout[f]] = t
+                if ((top(f) in layer) && (top(t) in layer) && !((top(f), top(t)) in allowed)) {
+                    print f " includes " t ": " top(f) " may not include " top(t)
+                    wrong++
+                }
+            }
         }
         close(f)
+    }
+    if (wrong > 0) {
+        fflush()
+        print "check-includes: " wrong " include(s) against the layer order (above)" > "/dev/stderr"
+        exit 1
     }
     circles = 0
     for (n = 1; n <= count; n++)
@@ -72,5 +110,5 @@ END {
         print "check-includes: " circles " include circle(s) between project files (above)" > "/dev/stderr"
         exit 1
     }
-    print "check-includes: no include circle among " count " files"
+    print "check-includes: no include circle and none against the layer order among " count " files"
 }'

@@ -64,7 +64,7 @@ bool AudioSource::CanPlay(const AudioClipPtr& c) const
     return true;
 }
 
-void AudioSource::Start(Voice& v, AudioClipPtr c, float scale, bool loop, float offset)
+void AudioSource::StartVoice(Voice& v, AudioClipPtr c, float scale, bool loop, float offset)
 {
     if (!v.device)
         v.device = AudioOutput::NewVoice();
@@ -95,7 +95,7 @@ void AudioSource::Play()
 {
     if (!CanPlay(m_clip))
         return;
-    Start(m_voices[0], m_clip, 1, m_loop, m_startTime);
+    StartVoice(m_voices[0], m_clip, 1, m_loop, m_startTime);
     m_startTime = 0;
 }
 
@@ -129,7 +129,7 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale)
             pick = &v;
     }
     StopVoice(*pick);
-    Start(*pick, std::move(c), std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f), false, 0);
+    StartVoice(*pick, std::move(c), std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f), false, 0);
 }
 
 float AudioSource::time() const

@@ -58,7 +58,7 @@ class AudioSource : public Component
     };
 
     bool CanPlay(const AudioClipPtr& c) const;
-    void Start(Voice& v, AudioClipPtr c, float scale, bool loop, float offset);
+    void StartVoice(Voice& v, AudioClipPtr c, float scale, bool loop, float offset);
     void StopVoice(Voice& v);
     // Audio's upkeep.
     void Advance(float dt, bool outputPaused);

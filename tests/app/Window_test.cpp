@@ -80,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(Places, WindowPlaceTest,
                                            PlaceCase{
                                                "offEveryDisplay", {20000, 20000, 500, 600}, false, false, 500, 600},
                                            PlaceCase{"nonsenseSize", {40, 30, 3, 100000}, false, true, 300, 400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

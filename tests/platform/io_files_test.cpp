@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{eng::FileStep::DiskFull, "No space"}, StepCase{eng::FileStep::Flush, "flush"},
                       StepCase{eng::FileStep::Sync, "sync"}, StepCase{eng::FileStep::Close, "close"},
                       StepCase{eng::FileStep::Rename, "replace"}),
-    [](const auto& info)
+    [](const auto& test)
     {
-        std::string n = eng::FileStepName(info.param.step);
+        std::string n = eng::FileStepName(test.param.step);
         std::erase(n, ' ');
         return n;
     });

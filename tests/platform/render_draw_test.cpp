@@ -326,7 +326,7 @@ TEST_P(CodeTextures, LetTheirPixelsGoAndReadThemBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CodeTextures, ::testing::Values(RendererChoice::Auto, RendererChoice::Software),
-                         [](const auto& info) { return info.param == RendererChoice::Auto ? "gl" : "software"; });
+                         [](const auto& test) { return test.param == RendererChoice::Auto ? "gl" : "software"; });
 
 // The off-screen GL output keeps its pixels, so a frame draws again only where it differs from
 // the one before. Each moment must look exactly as the same frame drawn whole does.
@@ -614,7 +614,7 @@ TEST_P(UnchangedFrames, AreSkippedAndStillShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, UnchangedFrames, ::testing::Values(RendererChoice::Auto, RendererChoice::Software),
-                         [](const auto& info) { return info.param == RendererChoice::Auto ? "gl" : "software"; });
+                         [](const auto& test) { return test.param == RendererChoice::Auto ? "gl" : "software"; });
 
 TEST(TextureLoad, MissingFilesAndBadSizesGiveNull)
 {

@@ -287,9 +287,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFileStep, InterruptedSave,
                          ::testing::Values(eng::FileStep::Open, eng::FileStep::Write, eng::FileStep::DiskFull,
                                            eng::FileStep::Flush, eng::FileStep::Sync, eng::FileStep::Close,
                                            eng::FileStep::Rename),
-                         [](const auto& info)
+                         [](const auto& test)
                          {
-                             std::string n = eng::FileStepName(info.param);
+                             std::string n = eng::FileStepName(test.param);
                              std::erase(n, ' ');
                              return n;
                          });

@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Touching only at a corner is one piece; the pinch is bridged so that the
                       // outline does not cross itself there.
                       ShapeCase{"corner to corner", {"##..", "##..", "..##", "..##"}, 8}),
-    [](const auto& info)
+    [](const auto& test)
     {
-        std::string n = info.param.what;
+        std::string n = test.param.what;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

@@ -127,9 +127,9 @@ inline bool ReadLevelObjectJson(const std::string& text, LevelObjectFile& out, s
         }
         return &*it;
     };
-    auto fail = [&](const std::string& text)
+    auto fail = [&](const std::string& message)
     {
-        error = text;
+        error = message;
         return false;
     };
     LevelObjectFile f;
