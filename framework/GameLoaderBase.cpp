@@ -29,9 +29,6 @@ void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
 
 void GameLoaderBase::RunBaseSteps()
 {
-    // Diagnostics stop going to the console from here on; they still reach the log file, and
-    // --verbose keeps them on the console too.
-    Step("log", [] { eng::SetLogEcho(eng::LogVerbose()); });
     _i = this;
     Step("sound switches", [] { fw::SoundSwitches::Init(); });
     Step("localizer", [] { Localizer::Initialize(); });

@@ -37,7 +37,9 @@ void LogAt(LogLevel level, std::string_view message)
         return;
     const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::string line = std::string(tag) + std::string(message);
-    if (s.echo)
+    // The console shows real errors only, and every line with --verbose; the log file and the
+    // recent lines keep everything.
+    if (s.echo && (s.verbose || level == LogLevel::Error))
         std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file)
     {

@@ -22,10 +22,11 @@ void LogAt(LogLevel level, std::string_view message);
 
 void SetLogEnabled(bool on);
 bool LogEnabled();
-// Echo to stderr (on by default; tests may turn it off).
+// Echo of errors to stderr (on by default; tests may turn it off). Warnings and plain
+// diagnostic lines reach stderr only with --verbose.
 void SetLogEcho(bool on);
 bool LogEcho();
-// The --verbose switch: the game keeps echoing to stderr for the whole run.
+// The --verbose switch: every line is echoed to stderr.
 void SetLogVerbose(bool on);
 bool LogVerbose();
 // Every line also goes to this file (started afresh, flushed line by line), so a player's bug

@@ -10,6 +10,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/LevelCatalogue.h"
@@ -226,3 +227,23 @@ TEST_F(StartFlowTest, EachLongLivedServiceExistsOnceAfterFiveSceneChanges)
 }
 
 } // namespace
+
+// A player's terminal stays quiet: a first launch and a later one print nothing, while the log
+// keeps its lines; a real error still reaches the terminal.
+TEST_F(StartFlowTest, ANormalRunPrintsNothingButRealErrors)
+{
+    eng::ClearRecentLog();
+    ::testing::internal::CaptureStderr();
+    StartUntil(InLevel);
+    WinTheLevel();
+    game.Stop();
+    StartUntil(AtHome);
+    game.Wait(1);
+    const std::string quiet = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quiet, "");
+    EXPECT_FALSE(eng::RecentLog().empty()) << "the log itself keeps the start-up lines";
+
+    ::testing::internal::CaptureStderr();
+    eng::LogError("the save could not be written");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error: the save could not be written\n");
+}
