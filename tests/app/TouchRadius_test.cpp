@@ -31,15 +31,16 @@ enum class Side
     Bottom,
 };
 
-// A press at the middle of one side of a control, `units` canvas units (1080 across the
-// screen) outside that side, or inside it when negative; `taken` is the control that takes the
-// press ("" when no control does).
+// A press by one side of a control, `units` canvas units (1080 across the screen) outside that
+// side, or inside it when negative, at `along` of the side's length (from its left or bottom
+// end); `taken` is the control that takes the press ("" when no control does).
 struct Press
 {
     const char* control;
     Side side;
     float units;
     const char* taken;
+    float along = 0.5f;
 };
 
 struct TouchRadiusTest : GameTest
@@ -83,7 +84,7 @@ struct TouchRadiusTest : GameTest
             hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
         }
         const float px = p.units * (hi.x - lo.x) / rt->rect().width; // canvas units -> pixels
-        const eng::Vector2 mid = (lo + hi) * 0.5f;
+        const eng::Vector2 mid = lo + (hi - lo) * p.along;
         switch (p.side)
         {
         case Side::Left:
@@ -225,8 +226,9 @@ TEST_F(TouchRadiusTest, TheHudsCornerButtonsTakePressesJustOutsideThem)
 }
 
 // Level items are 215 x 245 in cells of 236 x 262: a press in the gap goes to the nearer item,
-// not to the list behind them.
-TEST_F(TouchRadiusTest, APressBetweenTwoLevelItemsGoesToTheNearerOne)
+// not to the list behind them. The back button's touch area reaches over the top of the LEVELS
+// tab below it, but a press inside the tab stays the tab's.
+TEST_F(TouchRadiusTest, APressBetweenTwoLevelItemsGoesToTheNearerOneAndInsideAButtonStaysItsOwn)
 {
     StartHome();
     ASSERT_EQ(game.Press("LevelButton"), "");
@@ -237,6 +239,9 @@ TEST_F(TouchRadiusTest, APressBetweenTwoLevelItemsGoesToTheNearerOne)
         {"LevelButton1", Side::Bottom, 5, "LevelButton1"},
         {"LevelButton5", Side::Top, 5, "LevelButton5"},
         {"LevelButton1", Side::Left, 25, ""},
+        {"BackButton", Side::Bottom, 2, "BackButton"},
+        {"ClassicButton", Side::Top, -3, "ClassicButton", 0.1f},
+        {"ClassicButton", Side::Top, 8, "BackButton", 0.1f},
     });
 }
 
