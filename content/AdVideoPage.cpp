@@ -1,6 +1,7 @@
 #include "content/AdVideoPage.h"
 
 #include "content/Art.h"
+#include "content/PageParts.h"
 #include "content/UiBuild.h"
 #include "framework/Math.h"
 #include "platform/ads/DesktopAdService.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/ui/Raycaster.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -115,7 +115,7 @@ void AdVideoPage::Open(const eng::AdClip& clip)
     m_earned = false;
     eng::Canvas* canvas = MakeCanvas(kName, INT_MAX);
     canvas->SetSortingLayerName("UI");
-    canvas->gameObject()->AddComponent<eng::GraphicRaycaster>();
+    canvas->gameObject()->AddComponent<RadiusPicker>(); // as every page: small targets are enlarged
     eng::GameObject* root = canvas->gameObject();
     eng::DontDestroyOnLoad(root);
     m_root = root;
@@ -125,6 +125,7 @@ void AdVideoPage::Open(const eng::AdClip& clip)
     eng::UiImage* back =
         MakeBox({.name = "AdBackground", .sprite = art::Gradient(kBackTop, kBackBottom), .touches = true}, t);
     back->preserveAspect = false;
+    ui::YieldTouches(back);
     back->GetComponent<eng::RectTransform>()->Stretch();
 
     // The clip: the game's objects, one after another, cut into two fair halves.
@@ -199,6 +200,7 @@ void AdVideoPage::Open(const eng::AdClip& clip)
     // The close button, top left: it ends the video early, without the reward.
     eng::Button* close = MakeButton("AdCloseButton", {1, 1, 1, 0.16f}, {0, 1}, {110, -110}, {140, 140}, t);
     MakeBox({.name = "Icon", .sprite = art::Icon("cross", 1), .size = {80, 80}}, close->transform());
+    ui::AddTouchReach(close->gameObject(), ui::kFingerReach);
     close->onClick.AddListener(
         [this]
         {

@@ -1,6 +1,7 @@
 #include "content/HintButtonLayout.h"
 
 #include "content/Art.h"
+#include "content/PageParts.h"
 #include "content/UiBuild.h"
 #include "gameplay/HintButtonIcon.h"
 #include "gameplay/HintIconWiggle.h"
@@ -51,6 +52,7 @@ void BuildHintButton(eng::Transform* page, eng::Vector2 position)
     bg->raycastTarget = true;
     eng::GameObject* button = bg->gameObject();
     button->AddComponent<eng::Button>();
+    ui::AddTouchReach(button, ui::kFingerReach); // a corner button, as the way out opposite
     auto* icons = button->AddComponent<HintButtonIcon>();
 
     eng::UiImage* bulb = Picture("Icon", art::Icon("light_bulb", 1), eng::Color::White(), {0, 0},

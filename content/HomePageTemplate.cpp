@@ -33,21 +33,24 @@ void BuildHomePage(eng::Transform* root)
                 .anchor = {0, 1},
                 .position = {115, -115},
                 .size = corner,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                t);
     MakeButton({.name = "LeaderboardButton",
                 .icon = "trophy",
                 .anchor = {0, 1},
                 .position = {290, -115},
                 .size = corner,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                t);
     MakeButton({.name = "SettingsButton",
                 .icon = "gear",
                 .anchor = {1, 1},
                 .position = {-115, -115},
                 .size = corner,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                t);
 
     MakeText({.name = "TitleText",

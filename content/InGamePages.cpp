@@ -57,7 +57,8 @@ void BuildHudPage(eng::Transform* root)
     auto* page = MakePage<HudPage>("HudPage", root);
     eng::Transform* t = page->transform();
     // Top left, clear of the level caption: the way out (one of the two shows, by the mode).
-    const ButtonDesc out{.icon = "back", .anchor = {0, 1}, .position = {130, -140}, .size = {170, 170}};
+    const ButtonDesc out{
+        .icon = "back", .anchor = {0, 1}, .position = {130, -140}, .size = {170, 170}, .touchReach = kFingerReach};
     ButtonDesc back = out, home = out;
     back.name = "BackButton";
     home.name = "HomeButton";
@@ -147,6 +148,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
                                       .sliced = true,
                                       .touches = true},
                                      t);
+    YieldTouches(finish);
     eng::Transform* f = finish->transform();
     MakeImage({.name = "TrophyIcon",
                .sprite = art::Icon("trophy", 1),

@@ -95,10 +95,17 @@ LeaderboardPage* BuildLeaderboardPage(eng::Transform* root)
     auto* page = MakePage<LeaderboardPage>("LeaderboardPage", root);
     eng::Transform* t = page->transform();
     // A backdrop that takes the touches meant for the pages below.
-    MakeImage({.name = "DarkPanel", .color = {0.12f, 0.07f, 0.2f, 0.55f}, .size = {1080, 1920}, .touches = true}, t)
-        ->rectTransform()
-        ->Stretch();
-    MakeButton("BackButton", "back", nullptr, {0, 1}, {120, -120}, {170, 170}, t);
+    eng::UiImage* backdrop = MakeImage(
+        {.name = "DarkPanel", .color = {0.12f, 0.07f, 0.2f, 0.55f}, .size = {1080, 1920}, .touches = true}, t);
+    backdrop->rectTransform()->Stretch();
+    YieldTouches(backdrop);
+    MakeButton({.name = "BackButton",
+                .icon = "back",
+                .anchor = {0, 1},
+                .position = {120, -120},
+                .size = {170, 170},
+                .touchReach = kFingerReach},
+               t);
     MakeText({.name = "TitleText",
               .text = "LEADERBOARDS",
               .size = 84,

@@ -42,6 +42,9 @@ LevelItem* MakeLevelItem(eng::Transform* parent)
     frame->preserveAspect = false;
     eng::GameObject* go = frame->gameObject();
     go->AddComponent<eng::Button>();
+    // The gaps between the items belong to the nearer item, not to the list behind them.
+    const eng::Vector2 gap = (kCellSize - kItemSize) * 0.5f;
+    AddTouchReach(go, {.left = gap.x, .top = gap.y, .right = gap.x, .bottom = gap.y});
     eng::Transform* t = frame->transform();
     MakeImage({.name = "Picture", .position = {0, 24}, .size = {165, 165}}, t);
     eng::UiImage* holder =
@@ -136,6 +139,7 @@ eng::RectTransform* MakeViewport(const char* name, eng::Transform* parent, float
     auto* img = go->AddComponent<eng::UiImage>();
     img->color = eng::Color::Clear();
     img->raycastTarget = true;
+    YieldTouches(img);
     go->AddComponent<eng::RectMask2D>();
     return rt;
 }
@@ -172,6 +176,7 @@ void BuildLevelListPage(eng::Transform* root)
     auto* bgImage = bg->gameObject()->AddComponent<eng::UiImage>();
     bgImage->sprite = art::Gradient(kMenuBackdropTop, kMenuBackdropBottom);
     bgImage->raycastTarget = true;
+    YieldTouches(bgImage);
     page->m_background = bg->gameObject();
 
     // Where the page begins: the lists sit under the header.
@@ -203,7 +208,8 @@ void BuildLevelListPage(eng::Transform* root)
                 .position = {-330, -930},
                 .size = {140, 140},
                 .color = kPurple,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                special->transform());
     MakeButton({.name = "NextBlockButton",
                 .icon = "next",
@@ -211,7 +217,8 @@ void BuildLevelListPage(eng::Transform* root)
                 .position = {330, -930},
                 .size = {140, 140},
                 .color = kPurple,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                special->transform());
     for (int i = 0; i < 8; ++i)
         carousel->m_dots.emplace_back(MakeImage({.name = "Dot",
@@ -227,7 +234,8 @@ void BuildLevelListPage(eng::Transform* root)
                 .anchor = {0, 1},
                 .position = {115, -115},
                 .size = {150, 150},
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                t);
     MakeText({.name = "TitleText",
               .text = "LEVELS",

@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
@@ -9,6 +10,27 @@
 
 namespace game::ui
 {
+
+TouchRadius* AddTouchReach(eng::GameObject* control, SideGrowth reach)
+{
+    auto* r = control->GetComponent<TouchRadius>();
+    if (!r)
+        r = control->AddComponent<TouchRadius>();
+    r->m_overloadGlobalTouchRadius = true;
+    r->m_touchRadiusLeft = reach.left;
+    r->m_touchRadiusTop = reach.top;
+    r->m_touchRadiusRight = reach.right;
+    r->m_touchRadiusBottom = reach.bottom;
+    return r;
+}
+
+void YieldTouches(eng::Graphic* backdrop)
+{
+    // No reach of its own, and a lower priority than any control with a touch area: those win
+    // wherever their areas reach over it.
+    TouchRadius* r = AddTouchReach(backdrop->gameObject(), 0);
+    r->m_priority = TouchRadius::Priority::Low;
+}
 
 eng::UiImage* MakeImage(const ImageDesc& d, eng::Transform* parent)
 {
@@ -45,6 +67,8 @@ eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent)
                                   .touches = true},
                                  parent);
     auto* button = bg->gameObject()->AddComponent<eng::Button>();
+    if (d.touchReach > 0)
+        AddTouchReach(bg->gameObject(), d.touchReach);
     const float h = d.size.y;
     const float iconSize = h * d.iconScale;
     const bool both = d.icon && d.label;
@@ -98,6 +122,7 @@ eng::UiImage* MakeDarkPanel(eng::Transform* page, bool asButton)
     auto* img = rt->gameObject()->AddComponent<eng::UiImage>();
     img->color = kBackdrop;
     img->raycastTarget = true;
+    YieldTouches(img);
     if (asButton)
         rt->gameObject()->AddComponent<eng::Button>();
     return img;
@@ -120,6 +145,7 @@ eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::T
                                       .sliced = true,
                                       .touches = true}, // a press on the window is no press on the backdrop
                                      page);
+    YieldTouches(window);
     eng::RectTransform* rt = window->GetComponent<eng::RectTransform>();
     if (d.title)
     {

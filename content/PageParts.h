@@ -16,6 +16,7 @@
 namespace eng
 {
 class Button;
+class Graphic;
 class Text;
 class Transform;
 class UiImage;
@@ -49,6 +50,22 @@ template <class P> P* MakePage(const char* name, eng::Transform* root)
     return go->AddComponent<P>();
 }
 
+// How far beyond its edges a small control still takes a touch, in canvas units (1080 across the
+// screen): about half a fingertip, so a press that lands just beside a round corner button, a
+// close cross or a switch still presses it. Where the touch areas of two controls overlap, the
+// nearer control takes the press; a press inside a control always goes to it.
+inline constexpr float kFingerReach = 35;
+
+// Gives a control a touch area beyond its edges (left, top, right, bottom, canvas units).
+TouchRadius* AddTouchReach(eng::GameObject* control, SideGrowth reach);
+inline TouchRadius* AddTouchReach(eng::GameObject* control, float reach)
+{
+    return AddTouchReach(control, {reach, reach, reach, reach});
+}
+// Makes a touch-catching backdrop (a popup's dark panel or window, a list's empty space) give way
+// to the touch areas of the controls over it; it still takes every press that no control takes.
+void YieldTouches(eng::Graphic* backdrop);
+
 struct ImageDesc
 {
     const char* name = "Image";
@@ -75,6 +92,7 @@ struct ButtonDesc
     float iconScale = 0.62f; // of the button's height
     float labelSize = 0;     // 0: in proportion to the height
     bool round = false;      // a disc instead of a rounded rectangle
+    float touchReach = 0;    // how far beyond each side a press still takes it (see kFingerReach)
 };
 // A button with a drop shadow; its icon is the child "Icon", its label "Label".
 eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent);

@@ -31,6 +31,9 @@ eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* labe
 {
     eng::Button* b =
         MakeButton({.name = name, .icon = icon, .position = at, .size = {250, 250}, .iconScale = 0.6f}, parent);
+    // The two switches are 130 apart: each reaches a little past half of that, and down over
+    // its name.
+    AddTouchReach(b->gameObject(), {.left = 70, .top = kFingerReach, .right = 70, .bottom = 110});
     MakeText(DarkText({.name = "SwitchLabel",
                        .text = label,
                        .size = 50,
@@ -46,9 +49,14 @@ eng::GameObject* MakeSwitchRow(const char* name, const char* icon, const char* l
 {
     MakeText(DarkText({.name = "RowLabel", .text = label, .size = 56, .position = {-140, y}, .box = {420, 100}}),
              parent);
-    eng::Button* b = MakeButton(
-        {.name = name, .icon = icon, .position = {220, y}, .size = {150, 150}, .iconScale = 0.62f, .round = true},
-        parent);
+    eng::Button* b = MakeButton({.name = name,
+                                 .icon = icon,
+                                 .position = {220, y},
+                                 .size = {150, 150},
+                                 .iconScale = 0.62f,
+                                 .round = true,
+                                 .touchReach = kFingerReach},
+                                parent);
     return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {130, 130}}, b->transform())
         ->gameObject();
 }
@@ -91,7 +99,8 @@ void BuildSettingsPage(eng::Transform* root)
                 .position = {-20, -20},
                 .size = {120, 120},
                 .color = kGrey,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                w);
     // The layout of phones with a home button on the screen: two big square switches.
     eng::RectTransform* android = eng::CreateUiObject("AndroidLayout", w);
@@ -284,7 +293,8 @@ void BuildRateMenu(eng::Transform* root)
                 .position = {-20, -20},
                 .size = {120, 120},
                 .color = kGrey,
-                .round = true},
+                .round = true,
+                .touchReach = kFingerReach},
                w);
     const eng::SpritePtr star = art::Icon("glowing_star", 1);
     for (int i = 0; i < 5; ++i)
