@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/PageParts.h"
+#include "gameplay/PlayMode.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -23,7 +24,7 @@ struct BoardLook
 constexpr BoardLook kLooks[LeaderboardPage::kBoards] = {
     {"StarBoard", "star", "TOTAL STARS"},
     {"CrownBoard", "crown", "TOTAL CROWNS"},
-    {"FireBoard", "fire", "FIRE MODE"},
+    {"FireBoard", "fire", ModeCaption(PlayMode::FireMode)}, // the run's name everywhere in the game
 };
 
 constexpr float kBoardWidth = 980, kBoardHeight = 440, kRowHeight = 52, kRowStep = 58;
