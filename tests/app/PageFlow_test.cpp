@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/AppServices.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "progress/GameClock.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
@@ -219,10 +220,20 @@ TEST_F(PageFlowTest, TheLeaderboardsNameTheEndlessRunAsTheGameDoesAndTheBackKeyL
     game::PageHandler::I->GotoMenu<game::LeaderboardPage>(); // as the games service opens it
     game.Wait(0.5f);
     ASSERT_TRUE(PageUp(State(), "LeaderboardPage")) << State().dump();
-    eng::Transform* title =
-        game::PageHandler::I->GetMenu<game::LeaderboardPage>()->transform()->Find("FireBoard/TitleText");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetComponent<eng::Text>()->text(), game::ModeCaption(game::PlayMode::FireMode));
+    eng::Transform* page = game::PageHandler::I->GetMenu<game::LeaderboardPage>()->transform();
+    for (const char* board : {"StarBoard", "CrownBoard", "FireBoard"})
+    {
+        SCOPED_TRACE(board);
+        eng::Transform* title = page->Find(std::string(board) + "/TitleText");
+        ASSERT_NE(title, nullptr);
+        const eng::Text* text = title->GetComponent<eng::Text>();
+        if (board == std::string("FireBoard"))
+        {
+            EXPECT_EQ(text->text(), game::ModeCaption(game::PlayMode::FireMode));
+        }
+        EXPECT_EQ(text->layout().lines.size(), 1u) << "the whole title on its line";
+        EXPECT_FALSE(text->layout().truncated);
+    }
     Back();
     const json s = State();
     EXPECT_FALSE(PageUp(s, "LeaderboardPage")) << s.dump();
