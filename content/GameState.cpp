@@ -7,6 +7,7 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/EndlessDifficulty.h"
 #include "gameplay/FireModeDisplay.h"
+#include "gameplay/FloatingText.h"
 #include "gameplay/HintButtonIcon.h"
 #include "gameplay/HintIconWiggle.h"
 #include "gameplay/HintLine.h"
@@ -24,6 +25,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/TypeName.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -297,7 +299,8 @@ void RegisterGameState()
                       {"endlessLocked", Shown(home->m_endlessLock)},
                       {"endlessBest", NumberIn(home->m_bestText)}};
           });
-    // The level list as it shows: the tab, the block in view and that block's items.
+    // The level list as it shows: the tab, whether its own backdrop is drawn, the block in view
+    // and that block's items.
     r.Set("levelList",
           []() -> json
           {
@@ -320,6 +323,7 @@ void RegisterGameState()
                                    {"new", Shown(item->m_new)}});
               }
               return {{"tab", list->m_currTab == LevelListTab::Classic ? "classic" : "special"},
+                      {"backdrop", Shown(list->m_background)},
                       {"block", list->ShownBlock()},
                       {"items", items}};
           });
@@ -369,6 +373,20 @@ void RegisterGameState()
                       buttons.push_back(t ? t->text() : std::string());
                   }
               return {{"title", p->m_sHeader}, {"message", p->m_sMessage}, {"buttons", buttons}};
+          });
+    // The floating texts on screen now, as they read: the game's messages ("ADS NOT
+    // AVAILABLE!") and the texts rising from the play field ("+3", "45%").
+    r.Set("floating",
+          []
+          {
+              json out = json::array();
+              for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
+                  for (eng::GameObject* root : scene->roots())
+                      for (const FloatingText* f : root->GetComponentsInChildren<FloatingText>(false))
+                          if (const eng::Text* t = f->m_text.Get();
+                              t && t->gameObject()->activeInHierarchy() && t->color.a > 0 && !t->text().empty())
+                              out.push_back(t->text());
+              return out;
           });
     // The text popup's message while it is up.
     r.Set("popup",

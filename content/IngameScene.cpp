@@ -82,6 +82,7 @@ eng::SpriteRenderer* MakeSprite(const SpriteDesc& s, eng::Transform* parent = nu
 void BuildIngameScene(eng::Scene&)
 {
     AddGameSceneServices();
+    UseLevelListBackdrop(true); // the list opens over the level
     eng::GameObject::Create("IngameSceneStart")->AddComponent<IngameSceneStart>();
 
     eng::GameObject* camGo = eng::GameObject::Create("Main Camera");

@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/PageParts.h"
+#include "gameplay/PlayMode.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -23,7 +24,7 @@ struct BoardLook
 constexpr BoardLook kLooks[LeaderboardPage::kBoards] = {
     {"StarBoard", "star", "TOTAL STARS"},
     {"CrownBoard", "crown", "TOTAL CROWNS"},
-    {"FireBoard", "fire", "FIRE MODE"},
+    {"FireBoard", "fire", ModeCaption(PlayMode::FireMode)}, // the run's name everywhere in the game
 };
 
 constexpr float kBoardWidth = 980, kBoardHeight = 440, kRowHeight = 52, kRowStep = 58;
@@ -46,10 +47,14 @@ void BuildBoard(LeaderboardPage::Board& board, const BoardLook& look, float y, e
     eng::Transform* t = panel->transform();
     const float top = kBoardHeight / 2;
     MakeImage({.name = "Icon", .sprite = art::Icon(look.icon, 1), .position = {-410, top - 55}, .size = {92, 92}}, t);
-    Aligned(
+    eng::Text* title = Aligned(
         MakeText({.name = "TitleText", .text = look.title, .size = 56, .position = {-70, top - 55}, .box = {560, 90}},
                  t),
         eng::TextAnchor::MiddleLeft);
+    // A long title ("ENDLESS CHALLENGE") shrinks to stay on its one line beside the best.
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 36;
+    title->resizeTextMaxSize = 56;
     board.best = Aligned(
         MakeText({.name = "BestText", .text = "BEST 0", .size = 56, .position = {330, top - 55}, .box = {260, 90}}, t),
         eng::TextAnchor::MiddleRight);

@@ -113,6 +113,14 @@ FloatingText* MakeMessageText()
 
 } // namespace
 
+void UseLevelListBackdrop(bool own)
+{
+    if (PageHandler* h = PageHandler::I)
+        if (LevelListPage* list = h->GetMenu<LevelListPage>())
+            if (eng::GameObject* bg = list->m_background.Get())
+                bg->SetActive(own);
+}
+
 void SetSortingLayers() { eng::SortingLayers::Set({"Background", "Default", "Object", "Foreground", "UI"}); }
 
 void AddGameSceneServices()
@@ -171,16 +179,6 @@ void BuildLogo()
              canvas->transform());
 }
 
-// In a menu scene the level list opens over the scene's own backdrop, which looks the same as
-// the list's: the list leaves its copy off.
-void LetTheLevelListShowTheBackdrop()
-{
-    if (PageHandler* h = PageHandler::I)
-        if (LevelListPage* list = h->GetMenu<LevelListPage>())
-            if (eng::GameObject* bg = list->m_background.Get())
-                bg->SetActive(false);
-}
-
 } // namespace
 
 void BuildLogoScene(eng::Scene&)
@@ -217,7 +215,7 @@ void BuildHomeScene(eng::Scene&)
     AddGameSceneServices();
     MakeCamera(eng::Color::Hex(0xFCE9D8FF));
     MakeBackdrop(ui::kMenuBackdropTop, ui::kMenuBackdropBottom);
-    LetTheLevelListShowTheBackdrop();
+    UseLevelListBackdrop(false); // the scene's own backdrop looks the same
     eng::GameObject::Create("HomeManager")->AddComponent<HomeManager>();
 }
 
@@ -226,7 +224,7 @@ void BuildSelectLevelScene(eng::Scene&)
     AddGameSceneServices();
     MakeCamera(eng::Color::Hex(0xFCE9D8FF));
     MakeBackdrop(ui::kMenuBackdropTop, ui::kMenuBackdropBottom);
-    LetTheLevelListShowTheBackdrop();
+    UseLevelListBackdrop(false); // the scene's own backdrop looks the same
     eng::GameObject::Create("SelectLevelManager")->AddComponent<SelectLevelManager>();
 }
 

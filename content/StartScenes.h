@@ -27,5 +27,9 @@ void SetSortingLayers();
 // A gameplay scene's loader (which makes the long-lived services once per run), its touch
 // check and event system, and its game manager. Call it first when building the scene.
 void AddGameSceneServices();
+// Whether the level list draws its own backdrop in this scene: on over a level, off in a menu
+// scene whose backdrop looks the same (the window's pixels are not filled twice). The UI root
+// outlives scenes, so every scene that can show the list says which it needs.
+void UseLevelListBackdrop(bool own);
 
 } // namespace game

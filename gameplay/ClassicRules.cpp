@@ -47,10 +47,7 @@ void ClassicRules::AfterWin()
     if (!c || !p)
         return;
     c->CheckUnlocks();
-    const int last = p->GetLastLevel();
-    const LevelId key{LevelId::BlockOf(last), last, false};
-    if (p->GetLevelSaveData(key) && IsEndOfBlock(last) && p->GetStar(key) >= 1 && c->HaveLevel(last + 1))
-        c->UnlockNextBlock();
+    c->OpenEarnedBlock();
 }
 
 NextLevelChoice ClassicRules::Next(const CuttableObject& obj, PlayState& play)

@@ -234,6 +234,18 @@ int LevelCatalogue::UnlockNextBlock() const
     return block;
 }
 
+int LevelCatalogue::OpenEarnedBlock() const
+{
+    const ProgressStore* s = ProgressStore::Instance();
+    if (!s)
+        return -1;
+    const int last = s->GetLastLevel();
+    const LevelSaveData* won = s->m_data.GetLevelByID(last);
+    if (!IsEndOfBlock(last) || !won || won->m_star < 1)
+        return -1;
+    return UnlockNextBlock();
+}
+
 bool LevelCatalogue::CheckUnlocks() const
 {
     ProgressStore* s = ProgressStore::Instance();

@@ -72,6 +72,10 @@ class LevelCatalogue : public fw::AuthoredComponent
     // Opens the next normal block when the last open level ends a block and the next block's
     // condition holds; its id, or -1.
     int UnlockNextBlock() const;
+    // Opens the next normal block once the level that ends the last open block is won and the
+    // next block's condition holds: after a win, and at every scene start for a condition that
+    // came true meanwhile (a new day, say). Its id, or -1.
+    int OpenEarnedBlock() const;
     // Opens every special block whose condition holds; true if any opened.
     bool CheckUnlocks() const;
     bool CanUnlockFireMode() const;

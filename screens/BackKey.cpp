@@ -1,5 +1,6 @@
 #include "screens/BackKey.h"
 
+#include "framework/GameManager.h"
 #include "platform/input/Input.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/EndOfLevelPage.h"
@@ -7,6 +8,7 @@
 #include "screens/FireModeLockPage.h"
 #include "screens/HomePage.h"
 #include "screens/HudPage.h"
+#include "screens/LeaderboardPage.h"
 #include "screens/LevelListPage.h"
 #include "screens/MessageBoxPage.h"
 #include "screens/PageHandler.h"
@@ -14,6 +16,7 @@
 #include "screens/RatePromptPage.h"
 #include "screens/RevivePanel.h"
 #include "screens/SettingsPage.h"
+#include "screens/TextPopupPage.h"
 
 namespace game
 {
@@ -37,6 +40,14 @@ void BackKey::Press()
         h->Enable(page, false);
         return true;
     };
+    // A rewarded video on screen owns the key: its page takes it as its close button (the video
+    // ends early, without the reward); nothing under the video hears it.
+    if (fw::GameManager::I && fw::GameManager::I->IsShowingAds())
+        return;
+    // A sticky message is drawn over everything, a box opened now would be under it: the key
+    // lets it go, as a tap does.
+    if (TextPopupPage* t = TextPopupPage::instance; t && t->Sticky())
+        return t->LetGo();
     if (RateMenu* m = RateMenu::instance; m && m->IsEnabled())
         return m->Back();
     if (MessageBoxPage* m = MessageBoxPage::instance; m && m->IsEnabled())
@@ -50,6 +61,11 @@ void BackKey::Press()
     {
         PageHandler::ButtonClicked();
         return list->Back();
+    }
+    if (auto* board = h->GetMenu<LeaderboardPage>(); board && board->IsEnabled() && h->GetCurrMenu() == board)
+    {
+        PageHandler::ButtonClicked();
+        return board->Back();
     }
     if (auto* home = h->GetMenu<HomePage>(); home && home->IsEnabled() && h->GetCurrMenu() == home)
         return home->AskToLeave();

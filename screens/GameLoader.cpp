@@ -33,7 +33,10 @@ void GameLoader::Awake()
          [this]
          {
              if (LevelCatalogue* rm = m_resourceManager.Get())
+             {
                  rm->CheckUnlocks();
+                 rm->OpenEarnedBlock(); // a block whose condition came true since the last win
+             }
          });
 }
 

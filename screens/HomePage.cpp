@@ -16,9 +16,9 @@
 #include "screens/MessageBoxPage.h"
 #include "screens/PageHandler.h"
 #include "screens/SettingsPage.h"
+#include "screens/StoreButton.h"
 #include "screens/TextPopupPage.h"
 #include "services/GamesService.h"
-#include "services/StorePage.h"
 
 namespace game
 {
@@ -111,7 +111,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
         if (onRate.listenerCount() > 0)
             onRate.Invoke();
         else
-            StorePage::Open();
+            OpenStorePageOrSaySo();
     }
     else if (name == "LeaderboardButton")
     {
@@ -162,7 +162,8 @@ void HomePage::PlayLastLevel()
     if (cat && cat->IsAllLevelsFinished())
     {
         // Every level is won: the level list is where the player picks one to replay.
-        LevelController::GotoMenu();
+        if (PageHandler* h = PageHandler::I)
+            h->GotoMenu<LevelListPage>();
         return;
     }
     const int last = ProgressStore::Get().GetLastLevel();

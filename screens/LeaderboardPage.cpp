@@ -68,10 +68,7 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
     const std::string& name = button->gameObject()->name();
     GamesService& g = GamesService::Instance();
     if (name == "BackButton")
-    {
-        if (PageHandler* h = PageHandler::I)
-            h->PopMenu();
-    }
+        Back();
     else if (name == "SignInButton")
         g.Authenticate(false);
     else if (name == "SignOutButton")
@@ -79,6 +76,12 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
         g.SignOut();
         Refresh();
     }
+}
+
+void LeaderboardPage::Back()
+{
+    if (PageHandler* h = PageHandler::I)
+        h->PopMenu();
 }
 
 int LeaderboardPage::Loading() const

@@ -52,6 +52,8 @@ class LeaderboardPage : public Page
     eng::Ref<eng::GameObject> m_signInButton, m_signOutButton;
 
     void OnButtonClicked(eng::Button* button) override;
+    // "BackButton", and the device back key: back to the page below.
+    void Back();
     // Shows the sign-in state and the local bests at once, and asks the service for each board
     // when signed in; answers fill the boards as they arrive (answers to an older refresh are
     // dropped).

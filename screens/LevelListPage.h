@@ -43,8 +43,8 @@ class LevelListPage : public Page
     eng::Ref<eng::RectTransform> m_specialHolder;
     eng::Ref<eng::GameObject> m_classicLine, m_specialLine;
     eng::Ref<eng::GameObject> m_newIcon;
-    // Its own backdrop, for when it opens over a level; a menu scene whose backdrop looks the
-    // same switches it off, so the window's pixels are not filled twice.
+    // Its own backdrop, for when it opens over a level; every scene switches it on or off as
+    // it starts (a menu scene whose backdrop looks the same leaves it off).
     eng::Ref<eng::GameObject> m_background;
     float m_countSoundScroll = 0;
     float m_blockHeight = 1340; // one block panel in the normal list

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "screens/PageHandler.h"
-#include "services/StorePage.h"
+#include "screens/StoreButton.h"
 
 namespace game
 {
@@ -38,8 +38,8 @@ void RateMenu::OnButtonClicked(eng::Button* button)
         Enable(false);
     else if (name == "RateButton")
     {
-        StorePage::Open();
         Enable(false);
+        OpenStorePageOrSaySo();
     }
 }
 

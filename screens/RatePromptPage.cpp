@@ -7,8 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/StoreButton.h"
 #include "services/AdsConfig.h"
-#include "services/StorePage.h"
 
 #include <algorithm>
 
@@ -143,7 +143,7 @@ void RatePromptPage::OnButtonClicked(eng::Button* button)
     if (name == "RateButton")
     {
         Close();
-        StorePage::Open();
+        OpenStorePageOrSaySo();
         MarkRated();
     }
     else if (name == "YesButton")

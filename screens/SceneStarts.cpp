@@ -80,6 +80,11 @@ eng::Co HomeManager::Announce()
         store.SetFireModeScore(0); // opens the endless challenge, and saves
         TextPopupPage::Show("Endless Challenge Unlocked", true);
     }
+    // What was announced shows on the home page at once (the endless button's padlock goes),
+    // not only on the next visit.
+    if (PageHandler* h = PageHandler::I)
+        if (HomePage* home = h->GetMenu<HomePage>())
+            home->Refresh();
 }
 
 void IngameSceneStart::Awake()

@@ -53,21 +53,25 @@ const std::string& TextPopupPage::CurrentText() const
     return t ? t->text() : none;
 }
 
+void TextPopupPage::LetGo()
+{
+    if (!Sticky() || m_fStateTimer <= 0.5f)
+        return;
+    m_dontHide = false;
+    if (m_fStateTimer > 1)
+        m_fStateTimer = 1;
+    if (PageHandler* h = PageHandler::I)
+        h->OnMenuEnable(this); // no longer modal: the pages below take touches again
+}
+
 void TextPopupPage::Update()
 {
     Page::Update();
     eng::RectTransform* rt = m_textRectTM.Get();
     if (!rt)
         return;
-    // A press lets a sticky message go; it then leaves the way a transient one does.
-    if (m_dontHide && IsEnabled() && m_fStateTimer > 0.5f && eng::Input::GetMouseButtonDown(0))
-    {
-        m_dontHide = false;
-        if (m_fStateTimer > 1)
-            m_fStateTimer = 1;
-        if (PageHandler* h = PageHandler::I)
-            h->OnMenuEnable(this); // no longer modal: the pages below take touches again
-    }
+    if (eng::Input::GetMouseButtonDown(0))
+        LetGo();
     const float t = m_fStateTimer += eng::Time::deltaTime();
     float a = fw::Math::SmoothIn(t * 5);
     if (t > 1)

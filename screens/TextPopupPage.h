@@ -34,6 +34,12 @@ class TextPopupPage : public Page
     // Through the single instance; false when there is none.
     static bool Show(const std::string& sText, bool dontHide);
     const std::string& CurrentText() const;
+    // Whether a sticky message is on screen now.
+    bool Sticky() const { return m_dontHide && IsEnabled(); }
+    // What a press does to a sticky message: once it has shown for half a second it lets go
+    // and leaves the way a transient one does; before that nothing happens. The back key does
+    // the same.
+    void LetGo();
     bool IsModalUI() const override { return m_dontHide; }
     void SetAwake() override { instance = this; }
 

@@ -1,6 +1,8 @@
 #include "platform/ads/DesktopAdService.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/Settings.h"
@@ -183,6 +185,7 @@ void DesktopAdService::Show()
         PushLocked(Event::Started);
     }
     m_playing = true;
+    m_shownFrame = Time::frameCount();
     m_rewarded = false;
     m_closeRequested = false;
     m_elapsed = 0;
@@ -246,6 +249,10 @@ void DesktopAdService::Pump(float unscaledDt)
     }
     if (m_playing && m_page && !m_page->IsOpen())
         m_closeRequested = true; // the page went with its scene
+    // The back key belongs to the video while it is on screen, as on a phone: it is the close
+    // button (a key pressed in the frame the video opened was meant for the game).
+    if (m_playing && Input::backKeyPressed() && Time::frameCount() != m_shownFrame)
+        m_closeRequested = true;
     if (m_playing && m_closeRequested)
         EndVideo();
     else if (m_playing && !paused)

@@ -4,8 +4,8 @@
 // A load takes a short while on the service's worker thread (it reads the pictures its clip is
 // made of from the game's art) and then answers loaded, or fails. Showing opens a full-screen
 // page (made by the game's content) that plays a countdown clip; at its end the reward is
-// earned, and the page closes by itself a moment later or when the viewer presses close. A
-// close before the end earns nothing. Every event is sent from the worker thread.
+// earned, and the page closes by itself a moment later or when the viewer presses close (or the
+// back key). A close before the end earns nothing. Every event is sent from the worker thread.
 //
 // The stored setting "ads_mode" (the command line's --ads) chooses the behaviour:
 //   ok           videos load and play to their reward
@@ -163,6 +163,7 @@ class DesktopAdService final : public RewardedAdService
     bool m_playing = false;
     bool m_rewarded = false;
     bool m_closeRequested = false;
+    std::uint64_t m_shownFrame = 0;
     float m_elapsed = 0;
     float m_giveUpAt = -1; // early-close: the viewer's close, in clip seconds
     AdClip m_playingClip;

@@ -4,6 +4,7 @@
 #include "app/Harness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StateReport.h"
+#include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,6 +84,39 @@ TEST_F(AdVideoPageTest, ThePageCoversTheLevelAndItsCloseButtonEndsTheVideoWithou
     EXPECT_TRUE(Pressable("BackButton"));
     game.Wait(0.6f);
     EXPECT_EQ(Ads()["loaded"], true) << "the next video";
+}
+
+TEST_F(AdVideoPageTest, TheBackKeyOverAVideoClosesItWithoutTheRewardAndLeavesTheLevelAlone)
+{
+    Start("ok");
+    ASSERT_TRUE(Pressable("BackButton"));
+    ASSERT_EQ(game.AskForVideo("hint"), "");
+    game.Wait(0.3f);
+    ASSERT_EQ(Ads()["page"], true);
+    eng::Input::InjectBackKey();
+    game.Frames(2);
+    json s = eng::StateReport::Get().Build();
+    EXPECT_EQ(s["ads"]["page"], false) << "the key is the video's close button";
+    EXPECT_NE(Log().find("OnRewarded False"), std::string::npos);
+    game.Wait(1.5f); // where a reward would have come, and a fade out of the scene would end
+    s = eng::StateReport::Get().Build();
+    EXPECT_EQ(s["scene"], "IngameScene");
+    EXPECT_TRUE(s["levelList"].is_null()) << "the key went to the HUD under the video";
+    EXPECT_EQ(s["pages"], json::array({"HudPage"}));
+    EXPECT_EQ(s["level"]["id"], 0) << "the same level, still live";
+    EXPECT_TRUE(Pressable("BackButton")) << "the level plays on";
+}
+
+TEST_F(AdVideoPageTest, NoVideoToGiveSaysSoInAFloatingMessageTheStateReports)
+{
+    Start("none");
+    ASSERT_EQ(game.AskForVideo("hint"), "");
+    game.Frame();
+    json s = eng::StateReport::Get().Build();
+    EXPECT_EQ(s["floating"], json::array({"ADS NOT AVAILABLE!"}));
+    EXPECT_TRUE(s["popup"].is_null()) << "the message is not the text popup's";
+    game.Wait(1.5f);
+    EXPECT_EQ(eng::StateReport::Get().Build()["floating"], json::array()) << "it fades within a second";
 }
 
 TEST_F(AdVideoPageTest, EachBehaviourEndsAVideoAsItShould)

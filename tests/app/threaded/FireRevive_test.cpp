@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 using driver::json;
 using driver::RunUntil;
@@ -46,6 +47,7 @@ struct FireReviveTest : driver::GameTest
         game.Wait(1.5f);
     }
     static json Fire() { return State()["fire"]; }
+    static bool BackKeyAt(const char* where, std::string_view place) { return where && place == where; }
     static bool Phase(const json& s, const char* phase) { return s["fire"].is_object() && s["fire"]["phase"] == phase; }
     void CutPerfectly()
     {
@@ -77,17 +79,18 @@ TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
     {
         const char* what;
         const char* ads;
-        bool panel;   // the lost object offers the revive
-        bool press;   // the player presses the revive button
-        bool backKey; // the player presses the back key over the panel
-        bool revived; // the run goes on
+        bool panel;          // the lost object offers the revive
+        bool press;          // the player presses the revive button
+        const char* backKey; // where the player presses the back key: "panel", "video" or nowhere
+        bool revived;        // the run goes on
     };
     const Case cases[] = {
-        {"video watched", "ok", true, true, false, true},
-        {"video closed early", "early-close", true, true, false, false},
-        {"panel left to run out", "ok", true, false, false, false},
-        {"back key over the panel", "ok", true, false, true, false},
-        {"no video to give", "none", false, false, false, false},
+        {"video watched", "ok", true, true, nullptr, true},
+        {"video closed early", "early-close", true, true, nullptr, false},
+        {"panel left to run out", "ok", true, false, nullptr, false},
+        {"back key over the panel", "ok", true, false, "panel", false},
+        {"back key over the video", "ok", true, true, "video", false},
+        {"no video to give", "none", false, false, nullptr, false},
     };
     for (const Case& c : cases)
     {
@@ -104,7 +107,16 @@ TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
             EXPECT_EQ(State()["ads"]["page"], true);
             EXPECT_EQ(Fire()["revived"], true);
         }
-        if (c.backKey)
+        if (BackKeyAt(c.backKey, "video"))
+        {
+            game.Wait(0.3f);
+            eng::Input::InjectBackKey();
+            game.Frames(2);
+            EXPECT_EQ(State()["ads"]["page"], false) << "the key closes the video before its end";
+            game.Wait(1);
+            EXPECT_EQ(State()["scene"], "IngameScene") << "the key leaves the run's scene alone";
+        }
+        if (BackKeyAt(c.backKey, "panel"))
         {
             game.Wait(0.6f);
             eng::Input::InjectBackKey();
