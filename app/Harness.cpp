@@ -19,7 +19,6 @@
 #include "platform/input/Input.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/FileSystem.h"
-#include "platform/io/IoLog.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Web.h"
 #include "platform/physics/Physics2D.h"
@@ -52,7 +51,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
         if (o.onStep)
             o.onStep(name);
     };
-    eng::SetIoLogSink([](std::string_view line) { eng::Log(line); }); // one log, one switch
+    eng::RouteIoLogIntoLog(); // one log, one switch
     eng::SetDataDir(o.dataDir);
     eng::Settings::Get().SetFolder(eng::DataDir());
     eng::Settings::Get().ClearOverrides();
@@ -165,7 +164,7 @@ void Harness::Stop()
     if (m_rememberWindow)
         StorePlace(eng::RenderDevice::Get().windowPlace());
     eng::Engine::Get().SetApplicationPaused(false);
-    eng::Settings::Get().Flush();
+    eng::Settings::Get().Flush(true); // the last chance, even while a failed write waits
     eng::SceneManager::Get().Reset();
     eng::DesktopAdService::Get().Reset();
     eng::AppPause::Reset();

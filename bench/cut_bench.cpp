@@ -1,7 +1,9 @@
 // The line cut of one outline: our split into two point lists plus both areas, against the same
 // cut done as two half-plane intersections with Boost.Geometry and with Clipper. Outlines are
-// concave (spiky stars and combs) and the line crosses each of them at least four times.
+// concave (spiky stars and combs) and the line crosses each of them at least four times. Also
+// the triangles of both pieces, as the mesh fallback and the physics shapes make them.
 #include "gameplay/SliceGeometry.h"
+#include "platform/geometry/Triangulate.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
@@ -220,6 +222,19 @@ void BM_Clipper(benchmark::State& state, int shape)
     CountersFor(state, c);
 }
 
+void BM_Triangulate(benchmark::State& state, int shape)
+{
+    const CutCase& c = GetCase(shape, static_cast<int>(state.range(0)));
+    const SliceSplit s = SliceGeometry::SplitOutline(c.outline, c.start, c.end);
+    for (auto _ : state)
+    {
+        std::vector<int> a = eng::TriangulateOutline(s.a), b = eng::TriangulateOutline(s.b);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+    CountersFor(state, c);
+}
+
 // The three methods must agree on the areas before their speeds mean anything.
 bool AreasAgree()
 {
@@ -260,6 +275,10 @@ void Register()
                 ->RangeMultiplier(4)
                 ->Range(16, 1024)
                 ->Complexity(benchmark::oN);
+        benchmark::RegisterBenchmark(("triangulate/" + s).c_str(), &BM_Triangulate, shape)
+            ->RangeMultiplier(4)
+            ->Range(16, 1024)
+            ->Complexity(benchmark::oNSquared);
     }
 }
 

@@ -221,7 +221,7 @@ void RegisterGameState()
               json offer = nullptr;
               if (shown)
                   offer = button->m_numberIcon && button->m_numberIcon->activeSelf() ? "badge" : "video";
-              return {{"free", store ? store->m_data.m_freeHint : 0},
+              return {{"free", store ? store->FreeHints() : 0},
                       {"active", PlayState::Current().hintActive},
                       {"wiggle", shown && HintIconWiggle::Wiggling()},
                       {"button", offer}};

@@ -59,7 +59,7 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size)
 // The file, settings and crypto layers log every refusal; a fuzzer makes millions of them.
 inline void Quiet()
 {
-    eng::SetIoLogSink([](std::string_view) {});
+    eng::SetIoLogSink([](std::string_view, eng::IoLogKind) {});
 }
 
 // The save record as the progress store reads it: a refusal says why, and an accepted record

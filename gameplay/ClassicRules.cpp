@@ -33,6 +33,8 @@ void ClassicRules::RecordWin(const LevelResult& r)
     ProgressStore* p = ProgressStore::Instance();
     if (!p)
         return;
+    // The result and the level it opens are one change: one write of the save file.
+    const ProgressStore::OneSave once(*p);
     p->AddLevel(r.level, r.stars, r.percentage);
     if (p->IsLastLevelUnlocked(r.level))
         if (LevelCatalogue* c = LevelCatalogue::Instance())
@@ -46,6 +48,7 @@ void ClassicRules::AfterWin()
     ProgressStore* p = ProgressStore::Instance();
     if (!c || !p)
         return;
+    const ProgressStore::OneSave once(*p); // the blocks this win opens, written together
     c->CheckUnlocks();
     c->OpenEarnedBlock();
 }

@@ -12,7 +12,7 @@ namespace game
 void HintButtonIcon::OnEnable()
 {
     const ProgressStore* store = ProgressStore::Instance();
-    Show(store ? store->m_data.m_freeHint : 0);
+    Show(store ? store->FreeHints() : 0);
 }
 
 void HintButtonIcon::Show(int freeHints)

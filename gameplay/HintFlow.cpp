@@ -25,11 +25,8 @@ HintAsk OnHintButtonClicked(LevelController* level)
     // nothing.
     if (!HintAvailable(level))
         return HintAsk::NothingToShow;
-    ProgressStore& store = ProgressStore::Get();
-    if (store.m_data.m_freeHint > 0)
+    if (ProgressStore::Get().SpendFreeHint())
     {
-        --store.m_data.m_freeHint;
-        store.Save();
         level->OnHintActivate();
         return HintAsk::FreeHint;
     }

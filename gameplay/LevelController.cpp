@@ -539,7 +539,7 @@ void LevelController::Win()
         m_events->AttemptOver(true);
     if (m_play->tutorialStep != 0)
         if (ProgressStore* p = ProgressStore::Instance())
-            p->SetTutorialShown(m_play->tutorialStep, true);
+            p->SetTutorialShown(m_play->tutorialStep, false); // written with the level's result
 }
 
 eng::Co LevelController::OnWin()

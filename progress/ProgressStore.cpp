@@ -8,7 +8,7 @@
 #include "platform/io/Settings.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace game
@@ -81,16 +81,27 @@ void ProgressStore::Load()
                        std::string why;
                        loaded = SaveData::FromJson(json, &why);
                        if (!loaded)
-                           eng::LogWarning("ProgressStore: the save file is not a save record (" + why +
+                           eng::LogFailure("ProgressStore: the save file is not a save record (" + why +
                                            "); starting afresh");
                        return loaded.has_value();
                    });
     if (loaded)
     {
         m_data = std::move(*loaded);
-        if (const int dropped = m_data.BoundLevelIds())
-            eng::LogWarning("ProgressStore: " + std::to_string(dropped) +
-                            " records of levels no catalogue can hold were dropped");
+        const SaveData::Repairs repairs = m_data.KeepWithinReach();
+        if (repairs.Total() == 0)
+            return;
+        // The file as it was is kept beside the repaired one, as an unreadable one is.
+        std::string backup;
+        if (eng::IoResult kept = SaveFile::KeepCopy({}, &backup); !kept)
+        {
+            eng::LogFailure("ProgressStore: the save file was repaired (" + repairs.Describe() +
+                            ") but cannot be kept as it was, so it stays until the next change: " + kept.error);
+            return;
+        }
+        eng::LogWarning("ProgressStore: the save file was repaired (" + repairs.Describe() + "); as it was, it is " +
+                        backup);
+        Save();
         return;
     }
     m_data = SaveData{};
@@ -101,11 +112,48 @@ bool ProgressStore::Save()
 {
     if (!gameObject())
         return false; // the detached stand-in of a process that is ending keeps the file as it is
+    if (m_heldSaves > 0)
+    {
+        m_savePending = true;
+        return true;
+    }
+    return WriteNow();
+}
+
+bool ProgressStore::WriteNow()
+{
     ++m_saveCount;
     eng::IoResult r = SaveFile::Save(m_data.ToJson(), {}, IsSaveRecord);
     if (!r)
-        eng::LogError("ProgressStore: saving failed: " + r.error);
+        eng::LogFailure("ProgressStore: saving failed, the progress is kept in memory until the next save: " + r.error);
     return r.ok;
+}
+
+ProgressStore::OneSave::OneSave(ProgressStore& store) : m_store(store) { ++m_store.m_heldSaves; }
+
+ProgressStore::OneSave::~OneSave()
+{
+    if (--m_store.m_heldSaves == 0 && m_store.m_savePending)
+    {
+        m_store.m_savePending = false;
+        m_store.WriteNow();
+    }
+}
+
+void ProgressStore::AddFreeHint()
+{
+    if (m_data.m_freeHint < SaveData::kMaxFreeHints)
+        ++m_data.m_freeHint;
+    Save();
+}
+
+bool ProgressStore::SpendFreeHint()
+{
+    if (m_data.m_freeHint <= 0)
+        return false;
+    --m_data.m_freeHint;
+    Save();
+    return true;
 }
 
 void ProgressStore::Start()
@@ -274,36 +322,43 @@ bool ProgressStore::HaveNew() const
 
 namespace
 {
-// The first record of every normal id from 0 to the last open level. What is remembered grows
-// with the record, not with the ids it names.
+// The best stars of every normal id from 0 to the last open level (a record read from a file
+// may hold one level twice). What is remembered grows with the record, not with the ids it names.
 template <class F> void ForOpenLevels(const SaveData& d, F&& f)
 {
     const int last = d.GetLastLevelID();
-    std::unordered_set<int> seen;
-    seen.reserve(d.m_levelSaveData.size());
+    std::unordered_map<int, int> best;
+    best.reserve(d.m_levelSaveData.size());
     for (const auto& l : d.m_levelSaveData)
-        if (l.m_id >= 0 && l.m_id <= last && seen.insert(l.m_id).second)
-            f(l);
+        if (l.m_id >= 0 && l.m_id <= last)
+        {
+            auto [it, fresh] = best.emplace(l.m_id, l.m_star);
+            if (!fresh)
+                it->second = std::max(it->second, l.m_star);
+        }
+    for (const auto& [id, stars] : best)
+        f(stars);
 }
 } // namespace
 
 int ProgressStore::GetTotalStar() const
 {
     int total = 0;
-    ForOpenLevels(m_data, [&](const LevelSaveData& l) { total += std::min(l.m_star, 2); });
+    ForOpenLevels(m_data, [&](int stars) { total += std::clamp(stars, 0, 2); });
     return total;
 }
 
 int ProgressStore::GetTotalKing() const
 {
     int total = 0;
-    ForOpenLevels(m_data, [&](const LevelSaveData& l) { total += l.m_star == 3 ? 1 : 0; });
+    ForOpenLevels(m_data, [&](int stars) { total += stars == 3 ? 1 : 0; });
     return total;
 }
 
 void ProgressStore::IncreaseDailyChallenge()
 {
-    ++m_data.m_dailyChallengeCount;
+    if (m_data.m_dailyChallengeCount < SaveData::kMaxCount)
+        ++m_data.m_dailyChallengeCount;
     Save();
 }
 

@@ -36,9 +36,31 @@ class ProgressStore : public fw::Singleton<ProgressStore>
     int m_nRunApp = 0;
     SaveData m_data;
 
-    // Writes the whole record to the save file now. False (logged) when the write failed;
-    // the record stays in memory and the next save tries again.
+    // Writes the whole record to the save file now (while a OneSave lives: when the last one
+    // ends). False (logged) when the write failed; the record stays in memory and the next save
+    // tries again.
     bool Save();
+
+    // The changes made while one lives are one change of progress and are written in one save
+    // when the last one ends (a won level records its result and opens the next level).
+    class OneSave
+    {
+      public:
+        explicit OneSave(ProgressStore& store);
+        ~OneSave();
+        OneSave(const OneSave&) = delete;
+        OneSave& operator=(const OneSave&) = delete;
+
+      private:
+        ProgressStore& m_store;
+    };
+
+    // Free hints: the daily reward and the block gifts add one (up to SaveData::kMaxFreeHints),
+    // the hint button spends one; each saves. Spending with none left changes nothing and
+    // returns false.
+    int FreeHints() const { return m_data.m_freeHint; }
+    void AddFreeHint();
+    bool SpendFreeHint();
 
     int GetLastLevel() const { return m_data.GetLastLevelID(); }
     const LevelSaveData* GetLastLevelSaveData() const { return m_data.GetLevelByID(GetLastLevel()); }
@@ -106,7 +128,10 @@ class ProgressStore : public fw::Singleton<ProgressStore>
     // Reads the save file; a missing or unreadable one gives a new record, saved at once.
     void Load();
     void ReadLeaderboards();
+    bool WriteNow();
     int m_saveCount = 0;
+    int m_heldSaves = 0;        // OneSave scopes alive
+    bool m_savePending = false; // a save asked for while they live
 };
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
 
 namespace game
 {
@@ -86,16 +88,105 @@ LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelId& o)
 
 void SaveData::Reset() { *this = SaveData{}; }
 
-int SaveData::BoundLevelIds()
+namespace
 {
-    auto outside = [](int id) { return id < 0 || id > kMaxLevelId; };
-    auto byId = [&](const auto& r) { return outside(r.m_id); };
-    size_t dropped = std::erase_if(m_levelSaveData, byId) + std::erase_if(m_challengeSaveData, byId);
+bool OutsideIds(int id) { return id < 0 || id > kMaxLevelId; }
+
+template <class T> bool Clamp(T& v, T lo, T hi)
+{
+    const T c = std::clamp(v, lo, hi);
+    const bool changed = c != v;
+    v = c;
+    return changed;
+}
+
+// Keeps the first record of every id, with the best stars and percentage of all records of it.
+int MergeLevels(std::vector<LevelSaveData>& levels)
+{
+    std::unordered_map<int, std::size_t> first;
+    std::vector<LevelSaveData> kept;
+    kept.reserve(levels.size());
+    for (const LevelSaveData& l : levels)
+    {
+        auto [it, fresh] = first.emplace(l.m_id, kept.size());
+        if (fresh)
+        {
+            kept.push_back(l);
+            continue;
+        }
+        LevelSaveData& k = kept[it->second];
+        k.m_star = std::max(k.m_star, l.m_star);
+        k.m_percentage = std::max(k.m_percentage, l.m_percentage);
+        k.m_new = k.m_new || l.m_new;
+    }
+    const int merged = static_cast<int>(levels.size() - kept.size());
+    levels = std::move(kept);
+    return merged;
+}
+
+int ClampLevels(std::vector<LevelSaveData>& levels)
+{
+    int clamped = 0;
+    for (LevelSaveData& l : levels)
+        clamped += Clamp(l.m_star, 0, 3) + Clamp(l.m_percentage, 0.0f, 100.0f);
+    return clamped;
+}
+} // namespace
+
+std::string SaveData::Repairs::Describe() const
+{
+    std::string out;
+    auto add = [&out](int n, const char* what)
+    {
+        if (n > 0)
+            out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+    };
+    add(droppedRecords, "records of levels no catalogue can hold dropped");
+    add(mergedRecords, "second records of one level merged");
+    add(clampedValues, "values beyond the game's reach clamped");
+    return out;
+}
+
+SaveData::Repairs SaveData::KeepWithinReach()
+{
+    Repairs r;
+    auto byId = [](const auto& rec) { return OutsideIds(rec.m_id); };
+    r.droppedRecords =
+        static_cast<int>(std::erase_if(m_levelSaveData, byId) + std::erase_if(m_challengeSaveData, byId));
     for (GroupSaveData& g : m_challengeSaveData)
-        dropped += std::erase_if(g.m_list, byId);
-    if (m_currentLevel != -1 && outside(m_currentLevel))
+        r.droppedRecords += static_cast<int>(std::erase_if(g.m_list, byId));
+    if (m_currentLevel != -1 && OutsideIds(m_currentLevel))
+    {
         m_currentLevel = -1;
-    return static_cast<int>(dropped);
+        ++r.droppedRecords;
+    }
+
+    r.mergedRecords = MergeLevels(m_levelSaveData);
+    std::unordered_map<int, std::size_t> firstGroup;
+    std::vector<GroupSaveData> groups;
+    groups.reserve(m_challengeSaveData.size());
+    for (GroupSaveData& g : m_challengeSaveData)
+    {
+        auto [it, fresh] = firstGroup.emplace(g.m_id, groups.size());
+        if (fresh)
+            groups.push_back(std::move(g));
+        else
+        {
+            std::vector<LevelSaveData>& list = groups[it->second].m_list;
+            list.insert(list.end(), g.m_list.begin(), g.m_list.end());
+            ++r.mergedRecords;
+        }
+    }
+    m_challengeSaveData = std::move(groups);
+    for (GroupSaveData& g : m_challengeSaveData)
+        r.mergedRecords += MergeLevels(g.m_list);
+
+    r.clampedValues = ClampLevels(m_levelSaveData);
+    for (GroupSaveData& g : m_challengeSaveData)
+        r.clampedValues += ClampLevels(g.m_list);
+    r.clampedValues += Clamp(m_freeHint, 0, kMaxFreeHints) + Clamp(m_dailyChallengeCount, 0, kMaxCount) +
+                       Clamp(m_bestFireModeScore, -1, std::numeric_limits<int>::max());
+    return r;
 }
 
 // ---- JSON ----
@@ -304,10 +395,7 @@ struct Reader
     {
         if (!j.is_object())
             return Fail("a level record is not an object");
-        if (!(Int(j, "m_id", l.m_id) && Int(j, "m_star", l.m_star) && Float(j, "m_percentage", l.m_percentage)))
-            return false;
-        l.m_star = std::clamp(l.m_star, 0, 3);
-        return true;
+        return Int(j, "m_id", l.m_id) && Int(j, "m_star", l.m_star) && Float(j, "m_percentage", l.m_percentage);
     }
     bool Levels(const json& o, const char* key, std::vector<LevelSaveData>& out)
     {

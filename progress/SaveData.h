@@ -41,11 +41,29 @@ struct SaveData
     // The same for the level after it in its block.
     LevelSaveData& GetOrCreateSpecialNextLevelSaveData(const LevelId& o);
     void Reset();
-    // Drops what no catalogue can hold: level records and special blocks whose ids lie outside
-    // 0 ... kMaxLevelId; a current level outside them becomes "not chosen yet". Returns how many
-    // records went.
-    int BoundLevelIds();
+    // The most free hints a player can hold; collecting more keeps this many.
+    static constexpr int kMaxFreeHints = 999;
+    // The most of any other count the record keeps (days of daily challenges).
+    static constexpr int kMaxCount = 1000000;
 
+    // What a repair on load changed.
+    struct Repairs
+    {
+        int droppedRecords = 0; // levels and special blocks no catalogue can hold
+        int mergedRecords = 0;  // second records of one level or one special block
+        int clampedValues = 0;  // counts, stars and percentages beyond what the game reaches
+        int Total() const { return droppedRecords + mergedRecords + clampedValues; }
+        std::string Describe() const;
+    };
+    // Brings a record read from a file back to what the game itself can write:
+    // - drops level records and special blocks whose ids lie outside 0 ... kMaxLevelId (a current
+    //   level outside them becomes "not chosen yet");
+    // - merges records of one level id (in a special block too) and special blocks of one id
+    //   into the first of them, with the best stars and percentage of all;
+    // - clamps stars to 0 ... 3, percentages to 0 ... 100, free hints to 0 ... kMaxFreeHints,
+    //   the daily challenge count to 0 ... kMaxCount and a Fire best below -1 to -1.
+    // A record the game wrote comes back unchanged.
+    Repairs KeepWithinReach();
     std::string ToJson() const;
     // None when the text is not JSON or not this record (a key of the wrong kind); a missing
     // key keeps its default.

@@ -21,6 +21,8 @@ std::mutex g_passwordMutex;
 std::string g_password = SaveFile::DEFAULT_PASSWORD;
 
 void Log(const std::string& line) { eng::IoLog("save file: " + line); }
+// The player's progress was not kept: logged even with diagnostics switched off.
+void LogFailure(const std::string& line) { eng::IoLog("save file: " + line, eng::IoLogKind::Failure); }
 
 // A suffix is part of one file name; it must not lead out of the data folder.
 bool ValidExtend(std::string_view extend)
@@ -162,7 +164,7 @@ eng::IoResult SaveFile::Save(const std::string& json, std::string_view extend, c
     {
         if (eng::IoResult moved = eng::MoveAside(path, &backup); !moved)
         {
-            Log("cannot keep the unreadable file aside, so it is not replaced: " + moved.error);
+            LogFailure("cannot keep the unreadable file aside, so it is not replaced: " + moved.error);
             return moved;
         }
         Log("unreadable " + path + " kept as " + backup);
@@ -173,16 +175,31 @@ eng::IoResult SaveFile::Save(const std::string& json, std::string_view extend, c
     else
     {
         Forget(path);
-        Log(written.error);
+        LogFailure(written.error);
         // Put the old file back, so a failed save changes nothing, even when the file only
         // looked unreadable because reading it failed.
         if (!backup.empty())
         {
             if (eng::IoResult back = eng::Rename(backup, path); !back)
-                Log("the old file stays at " + backup + ": " + back.error);
+                LogFailure("the old file stays at " + backup + ": " + back.error);
         }
     }
     return written;
+}
+
+eng::IoResult SaveFile::KeepCopy(std::string_view extend, std::string* backup)
+{
+    if (!ValidExtend(extend))
+        return eng::IoResult::Fail("save file: suffix \"" + std::string(extend) + "\" is not part of a file name");
+    const std::string path = FilePath(extend);
+    std::string name;
+    eng::IoResult r = eng::CopyAside(path, &name);
+    if (!r)
+        return r;
+    Log(path + " kept as " + name);
+    if (backup)
+        *backup = name;
+    return r;
 }
 
 std::optional<std::string> SaveFile::Load(std::string_view extend, const Validator& isRecord)

@@ -42,6 +42,9 @@ class SaveFile
     // nothing is written. Errors come back in the result; the old file is then untouched.
     static eng::IoResult Save(const std::string& json, std::string_view extend = {},
                               const Validator& isRecord = IsJsonObject);
+    // Keeps a copy of the file as it is now under the backup name an unreadable one gets,
+    // before a repaired record replaces it. Errors come back in the result.
+    static eng::IoResult KeepCopy(std::string_view extend = {}, std::string* backup = nullptr);
     // The record's JSON text; none when the file is missing ("First load game m_data!"),
     // cannot be read or deciphered, or is not a record.
     static std::optional<std::string> Load(std::string_view extend = {}, const Validator& isRecord = IsJsonObject);

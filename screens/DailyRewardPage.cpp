@@ -73,7 +73,7 @@ void DailyRewardPage::OnEnable()
 void DailyRewardPage::ShowHintNumber()
 {
     if (eng::Text* t = m_hintNumberText.Get())
-        t->SetText(std::to_string(ProgressStore::Exists() ? ProgressStore::Get().m_data.m_freeHint : 0));
+        t->SetText(std::to_string(ProgressStore::Exists() ? ProgressStore::Get().FreeHints() : 0));
 }
 
 void DailyRewardPage::OnButtonClicked(eng::Button* button)
@@ -85,10 +85,8 @@ void DailyRewardPage::OnButtonClicked(eng::Button* button)
     fw::SoundPlayer::Play("GotHint", 1);
     if (eng::GameObject* b = m_collectButton.Get())
         b->SetActive(false);
-    ProgressStore& store = ProgressStore::Get();
-    ++store.m_data.m_freeHint;
+    ProgressStore::Get().AddFreeHint();
     ShowHintNumber();
-    store.Save();
     // The hint is kept before the day is marked: a crash between the two writes repeats the
     // offer rather than losing it.
     if (m_reward.daily)

@@ -1,5 +1,7 @@
 #include "platform/core/Log.h"
 
+#include "platform/io/IoLog.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -33,13 +35,15 @@ void LogAt(LogLevel level, std::string_view message)
 {
     LogState& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.enabled)
+    const bool failure = level == LogLevel::Failure;
+    if (!s.enabled && !failure)
         return;
-    const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* tag = level == LogLevel::Error || failure ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::string line = std::string(tag) + std::string(message);
-    // The console shows real errors only, and every line with --verbose; the log file and the
-    // recent lines keep everything.
-    if (s.echo && (s.verbose || level == LogLevel::Error))
+    // The console shows real errors only, and every line with --verbose; a failure to keep the
+    // player's progress shows whatever the switches say. The log file and the recent lines keep
+    // everything.
+    if (failure || (s.echo && (s.verbose || level == LogLevel::Error)))
         std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file)
     {
@@ -54,6 +58,7 @@ void LogAt(LogLevel level, std::string_view message)
 void Log(std::string_view m) { LogAt(LogLevel::Info, m); }
 void LogWarning(std::string_view m) { LogAt(LogLevel::Warning, m); }
 void LogError(std::string_view m) { LogAt(LogLevel::Error, m); }
+void LogFailure(std::string_view m) { LogAt(LogLevel::Failure, m); }
 void SetLogEnabled(bool on) { S().enabled = on; }
 bool LogEnabled() { return S().enabled; }
 void SetLogEcho(bool on) { S().echo = on; }
@@ -70,6 +75,12 @@ bool SetLogFile(const std::string& path)
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
     return path.empty() || s.file;
 }
+void RouteIoLogIntoLog()
+{
+    SetIoLogSink([](std::string_view line, IoLogKind kind)
+                 { LogAt(kind == IoLogKind::Failure ? LogLevel::Failure : LogLevel::Info, line); });
+}
+
 const std::vector<std::string>& RecentLog() { return S().recent; }
 void ClearRecentLog() { S().recent.clear(); }
 

@@ -411,7 +411,9 @@ std::vector<BadCopy> BadCopies(const std::string& path)
 }
 } // namespace
 
-IoResult MoveAside(const std::string& path, std::string* backupPath)
+namespace
+{
+IoResult SetAside(const std::string& path, std::string* backupPath, bool keepTheFile)
 {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -429,7 +431,7 @@ IoResult MoveAside(const std::string& path, std::string* backupPath)
     std::string name = last == 0 ? base : base + "-" + std::to_string(last + 1);
     for (long n = last + 2; Exists(name); ++n)
         name = base + "-" + std::to_string(n);
-    IoResult r = Rename(path, name);
+    IoResult r = keepTheFile ? Copy(path, name) : Rename(path, name);
     if (!r)
         return r;
     if (backupPath)
@@ -444,5 +446,10 @@ IoResult MoveAside(const std::string& path, std::string* backupPath)
     }
     return r;
 }
+
+} // namespace
+
+IoResult MoveAside(const std::string& path, std::string* backupPath) { return SetAside(path, backupPath, false); }
+IoResult CopyAside(const std::string& path, std::string* backupPath) { return SetAside(path, backupPath, true); }
 
 } // namespace eng

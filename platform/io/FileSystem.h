@@ -72,5 +72,8 @@ constexpr int kKeptBadCopies = 3;
 // copies set aside for this path, only the newest kKeptBadCopies stay, so a file that keeps
 // breaking does not fill the folder.
 IoResult MoveAside(const std::string& path, std::string* backupPath = nullptr);
+// The same name and the same limit for a copy, leaving the file where it is (a file that was
+// read and repaired, so the bytes as they were are kept before the repaired one replaces them).
+IoResult CopyAside(const std::string& path, std::string* backupPath = nullptr);
 
 } // namespace eng

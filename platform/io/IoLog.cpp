@@ -12,12 +12,12 @@ std::mutex g_logMutex;
 IoLogSink g_sink;
 } // namespace
 
-void IoLog(std::string_view line)
+void IoLog(std::string_view line, IoLogKind kind)
 {
     std::lock_guard lock(g_logMutex);
     if (g_sink)
     {
-        g_sink(line);
+        g_sink(line, kind);
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -45,7 +45,7 @@ Settings::Settings(std::string folder) : m_folder(std::move(folder))
     LoadLocked();
 }
 
-Settings::~Settings() { Flush(); }
+Settings::~Settings() { Flush(true); }
 
 void Settings::SetFolder(std::string folder)
 {
@@ -144,6 +144,7 @@ bool Settings::Set(std::string_view key, Value value)
         m_values.emplace(std::string(key), std::move(value));
     }
     m_dirty = true;
+    m_retryAt.reset(); // a change is worth another try at once
     return true;
 }
 
@@ -175,6 +176,7 @@ void Settings::DeleteKey(std::string_view key)
         return;
     m_values.erase(it);
     m_dirty = true;
+    m_retryAt.reset();
 }
 
 void Settings::DeleteAll()
@@ -184,14 +186,23 @@ void Settings::DeleteAll()
         return;
     m_values.clear();
     m_dirty = true;
+    m_retryAt.reset();
 }
 
-IoResult Settings::Flush()
+IoResult Settings::Flush(bool evenWhileWaiting)
 {
     std::lock_guard lock(m_mutex);
     if (!m_dirty)
         return IoResult{};
+    if (m_retryAt && !evenWhileWaiting && (m_now ? m_now() : Clock::now()) < *m_retryAt)
+        return IoResult::Fail("settings: not written yet, the last write failed");
     return SaveLocked();
+}
+
+void Settings::SetClock(std::function<Clock::time_point()> now)
+{
+    std::lock_guard lock(m_mutex);
+    m_now = std::move(now);
 }
 
 IoResult Settings::Save()
@@ -224,9 +235,18 @@ IoResult Settings::SaveLocked()
     const std::string path = (std::filesystem::path(m_folder) / FILE_NAME).string();
     IoResult r = WriteAtomic(path, text);
     if (r)
+    {
         m_dirty = false;
-    else
-        IoLog("settings: " + r.error); // stays dirty, so the next Flush tries again
+        m_retryAt.reset();
+        m_retryDelay = kFirstRetryDelay;
+        return r;
+    }
+    // Stays dirty: tried again on the next change, or after a wait that grows while it fails.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_retryDelay).count();
+    IoLog("settings: " + r.error + "; tried again on the next change or in " + std::to_string(seconds) + " s",
+          IoLogKind::Failure);
+    m_retryAt = (m_now ? m_now() : Clock::now()) + m_retryDelay;
+    m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
     return r;
 }
 
@@ -234,6 +254,8 @@ void Settings::LoadLocked()
 {
     m_values.clear();
     m_dirty = false;
+    m_retryAt.reset();
+    m_retryDelay = kFirstRetryDelay;
     const std::string path = (std::filesystem::path(m_folder) / FILE_NAME).string();
     if (!Exists(path))
         return;

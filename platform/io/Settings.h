@@ -1,12 +1,17 @@
 // Stored settings: small values (int, float or string) under string keys, kept in one JSON
 // file in the data folder and read with a default. Setters change memory and mark the store
 // dirty; Flush() (called once per frame by the app) or Save() writes the file atomically.
+// After a failed write (a full disk) Flush tries again on the next change, or once a delay has
+// passed that doubles with every failure, not every frame.
 #pragma once
 
 #include "platform/io/FileSystem.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,12 +56,21 @@ class Settings
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the file when something changed since the last write; cheap otherwise.
-    IoResult Flush();
+    // Writes the file when something changed since the last write; cheap otherwise. After a
+    // failed write nothing is tried until the next change or the retry time, unless
+    // `evenWhileWaiting` (the last flush before the app ends).
+    IoResult Flush(bool evenWhileWaiting = false);
     // Writes the file now.
     IoResult Save();
     // Drops the values in memory, pending changes included, and reads the file again.
     void Reload();
+
+    using Clock = std::chrono::steady_clock;
+    // The first wait after a failed write, and the longest one.
+    static constexpr Clock::duration kFirstRetryDelay = std::chrono::seconds(2);
+    static constexpr Clock::duration kLongestRetryDelay = std::chrono::seconds(64);
+    // Where the retry waits read the time (tests move it by hand); empty: the steady clock.
+    void SetClock(std::function<Clock::time_point()> now);
 
   private:
     using Value = std::variant<int, float, std::string>;
@@ -70,6 +84,10 @@ class Settings
     std::map<std::string, Value, std::less<>> m_values;
     std::map<std::string, std::string, std::less<>> m_overrides;
     bool m_dirty = false;
+    // After a failed write: not before this time, unless something changes first.
+    std::optional<Clock::time_point> m_retryAt;
+    Clock::duration m_retryDelay = kFirstRetryDelay;
+    std::function<Clock::time_point()> m_now;
 };
 
 } // namespace eng

@@ -11,6 +11,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "progress/ProgressStore.h"
+#include "progress/SaveFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -188,6 +190,23 @@ TEST_F(PlayTest, SwipeThroughThePerfectPointsWinsWithACrownAndTheEndOfLevelPageO
     ASSERT_EQ(game.Press("PlayLevelButton"), "");
     ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object(); }, 3)) << State().dump();
     EXPECT_EQ(State()["level"]["id"], 1);
+}
+
+// A win is one change of progress: its result, the level it opens and the tutorial it ends
+// reach the save file in one write.
+TEST_F(PlayTest, AWinWritesTheSaveFileOnce)
+{
+    const int saves = game::ProgressStore::Get().saveCount();
+    ASSERT_EQ(driver::WinToEndOfLevel(game), 0);
+    EXPECT_EQ(game::ProgressStore::Get().saveCount() - saves, 1);
+    const auto text = game::SaveFile::Load();
+    ASSERT_TRUE(text.has_value());
+    const auto onDisk = game::SaveData::FromJson(*text);
+    ASSERT_TRUE(onDisk.has_value());
+    ASSERT_NE(onDisk->GetLevelByID(0), nullptr);
+    EXPECT_EQ(onDisk->GetLevelByID(0)->m_star, 3);
+    EXPECT_NE(onDisk->GetLevelByID(1), nullptr) << "the next level is open";
+    EXPECT_TRUE(onDisk->m_tutOneHandShown);
 }
 
 TEST_F(PlayTest, AnEndOfLevelPageTakesOverAfterAWinAndMovesOnItself)

@@ -8,12 +8,15 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/image/Image.h"
 #include "platform/input/Input.h"
+#include "platform/io/FileSystem.h"
 #include "platform/io/Settings.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "progress/GameClock.h"
+#include "progress/SaveData.h"
+#include "progress/SaveFile.h"
 #include "screens/LevelBlockPanel.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelListPage.h"
@@ -139,6 +142,24 @@ TEST_F(ScreensTest, AnOfferedHintNotCollectedBeforeTheGameClosesIsOfferedAgain)
     EXPECT_EQ(FreeHints(), 0);
     Collect();
     EXPECT_EQ(FreeHints(), 1);
+}
+
+// A crafted save holding the most hints an int can: the daily hint neither wraps the count
+// below zero nor saves a count the game cannot reach.
+TEST_F(ScreensTest, TheDailyHintOnTheMostHintsASaveCanHoldStaysWithinReach)
+{
+    game::SaveData d;
+    d.m_levelSaveData = {{0, 3, 50, false}, {1, 0, 0, false}};
+    d.m_freeHint = 2147483647;
+    eng::SetDataDir(dataDir);
+    ASSERT_TRUE(game::SaveFile::Save(d.ToJson()));
+    Start("HomeScene");
+    ASSERT_TRUE(PageUp(State(), "DailyRewardPage")) << State().dump();
+    Collect();
+    EXPECT_EQ(FreeHints(), game::SaveData::kMaxFreeHints);
+    const auto onDisk = game::SaveData::FromJson(game::SaveFile::Load().value_or(""));
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->m_freeHint, game::SaveData::kMaxFreeHints);
 }
 
 TEST_F(ScreensTest, TheRatingPromptComesAfterTheConfiguredWinsAndNeverAgainOnceAnswered)

@@ -409,6 +409,229 @@ TEST(PieceMeshTest, PiecesOfRandomCutsAreCoveredExactly)
     EXPECT_GT(manyCrossings, 40);
 }
 
+// A comb as the cut meets it: teeth of random widths, gaps and heights along the x axis,
+// counter-clockwise, not turned, so a level line at a corner's height runs through several
+// corners at once.
+Points RandomStraightComb(std::mt19937& rng)
+{
+    const int teeth = std::uniform_int_distribution<int>(2, 9)(rng);
+    std::uniform_int_distribution<int> step(1, 3), height(2, 6);
+    std::vector<float> xs{0};
+    for (int i = 0; i < 2 * teeth - 1; ++i)
+        xs.push_back(xs.back() + static_cast<float>(step(rng)));
+    Points p = {{0, 0}, {xs.back(), 0}};
+    for (int i = teeth - 1; i >= 0; --i)
+    {
+        const float h = static_cast<float>(height(rng));
+        p.push_back({xs[2 * i + 1], h});
+        p.push_back({xs[2 * i], h});
+        if (i > 0)
+        {
+            p.push_back({xs[2 * i], 1});
+            p.push_back({xs[2 * i - 1], 1});
+        }
+    }
+    return p;
+}
+
+Points Turned(Points p, float a)
+{
+    for (Vector2& v : p)
+        v = {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+    return p;
+}
+
+// A saw: a flat bottom and teeth of random heights whose valleys all lie at one height (so a
+// level line through one valley runs through all of them), optionally turned.
+Points RandomSaw(std::mt19937& rng, bool turned)
+{
+    const int teeth = std::uniform_int_distribution<int>(2, 12)(rng);
+    std::uniform_int_distribution<int> height(1, 4);
+    Points p = {{0, -1}, {2.0f * teeth, -1}};
+    for (int i = teeth; i > 0; --i)
+    {
+        p.push_back({2.0f * i, 0});
+        p.push_back({2.0f * i - 1, static_cast<float>(height(rng))});
+    }
+    p.push_back({0, 0});
+    return turned ? Turned(p, std::uniform_real_distribution<float>(0, 2 * eng::kPi)(rng)) : p;
+}
+
+// Teeth up and down from one bar: a level line at the bar's edge runs along both rows of gaps.
+Points RandomDoubleComb(std::mt19937& rng)
+{
+    const int teeth = std::uniform_int_distribution<int>(2, 7)(rng);
+    std::uniform_int_distribution<int> height(1, 4);
+    Points p;
+    for (int i = 0; i < teeth; ++i) // the lower row, left to right
+    {
+        const float h = -static_cast<float>(height(rng));
+        p.push_back({2.0f * i, i == 0 ? h : 0.0f});
+        if (i > 0)
+            p.push_back({2.0f * i, h});
+        p.push_back({2.0f * i + 1, h});
+        p.push_back({2.0f * i + 1, 0});
+    }
+    p.back() = {2.0f * teeth - 1, p.back().y};
+    for (int i = teeth - 1; i >= 0; --i) // the upper row, right to left
+    {
+        const float h = 1 + static_cast<float>(height(rng));
+        p.push_back({2.0f * i + 1, i == teeth - 1 ? h : 1.0f});
+        if (i < teeth - 1)
+            p.push_back({2.0f * i + 1, h});
+        p.push_back({2.0f * i, h});
+        p.push_back({2.0f * i, 1});
+    }
+    return p;
+}
+
+// The same outline with some points repeated at once and some edges split by points on them,
+// as outlines traced from pictures come.
+Points WithRepeatsAndCollinearPoints(Points p, std::mt19937& rng)
+{
+    Points out;
+    std::uniform_int_distribution<int> pick(0, 5);
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        out.push_back(p[i]);
+        const int r = pick(rng);
+        if (r == 0)
+            out.push_back(p[i]);
+        else if (r == 1)
+            out.push_back(p[i] + (p[(i + 1) % p.size()] - p[i]) * 0.5f);
+    }
+    return out;
+}
+
+// What is wrong with a triangulation of `piece`, or empty: every triangle winds against the
+// outline, lies inside it (its centre is inside and no outline point lies inside it) and the
+// triangles add up to the outline's area (to within the rounding of the cut's points).
+std::string TriangulationFault(const Points& piece, const std::vector<int>& tris)
+{
+    if (tris.size() % 3 != 0)
+        return "not triples";
+    for (int i : tris)
+        if (i < 0 || size_t(i) >= piece.size())
+            return "index out of range";
+    const double area = SliceGeometry::GetArea(piece);
+    const double orient = SliceGeometry::Area(piece) > 0 ? 1.0 : -1.0;
+    float minX = piece[0].x, maxX = minX, minY = piece[0].y, maxY = minY;
+    for (Vector2 p : piece)
+    {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const double size = std::max(maxX - minX, maxY - minY);
+    const double margin = 1e-4 * size;
+    double sum = 0;
+    for (size_t t = 0; t < tris.size(); t += 3)
+    {
+        const Vector2 a = piece[tris[t]], b = piece[tris[t + 1]], c = piece[tris[t + 2]];
+        const double s = SignedTri(a, b, c);
+        if (s * orient > 1e-6 * size * size)
+            return "triangle " + std::to_string(t / 3) + " winds with the outline";
+        sum += std::fabs(s);
+        const double longest = std::max({DistToSegment(a, b, b), DistToSegment(b, c, c), DistToSegment(c, a, a)});
+        if (std::fabs(s) <= margin * longest)
+            continue; // a sliver: nothing of it lies off its edges
+        const Vector2 centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+        bool nearEdge = false;
+        for (size_t i = 0; i < piece.size() && !nearEdge; ++i)
+            nearEdge = DistToSegment(centre, piece[i], piece[(i + 1) % piece.size()]) < margin;
+        if (!nearEdge && !SliceGeometry::IsPointInsidePolygon(centre, piece))
+            return "triangle " + std::to_string(t / 3) + " lies outside";
+        for (Vector2 q : piece)
+        {
+            const double d1 = SignedTri(a, b, q) * orient, d2 = SignedTri(b, c, q) * orient,
+                         d3 = SignedTri(c, a, q) * orient;
+            // Reversed triangles: inside means all three negative, beyond the margin.
+            if (d1 < -margin * size && d2 < -margin * size && d3 < -margin * size)
+                return "triangle " + std::to_string(t / 3) + " holds an outline point";
+        }
+    }
+    // Points closer to a line than a millionth of the outline's size count as on it (the cut's
+    // points are rounded to floats), so a sliver that thin along the edges may go either way.
+    double perimeter = 0;
+    for (size_t i = 0; i < piece.size(); ++i)
+        perimeter += DistToSegment(piece[i], piece[(i + 1) % piece.size()], piece[(i + 1) % piece.size()]);
+    if (std::fabs(sum - area) > 1e-4 * area + 2e-6 * size * perimeter)
+        return "triangles cover " + std::to_string(sum) + " of " + std::to_string(area);
+    return {};
+}
+
+// Pieces of the cuts that are hardest to triangulate, many thousands of them: combs cut across
+// their teeth, level lines through corners, lines through two outline points, repeated points
+// and collinear runs. Seeded, so every run checks the same pieces.
+TEST(PieceMeshTest, EveryPieceOfHardCutsIsCoveredExactly)
+{
+    std::mt19937 rng(2027);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int pieces = 0, faults = 0;
+    std::string first;
+    for (int round = 0; round < 12000; ++round)
+    {
+        const int kind = round % 8;
+        Points outline = kind == 0   ? RandomStraightComb(rng)
+                         : kind == 1 ? RandomComb(rng)
+                         : kind == 2 ? RandomSaw(rng, false)
+                         : kind == 3 ? RandomSaw(rng, true)
+                         : kind == 7 ? RandomStar(rng)
+                                     : RandomDoubleComb(rng);
+        if (kind == 6 || kind == 7 || round % 5 == 1)
+            outline = WithRepeatsAndCollinearPoints(outline, rng);
+        if (kind == 5)
+            outline = Turned(outline, std::uniform_real_distribution<float>(0, 2 * eng::kPi)(rng));
+        const size_t n = outline.size();
+        std::uniform_int_distribution<size_t> anyPoint(0, n - 1);
+        Vector2 s, e;
+        switch (std::uniform_int_distribution<int>(0, 2)(rng))
+        {
+        case 0: // through two outline points
+        {
+            const size_t i = anyPoint(rng);
+            size_t j = anyPoint(rng);
+            if (j == i)
+                j = (i + n / 2) % n;
+            s = outline[i], e = outline[j];
+            break;
+        }
+        case 1: // level (or upright) through one outline point, as a comb's corners line up
+        {
+            const Vector2 p = outline[anyPoint(rng)];
+            s = p, e = round % 2 ? p + Vector2{1, 0} : p + Vector2{0, 1};
+            break;
+        }
+        default: // anywhere across
+        {
+            const float angle = std::uniform_real_distribution<float>(0, 2 * eng::kPi)(rng);
+            const Vector2 dir{std::cos(angle), std::sin(angle)};
+            const Vector2 through = outline[anyPoint(rng)] + Vector2{unit(rng), unit(rng)} * 0.5f;
+            s = through - dir * 20, e = through + dir * 20;
+        }
+        }
+        if ((e - s).SqrMagnitude() == 0)
+            continue;
+        const SliceSplit split = SliceGeometry::SplitOutline(outline, s, e);
+        for (const Points* piece : {&split.a, &split.b})
+        {
+            if (!SliceGeometry::AreVerticesAcceptable(*piece, false))
+                continue;
+            ++pieces;
+            const std::string fault = TriangulationFault(*piece, eng::TriangulateOutline(*piece));
+            if (fault.empty())
+                continue;
+            if (++faults == 1)
+            {
+                first = "round " + std::to_string(round) + ": " + fault + "; piece";
+                for (Vector2 p : *piece)
+                    first += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+            }
+        }
+    }
+    EXPECT_GT(pieces, 10000);
+    EXPECT_EQ(faults, 0) << "of " << pieces << " pieces; the first: " << first;
+}
+
 TEST(PieceMeshTest, ClockwiseOutlineWithRepeatedPointsIsCoveredExactly)
 {
     // Level data from another tool: clockwise, with repeated and nearly repeated points.
@@ -427,6 +650,13 @@ TEST(PieceMeshTest, BridgedPieceLeavesTheGapEmpty)
     const std::vector<int> tris = TriangulateOutline(s.a);
     std::mt19937 rng(1);
     CheckTriangulation(s.a, tris, rng, "U top");
+
+    // A piece of a comb with teeth both ways, cut by a line through two corners: its regions
+    // touch at corners the line passes through, and a bridge runs back over the cut.
+    const Points touching = {{0, -1}, {0, -1}, {1, -1}, {1, 0}, {2, 0}, {2, -4}, {3, -4}, {3, 0}, {3, 3},
+                             {2, 3},  {2, 3},  {2, 3},  {2, 1}, {1, 1}, {1, 1},  {1, 1},  {0, -1}};
+    CheckTriangulation(touching, TriangulateOutline(touching), rng, "corners touching");
+    EXPECT_EQ(TriangulationFault(touching, TriangulateOutline(touching)), "");
 }
 
 TEST(PieceMeshTest, DegenerateOutlinesGiveFewOrNoTriangles)

@@ -1,10 +1,13 @@
 // Stored settings: typed values with defaults, persistence across a restart, broken files.
+#include "platform/core/Log.h"
 #include "platform/io/FileFaults.h"
 #include "platform/io/FileSystem.h"
+#include "platform/io/IoLog.h"
 #include "platform/io/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -118,19 +121,74 @@ TEST_F(SettingsTest, DeletionsPersist)
     EXPECT_FALSE(s.HasKey("B"));
 }
 
-TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndIsRetried)
+// A full disk: the app flushes every frame, yet the file is tried again only on the next change
+// or once a wait has passed, the wait doubling while it fails.
+TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndIsRetriedOnAChangeOrAfterAWait)
 {
+    using namespace std::chrono_literals;
+    eng::Settings::Clock::time_point now{};
     eng::Settings s(m_dir.string());
+    s.SetClock([&now] { return now; });
     s.SetInt("A", 1);
     ASSERT_TRUE(s.Flush());
     s.SetInt("A", 2);
+    auto frames = [&](std::chrono::milliseconds span)
     {
-        eng::FileFaultScope fault(eng::FileStep::DiskFull);
+        for (auto t = 0ms; t < span; t += 16ms, now += 16ms)
+            EXPECT_FALSE(s.Flush());
+    };
+    {
+        eng::FileFaultScope full(eng::FileStep::DiskFull);
+        frames(1s);
+        EXPECT_EQ(full.Failures(), 1) << "a second of frames";
+        s.SetInt("B", 3);
+        frames(16ms);
+        EXPECT_EQ(full.Failures(), 2) << "a change is tried at once";
+        frames(30s);
+        EXPECT_EQ(full.Failures(), 5) << "then after 4, 8 and 16 s";
+    }
+    EXPECT_EQ(eng::Settings(m_dir.string()).GetInt("A"), 1) << "the old file is intact";
+    now += eng::Settings::kLongestRetryDelay;
+    ASSERT_TRUE(s.Flush()) << "still pending, written once the disk has room";
+    EXPECT_EQ(eng::Settings(m_dir.string()).GetInt("A"), 2);
+    EXPECT_EQ(eng::Settings(m_dir.string()).GetInt("B"), 3);
+
+    // After a write that worked, the first failure waits the shortest time again.
+    s.SetInt("A", 4);
+    eng::FileFaultScope full(eng::FileFaults{.step = eng::FileStep::DiskFull, .times = 1});
+    EXPECT_FALSE(s.Flush());
+    now += eng::Settings::kFirstRetryDelay;
+    EXPECT_TRUE(s.Flush());
+    // The last flush before the app ends does not wait.
+    s.SetInt("A", 5);
+    {
+        eng::FileFaultScope again(eng::FileFaults{.step = eng::FileStep::DiskFull, .times = 1});
         EXPECT_FALSE(s.Flush());
     }
-    EXPECT_EQ(eng::Settings(m_dir.string()).GetInt("A"), 1);
-    ASSERT_TRUE(s.Flush()); // still pending
-    EXPECT_EQ(eng::Settings(m_dir.string()).GetInt("A"), 2);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_TRUE(s.Flush(true));
+}
+
+// The game switches its diagnostics off after start-up; a failure to keep the settings still
+// reaches the log.
+TEST_F(SettingsTest, AFailedWriteReachesTheLogWithLoggingOff)
+{
+    const eng::IoLogSink previous = eng::SetIoLogSink({});
+    eng::RouteIoLogIntoLog();
+    eng::SetLogEnabled(false);
+    eng::ClearRecentLog();
+    eng::Settings s(m_dir.string());
+    s.SetInt("A", 1);
+    {
+        eng::FileFaultScope full(eng::FileStep::DiskFull);
+        EXPECT_FALSE(s.Flush());
+    }
+    eng::Log("a diagnostic");
+    eng::SetLogEnabled(true);
+    eng::SetIoLogSink(previous);
+    const std::vector<std::string> log = eng::RecentLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("error: settings: ")) << log[0];
 }
 
 TEST_F(SettingsTest, BrokenFilesReadAsEmptyAndAreKeptAsBackups)

@@ -37,7 +37,7 @@ class FuzzCorpus : public ::testing::TestWithParam<Target>
   protected:
     void SetUp() override
     {
-        m_previous = eng::SetIoLogSink([](std::string_view) {});
+        m_previous = eng::SetIoLogSink([](std::string_view, eng::IoLogKind) {});
     }
     void TearDown() override { eng::SetIoLogSink(std::move(m_previous)); }
 

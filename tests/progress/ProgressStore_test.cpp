@@ -3,6 +3,10 @@
 #include "ProgressFixture.h"
 
 #include "platform/io/FileFaults.h"
+#include "platform/io/IoLog.h"
+
+#include <algorithm>
+#include <functional>
 
 using Call = Leaderboards::Call;
 using Kind = Leaderboards::CallKind;
@@ -250,17 +254,166 @@ TEST_F(StoreTest, NewMarksOfSpecialLevelsLastOnlyForTheRun)
     EXPECT_FALSE(again.HaveNew());
 }
 
-TEST_F(StoreTest, AFailedSaveKeepsTheRecordAndTheOldFile)
+TEST_F(StoreTest, AFailedSaveKeepsTheRecordAndTheOldFileAndIsLoggedWithLoggingOff)
 {
     ProgressStore& s = ProgressStore::Get();
     s.AddNormalLevel(0, 2, 48.0f);
+    const eng::IoLogSink previous = eng::SetIoLogSink({});
+    eng::RouteIoLogIntoLog();
+    eng::SetLogEnabled(false); // as the game runs after start-up
+    eng::ClearRecentLog();
     {
         eng::FileFaultScope fault(eng::FileStep::Rename);
         s.AddNormalLevel(1, 1, 45.0f);
         EXPECT_FALSE(s.Save());
     }
+    eng::SetLogEnabled(true);
+    eng::SetIoLogSink(previous);
+    const auto& log = eng::RecentLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.starts_with("error: ProgressStore: saving failed"); }))
+        << "a failure to keep the progress is never silent";
     EXPECT_EQ(s.GetLastLevel(), 1);
     EXPECT_EQ(OnDisk().GetLastLevelID(), 0) << "the old file is intact";
     s.SetCurrentLevel(1);
     EXPECT_EQ(OnDisk().GetLastLevelID(), 1) << "the next save writes everything";
+}
+
+// Counts a crafted or damaged file may hold: the store keeps them within what the game reaches,
+// and the counters it adds to never wrap.
+TEST_F(StoreTest, CountsReadFromAFileAreKeptWithinReach)
+{
+    struct Case
+    {
+        const char* what;
+        int hints, daily, fire;
+        int hintsAfter, dailyAfter, fireAfter;
+    } cases[] = {
+        {"the most an int holds", 2147483647, 2147483647, 2147483647, SaveData::kMaxFreeHints, SaveData::kMaxCount,
+         2147483647},
+        {"below zero", -5, -2147483647 - 1, -2147483647 - 1, 0, 0, -1},
+        {"as the game writes them", 4, 2, 17, 4, 2, 17},
+    };
+    for (const auto& c : cases)
+    {
+        SaveData d;
+        d.m_freeHint = c.hints;
+        d.m_dailyChallengeCount = c.daily;
+        d.m_bestFireModeScore = c.fire;
+        eng::SceneManager::Get().Reset();
+        game::SaveFile::Save(d.ToJson());
+        ProgressStore& s = ProgressStore::Get();
+        EXPECT_EQ(s.FreeHints(), c.hintsAfter) << c.what;
+        EXPECT_EQ(s.GetTotalDailyChallenge(), c.dailyAfter) << c.what;
+        EXPECT_EQ(s.GetBestFireModeScore(), c.fireAfter) << c.what;
+
+        // The daily reward's hint, then the hint button's.
+        s.AddFreeHint();
+        s.IncreaseDailyChallenge();
+        EXPECT_EQ(OnDisk().m_freeHint, std::min(c.hintsAfter + 1, SaveData::kMaxFreeHints)) << c.what;
+        EXPECT_EQ(OnDisk().m_dailyChallengeCount, std::min(c.dailyAfter + 1, SaveData::kMaxCount)) << c.what;
+        EXPECT_TRUE(s.SpendFreeHint()) << c.what;
+        EXPECT_GE(OnDisk().m_freeHint, 0) << c.what;
+    }
+    ProgressStore& s = ProgressStore::Get();
+    while (s.FreeHints() > 0)
+        s.SpendFreeHint();
+    const int saves = s.saveCount();
+    EXPECT_FALSE(s.SpendFreeHint()) << "none left";
+    EXPECT_EQ(s.saveCount(), saves);
+    EXPECT_EQ(s.FreeHints(), 0);
+}
+
+// A file may hold one level twice (written by hand, or merged from two devices): the best result
+// of it counts, in the totals and in its own stars.
+TEST_F(StoreTest, TwoRecordsOfOneLevelCountTheBest)
+{
+    SaveData d;
+    d.m_levelSaveData = {{0, 1, 45.5f, false}, {1, 2, 48, false}, {0, 3, 49.8f, false}, {1, 0, 0, false}};
+    d.m_challengeSaveData = {{{{0, 1, 45, false}, {0, 3, 50, false}}, 4}, {{{1, 2, 48, false}}, 4}};
+    game::SaveFile::Save(d.ToJson());
+    ProgressStore& s = ProgressStore::Get();
+    EXPECT_EQ(s.GetTotalStar(), 4);
+    EXPECT_EQ(s.GetTotalKing(), 1);
+    EXPECT_EQ(s.GetStar(Normal(0)), 3);
+    EXPECT_EQ(s.GetStar(Normal(1)), 2);
+    EXPECT_FLOAT_EQ(s.GetLevelSaveData(Normal(0))->m_percentage, 49.8f);
+    EXPECT_EQ(s.GetStar(Special(4, 0)), 3);
+    EXPECT_EQ(s.GetLastSpecialLevel(4), 1) << "the second record of the block joins the first";
+    EXPECT_EQ(OnDisk().m_levelSaveData.size(), 2u);
+    ASSERT_EQ(OnDisk().m_challengeSaveData.size(), 1u);
+    EXPECT_EQ(OnDisk().m_challengeSaveData[0].m_list.size(), 2u);
+}
+
+// A file the store repairs on load (records dropped, merged or clamped) is kept beside the
+// repaired one byte for byte, as an unreadable one is; a file the game wrote is left alone.
+TEST_F(StoreTest, ARepairedFileIsKeptAsItWas)
+{
+    auto copies = [this]
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(m_dir))
+            if (e.path().filename().string().starts_with(std::string(game::SaveFile::SAVE_FILE_NAME) + ".bad-"))
+                out.push_back(e.path().string());
+        return out;
+    };
+    auto bytes = [](const std::string& path)
+    {
+        std::string text;
+        EXPECT_TRUE(eng::ReadText(path, text));
+        return text;
+    };
+
+    SaveData clean;
+    clean.m_levelSaveData = {{0, 2, 48, false}, {1, 0, 0, false}};
+    clean.m_freeHint = 3;
+    game::SaveFile::Save(clean.ToJson());
+    ProgressStore::Get();
+    EXPECT_TRUE(copies().empty()) << "nothing to repair";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(SaveData&)> damage;
+    } cases[] = {
+        {"an id out of range",
+         [](SaveData& d) {
+             d.m_levelSaveData.push_back({kMaxLevelId + 1, 3, 50, false});
+         }},
+        {"a level twice",
+         [](SaveData& d) {
+             d.m_levelSaveData.push_back({0, 3, 50, false});
+         }},
+        {"free hints beyond reach", [](SaveData& d) { d.m_freeHint = 2147483647; }},
+        {"stars beyond three", [](SaveData& d) { d.m_levelSaveData[0].m_star = 9; }},
+    };
+    size_t kept = 0;
+    for (const auto& c : cases)
+    {
+        SaveData d = clean;
+        c.damage(d);
+        eng::SceneManager::Get().Reset();
+        game::SaveFile::Save(d.ToJson());
+        const std::string original = bytes(SavePath());
+        ProgressStore& s = ProgressStore::Get();
+        const std::vector<std::string> now = copies();
+        ASSERT_EQ(now.size(), std::min<size_t>(++kept, eng::kKeptBadCopies)) << c.what;
+        const auto newest = std::max_element(now.begin(), now.end(),
+                                             [&](const std::string& a, const std::string& b)
+                                             { return eng::StampOf(a)->modifiedNs < eng::StampOf(b)->modifiedNs; });
+        EXPECT_EQ(bytes(*newest), original) << c.what;
+        EXPECT_EQ(OnDisk(), s.m_data) << c.what << ": the repaired record is saved at once";
+    }
+
+    // When the copy cannot be made, the file stays as it was.
+    SaveData d = clean;
+    d.m_freeHint = -1;
+    eng::SceneManager::Get().Reset();
+    game::SaveFile::Save(d.ToJson());
+    const std::string original = bytes(SavePath());
+    {
+        eng::FileFaultScope fault(eng::FileStep::Rename);
+        EXPECT_EQ(ProgressStore::Get().FreeHints(), 0);
+    }
+    EXPECT_EQ(bytes(SavePath()), original);
 }
