@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideJson.h"
 #include "services/AdsConfig.h"
 
 #include <cmath>
@@ -46,7 +47,7 @@ int ReadInt(const eng::RemoteConfigClient& c, const char* key, int kept)
     const double n = good ? static_cast<double>(c.GetInt(key)) : 0;
     if (!good || n < 0 || n > kLargest)
     {
-        eng::LogWarning(std::string("Remote value ") + key + " = " + v->dump() +
+        eng::LogWarning(std::string("Remote value ") + key + " = " + eng::JsonPreview(*v) +
                         " is not a whole number from 0 to 1000000; keeping " + std::to_string(kept));
         return kept;
     }
@@ -67,7 +68,7 @@ float ReadFloat(const eng::RemoteConfigClient& c, const char* key, float kept)
     const double d = good ? c.GetDouble(key) : 0;
     if (!good || !std::isfinite(d) || d < 0 || d > kLargest)
     {
-        eng::LogWarning(std::string("Remote value ") + key + " = " + v->dump() +
+        eng::LogWarning(std::string("Remote value ") + key + " = " + eng::JsonPreview(*v) +
                         " is not a number from 0 to 1000000; keeping " + std::to_string(kept));
         return kept;
     }

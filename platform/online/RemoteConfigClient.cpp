@@ -1,6 +1,7 @@
 #include "platform/online/RemoteConfigClient.h"
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/OutsideJson.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Web.h"
@@ -108,15 +109,10 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
                 m_info.detail = r.error;
                 return Finish(FetchOutcome::Failed);
             }
-            auto doc = nlohmann::json::parse(r.bytes.begin(), r.bytes.end(), nullptr, false);
-            if (!doc.is_object())
-            {
-                m_info.detail = "the answer is not a JSON object of key -> value";
+            std::map<std::string, nlohmann::json> values;
+            if (!ReadAnswer(r.Text(), values, m_info.detail))
                 return Finish(FetchOutcome::Failed);
-            }
-            m_fetched.clear();
-            for (auto& [key, value] : doc.items())
-                m_fetched[key] = value;
+            m_fetched = std::move(values);
             m_haveUnactivated = true;
             m_info.status = LastFetchStatus::Success;
             m_info.reason = FetchFailureReason::None;
@@ -124,6 +120,22 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
             m_info.fetchTimeMs = NowMs();
             Finish(FetchOutcome::Completed);
         });
+}
+
+bool RemoteConfigClient::ReadAnswer(std::string_view text, std::map<std::string, nlohmann::json>& values,
+                                    std::string& why)
+{
+    std::string parseError;
+    nlohmann::json doc = ParseOutsideJson(text, &parseError);
+    if (!doc.is_object())
+    {
+        why = "the answer is not a JSON object of key -> value" + (parseError.empty() ? "" : " (" + parseError + ")");
+        return false;
+    }
+    values.clear();
+    for (auto& [key, value] : doc.items())
+        values[key] = std::move(value);
+    return true;
 }
 
 void RemoteConfigClient::CancelFetch()

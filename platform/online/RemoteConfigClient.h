@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng
 {
@@ -110,6 +111,10 @@ class RemoteConfigClient
     // 0 when the key has no value or its value is not a number.
     std::int64_t GetInt(const std::string& key) const;
     double GetDouble(const std::string& key) const;
+
+    // Reads a fetched answer (a JSON object of key -> value, nested no deeper than outside
+    // JSON may be) into `values`; false with the reason in `why` for anything else.
+    static bool ReadAnswer(std::string_view text, std::map<std::string, nlohmann::json>& values, std::string& why);
 
     // Forgets defaults, fetched and active values and the status (a new launch, in tests).
     void Reset();
