@@ -116,7 +116,8 @@ void GamesClient::SignIn(bool silent, std::function<void(bool)> done)
                           .method = "POST",
                           .body = body.dump(),
                           .timeoutMs = m_options.signInTimeoutMs,
-                          .maxBytes = 4096},
+                          .maxBytes = 4096,
+                          .queue = QUEUE},
                [finish](const WebResponse& r)
                {
                    if (!r.ok)
@@ -192,7 +193,8 @@ void GamesClient::ReportScore(const std::string& board, std::int64_t score, cons
                           .method = "POST",
                           .body = body.dump(),
                           .timeoutMs = m_options.requestTimeoutMs,
-                          .maxBytes = 4096},
+                          .maxBytes = 4096,
+                          .queue = QUEUE},
                [this, done](const WebResponse& r)
                {
                    if (r.status == 401)
@@ -214,7 +216,8 @@ void GamesClient::LoadBoard(const std::string& board,
     }
     m_web.Send(WebRequest{.url = Base() + "/boards/" + PercentEncode(board) + "?player=" + PercentEncode(PlayerId()),
                           .timeoutMs = m_options.requestTimeoutMs,
-                          .maxBytes = 256 * 1024},
+                          .maxBytes = 256 * 1024,
+                          .queue = QUEUE},
                [board, done](const WebResponse& r)
                {
                    LeaderboardView empty;

@@ -90,7 +90,7 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
 
     m_info.status = LastFetchStatus::Pending;
     m_request = m_web.Send(
-        WebRequest{.url = url, .timeoutMs = m_options.timeoutMs, .maxBytes = m_options.maxBytes},
+        WebRequest{.url = url, .timeoutMs = m_options.timeoutMs, .maxBytes = m_options.maxBytes, .queue = QUEUE},
         [this](const WebResponse& r)
         {
             m_request = 0;

@@ -77,6 +77,8 @@ class RemoteConfigClient
 {
   public:
     static constexpr const char* URL_SETTING = "remote_config_url";
+    // The downloader's line for this service: a hanging configuration host holds up no other.
+    static constexpr const char* QUEUE = "remote-config";
     // Forces the dependency check's answer (an integer status; 0 or absent: available).
     static constexpr const char* DEPENDENCY_SETTING = "remote_config_dependencies";
 
