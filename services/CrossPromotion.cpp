@@ -155,6 +155,15 @@ std::string CrossPromotion::CachePath(const std::string& bundleID, int version)
     return (std::filesystem::path(CacheFolder()) / name).string();
 }
 
+std::string CrossPromotion::VideoUrl(const std::string& pattern, const std::string& appName)
+{
+    const std::size_t at = pattern.find("{0}");
+    if (at == std::string::npos)
+        return {};
+    std::string url = pattern;
+    return url.replace(at, 3, PercentEncode(appName));
+}
+
 const AppInfo* CrossPromotion::GetApp(int counter) const
 {
     if (m_apps.empty())
@@ -202,14 +211,12 @@ eng::Co CrossPromotion::Run()
             m_apps.push_back({app.appName, app.bundleID, path, false});
             continue;
         }
-        const std::size_t at = pattern.find("{0}");
-        if (pattern.empty() || at == std::string::npos)
+        const std::string url = VideoUrl(pattern, app.appName);
+        if (url.empty())
         {
             eng::LogWarning("CrossPromotion: no video address pattern with {0} is set");
             break;
         }
-        std::string url = pattern;
-        url.replace(at, 3, PercentEncode(app.appName));
         eng::Log("CrossPromotion: " + url);
         const eng::WebRequest videoRequest{.url = url, .timeoutMs = kVideoTimeoutMs, .maxBytes = kMaxVideoBytes};
         co_await Download(web, videoRequest);

@@ -66,6 +66,10 @@ class CrossPromotion : public eng::Component
     // The cache file of an app version, always directly inside the cache folder.
     static std::string CachePath(const std::string& bundleID, int version);
     static std::string CacheFolder();
+    // The address of an app's video: the pattern with "{0}" replaced by the app's name, encoded
+    // so nothing in the name can change the address's path or host; empty when the pattern has
+    // no "{0}".
+    static std::string VideoUrl(const std::string& pattern, const std::string& appName);
 
     std::vector<AppURLInfo> m_tempList;
     std::vector<AppInfo> m_apps;

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 
 namespace eng
 {
@@ -109,17 +110,26 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
                 m_info.detail = r.error;
                 return Finish(FetchOutcome::Failed);
             }
-            std::map<std::string, nlohmann::json> values;
-            if (!ReadAnswer(r.Text(), values, m_info.detail))
-                return Finish(FetchOutcome::Failed);
-            m_fetched = std::move(values);
-            m_haveUnactivated = true;
-            m_info.status = LastFetchStatus::Success;
-            m_info.reason = FetchFailureReason::None;
-            m_info.detail.clear();
-            m_info.fetchTimeMs = NowMs();
-            Finish(FetchOutcome::Completed);
+            Finish(Receive(r.Text()) ? FetchOutcome::Completed : FetchOutcome::Failed);
         });
+}
+
+bool RemoteConfigClient::Receive(std::string_view text)
+{
+    std::map<std::string, nlohmann::json> values;
+    if (!ReadAnswer(text, values, m_info.detail))
+    {
+        m_info.status = LastFetchStatus::Failure;
+        m_info.reason = FetchFailureReason::Error;
+        return false;
+    }
+    m_fetched = std::move(values);
+    m_haveUnactivated = true;
+    m_info.status = LastFetchStatus::Success;
+    m_info.reason = FetchFailureReason::None;
+    m_info.detail.clear();
+    m_info.fetchTimeMs = NowMs();
+    return true;
 }
 
 bool RemoteConfigClient::ReadAnswer(std::string_view text, std::map<std::string, nlohmann::json>& values,
@@ -184,7 +194,11 @@ std::int64_t RemoteConfigClient::GetInt(const std::string& key) const
     if (v->is_number_integer())
         return v->get<std::int64_t>();
     if (v->is_number_float())
-        return static_cast<std::int64_t>(v->get<double>());
+    {
+        // A number beyond the whole numbers' range (or not finite) reads as 0, like a non-number.
+        const double d = v->get<double>();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
+    }
     if (v->is_string())
     {
         // The real service keeps every value as text.

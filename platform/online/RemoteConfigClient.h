@@ -117,6 +117,9 @@ class RemoteConfigClient
     // Reads a fetched answer (a JSON object of key -> value, nested no deeper than outside
     // JSON may be) into `values`; false with the reason in `why` for anything else.
     static bool ReadAnswer(std::string_view text, std::map<std::string, nlohmann::json>& values, std::string& why);
+    // Takes an answer's text as a completed fetch does (false, with the status failed and the
+    // reason in Info(), when it cannot be read); the values wait for Activate.
+    bool Receive(std::string_view text);
 
     // Forgets defaults, fetched and active values and the status (a new launch, in tests).
     void Reset();

@@ -101,6 +101,7 @@ TEST_F(RemoteConfigTest, BadAnswersKeepTheLastKnownValuesAndSayWhy)
         {"throttled", {.status = 429, .headers = {{"Retry-After", "120"}}}, "Fetch throttled until"},
         {"wrong types", {.body = R"({"rating_pop_up":"seven","please_rate_pop_up":-2})"}, "keeping 9"},
         {"fractions and huge", {.body = R"({"rating_pop_up":2.5,"please_rate_pop_up":1e12})"}, "keeping 7"},
+        {"beyond any whole number", {.body = R"({"rating_pop_up":1e300,"please_rate_pop_up":-1e300})"}, "keeping 9"},
         // 120 KB, under the size cap; reading it used to overflow the stack.
         {"nested 60,000 deep",
          {.body = R"({"rating_pop_up":)" + std::string(60000, '[') + std::string(60000, ']') + "}"},
