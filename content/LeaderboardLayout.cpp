@@ -126,6 +126,10 @@ LeaderboardPage* BuildLeaderboardPage(eng::Transform* root)
                                     .position = {0, -250},
                                     .box = {1000, 70}},
                                    t);
+    // A long name shrinks the line rather than falling off it.
+    page->m_accountText->resizeTextForBestFit = true;
+    page->m_accountText->resizeTextMinSize = 20;
+    page->m_accountText->resizeTextMaxSize = 46;
     for (int i = 0; i < LeaderboardPage::kBoards; ++i)
         BuildBoard(page->m_boards[static_cast<size_t>(i)], kLooks[i], 440 - 460 * static_cast<float>(i), t);
     page->m_signInButton =

@@ -10,16 +10,26 @@
 #include "framework/TagFile.h"
 #include "framework/TagLine.h"
 #include "framework/TagSyntax.h"
+#include "platform/core/Log.h"
+#include "platform/core/OutsideJson.h"
 #include "platform/core/Scene.h"
 #include "platform/io/Crypto.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/IoLog.h"
 #include "platform/io/Settings.h"
+#include "platform/io/Web.h"
+#include "platform/online/LeaderboardBook.h"
+#include "platform/online/RemoteConfigClient.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/TextLayout.h"
 #include "progress/Catalogue.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
 #include "progress/SaveData.h"
 #include "progress/SaveFile.h"
+#include "services/AdsConfig.h"
+#include "services/CrossPromotion.h"
+#include "services/RemoteConfigService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +42,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -60,6 +71,159 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size)
 inline void Quiet()
 {
     eng::SetIoLogSink([](std::string_view, eng::IoLogKind) {});
+    eng::SetLogEcho(false);
+}
+
+// How deep a value's arrays and objects nest, walked without recursion.
+inline int JsonDepth(const nlohmann::json& root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const nlohmann::json*, int>> todo{{&root, 0}};
+    while (!todo.empty())
+    {
+        const auto [v, depth] = todo.back();
+        todo.pop_back();
+        if (!v->is_structured())
+            continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& child : *v)
+            todo.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+
+// A remote-configuration answer as the game takes it: read (nested no deeper than outside JSON
+// may be, a refusal saying why), activated, then each of the game's seven values read as the
+// service reads them, with their log lines short.
+inline bool FuzzRemoteConfig(const std::uint8_t* data, std::size_t size)
+{
+    static eng::Web web; // never asked for anything here
+    eng::RemoteConfigClient client(web);
+    const std::string_view text = Text(data, size);
+    const bool accepted = client.Receive(text);
+    std::map<std::string, nlohmann::json> values;
+    std::string why;
+    Expect(eng::RemoteConfigClient::ReadAnswer(text, values, why) == accepted, "reading an answer is repeatable");
+    if (!accepted)
+    {
+        Expect(!client.Info().detail.empty() && client.Info().status == eng::LastFetchStatus::Failure,
+               "a refused answer fails the fetch and says why");
+        return false;
+    }
+    Expect(client.Activate(), "an accepted answer can be activated");
+    for (const auto& [key, value] : values)
+    {
+        Expect(JsonDepth(value) < eng::kOutsideJsonDepth, "an accepted value nests within the bound");
+        Expect(eng::JsonPreview(value).size() <= 90, "a value's log preview is short");
+        Expect(client.HasActiveValue(key), "every key of the answer is active");
+    }
+    eng::ClearRecentLog();
+    for (const char* key : {AdsConfig::FIRST_AD_LEVEL, AdsConfig::AD_FREQUENCY_LEVELS, AdsConfig::DEFAULT_MODE,
+                            AdsConfig::RATING_POP_UP, AdsConfig::PLEASE_RATE_POP_UP})
+    {
+        const int n = RemoteConfigService::ReadInt(client, key, 3);
+        Expect(n >= 0 && n <= 1000000, "a whole-number value is in range or the kept one");
+        client.GetInt(key);
+    }
+    for (const char* key : {AdsConfig::FIRST_AD_SECONDS, AdsConfig::AD_FREQUENCY_SECONDS})
+    {
+        const float f = RemoteConfigService::ReadFloat(client, key, 40);
+        Expect(std::isfinite(f) && f >= 0 && f <= 1000000, "a number value is in range or the kept one");
+        client.GetDouble(key);
+    }
+    for (const std::string& line : eng::RecentLog())
+        Expect(line.size() < 400, "a refused value is logged in one short line");
+    return true;
+}
+
+// Rough glyph measures, so names lay out as on the page without a font file.
+struct FuzzMetrics final : eng::TextMetrics
+{
+    float Advance(std::string_view s, float size, bool) const override
+    {
+        return static_cast<float>(s.size()) * size * 0.5f;
+    }
+    float Ascent(float size, bool) const override { return size * 0.8f; }
+    float Descent(float size, bool) const override { return size * 0.2f; }
+    float LineHeight(float size, bool) const override { return size * 1.2f; }
+};
+
+// A board as the game reads the leaderboard server's answer: a view the page can show (a
+// bounded number of rows, short names and ids), every name laid out as plain text on one line,
+// with no markup taking effect, and the view written and read back unchanged.
+inline bool FuzzBoardView(const std::uint8_t* data, std::size_t size)
+{
+    const nlohmann::json doc = eng::ParseOutsideJson(Text(data, size));
+    Expect(doc.is_discarded() || JsonDepth(doc) <= eng::kOutsideJsonDepth, "an accepted answer nests within the bound");
+    const std::optional<eng::LeaderboardView> v = eng::LeaderboardBook::ViewFromJson(doc);
+    if (!v)
+        return false;
+    Expect(v->top.size() <= 100 && v->nearby.size() <= 100, "a view has a bounded number of rows");
+    static const FuzzMetrics metrics;
+    eng::TextLayoutSettings row;
+    row.box = {600, 60};
+    row.horizontal = eng::HorizontalWrapMode::Overflow;
+    row.baseSize = 40;
+    std::vector<const eng::LeaderboardEntry*> entries;
+    for (const auto& e : v->top)
+        entries.push_back(&e);
+    for (const auto& e : v->nearby)
+        entries.push_back(&e);
+    if (v->me)
+        entries.push_back(&*v->me);
+    for (const eng::LeaderboardEntry* e : entries)
+    {
+        Expect(e->name.size() <= 64 && e->player.size() <= 64, "names and ids are short");
+        const std::string& shown = e->name.empty() ? e->player : e->name;
+        const std::vector<eng::TextSpan> spans = eng::PlainTextSpans(shown, eng::TextStyle{});
+        Expect(spans.size() <= 1, "a name is one span");
+        for (const eng::TextSpan& span : spans)
+        {
+            Expect(span.text.size() == shown.size() && span.icon < 0 && !span.lineBreak &&
+                       span.style == eng::TextStyle{},
+                   "a name is shown as written, in the row's own style");
+            Expect(std::none_of(span.text.begin(), span.text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                   "no control character reaches the page");
+        }
+        const eng::TextLayout l = eng::LayoutText(spans, metrics, row);
+        Expect(l.lines.size() <= 1, "a name takes one line");
+    }
+    return true;
+}
+
+// The cross-promotion list as the game reads it: every app kept has a name and a store id, its
+// cached video lies directly in the cache folder under a hashed name, and its video address is
+// the pattern with the name encoded (nothing in the name can reach the address's path or host).
+inline bool FuzzCrossPromotionList(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<AppURLInfo> apps = CrossPromotion::ParseList(std::string(Text(data, size)));
+    const std::filesystem::path folder(CrossPromotion::CacheFolder());
+    const std::string pattern = "https://videos.example/promo/{0}.mp4";
+    for (const AppURLInfo& a : apps)
+    {
+        Expect(!a.appName.empty() && !a.bundleID.empty(), "an app has a name and a store id");
+        const std::filesystem::path path(CrossPromotion::CachePath(a.bundleID, a.version));
+        Expect(path.parent_path() == folder, "a cached video lies directly in the cache folder");
+        const std::string file = path.filename().string();
+        Expect(file.starts_with("crosspromotion_") && file.ends_with(".mp4") &&
+                   std::all_of(file.begin(), file.end(),
+                               [](char c) {
+                                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+                                          c == '.';
+                               }),
+               "a cached video's name is made by the game");
+        const std::string url = CrossPromotion::VideoUrl(pattern, a.appName);
+        Expect(url.starts_with("https://videos.example/promo/") && url.ends_with(".mp4"), "the address keeps its host");
+        const std::string middle = url.substr(29, url.size() - 29 - 4);
+        Expect(std::all_of(middle.begin(), middle.end(),
+                           [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '-' || c == '_' ||
+                                      c == '.' || c == '~';
+                           }),
+               "the name is encoded in the address");
+    }
+    return !apps.empty();
 }
 
 // The save record as the progress store reads it: a refusal says why, and an accepted record

@@ -5,6 +5,7 @@
 // their own names.
 //   fuzz_make_seeds [CORPUS_DIR]     (default: the source tree's fuzz/corpus)
 #include "platform/io/Crypto.h"
+#include "platform/online/LeaderboardBook.h"
 #include "progress/SaveData.h"
 #include "progress/SaveFile.h"
 #include "tools/levelgen/LevelObjectFile.h"
@@ -301,15 +302,80 @@ Seeds TagTextSeeds()
     };
 }
 
+// Remote-configuration answers: the game's seven keys in the forms the service sends (numbers,
+// texts), wrong types, and the deep nesting that once crashed every launch.
+Seeds RemoteConfigSeeds()
+{
+    const std::string good =
+        R"({"first_ad_level":5,"first_ad_seconds":40.5,"ad_frequency_levels":"4",)"
+        R"("ad_frequency_seconds":"30","default_mode":1,"rating_pop_up":3,"please_rate_pop_up":5})";
+    return {
+        {"ok-answer", good},
+        {"ok-empty-object", "{}"},
+        {"ok-wrong-types", R"({"rating_pop_up":[1,{"a":null}],"please_rate_pop_up":-2,"first_ad_seconds":"1e999",)"
+                           R"("default_mode":1e300,"ad_frequency_levels":"0x10"})"},
+        {"ok-deep-within-bound", R"({"rating_pop_up":)" + Nested(60, "7") + "}"},
+        {"bad-nested-60000", R"({"rating_pop_up":)" + Nested(60000, "") + "}"},
+        {"bad-unclosed-nesting", R"({"rating_pop_up":)" + std::string(100000, '{')},
+        {"bad-not-object", "[1,2,3]"},
+        {"bad-web-page", "<html>hello</html>"},
+        {"bad-cut-short", good.substr(0, good.size() / 2)},
+        {"bad-empty", ""},
+    };
+}
+
+// Board views as the leaderboard server writes them, with the names that once drew over the
+// page, and broken answers.
+Seeds BoardViewSeeds()
+{
+    eng::LeaderboardBook book;
+    const char* names[] = {"Mira", "<size=300%><b>HACKED</b></size>", "two\nlines", "caf\xc3\xa9 \xe2\x98\x83", ""};
+    for (int i = 0; i < 5; ++i)
+        book.Submit("LB_TOP_STAR", "p" + std::to_string(i), names[i], 10 * (i + 1), "s" + std::to_string(i));
+    const std::string view = eng::LeaderboardBook::ViewToJson(book.View("LB_TOP_STAR", "p2", 3, 1)).dump();
+    const std::string empty = eng::LeaderboardBook::ViewToJson(book.View("LB_TOP_FIRE_MODE", "p9")).dump();
+    return {
+        {"ok-view", view},
+        {"ok-empty-board", empty},
+        {"ok-minimal", R"({"board":"B","top":[]})"},
+        {"ok-odd-rows", R"({"board":"B","players":-5,"top":[{"rank":1},{"rank":2,"score":9,"player":"x","name":7},)"
+                        R"(1,null],"nearby":{},"me":[]})"},
+        {"bad-nested", R"({"board":"B","top":)" + Nested(20000, "") + "}"},
+        {"bad-no-board", R"({"top":[]})"},
+        {"bad-not-object", "[]"},
+        {"bad-cut-short", view.substr(0, view.size() / 2)},
+    };
+}
+
+// Cross-promotion lists: what the maker's server sends, with names that try to leave the cache
+// or the address, and texts that are not lists.
+Seeds CrossPromotionListSeeds()
+{
+    return {
+        {"ok-list", "Apps\n{\n  APP \"Fruit Hop\" com.maker.fruit 7\n  APP tovara com.maker.tovara 3\n}\n"},
+        {"ok-hostile-names", "Apps\n{\n  APP \"../../x\" com.maker.x 2\n  APP \"a/b?c#d\" \"../../etc\" -1\n"
+                             "  APP \"%2e%2e\" com.y 2147483647\n}\n"},
+        {"bad-no-apps", "Apps\n{\n  GAME Other com.other 1\n  APP Short com.short\n  APP Old com.old x\n}\n"},
+        {"bad-not-tag-text", "{{{ nonsense"},
+        {"bad-empty", ""},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(TOVARA_SOURCE_DIR) / "fuzz" / "corpus";
     const std::pair<const char*, Seeds> targets[] = {
-        {"fuzz_save_record", SaveRecordSeeds()}, {"fuzz_save_decoder", SaveDecoderSeeds()},
-        {"fuzz_level_data", LevelDataSeeds()},   {"fuzz_catalogue", CatalogueSeeds()},
-        {"fuzz_tag_text", TagTextSeeds()},       {"fuzz_progress_store", ProgressStoreSeeds()},
+        {"fuzz_save_record", SaveRecordSeeds()},
+        {"fuzz_save_decoder", SaveDecoderSeeds()},
+        {"fuzz_level_data", LevelDataSeeds()},
+        {"fuzz_catalogue", CatalogueSeeds()},
+        {"fuzz_tag_text", TagTextSeeds()},
+        {"fuzz_progress_store", ProgressStoreSeeds()},
+        {"fuzz_remote_config", RemoteConfigSeeds()},
+        {"fuzz_board_view", BoardViewSeeds()},
+        {"fuzz_cross_promotion_list", CrossPromotionListSeeds()},
     };
     for (const auto& [target, seeds] : targets)
     {

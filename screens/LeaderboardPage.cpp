@@ -21,6 +21,13 @@ void SetText(const eng::Ref<eng::Text>& t, const std::string& s)
         text->SetText(s);
 }
 
+// Names come from outside the game: shown as written, never as markup.
+void SetPlainText(const eng::Ref<eng::Text>& t, const std::string& s)
+{
+    if (eng::Text* text = t.Get())
+        text->SetPlainText(s);
+}
+
 void SetActive(const eng::Ref<eng::GameObject>& go, bool on)
 {
     if (eng::GameObject* g = go.Get())
@@ -112,7 +119,7 @@ void LeaderboardPage::ShowOwnRow(int index)
     Row& row = m_boards[static_cast<size_t>(index)].rows[0];
     SetActive(row.root, true);
     SetText(row.rank, "-");
-    SetText(row.name, GamesService::Instance().m_client->PlayerName());
+    SetPlainText(row.name, GamesService::Instance().m_client->PlayerName());
     SetText(row.score, Score(store ? store->m_leaderboards[static_cast<size_t>(index)] : 0));
     if (eng::UiImage* h = row.highlight.Get())
         h->SetEnabled(true);
@@ -126,9 +133,9 @@ void LeaderboardPage::Refresh()
     const std::uint64_t refresh = ++m_refresh;
     SetActive(m_signInButton, !m_shownSignedIn && !m_shownAuthenticating);
     SetActive(m_signOutButton, m_shownSignedIn);
-    SetText(m_accountText, m_shownSignedIn         ? "Signed in as " + g.m_client->PlayerName()
-                           : m_shownAuthenticating ? "Signing in..."
-                                                   : "Not signed in");
+    SetPlainText(m_accountText, m_shownSignedIn         ? "Signed in as " + g.m_client->PlayerName()
+                                : m_shownAuthenticating ? "Signing in..."
+                                                        : "Not signed in");
     for (int i = 0; i < kBoards; ++i)
     {
         Board& b = m_boards[static_cast<size_t>(i)];
@@ -185,7 +192,7 @@ void LeaderboardPage::ShowBoard(int index, bool ok, const eng::LeaderboardView& 
         Row& row = b.rows[r];
         SetActive(row.root, true);
         SetText(row.rank, std::to_string(e.rank));
-        SetText(row.name, e.name.empty() ? e.player : e.name);
+        SetPlainText(row.name, e.name.empty() ? e.player : e.name);
         SetText(row.score, Score(e.score));
         if (eng::UiImage* h = row.highlight.Get())
             h->SetEnabled(!me.empty() && e.player == me);

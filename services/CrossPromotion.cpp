@@ -66,26 +66,25 @@ struct CrossPromotion::Fetch
     eng::WebResponse response;
 };
 
-// A download is asked for again at once after an error, up to five requests in all. The
-// answer is left in m_last.
-eng::Co CrossPromotion::Download(eng::Web& web, const eng::WebRequest& request)
+// One download in the service's own line of the downloader, which asks again after a failure
+// another try could mend (up to kRequestsPerDownload requests, waiting longer each time) and
+// never after one that cannot change (a missing file, a body over the cap). The answer is left
+// in m_last.
+eng::Co CrossPromotion::Download(eng::Web& web, eng::WebRequest request)
 {
-    for (int attempt = 0; attempt < kRequestsPerDownload; ++attempt)
-    {
-        auto f = std::make_shared<Fetch>();
-        ++m_requests;
-        web.Send(request,
-                 [f](const eng::WebResponse& r)
-                 {
-                     f->response = r;
-                     f->done = true;
-                 });
-        while (!f->done)
-            co_await eng::NextFrame();
-        m_last = std::move(f->response);
-        if (m_last.ok)
-            co_return;
-    }
+    request.queue = QUEUE;
+    request.retry = m_retry;
+    auto f = std::make_shared<Fetch>();
+    web.Send(std::move(request),
+             [f](const eng::WebResponse& r)
+             {
+                 f->response = r;
+                 f->done = true;
+             });
+    while (!f->done)
+        co_await eng::NextFrame();
+    m_last = std::move(f->response);
+    m_requests += m_last.attempts;
 }
 
 CrossPromotion* CrossPromotion::Instance()
@@ -156,6 +155,15 @@ std::string CrossPromotion::CachePath(const std::string& bundleID, int version)
     return (std::filesystem::path(CacheFolder()) / name).string();
 }
 
+std::string CrossPromotion::VideoUrl(const std::string& pattern, const std::string& appName)
+{
+    const std::size_t at = pattern.find("{0}");
+    if (at == std::string::npos)
+        return {};
+    std::string url = pattern;
+    return url.replace(at, 3, PercentEncode(appName));
+}
+
 const AppInfo* CrossPromotion::GetApp(int counter) const
 {
     if (m_apps.empty())
@@ -203,14 +211,12 @@ eng::Co CrossPromotion::Run()
             m_apps.push_back({app.appName, app.bundleID, path, false});
             continue;
         }
-        const std::size_t at = pattern.find("{0}");
-        if (pattern.empty() || at == std::string::npos)
+        const std::string url = VideoUrl(pattern, app.appName);
+        if (url.empty())
         {
             eng::LogWarning("CrossPromotion: no video address pattern with {0} is set");
             break;
         }
-        std::string url = pattern;
-        url.replace(at, 3, PercentEncode(app.appName));
         eng::Log("CrossPromotion: " + url);
         const eng::WebRequest videoRequest{.url = url, .timeoutMs = kVideoTimeoutMs, .maxBytes = kMaxVideoBytes};
         co_await Download(web, videoRequest);

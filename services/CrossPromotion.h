@@ -51,6 +51,7 @@ class CrossPromotion : public eng::Component
     static constexpr const char* OWN_NAME = "tovara";
     static constexpr const char* CACHE_FOLDER = "cache";
     static constexpr int kRequestsPerDownload = 5;
+    static constexpr const char* QUEUE = "cross-promotion";
     static constexpr std::size_t kMaxListBytes = 64 * 1024;
     static constexpr std::size_t kMaxVideoBytes = 16u * 1024 * 1024;
     static constexpr long kListTimeoutMs = 10000;
@@ -65,6 +66,10 @@ class CrossPromotion : public eng::Component
     // The cache file of an app version, always directly inside the cache folder.
     static std::string CachePath(const std::string& bundleID, int version);
     static std::string CacheFolder();
+    // The address of an app's video: the pattern with "{0}" replaced by the app's name, encoded
+    // so nothing in the name can change the address's path or host; empty when the pattern has
+    // no "{0}".
+    static std::string VideoUrl(const std::string& pattern, const std::string& appName);
 
     std::vector<AppURLInfo> m_tempList;
     std::vector<AppInfo> m_apps;
@@ -72,6 +77,8 @@ class CrossPromotion : public eng::Component
     bool m_done = false;       // the whole sequence has ended (for tests and the state report)
     int m_requests = 0;        // web requests made this launch
     eng::Web* m_web = nullptr; // null: the process's downloader
+    // A failed download is asked again, later each time, when another try could mend it.
+    eng::WebRetry m_retry{.attempts = kRequestsPerDownload, .firstDelayMs = 2000, .maxDelayMs = 30000};
 
     const AppInfo* GetApp(int counter) const;
     bool IsAvailable() const { return m_finished && !m_apps.empty(); }
@@ -84,7 +91,7 @@ class CrossPromotion : public eng::Component
   private:
     struct Fetch;
     eng::Co Run();
-    eng::Co Download(eng::Web& web, const eng::WebRequest& request);
+    eng::Co Download(eng::Web& web, eng::WebRequest request);
     eng::WebResponse m_last;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideJson.h"
 #include "services/AdsConfig.h"
 
 #include <cmath>
@@ -31,29 +32,43 @@ void NoteMissing(const eng::RemoteConfigClient& c, const char* key, bool fetched
                         " is missing from the fetched answer; keeping the last known value");
 }
 
-// The active value of an integer key, or `kept` when the value is not a whole number in range.
-int ReadInt(const eng::RemoteConfigClient& c, const char* key, int kept)
+} // namespace
+
+int RemoteConfigService::ReadInt(const eng::RemoteConfigClient& c, const char* key, int kept)
 {
     const auto v = c.Value(key);
     if (!v)
         return KeepUnset(key, kept);
-    bool good = v->is_number_integer() || (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>());
-    if (v->is_string())
+    // The value as a double first: a huge number is out of range here, not cast out of range.
+    bool good = false;
+    double n = 0;
+    if (v->is_number_integer())
+    {
+        good = true;
+        n = v->is_number_unsigned() ? static_cast<double>(v->get<std::uint64_t>())
+                                    : static_cast<double>(v->get<std::int64_t>());
+    }
+    else if (v->is_number_float())
+    {
+        n = v->get<double>();
+        good = std::isfinite(n) && std::floor(n) == n;
+    }
+    else if (v->is_string())
     {
         const std::string& s = v->get_ref<const std::string&>();
         good = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos && s.size() <= 7;
+        n = good ? static_cast<double>(c.GetInt(key)) : 0;
     }
-    const double n = good ? static_cast<double>(c.GetInt(key)) : 0;
     if (!good || n < 0 || n > kLargest)
     {
-        eng::LogWarning(std::string("Remote value ") + key + " = " + v->dump() +
+        eng::LogWarning(std::string("Remote value ") + key + " = " + eng::JsonPreview(*v) +
                         " is not a whole number from 0 to 1000000; keeping " + std::to_string(kept));
         return kept;
     }
     return static_cast<int>(n);
 }
 
-float ReadFloat(const eng::RemoteConfigClient& c, const char* key, float kept)
+float RemoteConfigService::ReadFloat(const eng::RemoteConfigClient& c, const char* key, float kept)
 {
     const auto v = c.Value(key);
     if (!v)
@@ -67,13 +82,12 @@ float ReadFloat(const eng::RemoteConfigClient& c, const char* key, float kept)
     const double d = good ? c.GetDouble(key) : 0;
     if (!good || !std::isfinite(d) || d < 0 || d > kLargest)
     {
-        eng::LogWarning(std::string("Remote value ") + key + " = " + v->dump() +
+        eng::LogWarning(std::string("Remote value ") + key + " = " + eng::JsonPreview(*v) +
                         " is not a number from 0 to 1000000; keeping " + std::to_string(kept));
         return kept;
     }
     return static_cast<float>(d);
 }
-} // namespace
 
 void RemoteConfigService::CreateIfMissing()
 {

@@ -17,6 +17,10 @@ class RemoteConfigService : public RemoteConfig
     static void CreateIfMissing();
 
     void OnRemoteConfigComplete(bool success) override;
+    // The active value of a key as a whole number or a number from 0 to 1000000, or `kept` when
+    // it has none or is of the wrong type or out of range (the log says which, in one line).
+    static int ReadInt(const eng::RemoteConfigClient& c, const char* key, int kept);
+    static float ReadFloat(const eng::RemoteConfigClient& c, const char* key, float kept);
 
     // The result of the last applied answer, for the state report: "none" before any,
     // "fetched", or "kept" (the fetch failed; the stored values were kept).

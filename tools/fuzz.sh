@@ -5,15 +5,15 @@
 #
 # SECONDS is the time per target (default 120); TARGET defaults to every target:
 # fuzz_save_decoder, fuzz_save_record, fuzz_level_data, fuzz_catalogue, fuzz_tag_text,
-# fuzz_progress_store. Each runs on its committed seeds (fuzz/corpus/<target>, only read) and a working corpus of the inputs it
+# fuzz_progress_store, fuzz_remote_config, fuzz_board_view, fuzz_cross_promotion_list. Each runs on its committed seeds (fuzz/corpus/<target>, only read) and a working corpus of the inputs it
 # found (build/fuzz/corpus/<target>, kept between runs), with its dictionary
 # fuzz/<target>.dict, else the JSON one fuzz/json.dict. A crash, hang, leak or broken promise leaves its input in
 # build/fuzz/artifacts/<target>/ and makes the script exit non-zero. Once the fault is fixed,
 # copy that input into fuzz/corpus/<target>/ so the corpus replay test (test_progress,
 # FuzzCorpus) keeps checking it in every build.
 #
-# FUZZ_ARGS adds libFuzzer options, for example FUZZ_ARGS="-max_len=2048 -use_value_profile=1"
-# (shorter inputs run faster). To rewrite the seeds from the game's own writers:
+# FUZZ_JOBS caps the build's parallel jobs (default: every core). FUZZ_ARGS adds libFuzzer
+# options, for example FUZZ_ARGS="-max_len=2048 -use_value_profile=1" (shorter inputs run faster). To rewrite the seeds from the game's own writers:
 #   cmake --build build/fuzz --target fuzz_make_seeds && build/fuzz/fuzz/fuzz_make_seeds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +22,8 @@ seconds=${1:-120}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_save_decoder fuzz_save_record fuzz_level_data fuzz_catalogue fuzz_tag_text fuzz_progress_store)
+  targets=(fuzz_save_decoder fuzz_save_record fuzz_level_data fuzz_catalogue fuzz_tag_text fuzz_progress_store
+    fuzz_remote_config fuzz_board_view fuzz_cross_promotion_list)
 fi
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not \"$seconds\"" >&2; exit 2 ;;
@@ -31,7 +32,7 @@ esac
 # Warnings stay warnings here: clang warns about things the project's compiler (gcc) does not.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOVARA_FUZZ=ON -DTOVARA_BENCH=OFF -DTOVARA_WERROR=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -55,6 +55,27 @@ bool HasAllowedScheme(std::string_view url)
     return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
+// Failures another try may not meet: the connection, not the answer, went wrong.
+bool TransferMayMend(CURLcode code)
+{
+    switch (code)
+    {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<Transfer*>(user)->shouldAbort() ? 1 : 0;
@@ -91,15 +112,36 @@ Web::RequestId Web::Download(std::string url, Handler onDone)
     return Send(WebRequest{.url = std::move(url)}, std::move(onDone));
 }
 
+std::string Web::QueueOf(const WebRequest& request)
+{
+    if (!request.queue.empty())
+        return "service " + request.queue;
+    // scheme://host:port, in lower case
+    const std::string& url = request.url;
+    const std::size_t colon = url.find("://");
+    std::size_t end = colon == std::string::npos ? 0 : url.find_first_of("/?#", colon + 3);
+    if (end == std::string::npos)
+        end = url.size();
+    std::string host = "host " + url.substr(0, end);
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host;
+}
+
 Web::RequestId Web::Send(WebRequest request, Handler onDone)
 {
     std::lock_guard lock(m_mutex);
     const RequestId id = m_nextId++;
-    m_jobs.push_back(Job{id, std::move(request), std::move(onDone)});
-    const std::size_t busy = m_running.size() + m_jobs.size();
-    if (m_threads.size() < static_cast<std::size_t>(m_options.workers) && busy > m_threads.size())
-        m_threads.emplace_back([this] { Worker(); });
-    m_wake.notify_one();
+    std::string name = QueueOf(request);
+    Queue& q = m_queues[name];
+    q.jobs.push_back(Job{id, std::move(request), std::move(onDone)});
+    const std::size_t busy = static_cast<std::size_t>(q.running) + q.jobs.size();
+    if (q.threads < m_options.workers && busy > static_cast<std::size_t>(q.threads))
+    {
+        ++q.threads;
+        m_threads.emplace_back([this, name = std::move(name)] { Worker(name); });
+    }
+    m_wake.notify_all(); // the threads of every queue wait on the one signal
     return id;
 }
 
@@ -111,7 +153,8 @@ void Web::Cancel(RequestId id)
         it->second = true;
         return;
     }
-    std::erase_if(m_jobs, [id](const Job& j) { return j.id == id; });
+    for (auto& [name, q] : m_queues)
+        std::erase_if(q.jobs, [id](const Job& j) { return j.id == id; });
     std::erase_if(m_done, [id](const Done& d) { return d.id == id; });
 }
 
@@ -144,7 +187,20 @@ int Web::Pump()
 int Web::Pending() const
 {
     std::lock_guard lock(m_mutex);
-    return static_cast<int>(m_jobs.size() + m_done.size() + m_running.size());
+    std::size_t waiting = 0;
+    for (const auto& [name, q] : m_queues)
+        waiting += q.jobs.size();
+    return static_cast<int>(waiting + m_done.size() + m_running.size());
+}
+
+long Web::RetryDelayMs(const WebRetry& retry, int failedAttempt)
+{
+    const long cap = std::max(retry.maxDelayMs, 0L);
+    long delay = std::clamp(retry.firstDelayMs, 0L, cap);
+    for (int i = 1; i < failedAttempt && delay < cap; ++i)
+        delay = std::min(cap, delay * 2);
+    // Somewhere in the later half, so many games failing together do not come back together.
+    return std::uniform_int_distribution<long>(delay / 2, delay)(m_jitter);
 }
 
 bool Web::ShouldAbort(RequestId id) const
@@ -156,26 +212,53 @@ bool Web::ShouldAbort(RequestId id) const
     return it != m_running.end() && it->second;
 }
 
-void Web::Worker()
+void Web::Worker(std::string name)
 {
     std::unique_lock lock(m_mutex);
+    Queue& q = m_queues[name]; // queues are never removed, so this stays valid
     for (;;)
     {
-        m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
         if (m_stop)
             return;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
+        // The first request whose time has come; a retry waits out its delay.
+        const Clock::time_point now = Clock::now();
+        auto ready = std::find_if(q.jobs.begin(), q.jobs.end(), [now](const Job& j) { return j.notBefore <= now; });
+        if (ready == q.jobs.end())
+        {
+            if (q.jobs.empty())
+                m_wake.wait(lock);
+            else
+            {
+                const auto next = std::min_element(
+                    q.jobs.begin(), q.jobs.end(), [](const Job& a, const Job& b) { return a.notBefore < b.notBefore; });
+                m_wake.wait_until(lock, next->notBefore);
+            }
+            continue;
+        }
+        Job job = std::move(*ready);
+        q.jobs.erase(ready);
         m_running[job.id] = false;
+        ++q.running;
         lock.unlock();
 
         WebResponse response = Fetch(job.request, job.id);
+        response.attempts = job.attempt;
 
         lock.lock();
+        --q.running;
         const bool aborted = m_running[job.id];
         m_running.erase(job.id);
-        if (!aborted && !m_stop)
-            m_done.push_back(Done{job.id, std::move(job.onDone), std::move(response)});
+        if (aborted || m_stop)
+            continue;
+        if (!response.ok && response.mayChange && job.attempt < job.request.retry.attempts)
+        {
+            job.notBefore = Clock::now() + std::chrono::milliseconds(RetryDelayMs(job.request.retry, job.attempt));
+            ++job.attempt;
+            q.jobs.push_back(std::move(job));
+            m_wake.notify_all();
+            continue;
+        }
+        m_done.push_back(Done{job.id, std::move(job.onDone), std::move(response)});
     }
 }
 
@@ -258,10 +341,12 @@ WebResponse Web::Fetch(const WebRequest& request, RequestId id)
     {
         r.error = url + ": " + (errorBuf[0] ? std::string(errorBuf) : std::string(curl_easy_strerror(code)));
         r.bytes.clear();
+        r.mayChange = url.rfind("file:", 0) != 0 && TransferMayMend(code);
     }
     else if (r.status >= 400)
     {
         r.error = url + ": HTTP " + std::to_string(r.status);
+        r.mayChange = r.status == 408 || r.status == 500 || r.status == 502 || r.status == 503 || r.status == 504;
     }
     else if (r.status >= 300)
     {

@@ -1,6 +1,7 @@
 #include "platform/online/GamesClient.h"
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/OutsideJson.h"
 #include "platform/core/Random.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/IoLog.h"
@@ -115,7 +116,8 @@ void GamesClient::SignIn(bool silent, std::function<void(bool)> done)
                           .method = "POST",
                           .body = body.dump(),
                           .timeoutMs = m_options.signInTimeoutMs,
-                          .maxBytes = 4096},
+                          .maxBytes = 4096,
+                          .queue = QUEUE},
                [finish](const WebResponse& r)
                {
                    if (!r.ok)
@@ -123,7 +125,7 @@ void GamesClient::SignIn(bool silent, std::function<void(bool)> done)
                        IoLog("games: sign-in failed: " + r.error);
                        return finish(false, "");
                    }
-                   const auto doc = nlohmann::json::parse(r.Text(), nullptr, false);
+                   const auto doc = ParseOutsideJson(r.Text());
                    if (!doc.is_object() || !doc.contains("token") || !doc["token"].is_string() ||
                        doc["token"].get<std::string>().empty())
                    {
@@ -148,7 +150,7 @@ bool GamesClient::ReadLocal(LeaderboardBook& book) const
     std::string text;
     if (!ReadText(path, text))
         return false;
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = ParseOutsideJson(text);
     if (!book.FromJson(doc))
     {
         IoLog("games: " + path + " is not a leaderboard file; kept aside and started afresh");
@@ -191,7 +193,8 @@ void GamesClient::ReportScore(const std::string& board, std::int64_t score, cons
                           .method = "POST",
                           .body = body.dump(),
                           .timeoutMs = m_options.requestTimeoutMs,
-                          .maxBytes = 4096},
+                          .maxBytes = 4096,
+                          .queue = QUEUE},
                [this, done](const WebResponse& r)
                {
                    if (r.status == 401)
@@ -213,14 +216,15 @@ void GamesClient::LoadBoard(const std::string& board,
     }
     m_web.Send(WebRequest{.url = Base() + "/boards/" + PercentEncode(board) + "?player=" + PercentEncode(PlayerId()),
                           .timeoutMs = m_options.requestTimeoutMs,
-                          .maxBytes = 256 * 1024},
+                          .maxBytes = 256 * 1024,
+                          .queue = QUEUE},
                [board, done](const WebResponse& r)
                {
                    LeaderboardView empty;
                    empty.board = board;
                    if (!r.ok)
                        return done(false, empty, r.error);
-                   const auto v = LeaderboardBook::ViewFromJson(nlohmann::json::parse(r.Text(), nullptr, false));
+                   const auto v = LeaderboardBook::ViewFromJson(ParseOutsideJson(r.Text()));
                    if (!v)
                        return done(false, empty, "the leaderboard answer is not a board");
                    done(true, *v, "");

@@ -34,6 +34,8 @@ class GamesClient
     static constexpr const char* NAME_SETTING = "games_player_name";
     static constexpr const char* SIGNED_IN_BEFORE_SETTING = "games_signed_in_before";
     static constexpr const char* LOCAL_FILE = "leaderboards.json";
+    // The downloader's line for this service: other hosts hanging never delay the boards.
+    static constexpr const char* QUEUE = "leaderboard";
 
     static GamesClient& Get();
     explicit GamesClient(Web& web, GamesClientOptions options = {});

@@ -1,12 +1,14 @@
 #include "platform/online/RemoteConfigClient.h"
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/OutsideJson.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Web.h"
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 
 namespace eng
 {
@@ -89,7 +91,7 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
 
     m_info.status = LastFetchStatus::Pending;
     m_request = m_web.Send(
-        WebRequest{.url = url, .timeoutMs = m_options.timeoutMs, .maxBytes = m_options.maxBytes},
+        WebRequest{.url = url, .timeoutMs = m_options.timeoutMs, .maxBytes = m_options.maxBytes, .queue = QUEUE},
         [this](const WebResponse& r)
         {
             m_request = 0;
@@ -108,22 +110,42 @@ void RemoteConfigClient::Fetch(int cacheExpirySeconds, std::function<void(FetchO
                 m_info.detail = r.error;
                 return Finish(FetchOutcome::Failed);
             }
-            auto doc = nlohmann::json::parse(r.bytes.begin(), r.bytes.end(), nullptr, false);
-            if (!doc.is_object())
-            {
-                m_info.detail = "the answer is not a JSON object of key -> value";
-                return Finish(FetchOutcome::Failed);
-            }
-            m_fetched.clear();
-            for (auto& [key, value] : doc.items())
-                m_fetched[key] = value;
-            m_haveUnactivated = true;
-            m_info.status = LastFetchStatus::Success;
-            m_info.reason = FetchFailureReason::None;
-            m_info.detail.clear();
-            m_info.fetchTimeMs = NowMs();
-            Finish(FetchOutcome::Completed);
+            Finish(Receive(r.Text()) ? FetchOutcome::Completed : FetchOutcome::Failed);
         });
+}
+
+bool RemoteConfigClient::Receive(std::string_view text)
+{
+    std::map<std::string, nlohmann::json> values;
+    if (!ReadAnswer(text, values, m_info.detail))
+    {
+        m_info.status = LastFetchStatus::Failure;
+        m_info.reason = FetchFailureReason::Error;
+        return false;
+    }
+    m_fetched = std::move(values);
+    m_haveUnactivated = true;
+    m_info.status = LastFetchStatus::Success;
+    m_info.reason = FetchFailureReason::None;
+    m_info.detail.clear();
+    m_info.fetchTimeMs = NowMs();
+    return true;
+}
+
+bool RemoteConfigClient::ReadAnswer(std::string_view text, std::map<std::string, nlohmann::json>& values,
+                                    std::string& why)
+{
+    std::string parseError;
+    nlohmann::json doc = ParseOutsideJson(text, &parseError);
+    if (!doc.is_object())
+    {
+        why = "the answer is not a JSON object of key -> value" + (parseError.empty() ? "" : " (" + parseError + ")");
+        return false;
+    }
+    values.clear();
+    for (auto& [key, value] : doc.items())
+        values[key] = std::move(value);
+    return true;
 }
 
 void RemoteConfigClient::CancelFetch()
@@ -172,7 +194,11 @@ std::int64_t RemoteConfigClient::GetInt(const std::string& key) const
     if (v->is_number_integer())
         return v->get<std::int64_t>();
     if (v->is_number_float())
-        return static_cast<std::int64_t>(v->get<double>());
+    {
+        // A number beyond the whole numbers' range (or not finite) reads as 0, like a non-number.
+        const double d = v->get<double>();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
+    }
     if (v->is_string())
     {
         // The real service keeps every value as text.

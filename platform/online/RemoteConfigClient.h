@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng
 {
@@ -76,6 +77,8 @@ class RemoteConfigClient
 {
   public:
     static constexpr const char* URL_SETTING = "remote_config_url";
+    // The downloader's line for this service: a hanging configuration host holds up no other.
+    static constexpr const char* QUEUE = "remote-config";
     // Forces the dependency check's answer (an integer status; 0 or absent: available).
     static constexpr const char* DEPENDENCY_SETTING = "remote_config_dependencies";
 
@@ -110,6 +113,13 @@ class RemoteConfigClient
     // 0 when the key has no value or its value is not a number.
     std::int64_t GetInt(const std::string& key) const;
     double GetDouble(const std::string& key) const;
+
+    // Reads a fetched answer (a JSON object of key -> value, nested no deeper than outside
+    // JSON may be) into `values`; false with the reason in `why` for anything else.
+    static bool ReadAnswer(std::string_view text, std::map<std::string, nlohmann::json>& values, std::string& why);
+    // Takes an answer's text as a completed fetch does (false, with the status failed and the
+    // reason in Info(), when it cannot be read); the values wait for Activate.
+    bool Receive(std::string_view text);
 
     // Forgets defaults, fetched and active values and the status (a new launch, in tests).
     void Reset();

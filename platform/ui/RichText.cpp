@@ -248,6 +248,21 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
     return std::move(p.out);
 }
 
+std::vector<TextSpan> PlainTextSpans(std::string_view text, const TextStyle& base)
+{
+    TextSpan span;
+    span.style = base;
+    span.text.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        span.text += u < 0x20 || u == 0x7F ? ' ' : c;
+    }
+    if (span.text.empty())
+        return {};
+    return {std::move(span)};
+}
+
 void RichText::SetIconSheet(std::vector<std::shared_ptr<Sprite>> icons) { g_icons = std::move(icons); }
 
 const std::vector<std::shared_ptr<Sprite>>& RichText::iconSheet() { return g_icons; }

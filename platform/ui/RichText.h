@@ -37,6 +37,9 @@ struct TextSpan
 
 // Without rich text only line feeds are special.
 std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base, bool richText = true);
+// Text shown exactly as written, for strings from outside the game (a player's name): no tag
+// means anything and no character breaks the line; control characters show as spaces.
+std::vector<TextSpan> PlainTextSpans(std::string_view text, const TextStyle& base);
 
 class RichText
 {

@@ -50,6 +50,7 @@ Text::Key Text::MakeKey(Vector2 box) const
     k.vertical = verticalOverflow;
     k.spacing = lineSpacing;
     k.rich = supportRichText;
+    k.plain = m_plain;
     k.bestFit = resizeTextForBestFit;
     k.minSize = resizeTextMinSize;
     k.maxSize = resizeTextMaxSize;
@@ -64,7 +65,7 @@ TextLayout Text::Compute(const Key& k) const
     base.size = k.size > 0 && std::isfinite(k.size) ? k.size : 1.0f;
     base.bold = k.style == FontStyle::Bold;
     base.color = k.color;
-    const auto spans = ParseRichText(k.text, base, k.rich);
+    const auto spans = k.plain ? PlainTextSpans(k.text, base) : ParseRichText(k.text, base, k.rich);
     TextLayoutSettings s;
     s.box = k.box;
     s.alignment = k.alignment;

@@ -25,7 +25,20 @@ class Text : public Graphic
     Text();
 
     const std::string& text() const { return m_text; }
-    void SetText(std::string t) { m_text = std::move(t); }
+    // Text with the game's markup (when supportRichText is on).
+    void SetText(std::string t)
+    {
+        m_text = std::move(t);
+        m_plain = false;
+    }
+    // Text shown exactly as written, whatever supportRichText says: every string from outside
+    // the game (a player's name, anything downloaded) is set this way, so none of it is markup.
+    void SetPlainText(std::string t)
+    {
+        m_text = std::move(t);
+        m_plain = true;
+    }
+    bool plain() const { return m_plain; }
 
     FontPtr font;        // the default font when null
     float fontSize = 40; // canvas units
@@ -59,7 +72,7 @@ class Text : public Graphic
         HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
         VerticalWrapMode vertical = VerticalWrapMode::Truncate;
         float spacing = 1;
-        bool rich = true, bestFit = false;
+        bool rich = true, plain = false, bestFit = false;
         float minSize = 0, maxSize = 0;
         Vector2 box;
         size_t icons = 0;
@@ -71,6 +84,7 @@ class Text : public Graphic
                   float alpha);
 
     std::string m_text;
+    bool m_plain = false;
     mutable Key m_key;
     mutable bool m_hasLayout = false;
     mutable TextLayout m_layout;

@@ -3,6 +3,7 @@
 // accepted and "bad-..." refused; any other input must only keep the readers' promises.
 #include "fuzz/FuzzEntries.h"
 
+#include "platform/core/Log.h"
 #include "platform/io/IoLog.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,15 @@ struct Target
 };
 
 const Target kTargets[] = {
-    {"fuzz_save_decoder", fuzz::FuzzSaveDecoder}, {"fuzz_save_record", fuzz::FuzzSaveRecord},
-    {"fuzz_level_data", fuzz::FuzzLevelData},     {"fuzz_catalogue", fuzz::FuzzCatalogue},
-    {"fuzz_tag_text", fuzz::FuzzTagText},         {"fuzz_progress_store", fuzz::FuzzProgressStore},
+    {"fuzz_save_decoder", fuzz::FuzzSaveDecoder},
+    {"fuzz_save_record", fuzz::FuzzSaveRecord},
+    {"fuzz_level_data", fuzz::FuzzLevelData},
+    {"fuzz_catalogue", fuzz::FuzzCatalogue},
+    {"fuzz_tag_text", fuzz::FuzzTagText},
+    {"fuzz_progress_store", fuzz::FuzzProgressStore},
+    {"fuzz_remote_config", fuzz::FuzzRemoteConfig},
+    {"fuzz_board_view", fuzz::FuzzBoardView},
+    {"fuzz_cross_promotion_list", fuzz::FuzzCrossPromotionList},
 };
 
 class FuzzCorpus : public ::testing::TestWithParam<Target>
@@ -38,8 +45,13 @@ class FuzzCorpus : public ::testing::TestWithParam<Target>
     void SetUp() override
     {
         m_previous = eng::SetIoLogSink([](std::string_view, eng::IoLogKind) {});
+        eng::SetLogEcho(false);
     }
-    void TearDown() override { eng::SetIoLogSink(std::move(m_previous)); }
+    void TearDown() override
+    {
+        eng::SetLogEcho(true);
+        eng::SetIoLogSink(std::move(m_previous));
+    }
 
     eng::IoLogSink m_previous;
 };

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -236,6 +238,120 @@ TEST_F(WebTest, RetryFromInsideACallbackIsServedOnALaterPump)
     PumpUntilIdle(web);
     EXPECT_EQ(attempts, 5);
     EXPECT_EQ(server.Count("/missing"), 5);
+}
+
+TEST_F(WebTest, OnlyAFailureAnotherTryCouldMendIsAskedAgain)
+{
+    server.Set("/unavailable", {.status = 503});
+    server.Set("/too-large", {.status = 413});
+    server.Set("/throttled", {.status = 429, .headers = {{"Retry-After", "60"}}});
+    int flaky = 0;
+    server.Handle("/flaky", [&flaky](const testsupport::HttpRequestSeen&)
+                  { return ++flaky < 3 ? HttpAnswer{.status = 503} : HttpAnswer{.body = "at last"}; });
+    eng::Web web(eng::WebOptions{.connectTimeoutMs = 2000, .timeoutMs = 2000});
+    const eng::WebRetry retry{.attempts = 3, .firstDelayMs = 10, .maxDelayMs = 40};
+    struct
+    {
+        std::string path;
+        int requests;
+        bool ok;
+        std::optional<std::size_t> maxBytes;
+    } cases[] = {
+        {"/error", 3, false},     {"/unavailable", 3, false}, {"/broken", 3, false},
+        {"/flaky", 3, true},      {"/missing", 1, false},     {"/too-large", 1, false},
+        {"/throttled", 1, false}, {"/big", 1, false, 100},    {"/list.txt", 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        eng::WebResponse got;
+        int calls = 0;
+        web.Send({.url = server.Url(c.path), .maxBytes = c.maxBytes, .retry = retry},
+                 [&](const eng::WebResponse& r)
+                 {
+                     got = r;
+                     ++calls;
+                 });
+        PumpUntilIdle(web);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got.ok, c.ok) << got.error;
+        EXPECT_EQ(got.attempts, c.requests);
+        EXPECT_EQ(server.Count(c.path), c.requests);
+    }
+    EXPECT_EQ(FetchOne(web, "file:///no/such/file/anywhere").attempts, 1);
+}
+
+TEST_F(WebTest, EachRetryWaitsLongerThanTheLast)
+{
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> times;
+    server.Handle("/down",
+                  [&](const testsupport::HttpRequestSeen&)
+                  {
+                      std::lock_guard lock(mutex);
+                      times.push_back(std::chrono::steady_clock::now());
+                      return HttpAnswer{.status = 503};
+                  });
+    eng::Web web;
+    eng::WebResponse got;
+    web.Send({.url = server.Url("/down"), .retry = {.attempts = 4, .firstDelayMs = 100, .maxDelayMs = 300}},
+             [&](const eng::WebResponse& r) { got = r; });
+    PumpUntilIdle(web);
+    EXPECT_EQ(got.attempts, 4);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(times.size(), 4u);
+    // Each wait is at least half its step (the rest is random): 100, 200, then the 300 cap.
+    const int least[] = {50, 100, 150};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(times[static_cast<std::size_t>(i) + 1] - times[static_cast<std::size_t>(i)],
+                  std::chrono::milliseconds(least[i]))
+            << "wait " << i;
+}
+
+TEST_F(WebTest, AHangingServiceHoldsUpNoOther)
+{
+    testsupport::HttpTestServer other;
+    other.Set("/hang", {.delayMs = 60000});
+    eng::Web web(eng::WebOptions{.timeoutMs = 30000});
+    int hangsAnswered = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        web.Send({.url = server.Url("/hang"), .queue = "remote-config"},
+                 [&](const eng::WebResponse&) { ++hangsAnswered; });
+        web.Send({.url = other.Url("/hang"), .queue = "cross-promotion"},
+                 [&](const eng::WebResponse&) { ++hangsAnswered; });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return server.Count("/hang") == 2 && other.Count("/hang") == 2; }))
+        << "every service's own threads are busy";
+    bool boards = false, byHost = false;
+    web.Send({.url = server.Url("/list.txt"), .queue = "leaderboard"},
+             [&](const eng::WebResponse& r) { boards = r.ok; });
+    testsupport::HttpTestServer third;
+    third.Set("/list.txt", {.body = "x"});
+    web.Download(third.Url("/list.txt"), [&](const eng::WebResponse& r) { byHost = r.ok; });
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            web.Pump();
+            return boards && byHost;
+        }))
+        << "a quick service waited for the hanging ones";
+    EXPECT_EQ(hangsAnswered, 0);
+}
+
+TEST_F(WebTest, ACancelledRetryIsNotAskedAgain)
+{
+    eng::Web web;
+    bool called = false;
+    const auto id = web.Send({.url = server.Url("/error"), .retry = {.attempts = 5, .firstDelayMs = 200}},
+                             [&](const eng::WebResponse&) { called = true; });
+    ASSERT_TRUE(WaitUntil([&] { return server.Count("/error") == 1; }));
+    std::this_thread::sleep_for(50ms); // the first answer is in; the second request waits
+    web.Cancel(id);
+    PumpUntilIdle(web);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(server.Count("/error"), 1);
 }
 
 TEST_F(WebTest, CancelledRequestsNeverCallBack)

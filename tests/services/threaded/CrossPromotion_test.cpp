@@ -33,6 +33,8 @@ class CrossPromotionTest : public ServicesTest
         NewScene();
         auto* c = eng::GameObject::Create("CrossPromotion")->AddComponent<game::CrossPromotion>();
         c->m_web = &web;
+        c->m_retry.firstDelayMs = 20; // the game waits seconds between tries
+        c->m_retry.maxDelayMs = 80;
         EXPECT_TRUE(RunUntil([&] { return c->m_done; }));
         return c;
     }
@@ -93,8 +95,8 @@ TEST_F(CrossPromotionTest, EachAppsVideoIsCachedOnceAndHostileNamesStayInTheCach
 
 TEST_F(CrossPromotionTest, AFailedVideoLeavesNoFileAndTheNextAppStillComes)
 {
-    server.Set("/apps.txt",
-               {.body = "Apps\n{\nAPP Cut com.a 1\nAPP Big com.b 1\nAPP Page com.c 1\nAPP Good com.d 1\n}\n"});
+    server.Set("/apps.txt", {.body = "Apps\n{\nAPP Cut com.a 1\nAPP Big com.b 1\nAPP Page com.c 1\nAPP Gone com.e 1\n"
+                                     "APP Good com.d 1\n}\n"});
     server.Set("/video/Cut.mp4", {.body = Mp4(4000), .resetAfter = 1000});
     server.Set("/video/Big.mp4", {.generatedBytes = game::CrossPromotion::kMaxVideoBytes + 1});
     server.Set("/video/Page.mp4", {.body = "<html>not here</html>", .contentType = "text/html"});
@@ -103,7 +105,10 @@ TEST_F(CrossPromotionTest, AFailedVideoLeavesNoFileAndTheNextAppStillComes)
     ASSERT_EQ(c->m_apps.size(), 1u);
     EXPECT_EQ(c->m_apps[0].m_name, "Good");
     EXPECT_EQ(server.Count("/video/Cut.mp4"), 5) << "five requests, then the app is skipped";
-    EXPECT_EQ(server.Count("/video/Big.mp4"), 5);
+    EXPECT_EQ(server.Count("/video/Big.mp4"), 1) << "a body over the cap cannot change";
+    EXPECT_EQ(server.Count("/video/Page.mp4"), 1) << "an answer that came is not asked again";
+    EXPECT_EQ(server.Count("/video/Gone.mp4"), 1) << "a missing file stays missing";
+    EXPECT_EQ(c->m_requests, 1 + 5 + 1 + 1 + 1 + 1);
     EXPECT_EQ(Files(), (std::vector<std::string>{"cache/" + fs::path(c->m_apps[0].m_videoPath).filename().string()}));
 }
 

@@ -35,7 +35,7 @@ class RemoteConfigTest : public ServicesTest
     void SetUrl(const std::string& path) { eng::Settings::Get().SetString("remote_config_url", server.Url(path)); }
     static int Stored(const char* key) { return eng::Settings::Get().GetInt(key, -1); }
 
-    eng::RemoteConfigClient client{web, eng::RemoteConfigOptions{.timeoutMs = 600, .maxBytes = 64 * 1024}};
+    eng::RemoteConfigClient client{web, eng::RemoteConfigOptions{.timeoutMs = 600}};
     game::RemoteConfigService* manager = nullptr;
     std::vector<std::pair<int, int>> thresholds;
 };
@@ -101,6 +101,11 @@ TEST_F(RemoteConfigTest, BadAnswersKeepTheLastKnownValuesAndSayWhy)
         {"throttled", {.status = 429, .headers = {{"Retry-After", "120"}}}, "Fetch throttled until"},
         {"wrong types", {.body = R"({"rating_pop_up":"seven","please_rate_pop_up":-2})"}, "keeping 9"},
         {"fractions and huge", {.body = R"({"rating_pop_up":2.5,"please_rate_pop_up":1e12})"}, "keeping 7"},
+        {"beyond any whole number", {.body = R"({"rating_pop_up":1e300,"please_rate_pop_up":-1e300})"}, "keeping 9"},
+        // 120 KB, under the size cap; reading it used to overflow the stack.
+        {"nested 60,000 deep",
+         {.body = R"({"rating_pop_up":)" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+         "nested deeper than 64 levels"},
         {"keys missing",
          {.body = R"({"default_mode":1})"},
          "Remote value rating_pop_up is missing from the fetched answer"},
@@ -116,6 +121,25 @@ TEST_F(RemoteConfigTest, BadAnswersKeepTheLastKnownValuesAndSayWhy)
         EXPECT_EQ(Stored("please_rate_pop_up"), 9);
         EXPECT_EQ(thresholds, (std::vector<std::pair<int, int>>{{7, 9}}));
     }
+}
+
+TEST_F(RemoteConfigTest, ARefusedValueIsLoggedInOneShortLine)
+{
+    eng::Settings::Get().SetInt("rating_pop_up", 7);
+    const std::string deep = std::string(60, '[') + std::string(60, ']'); // within the nesting bound
+    server.Set("/config.json", {.body = R"({"rating_pop_up":)" + deep + R"(,"please_rate_pop_up":")" +
+                                        std::string(100000, '9') + "\"}"});
+    SetUrl("/config.json");
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(Stored("rating_pop_up"), 7);
+    int refusals = 0;
+    for (const std::string& line : eng::RecentLog())
+        if (line.find(" is not a whole number") != std::string::npos)
+        {
+            ++refusals;
+            EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+        }
+    EXPECT_EQ(refusals, 2);
 }
 
 TEST_F(RemoteConfigTest, MissingServiceLibrariesAreLoggedAndTheFetchStillRuns)
