@@ -63,7 +63,8 @@ class ResultPresentation : public eng::Component
     void ShowRecord(int stars, float best);
     // The star popups of the coming count-up start over (after any object is placed).
     void NewObject() { m_oldStar = 0; }
-    // The shown share counts and the labels back at zero after an object is renewed in place.
+    // The shown share counts back at zero and the labels, rectangles and fill frames of the last
+    // cut hidden, after an object is renewed in place.
     void ResetCount();
     void ShowStarBar(bool on);
     void SetCaption(const std::string& text) { SetLabel(2, text); }
