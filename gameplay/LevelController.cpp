@@ -675,11 +675,14 @@ void LevelController::FireModeLose()
 {
     if (m_play->fire.phase != FirePhase::Lost)
         return; // no run waits for its end
+    // Only a score above the best before this run is a new best; a tie is not.
+    const ProgressStore* p = ProgressStore::Instance();
+    const bool newBest = m_play->fire.m_score > 0 && (!p || m_play->fire.m_score > p->GetBestFireModeScore());
     Rules()->RunEnded(*m_play);
-    StartCoroutine(OnFireModeLose());
+    StartCoroutine(OnFireModeLose(newBest));
 }
 
-eng::Co LevelController::OnFireModeLose()
+eng::Co LevelController::OnFireModeLose(bool newBest)
 {
     const int score = m_play->fire.m_score;
     co_await ShowLoss();
@@ -687,7 +690,7 @@ eng::Co LevelController::OnFireModeLose()
     Replay(); // a new run, waiting for its first swipe
     const ProgressStore* p = ProgressStore::Instance();
     if (m_events)
-        m_events->FireRunOver(score, p ? p->GetBestFireModeScore() : score);
+        m_events->FireRunOver(score, p ? p->GetBestFireModeScore() : score, newBest);
 }
 
 void LevelController::Revive()

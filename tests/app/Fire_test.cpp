@@ -3,8 +3,11 @@
 // the next object comes with a fresh bar, and the best survives a restart and only rises.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "progress/ProgressStore.h"
+#include "screens/FireModeEndPage.h"
+#include "screens/PageHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +167,9 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         int score;
         int best;
         bool backKey; // home by the back key instead of the card's home button
+        bool newBest; // the card says "NEW BEST!": only a score above the best before the run
     };
-    const Run runs[] = {{2, 5, 5, false}, {1, 2, 5, true}};
+    const Run runs[] = {{2, 5, 5, false, true}, {1, 2, 5, true, false}, {2, 5, 5, false, false}};
     StartAtHome();
     for (const Run& r : runs)
     {
@@ -182,6 +186,10 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         EXPECT_EQ(Fire()["endCard"]["score"], r.score);
         EXPECT_EQ(Fire()["endCard"]["best"], r.best);
         EXPECT_EQ(Fire()["display"], nullptr) << "the card's score is the one that shows";
+        const game::FireModeEndPage* card =
+            game::PageHandler::I ? game::PageHandler::I->GetMenu<game::FireModeEndPage>() : nullptr;
+        ASSERT_TRUE(card && card->m_newBestBadge);
+        EXPECT_EQ(card->m_newBestBadge->activeSelf(), r.newBest);
         if (r.backKey)
             eng::Input::InjectBackKey();
         else
