@@ -1,0 +1,136 @@
+// End to end: the numbers and messages the screens fill in at run time, at their largest, fit
+// where the layout puts them: a text keeps every character on its lines, inside its box, and
+// clear of the pictures beside it.
+#include "GameDriver.h"
+
+#include "framework/Helpers.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progress/ProgressStore.h"
+#include "screens/LevelListPage.h"
+#include "screens/PageHandler.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+using namespace driver;
+
+namespace
+{
+
+struct ScreenLayoutTest : GameTest
+{
+    ScreenLayoutTest() : GameTest("layout") {}
+    void Start(int width, int height)
+    {
+        game.Stop();
+        std::string error;
+        ASSERT_TRUE(game.Start({.width = width, .height = height, .dataDir = dataDir, .scene = "HomeScene"}, error))
+            << error;
+        game.Wait(0.5f);
+    }
+    // Every level won with a crown: the totals at the most the game can reach.
+    static void WinEveryLevel(int levels)
+    {
+        game::ProgressStore& store = game::ProgressStore::Get();
+        for (int id = 0; id < levels; ++id)
+            store.AddNormalLevel(id, 3, 50);
+    }
+    template <class T> static T* Find(const eng::Component& under, const std::string& name)
+    {
+        return fw::Helpers::FindChildRecursive<T>(*under.gameObject(), name);
+    }
+};
+
+// A text's rectangle on the canvas where its laid-out lines are drawn.
+eng::Rect InkRect(const eng::Text& t)
+{
+    const eng::TextLayout& l = t.layout();
+    const eng::Rect r = t.rectTransform()->rect();
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const eng::TextLine& line : l.lines)
+    {
+        x0 = std::min(x0, line.x);
+        x1 = std::max(x1, line.x + line.width);
+    }
+    const eng::Affine2& m = t.rectTransform()->localToCanvas();
+    const eng::Vector2 a = m.Apply({r.x + x0, r.y}), b = m.Apply({r.x + x1, r.y + r.height});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+eng::Rect CanvasRect(const eng::RectTransform& rt)
+{
+    const eng::Rect r = rt.rect();
+    const eng::Affine2& m = rt.localToCanvas();
+    const eng::Vector2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.width, r.y + r.height});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool Inside(const eng::Rect& in, const eng::Rect& out)
+{
+    return in.x >= out.x - 0.5f && in.x + in.width <= out.x + out.width + 0.5f;
+}
+bool ApartAcross(const eng::Rect& a, const eng::Rect& b)
+{
+    return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f;
+}
+
+} // namespace
+
+TEST_F(ScreenLayoutTest, TheLevelListsTotalsShowEveryDigitInsideTheirPanel)
+{
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Start(w, h);
+        if (State()["dailyReward"].is_object())
+        {
+            ASSERT_EQ(game.Press("CollectButton"), "");
+        }
+        ASSERT_TRUE(RunUntil(
+            game, [](const json& s) { return PageUp(s, "HomePage") && !PageUp(s, "DailyRewardPage"); }, 3))
+            << State().dump();
+        WinEveryLevel(128);
+        game.Wait(0.5f);
+        for (int i = 0; i < 4 && State()["popup"].is_string(); ++i) // the news of what opened, tapped away
+        {
+            game.Swipe({0, 0}, {0, 0}, 0.05f);
+            game.Wait(1);
+        }
+        ASSERT_EQ(game.Press("LevelButton"), "") << State().dump();
+        game.Wait(0.5f);
+        const game::LevelListPage* list = game::PageHandler::I->GetMenu<game::LevelListPage>();
+        ASSERT_TRUE(list && list->IsEnabled());
+        const eng::UiImage* panel = Find<eng::UiImage>(*list, "Totals");
+        ASSERT_TRUE(panel);
+        struct Count
+        {
+            const char* text;
+            const char* icon;
+            std::string shows;
+        };
+        const Count counts[] = {{"StarText", "StarIcon", "256"}, {"CrownText", "CrownIcon", "128"}};
+        for (const Count& c : counts)
+        {
+            SCOPED_TRACE(c.text);
+            const eng::Text* t = Find<eng::Text>(*panel, c.text);
+            const eng::UiImage* icon = Find<eng::UiImage>(*panel, c.icon);
+            ASSERT_TRUE(t && icon);
+            EXPECT_EQ(t->text(), c.shows);
+            EXPECT_FALSE(t->layout().truncated) << "a digit was dropped";
+            EXPECT_EQ(t->layout().lines.size(), 1u) << "the number breaks";
+            EXPECT_TRUE(Inside(InkRect(*t), CanvasRect(*panel->rectTransform()))) << "the number leaves its panel";
+            EXPECT_TRUE(ApartAcross(InkRect(*t), CanvasRect(*icon->rectTransform())))
+                << "the number runs into the icon";
+        }
+        eng::Transform* titleAt = list->transform()->Find("TitleText");
+        const eng::Text* title = titleAt ? titleAt->GetComponent<eng::Text>() : nullptr;
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(ApartAcross(InkRect(*title), CanvasRect(*panel->rectTransform())))
+            << "the totals' panel covers the title";
+    }
+}
