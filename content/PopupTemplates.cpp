@@ -156,7 +156,9 @@ void BuildDailyRewardPage(eng::Transform* root)
     DailyRewardPage* page = MakePage<DailyRewardPage>("DailyRewardPage", root);
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, false);
-    page->m_effect = MakeBurst("ShowEffect", {0, 170}, 300, true, t);
+    // The gift sits above the window's title ribbon, in its glow, and leaves the title in sight.
+    constexpr eng::Vector2 kGiftAt{0, 290};
+    page->m_effect = MakeBurst("ShowEffect", kGiftAt, 300, true, t);
     eng::RectTransform* window = MakeWindow({.title = "FREE HINT", .position = {0, -300}, .size = {860, 640}}, t);
     eng::Transform* w = window->transform();
     page->m_dailyTittleText = MakeText(DarkText({.name = "DailyTitle",
@@ -166,6 +168,15 @@ void BuildDailyRewardPage(eng::Transform* root)
                                                  .box = {780, 90}}),
                                        w)
                                   ->gameObject();
+    // A finished block's reward has a title of its own in the same place.
+    page->m_blockTitleText = MakeText(DarkText({.name = "BlockTitle",
+                                                .text = "Block complete!",
+                                                .size = 60,
+                                                .position = {0, 150},
+                                                .box = {780, 90},
+                                                .active = false}),
+                                      w)
+                                 ->gameObject();
     MakeText(DarkText({.name = "RewardText",
                        .text = "A free hint shows where to cut.",
                        .size = 44,
@@ -194,9 +205,11 @@ void BuildDailyRewardPage(eng::Transform* root)
                                             .color = kGreen},
                                            w)
                                 ->gameObject();
-    // The gift over the window, in its glow.
-    MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {0, 170}, .size = {330, 330}}, t);
-    MakeImage({.name = "BulbBadge", .sprite = art::Icon("light_bulb", 1), .position = {120, 90}, .size = {140, 140}},
+    MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = kGiftAt, .size = {330, 330}}, t);
+    MakeImage({.name = "BulbBadge",
+               .sprite = art::Icon("light_bulb", 1),
+               .position = kGiftAt + eng::Vector2{125, -75},
+               .size = {140, 140}},
               t);
     page->m_addedEffect = MakeBurst("AddedEffect", {0, -360}, 200, false, t);
 }

@@ -6,16 +6,19 @@
 #include "framework/Helpers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progress/ProgressStore.h"
+#include "screens/DailyRewardPage.h"
 #include "screens/LevelListPage.h"
 #include "screens/PageHandler.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace driver;
 
@@ -73,6 +76,12 @@ eng::Rect CanvasRect(const eng::RectTransform& rt)
 bool Inside(const eng::Rect& in, const eng::Rect& out)
 {
     return in.x >= out.x - 0.5f && in.x + in.width <= out.x + out.width + 0.5f;
+}
+bool Overlap(const eng::Rect& a, const eng::Rect& b)
+{
+    const float dx = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float dy = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return dx > 0.5f && dy > 0.5f;
 }
 bool ApartAcross(const eng::Rect& a, const eng::Rect& b)
 {
@@ -132,5 +141,104 @@ TEST_F(ScreenLayoutTest, TheLevelListsTotalsShowEveryDigitInsideTheirPanel)
         ASSERT_TRUE(title);
         EXPECT_TRUE(ApartAcross(InkRect(*title), CanvasRect(*panel->rectTransform())))
             << "the totals' panel covers the title";
+    }
+}
+
+TEST_F(ScreenLayoutTest, EveryButtonsLabelStaysClearOfItsIcon)
+{
+    Start(540, 960);
+    const std::vector<eng::Button*> buttons =
+        game::PageHandler::I->gameObject()->GetComponentsInChildren<eng::Button>(true);
+    int checked = 0;
+    for (const eng::Button* b : buttons)
+    {
+        eng::Transform* iconAt = b->transform()->Find("Icon");
+        eng::Transform* labelAt = b->transform()->Find("Label");
+        if (!iconAt || !labelAt)
+            continue;
+        const eng::Text* label = labelAt->GetComponent<eng::Text>();
+        const auto* icon = iconAt->GetComponent<eng::RectTransform>();
+        if (!label || !icon || label->text().empty())
+            continue;
+        ++checked;
+        EXPECT_TRUE(ApartAcross(InkRect(*label), CanvasRect(*icon)))
+            << b->gameObject()->name() << ": \"" << label->text() << "\" runs into its icon";
+        EXPECT_FALSE(label->layout().truncated) << b->gameObject()->name();
+        EXPECT_EQ(label->layout().lines.size(), 1u)
+            << b->gameObject()->name() << ": \"" << label->text() << "\" breaks";
+    }
+    EXPECT_GT(checked, 3);
+}
+
+// The reward page's title ribbon, the gift and its badge over it, and the page's contents below.
+struct RewardPage
+{
+    const game::DailyRewardPage* page;
+    // The rectangles of what shows in the window below the ribbon, top to bottom.
+    std::vector<std::pair<float, float>> Bands() const
+    {
+        std::vector<std::pair<float, float>> bands; // top, bottom
+        eng::Transform* window = page->transform()->Find("Window");
+        for (size_t i = 0; window && i < window->childCount(); ++i)
+        {
+            eng::Transform* c = window->GetChild(i);
+            if (!c->gameObject()->activeSelf() || c->gameObject()->name() == "Ribbon")
+                continue;
+            const eng::Text* t = c->GetComponent<eng::Text>();
+            const eng::Rect r = t ? InkRect(*t) : CanvasRect(*c->GetComponent<eng::RectTransform>());
+            bands.push_back({r.y + r.height, r.y});
+        }
+        std::sort(bands.begin(), bands.end(), [](auto a, auto b) { return a.first > b.first; });
+        return bands;
+    }
+    // The widest empty stretch from the ribbon's bottom down to the last thing in the window.
+    float WidestGap() const
+    {
+        eng::Transform* ribbon = page->transform()->Find("Window/Ribbon");
+        float last = CanvasRect(*ribbon->GetComponent<eng::RectTransform>()).y, widest = 0;
+        for (auto [top, bottom] : Bands())
+        {
+            widest = std::max(widest, last - top);
+            last = std::min(last, bottom);
+        }
+        return widest;
+    }
+};
+
+TEST_F(ScreenLayoutTest, TheRewardPagesGiftLeavesItsTitleInSightAndTheBlockRewardHasNoHole)
+{
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Start(w, h);
+        game::DailyRewardPage* page = game::DailyRewardPage::I;
+        ASSERT_TRUE(page);
+        float gaps[2] = {};
+        for (bool daily : {true, false})
+        {
+            SCOPED_TRACE(daily ? "daily" : "block");
+            if (!page->IsEnabled())
+                page->FreeHint(daily);
+            else
+                ASSERT_TRUE(State()["dailyReward"]["daily"].get<bool>());
+            game.Wait(0.8f);
+            ASSERT_EQ(State()["dailyReward"]["daily"], daily);
+            const RewardPage reward{page};
+            eng::Transform* titleAt = page->transform()->Find("Window/Ribbon/TitleText");
+            ASSERT_TRUE(titleAt);
+            const eng::Rect title = InkRect(*titleAt->GetComponent<eng::Text>());
+            for (const char* over : {"GiftIcon", "BulbBadge"})
+            {
+                eng::Transform* at = page->transform()->Find(over);
+                ASSERT_TRUE(at) << over;
+                EXPECT_FALSE(Overlap(CanvasRect(*at->GetComponent<eng::RectTransform>()), title))
+                    << over << " covers the title";
+            }
+            gaps[daily ? 0 : 1] = reward.WidestGap();
+            ASSERT_EQ(game.Press("CollectButton"), "") << State().dump();
+            game.Wait(2);
+            ASSERT_FALSE(page->IsEnabled());
+        }
+        EXPECT_LE(gaps[1], gaps[0] + 1) << "the block reward leaves a hole where the daily title is";
     }
 }
