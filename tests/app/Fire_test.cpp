@@ -3,8 +3,12 @@
 // the next object comes with a fresh bar, and the best survives a restart and only rises.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/ResultPresentation.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 #include "progress/ProgressStore.h"
 #include "screens/FireModeEndPage.h"
 #include "screens/PageHandler.h"
@@ -12,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 using driver::json;
 using driver::RunUntil;
@@ -223,3 +229,53 @@ TEST_F(FireTest, TheInGameScreenNamesItsModeAndTheNameFollowsTheMode)
 }
 
 } // namespace
+
+TEST_F(FireTest, ACutCountsUpAtOnceWithOneChimeAndAStarPopupThatReadsTheSmallerShare)
+{
+    StartAtHome();
+    StartRun();
+    // The perfect line moved aside so the smaller piece is about 46.5 %: a one-star win. Moving
+    // the line by d changes the share by about chord * d / area.
+    const json placed = State();
+    auto point = [](const json& p) { return eng::Vector2{p[0].get<float>(), p[1].get<float>()}; };
+    float area = 0;
+    const json& outline = placed["object"]["outline"];
+    for (size_t i = 0; i < outline.size(); ++i)
+    {
+        const eng::Vector2 p = point(outline[i]), q = point(outline[(i + 1) % outline.size()]);
+        area += p.x * q.y - q.x * p.y;
+    }
+    area = std::fabs(area) / 2;
+    const eng::Vector2 a = point(placed["object"]["perfect"][0]), b = point(placed["object"]["perfect"][1]);
+    const eng::Vector2 d = (b - a).Normalized(), side{-d.y, d.x};
+    const eng::Vector2 shift = side * (0.035f * area / (b - a).Magnitude());
+    game.Swipe(a - d + shift, b + d + shift, 0.1f);
+
+    const game::ResultPresentation* result = game::LevelController::I()->m_result.Get();
+    ASSERT_TRUE(result);
+    int popupsSeen = 0;
+    for (long f = 0; f < game.FramesFor(2.5f); ++f)
+    {
+        game.Frame();
+        const json st = State();
+        const json& sounds = st["sounds"];
+        EXPECT_LE(std::count_if(sounds.begin(), sounds.end(),
+                                [](const json& n) { return n.get<std::string>().rfind("GotSatr", 0) == 0; }),
+                  1)
+            << "frame " << f << ": " << sounds.dump();
+        if (!st["cut"].is_object() || !st["labels"].is_array())
+            continue;
+        const float part1 = st["cut"]["part1"].get<float>();
+        const std::string smaller = st["labels"][part1 <= 50 ? 0 : 1];
+        for (const game::FloatingText* popup :
+             {result->m_floatingText01.Get(), result->m_floatingText02.Get(), result->m_floatingText03.Get()})
+            if (popup && popup->gameObject()->activeInHierarchy() && popup->m_textObj &&
+                popup->m_textObj->activeInHierarchy() && popup->m_text)
+            {
+                ++popupsSeen;
+                EXPECT_EQ(popup->m_text->text(), smaller) << "frame " << f << ", labels " << st["labels"].dump();
+            }
+    }
+    EXPECT_TRUE(State()["cut"].is_object() || Fire()["score"] > 0) << State().dump();
+    EXPECT_GT(popupsSeen, 0) << "the won cut shows its star";
+}
