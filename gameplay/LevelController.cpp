@@ -258,6 +258,9 @@ void LevelController::GetNewObj()
 {
     if (CuttableObject* cur = m_currObj.Get())
     {
+        // Hidden at once: it goes at the end of the frame, and until then it would be drawn
+        // (its pieces' bare outlines) once the holder shows again for the next object.
+        cur->gameObject()->SetActive(false);
         cur->transform()->SetParent(nullptr);
         eng::Destroy(cur->gameObject());
         m_currObj = nullptr;
@@ -367,10 +370,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
 
 void LevelController::RenewObj()
 {
-    if (CuttableObject* cur = m_currObj.Get())
-        eng::Destroy(cur->gameObject());
-    m_currObj = nullptr;
-    GetNewObj();
+    GetNewObj(); // the object it replaces is hidden at once
     m_step = LevelStep::Aiming;
     if (m_drawLine)
     {

@@ -3,10 +3,13 @@
 // the next object comes with a fresh bar, and the best survives a restart and only rises.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/ResultPresentation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressStore.h"
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using driver::json;
@@ -56,6 +60,30 @@ struct FireTest : driver::GameTest
             << State().dump();
         game.Wait(1.5f); // the object slides in
     }
+    // Objects on the play field other than the live one (a cut object that should be gone).
+    static int StrayObjects()
+    {
+        const game::LevelController* level = game::LevelController::I();
+        const game::CuttableObject* live = level ? level->GetCurrentObj() : nullptr;
+        int strays = 0;
+        for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
+            for (eng::GameObject* root : scene->roots())
+                for (game::CuttableObject* o : root->GetComponentsInChildren<game::CuttableObject>())
+                    strays += o != live ? 1 : 0;
+        return strays;
+    }
+    // Counts the frames drawn with a stray object on the field from now on.
+    void CountStrayFrames()
+    {
+        std::function<void()>& render = eng::Engine::Get().hooks().render;
+        render = [this, draw = render]
+        {
+            strayFrames += StrayObjects() > 0 ? 1 : 0;
+            if (draw)
+                draw();
+        };
+    }
+    int strayFrames = 0;
     // A swipe along the live object's perfect cut; runs until the next object is in place.
     void CutPerfectly()
     {
@@ -148,6 +176,7 @@ TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
     StartRun();
     const int firstBand = Fire()["band"];
     EXPECT_EQ(firstBand, 0);
+    CountStrayFrames();
     CutPerfectly();
     json f = Fire();
     EXPECT_EQ(f["score"], 2);
@@ -163,6 +192,7 @@ TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
     EXPECT_EQ(f["streak"], 2);
     EXPECT_EQ(f["band"], 1) << "score 5 draws from the second band";
     EXPECT_EQ(f["speedFactor"], 1.0);
+    EXPECT_EQ(strayFrames, 0) << "a won object is drawn once the next one is in";
 }
 
 TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
