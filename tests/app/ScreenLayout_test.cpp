@@ -12,6 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "progress/ProgressStore.h"
 #include "screens/DailyRewardPage.h"
+#include "screens/EndOfLevelPage.h"
 #include "screens/LevelListPage.h"
 #include "screens/PageHandler.h"
 
@@ -240,5 +241,32 @@ TEST_F(ScreenLayoutTest, TheRewardPagesGiftLeavesItsTitleInSightAndTheBlockRewar
             ASSERT_FALSE(page->IsEnabled());
         }
         EXPECT_LE(gaps[1], gaps[0] + 1) << "the block reward leaves a hole where the daily title is";
+    }
+}
+
+TEST_F(ScreenLayoutTest, BehindTheRatingPromptTheEndOfLevelPagesButtonsFinishTheirSlideIntoTheCard)
+{
+    std::string error;
+    ASSERT_TRUE(game.Start({.dataDir = dataDir, .settings = {{"rating_pop_up", "1"}}}, error)) << error;
+    game.Wait(3); // the first launch plays the first level
+    const int cut = CutPerfectly(game);
+    ASSERT_GE(cut, 0);
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return s["ratePrompt"].is_object(); }, 14))
+        << State().dump();
+    game.Wait(0.5f); // the buttons' slide takes about as long
+    ASSERT_TRUE(State()["ratePrompt"].is_object()) << "the prompt waits for an answer";
+    const game::EndOfLevelPage* page = game::PageHandler::I->GetMenu<game::EndOfLevelPage>();
+    ASSERT_TRUE(page && page->IsEnabled());
+    eng::Transform* cardAt = page->transform()->Find("Card");
+    ASSERT_TRUE(cardAt);
+    const eng::Rect card = CanvasRect(*cardAt->GetComponent<eng::RectTransform>());
+    for (const char* name : {"BackButton", "ReplayButton", "NextButton"})
+    {
+        const eng::UiImage* button = Find<eng::UiImage>(*page, name);
+        ASSERT_TRUE(button) << name;
+        const eng::Rect r = CanvasRect(*button->rectTransform());
+        EXPECT_TRUE(r.y >= card.y - 0.5f && r.y + r.height <= card.y + card.height + 0.5f && Inside(r, card))
+            << name << " sticks out of the card: its bottom at " << r.y << ", the card's at " << card.y;
     }
 }
