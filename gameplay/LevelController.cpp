@@ -590,6 +590,8 @@ eng::Co LevelController::OnWin()
     co_await eng::Seconds(0.5f);
     co_await eng::Seconds(m_result ? m_result->ShowStars(result.stars) : 0.5f * static_cast<float>(result.stars));
     const bool pageTookOver = m_events && m_events->OpenEndOfLevelPage(result);
+    if (pageTookOver && m_result)
+        m_result->HideLabels(); // the card covers the field's lower part, and a label under it
     while (pageTookOver && m_events && m_events->EndOfLevelPageHolds())
         co_await eng::NextFrame();
     if (blockJustFinished && m_events)

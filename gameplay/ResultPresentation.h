@@ -67,6 +67,9 @@ class ResultPresentation : public eng::Component
     // cut hidden, after an object is renewed in place.
     void ResetCount();
     void ShowStarBar(bool on);
+    // The share labels go (the end-of-level card comes up over the lower part of the field,
+    // where a label would show through under it).
+    void HideLabels();
     void SetCaption(const std::string& text) { SetLabel(2, text); }
     void SetLabel(int which, const std::string& text);
 

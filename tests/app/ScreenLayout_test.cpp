@@ -5,6 +5,7 @@
 
 #include "framework/Helpers.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -268,5 +269,36 @@ TEST_F(ScreenLayoutTest, BehindTheRatingPromptTheEndOfLevelPagesButtonsFinishThe
         const eng::Rect r = CanvasRect(*button->rectTransform());
         EXPECT_TRUE(r.y >= card.y - 0.5f && r.y + r.height <= card.y + card.height + 0.5f && Inside(r, card))
             << name << " sticks out of the card: its bottom at " << r.y << ", the card's at " << card.y;
+    }
+}
+
+TEST_F(ScreenLayoutTest, TheEndOfLevelCardComesUpWithoutShareLabelsShowingThroughIt)
+{
+    std::string error;
+    ASSERT_TRUE(game.Start({.dataDir = dataDir}, error)) << error;
+    game.Wait(3); // the first launch plays the first level
+    ASSERT_GE(CutPerfectly(game), 0);
+    // Before the card the shares show beside the pieces; once it is up no share shows under it.
+    bool labelsBeforeCard = false;
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&labelsBeforeCard](const json& s)
+        {
+            labelsBeforeCard = labelsBeforeCard || (!PageUp(s, "EndOfLevelPage") && s["labels"][0] == "50%");
+            return PageUp(s, "EndOfLevelPage");
+        },
+        12))
+        << State().dump();
+    EXPECT_TRUE(labelsBeforeCard);
+    game.Frames(2);
+    for (const char* name : {"Obj1PercentText", "Obj2PercentText"})
+    {
+        const eng::Text* label = nullptr;
+        for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
+            for (eng::GameObject* root : scene->roots())
+                if (!label)
+                    label = fw::Helpers::FindChildRecursive<eng::Text>(*root, name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_FALSE(label->enabled() && label->gameObject()->activeInHierarchy()) << name << " shows under the card";
     }
 }
