@@ -25,6 +25,22 @@ using namespace ui;
 namespace
 {
 
+// The "off" mark over a switch's icon: a red slash with a white edge across it, so the icon
+// stays in sight under it. `length` is the slash's, along the icon's diagonal.
+eng::GameObject* MakeOffMark(float length, eng::Transform* button)
+{
+    eng::RectTransform* mark = eng::CreateUiObject("OffMark", button);
+    mark->SetSizeDelta({length, length});
+    // The pill's own proportions (8 : 1) keep its ends round.
+    const float edge = length * 1.08f;
+    MakeImage({.name = "SlashEdge", .sprite = art::Pill(), .size = {edge, edge / 8}}, mark->transform());
+    MakeImage(
+        {.name = "Slash", .sprite = art::Pill(), .color = eng::Color::Hex(0xE53945FF), .size = {length, length / 8}},
+        mark->transform());
+    mark->transform()->SetLocalEulerAngles({0, 0, -45});
+    return mark->gameObject();
+}
+
 // A square switch with its icon, its name under it, and the "off" mark over the icon.
 eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* label, eng::Vector2 at,
                             eng::Transform* parent)
@@ -37,8 +53,7 @@ eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* labe
                        .position = at + eng::Vector2{0, -190},
                        .box = {320, 80}}),
              parent);
-    return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {210, 210}}, b->transform())
-        ->gameObject();
+    return MakeOffMark(250 * 0.6f * 1.15f, b->transform());
 }
 
 // A row of the other layout: the switch's name on the left, its round button on the right.
@@ -49,8 +64,7 @@ eng::GameObject* MakeSwitchRow(const char* name, const char* icon, const char* l
     eng::Button* b = MakeButton(
         {.name = name, .icon = icon, .position = {220, y}, .size = {150, 150}, .iconScale = 0.62f, .round = true},
         parent);
-    return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {130, 130}}, b->transform())
-        ->gameObject();
+    return MakeOffMark(150 * 0.62f * 1.15f, b->transform());
 }
 
 // Sparkles around a point of a page, for rewards.

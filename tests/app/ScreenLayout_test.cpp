@@ -16,8 +16,10 @@
 #include "screens/EndOfLevelPage.h"
 #include "screens/LevelListPage.h"
 #include "screens/PageHandler.h"
+#include "screens/SettingsPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,5 +302,52 @@ TEST_F(ScreenLayoutTest, TheEndOfLevelCardComesUpWithoutShareLabelsShowingThroug
                     label = fw::Helpers::FindChildRecursive<eng::Text>(*root, name);
         ASSERT_TRUE(label) << name;
         EXPECT_FALSE(label->enabled() && label->gameObject()->activeInHierarchy()) << name << " shows under the card";
+    }
+}
+
+TEST_F(ScreenLayoutTest, TheSettingsOffMarkCrossesItsIconAndLeavesMostOfItInSight)
+{
+    Start(540, 960);
+    if (State()["dailyReward"].is_object())
+    {
+        ASSERT_EQ(game.Press("CollectButton"), "");
+    }
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return Pressable(s, "SettingsButton"); }, 3))
+        << State().dump();
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("SettingsButton"), "") << State().dump();
+    game.Wait(0.5f);
+    ASSERT_EQ(game.Press("SoundButton"), "");
+    ASSERT_EQ(game.Press("VibrateButton"), "");
+    game.Wait(0.3f);
+    ASSERT_EQ(State()["settings"]["soundOff"], json::array({true, true}));
+    const game::SettingsPage* page = game::PageHandler::I->GetMenu<game::SettingsPage>();
+    ASSERT_TRUE(page);
+    // Both layouts: the one this desktop shows and the other phones' one.
+    for (const eng::GameObject* mark : {page->m_soundAndroidOffIcon.Get(), page->m_vibrateAndroidOffIcon.Get(),
+                                        page->m_soundiOSOffIcon.Get(), page->m_vibrateiOSOffIcon.Get()})
+    {
+        ASSERT_TRUE(mark);
+        ASSERT_TRUE(mark->activeSelf());
+        eng::Transform* iconAt = mark->transform()->parent()->Find("Icon");
+        ASSERT_TRUE(iconAt);
+        const eng::Rect icon = CanvasRect(*iconAt->GetComponent<eng::RectTransform>());
+        // The canvas area the mark's pictures cover (turned or not), against the icon's.
+        float covered = 0;
+        for (const eng::UiImage* part : mark->GetComponentsInChildren<eng::UiImage>())
+        {
+            const eng::Rect r = part->rectTransform()->rect();
+            covered +=
+                part->color.a * r.width * r.height * std::fabs(part->rectTransform()->localToCanvas().Determinant());
+        }
+        const std::string what = mark->transform()->parent()->gameObject()->name();
+        EXPECT_LT(covered, 0.4f * icon.width * icon.height) << what << ": the mark hides the icon";
+        const auto* markRt = mark->GetComponent<eng::RectTransform>();
+        const eng::Rect local = markRt->rect();
+        const eng::Vector2 centre =
+            markRt->localToCanvas().Apply({local.x + local.width / 2, local.y + local.height / 2});
+        EXPECT_NEAR(centre.x, icon.x + icon.width / 2, 1) << what << ": the mark is not over the icon";
+        EXPECT_NEAR(centre.y, icon.y + icon.height / 2, 1) << what;
     }
 }
