@@ -47,6 +47,9 @@ fw::UiMotion* SlideOut(eng::RectTransform* holder, eng::Vector2 out)
     marker->SetAnchoredPosition(out);
     auto* motion = holder->gameObject()->AddComponent<fw::UiMotion>();
     motion->m_fSmoothDampTime = 0.2f;
+    // The rating prompt stops the game's time over the end-of-level page: the buttons still
+    // finish sliding into the card behind it.
+    motion->m_realTime = true;
     return motion;
 }
 

@@ -241,26 +241,33 @@ void BuildLevelListPage(eng::Transform* root)
               .text = "LEVELS",
               .size = 96,
               .anchor = {0.5f, 1},
-              .position = {-40, -115},
+              .position = {-60, -115},
               .box = {520, 140}},
              t);
+    // The totals: room for three digits beside each icon (256 stars and 128 crowns at most).
     eng::UiImage* totals = MakeImage({.name = "Totals",
                                       .sprite = art::RoundedRect(),
                                       .color = {1, 1, 1, 0.45f},
                                       .anchor = {1, 1},
-                                      .position = {-180, -115},
-                                      .size = {320, 110},
+                                      .position = {-200, -115},
+                                      .size = {360, 110},
                                       .sliced = true},
                                      t);
     auto* count = totals->gameObject()->AddComponent<StarCrownCount>();
-    MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-118, 0}, .size = {66, 66}},
+    MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-143, 0}, .size = {60, 60}},
               totals->transform());
-    count->m_starText = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-48, 0}, .box = {90, 90}},
+    count->m_starText = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-54, 0}, .box = {108, 90}},
                                  totals->transform());
-    MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {40, 0}, .size = {66, 66}},
+    MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {37, 0}, .size = {60, 60}},
               totals->transform());
-    count->m_kingText = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {110, 0}, .box = {90, 90}},
+    count->m_kingText = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {124, 0}, .box = {108, 90}},
                                  totals->transform());
+    for (eng::Text* number : {count->m_starText.Get(), count->m_kingText.Get()})
+    {
+        number->resizeTextForBestFit = true; // a longer number shrinks rather than spill
+        number->resizeTextMinSize = 30;
+        number->resizeTextMaxSize = 50;
+    }
 
     page->m_classicTabButton = MakeTab("ClassicButton", "LEVELS", -240, kOrange, LevelListTab::Classic, t);
     TabButton* specialTab = MakeTab("SpecialButton", "SPECIAL", 240, kPurple, LevelListTab::Special, t);

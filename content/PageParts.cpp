@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game::ui
@@ -72,22 +73,27 @@ eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent)
     const float h = d.size.y;
     const float iconSize = h * d.iconScale;
     const bool both = d.icon && d.label;
+    const float iconX = both ? -d.size.x / 2 + h * 0.55f : 0;
     if (d.icon)
     {
-        const float iconX = both ? -d.size.x / 2 + h * 0.55f : 0;
         MakeImage(
             {.name = "Icon", .sprite = art::Icon(d.icon, 1), .position = {iconX, 0}, .size = {iconSize, iconSize}},
             bg->transform());
     }
     if (d.label)
     {
-        const float textX = both ? h * 0.28f : 0;
-        const float width = both ? d.size.x - h * 0.95f : d.size.x - 40;
+        // Beside an icon the label has the room from just right of the icon to the button's
+        // right edge, so a long label shrinks there rather than running under the icon.
+        const float left = both ? iconX + iconSize / 2 + h * 0.08f : -d.size.x / 2 + 20;
+        const float right = d.size.x / 2 - (both ? h * 0.15f : 20.0f);
+        const float textX = (left + right) / 2, width = right - left;
+        const float size = d.labelSize > 0 ? d.labelSize : h * 0.4f;
+        // One line tall: a label too long for its room shrinks instead of breaking a word.
         auto* label = MakeText({.name = "Label",
                                 .text = d.label,
-                                .size = d.labelSize > 0 ? d.labelSize : h * 0.4f,
+                                .size = size,
                                 .position = {textX, 0},
-                                .box = {width, h}},
+                                .box = {width, std::min(h, size * 1.4f)}},
                                bg->transform());
         label->resizeTextForBestFit = true;
         label->resizeTextMinSize = 20;

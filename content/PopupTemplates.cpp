@@ -25,6 +25,22 @@ using namespace ui;
 namespace
 {
 
+// The "off" mark over a switch's icon: a red slash with a white edge across it, so the icon
+// stays in sight under it. `length` is the slash's, along the icon's diagonal.
+eng::GameObject* MakeOffMark(float length, eng::Transform* button)
+{
+    eng::RectTransform* mark = eng::CreateUiObject("OffMark", button);
+    mark->SetSizeDelta({length, length});
+    // The pill's own proportions (8 : 1) keep its ends round.
+    const float edge = length * 1.08f;
+    MakeImage({.name = "SlashEdge", .sprite = art::Pill(), .size = {edge, edge / 8}}, mark->transform());
+    MakeImage(
+        {.name = "Slash", .sprite = art::Pill(), .color = eng::Color::Hex(0xE53945FF), .size = {length, length / 8}},
+        mark->transform());
+    mark->transform()->SetLocalEulerAngles({0, 0, -45});
+    return mark->gameObject();
+}
+
 // A square switch with its icon, its name under it, and the "off" mark over the icon.
 eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* label, eng::Vector2 at,
                             eng::Transform* parent)
@@ -40,8 +56,7 @@ eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* labe
                        .position = at + eng::Vector2{0, -190},
                        .box = {320, 80}}),
              parent);
-    return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {210, 210}}, b->transform())
-        ->gameObject();
+    return MakeOffMark(250 * 0.6f * 1.15f, b->transform());
 }
 
 // A row of the other layout: the switch's name on the left, its round button on the right.
@@ -57,8 +72,7 @@ eng::GameObject* MakeSwitchRow(const char* name, const char* icon, const char* l
                                  .round = true,
                                  .touchReach = kFingerReach},
                                 parent);
-    return MakeImage({.name = "OffMark", .sprite = art::Icon("prohibited", 1), .size = {130, 130}}, b->transform())
-        ->gameObject();
+    return MakeOffMark(150 * 0.62f * 1.15f, b->transform());
 }
 
 // Sparkles around a point of a page, for rewards.
@@ -165,7 +179,9 @@ void BuildDailyRewardPage(eng::Transform* root)
     DailyRewardPage* page = MakePage<DailyRewardPage>("DailyRewardPage", root);
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, false);
-    page->m_effect = MakeBurst("ShowEffect", {0, 170}, 300, true, t);
+    // The gift sits above the window's title ribbon, in its glow, and leaves the title in sight.
+    constexpr eng::Vector2 kGiftAt{0, 290};
+    page->m_effect = MakeBurst("ShowEffect", kGiftAt, 300, true, t);
     eng::RectTransform* window = MakeWindow({.title = "FREE HINT", .position = {0, -300}, .size = {860, 640}}, t);
     eng::Transform* w = window->transform();
     page->m_dailyTittleText = MakeText(DarkText({.name = "DailyTitle",
@@ -175,6 +191,15 @@ void BuildDailyRewardPage(eng::Transform* root)
                                                  .box = {780, 90}}),
                                        w)
                                   ->gameObject();
+    // A finished block's reward has a title of its own in the same place.
+    page->m_blockTitleText = MakeText(DarkText({.name = "BlockTitle",
+                                                .text = "Block complete!",
+                                                .size = 60,
+                                                .position = {0, 150},
+                                                .box = {780, 90},
+                                                .active = false}),
+                                      w)
+                                 ->gameObject();
     MakeText(DarkText({.name = "RewardText",
                        .text = "A free hint shows where to cut.",
                        .size = 44,
@@ -203,9 +228,11 @@ void BuildDailyRewardPage(eng::Transform* root)
                                             .color = kGreen},
                                            w)
                                 ->gameObject();
-    // The gift over the window, in its glow.
-    MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {0, 170}, .size = {330, 330}}, t);
-    MakeImage({.name = "BulbBadge", .sprite = art::Icon("light_bulb", 1), .position = {120, 90}, .size = {140, 140}},
+    MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = kGiftAt, .size = {330, 330}}, t);
+    MakeImage({.name = "BulbBadge",
+               .sprite = art::Icon("light_bulb", 1),
+               .position = kGiftAt + eng::Vector2{125, -75},
+               .size = {140, 140}},
               t);
     page->m_addedEffect = MakeBurst("AddedEffect", {0, -360}, 200, false, t);
 }

@@ -27,9 +27,9 @@ Places ReadPlaces(const eng::Transform& t)
 
 // One slide step: the factor eases towards its goal, and the position follows it.
 void Slide(eng::Transform& t, bool hide, float& factor, float& velocity, float smoothTime, eng::Vector3 org,
-           eng::Vector3 hidden)
+           eng::Vector3 hidden, float dt)
 {
-    factor = Math::SmoothDamp(factor, hide ? 0.0f : 1.0f, velocity, smoothTime, eng::Time::deltaTime());
+    factor = Math::SmoothDamp(factor, hide ? 0.0f : 1.0f, velocity, smoothTime, dt);
     t.SetLocalPosition(org + (hidden - org) * (1.0f - factor));
 }
 
@@ -49,7 +49,8 @@ void UiMotion::OnUpdate()
 {
     SetUp();
     Slide(*transform(), m_bHide, m_fTransitionFactor, m_fVelocity, m_fSmoothDampTime, m_vOrgPosition,
-          eng::Vector3::Scale(m_vOrgHidePosition, m_dir));
+          eng::Vector3::Scale(m_vOrgHidePosition, m_dir),
+          m_realTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime());
 }
 
 void UiMotion::ResetMe()
@@ -73,7 +74,7 @@ void UiMotionAuto::SetUp()
 void UiMotionAuto::Update()
 {
     Slide(*transform(), m_bHide, m_fTransitionFactor, m_fVelocity, m_fSmoothDampTime, m_vOrgPosition,
-          m_vOrgHidePosition);
+          m_vOrgHidePosition, eng::Time::deltaTime());
 }
 
 void UiMotionAuto::Reset()

@@ -25,6 +25,9 @@ class UiMotion : public eng::Component
     eng::Vector3 m_vOrgHidePosition;
     eng::Vector3 m_dir{1, 1, 1};
     bool m_bSetUp = false;
+    // Slides on real time, not slowed or stopped with the game's (a page that stays in sight
+    // under a prompt that stops the game's time).
+    bool m_realTime = false;
 
     void Show(bool bShow) { m_bHide = !bShow; }
     bool IsShowing() const { return !m_bHide; }

@@ -335,16 +335,16 @@ eng::Co CuttableObject::FillRect(int piece)
         if (smaller && m_report.smallerShare)
             m_report.smallerShare(v / 100);
     };
-    for (float t = 0; t < 1;)
-    {
-        const float f = eng::mathf::Clamp01(t);
-        report(f, f * share, 2);
-        t += eng::Time::deltaTime();
-        if (!(m_report.countAtOnce && m_report.countAtOnce()))
+    // Counted at once, only the end shows: the steps between would all land in this frame, each
+    // star passed on the way chiming and popping up over the one before.
+    if (!(m_report.countAtOnce && m_report.countAtOnce()))
+        for (float t = 0; t < 1;)
+        {
+            const float f = eng::mathf::Clamp01(t);
+            report(f, f * share, 2);
+            t += eng::Time::deltaTime();
             co_await eng::NextFrame();
-        else if (eng::Time::deltaTime() <= 0)
-            break; // a stopped clock would never end the same-frame count
-    }
+        }
     report(1, IsPerfectCut() ? 50 : share, 0);
     (piece == 0 ? m_line1Done : m_line2Done) = true;
 }

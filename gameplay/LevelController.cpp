@@ -258,6 +258,9 @@ void LevelController::GetNewObj()
 {
     if (CuttableObject* cur = m_currObj.Get())
     {
+        // Hidden at once: it goes at the end of the frame, and until then it would be drawn
+        // (its pieces' bare outlines) once the holder shows again for the next object.
+        cur->gameObject()->SetActive(false);
         cur->transform()->SetParent(nullptr);
         eng::Destroy(cur->gameObject());
         m_currObj = nullptr;
@@ -367,10 +370,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
 
 void LevelController::RenewObj()
 {
-    if (CuttableObject* cur = m_currObj.Get())
-        eng::Destroy(cur->gameObject());
-    m_currObj = nullptr;
-    GetNewObj();
+    GetNewObj(); // the object it replaces is hidden at once
     m_step = LevelStep::Aiming;
     if (m_drawLine)
     {
@@ -590,6 +590,8 @@ eng::Co LevelController::OnWin()
     co_await eng::Seconds(0.5f);
     co_await eng::Seconds(m_result ? m_result->ShowStars(result.stars) : 0.5f * static_cast<float>(result.stars));
     const bool pageTookOver = m_events && m_events->OpenEndOfLevelPage(result);
+    if (pageTookOver && m_result)
+        m_result->HideLabels(); // the card covers the field's lower part, and a label under it
     while (pageTookOver && m_events && m_events->EndOfLevelPageHolds())
         co_await eng::NextFrame();
     if (blockJustFinished && m_events)
@@ -675,11 +677,14 @@ void LevelController::FireModeLose()
 {
     if (m_play->fire.phase != FirePhase::Lost)
         return; // no run waits for its end
+    // Only a score above the best before this run is a new best; a tie is not.
+    const ProgressStore* p = ProgressStore::Instance();
+    const bool newBest = m_play->fire.m_score > 0 && (!p || m_play->fire.m_score > p->GetBestFireModeScore());
     Rules()->RunEnded(*m_play);
-    StartCoroutine(OnFireModeLose());
+    StartCoroutine(OnFireModeLose(newBest));
 }
 
-eng::Co LevelController::OnFireModeLose()
+eng::Co LevelController::OnFireModeLose(bool newBest)
 {
     const int score = m_play->fire.m_score;
     co_await ShowLoss();
@@ -687,7 +692,7 @@ eng::Co LevelController::OnFireModeLose()
     Replay(); // a new run, waiting for its first swipe
     const ProgressStore* p = ProgressStore::Instance();
     if (m_events)
-        m_events->FireRunOver(score, p ? p->GetBestFireModeScore() : score);
+        m_events->FireRunOver(score, p ? p->GetBestFireModeScore() : score, newBest);
 }
 
 void LevelController::Revive()

@@ -62,8 +62,9 @@ class LevelEvents
     // A lost run may be saved: the revive panel comes up. The flow waits while it holds.
     virtual void OfferRevive() {}
     virtual bool RevivePanelHolds() const { return false; }
-    // A run ended with `score` (the best is now `best`); the next run already waits.
-    virtual void FireRunOver(int /*score*/, int /*best*/) {}
+    // A run ended with `score` (the best is now `best`; `newBest`: the score beat the best
+    // there was before the run, a tie does not); the next run already waits.
+    virtual void FireRunOver(int /*score*/, int /*best*/, bool /*newBest*/) {}
 
     // ---- Answers the swipe line needs ----
 

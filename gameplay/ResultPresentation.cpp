@@ -72,11 +72,24 @@ void ResultPresentation::ShowRecord(int stars, float best)
 
 void ResultPresentation::ResetCount()
 {
+    // Nothing of the last cut stays on the object that takes its place: not the labels, nor
+    // the pieces' rectangles and fill frames.
+    HideLabels();
+    for (auto* f : {m_fillRect01.Get(), m_fillRect02.Get()})
+        if (f)
+            f->gameObject()->SetActive(false);
+    for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
+        if (r)
+            r->gameObject()->SetActive(false);
+    if (m_starBar)
+        m_starBar->SetPercentage(0, false);
+}
+
+void ResultPresentation::HideLabels()
+{
     for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
         if (t)
             t->gameObject()->SetActive(false);
-    if (m_starBar)
-        m_starBar->SetPercentage(0, false);
 }
 
 void ResultPresentation::ShowStarBar(bool on)

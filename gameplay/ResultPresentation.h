@@ -63,9 +63,13 @@ class ResultPresentation : public eng::Component
     void ShowRecord(int stars, float best);
     // The star popups of the coming count-up start over (after any object is placed).
     void NewObject() { m_oldStar = 0; }
-    // The shown share counts and the labels back at zero after an object is renewed in place.
+    // The shown share counts back at zero and the labels, rectangles and fill frames of the last
+    // cut hidden, after an object is renewed in place.
     void ResetCount();
     void ShowStarBar(bool on);
+    // The share labels go (the end-of-level card comes up over the lower part of the field,
+    // where a label would show through under it).
+    void HideLabels();
     void SetCaption(const std::string& text) { SetLabel(2, text); }
     void SetLabel(int which, const std::string& text);
 

@@ -70,16 +70,20 @@ void StarBar::SetPercentage(float fraction, bool noSound)
     const int stars = LevelController::GetStar(fraction * 100);
     if (eng::UiImage* fill = m_fillAmountImage.Get())
         fill->SetFillAmount(stars == 3 ? 1.0f : 2 * fraction);
+    // Stars lit together (a count shown at once) chime once, with the highest one's sound.
+    int chime = -1;
     for (int i = 0; i < 3; ++i)
     {
         eng::GameObject* pop = PopInStar(i);
         if (!pop)
             continue;
         const bool show = i < stars;
-        if (show && !pop->activeSelf() && !noSound)
-            fw::SoundPlayer::Play(kSounds[i], 1);
+        if (show && !pop->activeSelf())
+            chime = i;
         pop->SetActive(show);
     }
+    if (chime >= 0 && !noSound)
+        fw::SoundPlayer::Play(kSounds[chime], 1);
 }
 
 StarPopupCue NextStarPopup(float fraction, int& oldStar)

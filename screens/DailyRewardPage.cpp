@@ -53,6 +53,8 @@ void DailyRewardPage::Offer(const Reward& reward)
     m_collected = false;
     if (eng::GameObject* t = m_dailyTittleText.Get())
         t->SetActive(dailyRewarded);
+    if (eng::GameObject* t = m_blockTitleText.Get())
+        t->SetActive(!dailyRewarded);
     Enable(true);
     for (fw::UiBurst* e : {m_effect.Get(), m_addedEffect.Get()})
         if (e)

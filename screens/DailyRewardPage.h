@@ -1,5 +1,5 @@
 // The reward page: one free hint, once a day on the home screen (with the daily title) and each
-// time a block is finished (without it). The hint is added when the player collects it; the
+// time a block is finished (with the block's title instead). The hint is added when the player collects it; the
 // day counts as rewarded from then on, so a reward that was offered and never collected (the
 // game closed meanwhile) is offered again.
 #pragma once
@@ -31,6 +31,7 @@ class DailyRewardPage : public Page
     static inline DailyRewardPage* I = nullptr;
 
     eng::Ref<eng::GameObject> m_dailyTittleText; // the daily title, shown for the daily reward
+    eng::Ref<eng::GameObject> m_blockTitleText;  // in its place for a finished block's reward
     eng::Ref<fw::UiBurst> m_effect;              // when the page opens
     eng::Ref<fw::UiBurst> m_addedEffect;         // when the hint is added
     eng::Ref<eng::GameObject> m_collectButton;

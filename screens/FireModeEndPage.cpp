@@ -9,7 +9,7 @@
 namespace game
 {
 
-void FireModeEndPage::ShowResult(int score, int best)
+void FireModeEndPage::ShowResult(int score, int best, bool newBest)
 {
     m_score = score;
     m_best = best;
@@ -18,7 +18,7 @@ void FireModeEndPage::ShowResult(int score, int best)
     if (eng::Text* t = m_bestText.Get())
         t->SetText("BEST " + std::to_string(best));
     if (eng::GameObject* badge = m_newBestBadge.Get())
-        badge->SetActive(score > 0 && score >= best);
+        badge->SetActive(newBest);
     Enable(true);
 }
 

@@ -19,10 +19,11 @@ class FireModeEndPage : public Page
 {
   public:
     eng::Ref<eng::Text> m_scoreText, m_bestText;
-    eng::Ref<eng::GameObject> m_newBestBadge; // shown when the run set the best
+    eng::Ref<eng::GameObject> m_newBestBadge; // shown when the run beat the best before it
 
-    // Shows the card for a run that scored `score`, with the best now `best`.
-    void ShowResult(int score, int best);
+    // Shows the card for a run that scored `score`, with the best now `best`; "NEW BEST!" when
+    // the run beat the best there was before it.
+    void ShowResult(int score, int best, bool newBest);
     int score() const { return m_score; }
     int best() const { return m_best; }
     void OnButtonClicked(eng::Button* button) override;

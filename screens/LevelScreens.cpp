@@ -183,10 +183,10 @@ bool LevelScreens::RevivePanelHolds() const
     return panel && panel->IsEnabled();
 }
 
-void LevelScreens::FireRunOver(int score, int best)
+void LevelScreens::FireRunOver(int score, int best, bool newBest)
 {
     if (FireModeEndPage* page = PageHandler::I ? PageHandler::I->GetMenu<FireModeEndPage>() : nullptr)
-        page->ShowResult(score, best);
+        page->ShowResult(score, best, newBest);
 }
 
 bool LevelScreens::ModalPageOpen() const { return PageHandler::I && PageHandler::I->HaveModalNode(); }

@@ -55,7 +55,7 @@ class LevelScreens : public eng::Component, public LevelEvents
     bool VideoReady() const override;
     void OfferRevive() override;
     bool RevivePanelHolds() const override;
-    void FireRunOver(int score, int best) override;
+    void FireRunOver(int score, int best, bool newBest) override;
 
     // The result the end-of-level page shows.
     const LevelResult& lastResult() const { return m_lastResult; }

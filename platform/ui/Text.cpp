@@ -7,6 +7,7 @@
 #include "platform/ui/UiDraw.h"
 #include "platform/ui/UiKind.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -104,6 +105,17 @@ Vector2 Text::PreferredSize(float width) const
     return {l.width, l.height};
 }
 
+Rect Text::GlyphBox(const TextRun& run, Vector2 bitmap, int pixelSize, float ascent)
+{
+    const float upp = run.style.size / static_cast<float>(std::max(pixelSize, 1));
+    const float top = run.baseline + ascent;
+    // The glyphs fill the run's laid-out width: hinted at a small pixel size they come out a few
+    // percent wider than measured, and drawn at their own width they would cover the space
+    // before the next run.
+    const float width = run.width > 0 ? run.width : bitmap.x * upp;
+    return {run.x, top - bitmap.y * upp, width, bitmap.y * upp};
+}
+
 void Text::DrawRuns(UiDrawContext& ctx, const Affine2& m, const Vector2* offsets, int count, const Color* effect,
                     float alpha)
 {
@@ -146,10 +158,10 @@ void Text::DrawRuns(UiDrawContext& ctx, const Affine2& m, const Vector2* offsets
             hold = f->RenderRun(run.text, px, run.style.bold);
             if (!hold)
                 continue;
-            const float upp = run.style.size / static_cast<float>(px);
-            const float top = r.y + run.baseline + f->Ascent(run.style.size, run.style.bold);
-            p0 = {r.x + run.x, top - static_cast<float>(hold->height()) * upp};
-            p1 = {p0.x + static_cast<float>(hold->width()) * upp, top};
+            const Rect box = GlyphBox(run, {static_cast<float>(hold->width()), static_cast<float>(hold->height())}, px,
+                                      f->Ascent(run.style.size, run.style.bold));
+            p0 = {r.x + box.x, r.y + box.y};
+            p1 = {p0.x + box.width, p0.y + box.height};
             tex = hold.get();
         }
         // The font's cache keeps this frame's textures alive until the batch is sent.

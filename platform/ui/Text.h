@@ -60,6 +60,11 @@ class Text : public Graphic
 
     void Draw(UiDrawContext& ctx) override;
 
+    // Where a run's rendered glyphs are drawn, in the run's own layout units with the origin at
+    // the text rectangle's bottom-left: `bitmap` is the size in pixels of the run rendered at
+    // `pixelSize`, `ascent` the font's ascent at the run's size.
+    static Rect GlyphBox(const TextRun& run, Vector2 bitmap, int pixelSize, float ascent);
+
   private:
     struct Key
     {

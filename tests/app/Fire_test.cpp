@@ -3,13 +3,26 @@
 // the next object comes with a fresh bar, and the best survives a restart and only rises.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "gameplay/CuttableObject.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/ResultPresentation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 #include "progress/ProgressStore.h"
+#include "screens/FireModeEndPage.h"
+#include "screens/PageHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 using driver::json;
 using driver::RunUntil;
@@ -47,6 +60,30 @@ struct FireTest : driver::GameTest
             << State().dump();
         game.Wait(1.5f); // the object slides in
     }
+    // Objects on the play field other than the live one (a cut object that should be gone).
+    static int StrayObjects()
+    {
+        const game::LevelController* level = game::LevelController::I();
+        const game::CuttableObject* live = level ? level->GetCurrentObj() : nullptr;
+        int strays = 0;
+        for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
+            for (eng::GameObject* root : scene->roots())
+                for (game::CuttableObject* o : root->GetComponentsInChildren<game::CuttableObject>())
+                    strays += o != live ? 1 : 0;
+        return strays;
+    }
+    // Counts the frames drawn with a stray object on the field from now on.
+    void CountStrayFrames()
+    {
+        std::function<void()>& render = eng::Engine::Get().hooks().render;
+        render = [this, draw = render]
+        {
+            strayFrames += StrayObjects() > 0 ? 1 : 0;
+            if (draw)
+                draw();
+        };
+    }
+    int strayFrames = 0;
     // A swipe along the live object's perfect cut; runs until the next object is in place.
     void CutPerfectly()
     {
@@ -139,6 +176,7 @@ TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
     StartRun();
     const int firstBand = Fire()["band"];
     EXPECT_EQ(firstBand, 0);
+    CountStrayFrames();
     CutPerfectly();
     json f = Fire();
     EXPECT_EQ(f["score"], 2);
@@ -154,6 +192,7 @@ TEST_F(FireTest, AWonCutScoresAndTheNextObjectComesWithAFreshBar)
     EXPECT_EQ(f["streak"], 2);
     EXPECT_EQ(f["band"], 1) << "score 5 draws from the second band";
     EXPECT_EQ(f["speedFactor"], 1.0);
+    EXPECT_EQ(strayFrames, 0) << "a won object is drawn once the next one is in";
 }
 
 TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
@@ -164,8 +203,9 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         int score;
         int best;
         bool backKey; // home by the back key instead of the card's home button
+        bool newBest; // the card says "NEW BEST!": only a score above the best before the run
     };
-    const Run runs[] = {{2, 5, 5, false}, {1, 2, 5, true}};
+    const Run runs[] = {{2, 5, 5, false, true}, {1, 2, 5, true, false}, {2, 5, 5, false, false}};
     StartAtHome();
     for (const Run& r : runs)
     {
@@ -182,6 +222,10 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         EXPECT_EQ(Fire()["endCard"]["score"], r.score);
         EXPECT_EQ(Fire()["endCard"]["best"], r.best);
         EXPECT_EQ(Fire()["display"], nullptr) << "the card's score is the one that shows";
+        const game::FireModeEndPage* card =
+            game::PageHandler::I ? game::PageHandler::I->GetMenu<game::FireModeEndPage>() : nullptr;
+        ASSERT_TRUE(card && card->m_newBestBadge);
+        EXPECT_EQ(card->m_newBestBadge->activeSelf(), r.newBest);
         if (r.backKey)
             eng::Input::InjectBackKey();
         else
@@ -215,3 +259,53 @@ TEST_F(FireTest, TheInGameScreenNamesItsModeAndTheNameFollowsTheMode)
 }
 
 } // namespace
+
+TEST_F(FireTest, ACutCountsUpAtOnceWithOneChimeAndAStarPopupThatReadsTheSmallerShare)
+{
+    StartAtHome();
+    StartRun();
+    // The perfect line moved aside so the smaller piece is about 46.5 %: a one-star win. Moving
+    // the line by d changes the share by about chord * d / area.
+    const json placed = State();
+    auto point = [](const json& p) { return eng::Vector2{p[0].get<float>(), p[1].get<float>()}; };
+    float area = 0;
+    const json& outline = placed["object"]["outline"];
+    for (size_t i = 0; i < outline.size(); ++i)
+    {
+        const eng::Vector2 p = point(outline[i]), q = point(outline[(i + 1) % outline.size()]);
+        area += p.x * q.y - q.x * p.y;
+    }
+    area = std::fabs(area) / 2;
+    const eng::Vector2 a = point(placed["object"]["perfect"][0]), b = point(placed["object"]["perfect"][1]);
+    const eng::Vector2 d = (b - a).Normalized(), side{-d.y, d.x};
+    const eng::Vector2 shift = side * (0.035f * area / (b - a).Magnitude());
+    game.Swipe(a - d + shift, b + d + shift, 0.1f);
+
+    const game::ResultPresentation* result = game::LevelController::I()->m_result.Get();
+    ASSERT_TRUE(result);
+    int popupsSeen = 0;
+    for (long f = 0; f < game.FramesFor(2.5f); ++f)
+    {
+        game.Frame();
+        const json st = State();
+        const json& sounds = st["sounds"];
+        EXPECT_LE(std::count_if(sounds.begin(), sounds.end(),
+                                [](const json& n) { return n.get<std::string>().rfind("GotSatr", 0) == 0; }),
+                  1)
+            << "frame " << f << ": " << sounds.dump();
+        if (!st["cut"].is_object() || !st["labels"].is_array())
+            continue;
+        const float part1 = st["cut"]["part1"].get<float>();
+        const std::string smaller = st["labels"][part1 <= 50 ? 0 : 1];
+        for (const game::FloatingText* popup :
+             {result->m_floatingText01.Get(), result->m_floatingText02.Get(), result->m_floatingText03.Get()})
+            if (popup && popup->gameObject()->activeInHierarchy() && popup->m_textObj &&
+                popup->m_textObj->activeInHierarchy() && popup->m_text)
+            {
+                ++popupsSeen;
+                EXPECT_EQ(popup->m_text->text(), smaller) << "frame " << f << ", labels " << st["labels"].dump();
+            }
+    }
+    EXPECT_TRUE(State()["cut"].is_object() || Fire()["score"] > 0) << State().dump();
+    EXPECT_GT(popupsSeen, 0) << "the won cut shows its star";
+}

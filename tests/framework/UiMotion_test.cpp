@@ -1,6 +1,6 @@
 // Menu slide helpers: the hidden place from the "markerOut" child and Dir, the eased factor at
 // known times (a critically damped spring with a quarter-second smoothing time), hiding again,
-// and no motion while game time is stopped.
+// and no motion while game time is stopped (unless the helper slides on real time).
 #include "framework/UiMotion.h"
 #include "framework/UiMotionAuto.h"
 #include "platform/ui/RectTransform.h"
@@ -139,6 +139,11 @@ TEST_F(SlideTest, SetUpHappensOnceAndStoppedTimeHoldsTheSlide)
     mov->OnUpdate();
     EXPECT_EQ(go->transform()->localPosition(), Vector3(-500, 50, 0));
     EXPECT_FLOAT_EQ(mov->m_fVelocity, 0);
+    // One that slides on real time moves all the same.
+    mov->m_realTime = true;
+    mov->OnUpdate();
+    EXPECT_NEAR(mov->m_fTransitionFactor, SpringFactor(kDt), kFactorTol);
+    Time::SetTimeScale(1);
 }
 
 TEST_F(SlideTest, SecondHelperStepsItselfEveryFrame)

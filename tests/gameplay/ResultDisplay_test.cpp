@@ -117,11 +117,16 @@ TEST_F(ResultDisplayTest, StoredBestShowsWithoutSoundAndLaterStarsStillSound)
     EXPECT_EQ(rd.starBar->LitStars(), 2);
     EXPECT_TRUE(fw::SoundPlayer::TakePlayedNames().empty());
 
-    // The count-up drops back and climbs again: only stars that appear sound.
+    // The count-up drops back and climbs again: only stars that appear sound, and stars that
+    // appear together (a count shown at once) chime once, with the highest one's sound.
     rd.starBar->SetPercentage(0.3f, false);
     EXPECT_EQ(rd.starBar->LitStars(), 0);
     rd.starBar->SetPercentage(0.495f, false);
-    EXPECT_EQ(fw::SoundPlayer::TakePlayedNames(), (Names{"GotSatr01", "GotSatr02", "GotSatr03"}));
+    EXPECT_EQ(rd.starBar->LitStars(), 3);
+    EXPECT_EQ(fw::SoundPlayer::TakePlayedNames(), (Names{"GotSatr03"}));
+    rd.starBar->SetPercentage(0.3f, false);
+    rd.starBar->SetPercentage(0.485f, false);
+    EXPECT_EQ(fw::SoundPlayer::TakePlayedNames(), (Names{"GotSatr02"}));
 
     // Broken input reads as nothing rather than lighting the bar.
     rd.starBar->SetPercentage(std::numeric_limits<float>::quiet_NaN(), false);

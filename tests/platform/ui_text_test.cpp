@@ -2,6 +2,7 @@
 // numbers are exact), best fit, and the real font's measures and rendered runs.
 #include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +255,41 @@ TEST(FontTest, TheDefaultFontMeasuresAndRendersRuns)
     EXPECT_EQ(Font::QuantizePixelSize(1000), 512) << "huge text is scaled up from 512-pixel runs";
     EXPECT_GT(Font::QuantizePixelSize(-5), 0);
     EXPECT_EQ(Font::Load("fonts/missing.ttf"), nullptr);
+}
+
+TEST(FontTest, RunsDrawnAtASmallSizeKeepTheSpacesBetweenThem)
+{
+    // A message of two styles, drawn at the sizes of a 540 x 960 and a 1080 x 1920 screen: each
+    // run's glyphs end where the layout ends the run, so the space before the next run stays
+    // (hinted glyphs at a small pixel size come out wider than the layout measured them).
+    const FontPtr& f = Font::Default();
+    ASSERT_TRUE(f);
+    TextStyle base;
+    base.size = 40;
+    TextLayoutSettings s;
+    s.box = {1200, 100};
+    s.baseSize = 40;
+    const std::string texts[] = {"Score 15 points in Endless Challenge <size=90%><b>(15 left)</size></b>",
+                                 "Come back tomorrow <size=90%><b>(1 left)</size></b>",
+                                 "Need 45 stars <b><size=100%>(26 left)</size></b> to unlock"};
+    for (const std::string& text : texts)
+        for (float pixelScale : {0.5f, 1.0f})
+        {
+            SCOPED_TRACE(text + " at " + std::to_string(pixelScale));
+            const TextLayout l = LayoutText(ParseRichText(text, base), *f, s);
+            ASSERT_GE(l.runs.size(), 2u);
+            for (size_t i = 0; i + 1 < l.runs.size(); ++i)
+            {
+                const TextRun& run = l.runs[i];
+                const int px = Font::QuantizePixelSize(run.style.size * pixelScale);
+                const TexturePtr bitmap = f->RenderRun(run.text, px, run.style.bold);
+                ASSERT_TRUE(bitmap);
+                const Rect box =
+                    Text::GlyphBox(run, {static_cast<float>(bitmap->width()), static_cast<float>(bitmap->height())}, px,
+                                   f->Ascent(run.style.size, run.style.bold));
+                EXPECT_LE(box.x + box.width, l.runs[i + 1].x + 0.5f)
+                    << "\"" << run.text << "\" runs into \"" << l.runs[i + 1].text << "\"";
+                EXPECT_NEAR(box.x, run.x, 0.01f);
+            }
+        }
 }

@@ -5,14 +5,22 @@
 // same run offers nothing.
 #include "app/GameDriver.h"
 #include "app/Harness.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PieceFillRect.h"
+#include "gameplay/ResultPresentation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progress/ProgressStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using driver::json;
 using driver::RunUntil;
@@ -59,6 +67,28 @@ struct FireReviveTest : driver::GameTest
         ASSERT_TRUE(RunUntil(
             game, [](const json& st) { return st["fire"]["score"] > 0 && st["cut"].is_null(); }, 6))
             << State().dump();
+    }
+    // What of the last cut's result still shows on the play field: its share labels, the
+    // pieces' rectangles and their fill frames.
+    static std::vector<std::string> ResultLeftOnTheField()
+    {
+        std::vector<std::string> shown;
+        const game::LevelController* level = game::LevelController::I();
+        const game::ResultPresentation* r = level ? level->m_result.Get() : nullptr;
+        if (!r)
+            return {"no result presentation"};
+        auto note = [&shown](const char* what, const eng::Component* c)
+        {
+            if (c && c->gameObject()->activeInHierarchy())
+                shown.push_back(what);
+        };
+        note("label 1", r->m_obj1PercentageIndicator.Get());
+        note("label 2", r->m_obj2PercentageIndicator.Get());
+        note("rectangle 1", r->m_rectRenderer01.Get());
+        note("rectangle 2", r->m_rectRenderer02.Get());
+        note("fill frame 1", r->m_fillRect01.Get());
+        note("fill frame 2", r->m_fillRect02.Get());
+        return shown;
     }
     // The bar runs out on the live object. True when the revive panel then comes up.
     bool TimeOutOffersRevive()
@@ -147,6 +177,31 @@ TEST_F(FireReviveTest, AWatchedVideoRevivesTheRunOnceAndAnythingElseEndsIt)
             game, [](const json& s) { return Phase(s, "waiting"); }, 2));
         EXPECT_EQ(Fire()["revived"], false) << "the next run has its revive again";
     }
+}
+
+TEST_F(FireReviveTest, AfterACutThatLostTheRevivedRunsObjectComesOnAClearField)
+{
+    StartRun("ok");
+    const json placed = State();
+    float top = -1e9f, left = 1e9f, right = -1e9f;
+    for (const auto& p : placed["object"]["outline"])
+    {
+        top = std::max(top, p[1].get<float>());
+        left = std::min(left, p[0].get<float>());
+        right = std::max(right, p[0].get<float>());
+    }
+    game.Swipe({left - 1, top - 0.4f}, {right + 1, top - 0.4f}); // a thin slice off the top
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return s["fire"]["revivePanel"].is_number(); }, 6))
+        << State().dump();
+    EXPECT_FALSE(ResultLeftOnTheField().empty()) << "the lost cut's result shows while the offer is up";
+    game.Wait(0.6f);
+    ASSERT_EQ(game.Press("ReviveButton"), "");
+    ASSERT_TRUE(RunUntil(
+        game, [](const json& s) { return Phase(s, "waiting"); }, 8))
+        << State().dump();
+    EXPECT_EQ(ResultLeftOnTheField(), std::vector<std::string>{}) << "the new object comes on a clear field";
+    EXPECT_TRUE(State()["object"].is_object());
 }
 
 } // namespace
