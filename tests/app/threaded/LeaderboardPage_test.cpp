@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace
@@ -39,15 +38,15 @@ struct LeaderboardPageTest : ::testing::Test
               ("tovara-lbpage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        // Ten other players on each board: scores 10, 20, ... 100.
-        nlohmann::json book = {{"boards", nlohmann::json::object()}};
-        for (const char* board : {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"})
-            for (int i = 1; i <= 10; ++i)
-                book["boards"][board].push_back(
-                    {{"player", "p" + std::to_string(i)}, {"name", "P" + std::to_string(i)}, {"score", 10 * i}});
-        std::ofstream((dir / "boards.json").string()) << book.dump();
         boards = std::make_unique<tools::LeaderboardServer>(
-            tools::LeaderboardServerOptions{.file = (dir / "boards.json").string()});
+            tools::LeaderboardServerOptions{.database = (dir / "boards.sqlite").string()});
+        // Ten other players on each board: scores 10, 20, ... 100.
+        for (int i = 1; i <= 10; ++i)
+            ASSERT_FALSE(
+                boards
+                    ->AddPlayer("P" + std::to_string(i),
+                                {{"LB_TOP_STAR", 10 * i}, {"LB_TOP_CROWN", 10 * i}, {"LB_TOP_FIRE_MODE", 10 * i}})
+                    .empty());
         ASSERT_TRUE(boards->Start());
         std::string error;
         ASSERT_TRUE(game.Start({.dataDir = (dir / "data").string(),

@@ -53,7 +53,7 @@ class GamesServiceTest : public ServicesTest
                        eng::MainThreadQueue::Get().Pending() == 0;
             });
     }
-    std::optional<std::int64_t> Best(const std::string& board) { return boards.Book().Best(board, client->PlayerId()); }
+    std::optional<std::int64_t> Best(const std::string& board) { return boards.Best(board, client->PlayerId()); }
 
     tools::LeaderboardServer boards;
     std::unique_ptr<eng::GamesClient> client;
