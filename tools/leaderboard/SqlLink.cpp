@@ -44,7 +44,8 @@ class SqliteLink final : public SqlLink
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
             if (const SqlResult r = Script(pragma); !r.ok)
             {
-                error = path + ": " + r.error;
+                error = path + " is not a leaderboard database or is damaged (" + r.error +
+                        "); the server does not start and leaves the database as it is";
                 return false;
             }
         return true;
