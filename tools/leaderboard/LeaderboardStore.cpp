@@ -59,6 +59,7 @@ class SqlStore final : public LeaderboardStore
     {
         m_kind = m_links.front()->Kind();
         m_forUpdate = m_kind == std::string("postgresql") ? " FOR UPDATE" : "";
+        m_serialWrites = m_kind == std::string("sqlite");
         for (auto& l : m_links)
             m_free.push_back(l.get());
     }
@@ -370,6 +371,11 @@ class SqlStore final : public LeaderboardStore
 
     template <class F> bool Attempt(F& work, bool write)
     {
+        // SQLite takes one writer at a time: this server's writers queue here rather than in
+        // the database's busy wait, which sleeps in steps of many milliseconds.
+        std::unique_lock<std::mutex> writing(m_writeMutex, std::defer_lock);
+        if (write && m_serialWrites)
+            writing.lock();
         SqlLink* l = Take();
         bool done = false;
         for (int attempt = 0; attempt < 4 && !done; ++attempt)
@@ -404,6 +410,8 @@ class SqlStore final : public LeaderboardStore
     std::vector<SqlLink*> m_free;
     const char* m_kind = "";
     std::string m_forUpdate;
+    bool m_serialWrites = false;
+    std::mutex m_writeMutex;
     static thread_local bool m_retryThis;
 };
 
