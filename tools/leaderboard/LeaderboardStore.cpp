@@ -296,7 +296,8 @@ class SqlStore final : public LeaderboardStore
 
     bool Seed(std::int64_t count, const std::vector<std::string>& boards, std::int64_t maxScore) override
     {
-        const std::string numbers = "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < $1) ";
+        const std::string numbers =
+            "WITH RECURSIVE g(n) AS (SELECT CAST(1 AS BIGINT) UNION ALL SELECT n + 1 FROM g WHERE n < $1) ";
         return Transact(
             [&](SqlLink& l)
             {

@@ -41,7 +41,11 @@ class SqliteLink final : public SqlLink
         }
         sqlite3_busy_timeout(m_db, 5000);
         sqlite3_extended_result_codes(m_db, 1);
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
+        // Pages are read through a mapping of the file: every write by another connection empties
+        // each connection's page cache, and reading the pages again from the mapping costs
+        // little.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON",
+                                   "PRAGMA mmap_size=1073741824"})
             if (const SqlResult r = Script(pragma); !r.ok)
             {
                 error = path + " is not a leaderboard database or is damaged (" + r.error +
@@ -282,6 +286,16 @@ bool IsPostgres(const std::string& where)
 
 std::unique_ptr<SqlLink> OpenSqlLink(const std::string& where, std::string& error)
 {
+    // Each connection is used by one thread at a time, and the allocator keeps no statistics:
+    // both spare a lock every thread would otherwise wait on. (Ignored when SQLite is running
+    // already.)
+    static const bool configured = []
+    {
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     if (IsPostgres(where))
     {
         auto link = std::make_unique<PostgresLink>();
