@@ -193,3 +193,36 @@ TEST_F(LeaderboardServerTest, SessionsOutliveARestartAndADamagedDatabaseRefusesT
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LeaderboardServerTest, GivenACertificateTheServerSpeaksOnlyHttps)
+{
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                             "subjectAltName=IP:127.0.0.1 -keyout '" +
+                             key + "' -out '" + cert + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "openssl makes a certificate";
+    tools::LeaderboardServer s({.certificate = cert, .privateKey = key});
+    ASSERT_TRUE(s.Start()) << s.Error();
+    EXPECT_EQ(s.Url().rfind("https://127.0.0.1:", 0), 0u);
+
+    httplib::SSLClient tls("127.0.0.1", s.Port());
+    tls.set_ca_cert_path(cert.c_str());
+    tls.enable_server_certificate_verification(true);
+    auto r = tls.Post("/signin", R"({"name":"Mira"})", "application/json");
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+
+    httplib::Client plain("127.0.0.1", s.Port());
+    plain.set_read_timeout(2, 0);
+    auto p = plain.Post("/signin", R"({"name":"Mira"})", "application/json");
+    EXPECT_FALSE(p && p->status == 200) << "no plain HTTP on the TLS port";
+
+    tools::LeaderboardServer wrong({.certificate = cert, .privateKey = cert});
+    EXPECT_FALSE(wrong.Start());
+    EXPECT_NE(wrong.Error().find("certificate"), std::string::npos);
+}
+
+} // namespace
