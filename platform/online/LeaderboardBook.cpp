@@ -167,11 +167,12 @@ bool LeaderboardBook::Submit(const std::string& board, const std::string& player
 {
     if (score < 0 || board.empty() || player.empty())
         return false;
-    if (!submission.empty())
+    // Ids are kept as text the book's file can hold (bytes that are not UTF-8 are dropped).
+    if (const std::string id = Clip(submission); !id.empty())
     {
-        if (std::find(m_submissions.begin(), m_submissions.end(), submission) != m_submissions.end())
+        if (std::find(m_submissions.begin(), m_submissions.end(), id) != m_submissions.end())
             return false;
-        m_submissions.push_back(submission);
+        m_submissions.push_back(id);
         if (m_submissions.size() > kRememberedSubmissions)
             m_submissions.pop_front();
     }
