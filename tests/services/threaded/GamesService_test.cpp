@@ -9,6 +9,7 @@
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -263,6 +264,21 @@ TEST_F(GamesServiceTest, TheSecretStaysInTheDataFolderAndOutOfTheLog)
     g().TrySilentSignIn();
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(g().Authenticated());
+}
+
+TEST_F(GamesServiceTest, AReportAfterTheSessionRanOutSignsInAgainAndArrives)
+{
+    tools::LeaderboardServer brief({.sessionSeconds = 1});
+    ASSERT_TRUE(brief.Start());
+    eng::Settings::Get().SetString("leaderboard_url", brief.Url());
+    Launch();
+    ASSERT_TRUE(SignIn());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // the session's second has passed
+    g().SubmitLeaderboard("LB_TOP_CROWN", 9);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(brief.Best("LB_TOP_CROWN", client->PlayerId()), 9);
+    EXPECT_TRUE(g().Authenticated()) << "signed in again with the kept secret";
+    EXPECT_TRUE(g().m_leaderboardsPending.empty());
 }
 
 TEST(GamesClientAddress, ASecretGoesOnlyOverHttpsOrToThisMachine)
