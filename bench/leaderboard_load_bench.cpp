@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     const Phase phases[] = {
         {"sign-in", 1, 0, 0}, {"score write", 0, 1, 0}, {"board read", 0, 0, 1}, {"mixed", 1, 3, 6}};
     const char* boards[] = {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"};
-    std::atomic<std::int64_t> nextScore{6000};
+    std::atomic<std::int64_t> nextScore{0}; // above every seeded score, within every board's bounds
     std::printf("%s, %d server(s), %d clients, %d s a phase\n", db.rfind("postgres", 0) == 0 ? "PostgreSQL" : "SQLite",
                 servers, clients, seconds);
     for (const Phase& phase : phases)
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
                                 return c.Post("/scores",
                                               nlohmann::json{{"token", me.token},
                                                              {"board", boards[rng() % 3]},
-                                                             {"score", nextScore++}}
+                                                             {"score", 5001 + nextScore++ % 60000}}
                                                   .dump(),
                                               "application/json");
                             return c.Post((std::string("/boards/") + boards[rng() % 3]).c_str(),

@@ -29,6 +29,9 @@ CREATE INDEX submissions_by_age ON submissions(taken);
 };
 
 constexpr std::int64_t kEarliest = std::int64_t{1} << 62;
+// board_counts holds, per board, how many players have each score, and under this score (below
+// every real one) how many players the board has.
+constexpr std::int64_t kPlayersRow = -1;
 
 std::int64_t Micros()
 {
@@ -171,7 +174,8 @@ class SqlStore final : public LeaderboardStore
                         return false;
                     }
                     out.best = score;
-                    return Count(l, board, score, 1);
+                    // The board's player count first (its row sorts lowest), then the score's.
+                    return Count(l, board, kPlayersRow, 1) && Count(l, board, score, 1);
                 }
                 const std::int64_t old = Number(held.rows[0][0]);
                 out.best = std::max(old, score);
@@ -181,7 +185,10 @@ class SqlStore final : public LeaderboardStore
                                     {score, kEarliest - Micros(), board, player});
                 // The lower score's count first, then the higher: every writer takes them in
                 // the same order.
-                return Ok(r) && Count(l, board, old, -1) && Count(l, board, score, 1);
+                return Ok(r) && Count(l, board, old, -1) &&
+                       Ok(l.Run("DELETE FROM board_counts WHERE board = $1 AND score = $2 AND players <= 0",
+                                {board, old})) &&
+                       Count(l, board, score, 1);
             });
         if (!ok)
             return std::nullopt;
@@ -197,7 +204,9 @@ class SqlStore final : public LeaderboardStore
             {
                 v = {};
                 v.board = board;
-                SqlResult n = l.Run("SELECT COALESCE(SUM(players), 0) FROM board_counts WHERE board = $1", {board});
+                SqlResult n =
+                    l.Run("SELECT COALESCE(MAX(players), 0) FROM board_counts WHERE board = $1 AND score = $2",
+                          {board, kPlayersRow});
                 if (!Ok(n))
                     return false;
                 v.players = static_cast<int>(std::min<std::int64_t>(Number(n.rows[0][0]), INT32_MAX));
@@ -312,7 +321,10 @@ class SqlStore final : public LeaderboardStore
                                   {count, b, maxScore + 1, kEarliest - Micros()})) ||
                         !Ok(l.Run("INSERT INTO board_counts(board, score, players) SELECT board, score, count(*) "
                                   "FROM scores WHERE board = $1 GROUP BY board, score",
-                                  {b})))
+                                  {b})) ||
+                        !Ok(l.Run("INSERT INTO board_counts(board, score, players) SELECT board, $2, count(*) "
+                                  "FROM scores WHERE board = $1 GROUP BY board",
+                                  {b, kPlayersRow})))
                         return false;
                 }
                 return true;
@@ -339,13 +351,11 @@ class SqlStore final : public LeaderboardStore
         return r.ok;
     }
 
-    static bool Count(SqlLink& l, const std::string& board, std::int64_t score, std::int64_t delta)
+    bool Count(SqlLink& l, const std::string& board, std::int64_t score, std::int64_t delta)
     {
-        return l
-            .Run("INSERT INTO board_counts(board, score, players) VALUES($1, $2, $3) ON CONFLICT(board, score) "
-                 "DO UPDATE SET players = board_counts.players + excluded.players",
-                 {board, score, delta})
-            .ok;
+        return Ok(l.Run("INSERT INTO board_counts(board, score, players) VALUES($1, $2, $3) ON CONFLICT(board, score) "
+                        "DO UPDATE SET players = board_counts.players + excluded.players",
+                        {board, score, delta}));
     }
 
     SqlLink* Take()

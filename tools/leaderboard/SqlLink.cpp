@@ -298,10 +298,17 @@ std::unique_ptr<SqlLink> OpenSqlLink(const std::string& where, std::string& erro
     (void)configured;
     if (IsPostgres(where))
     {
-        auto link = std::make_unique<PostgresLink>();
-        if (!link->Open(where, error))
-            return nullptr;
-        return link;
+        // A database that is still starting (or restarting) is given ten seconds.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;)
+        {
+            auto link = std::make_unique<PostgresLink>();
+            if (link->Open(where, error))
+                return link;
+            if (std::chrono::steady_clock::now() >= end || PQping(where.c_str()) == PQPING_NO_ATTEMPT)
+                return nullptr;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
     }
     const std::string path = where.rfind("sqlite:", 0) == 0 ? where.substr(7) : where;
     auto link = std::make_unique<SqliteLink>();

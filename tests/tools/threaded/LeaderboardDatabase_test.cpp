@@ -3,6 +3,7 @@
 // read through the other, forged writes refused, and no acknowledged score lost when a server
 // or the database is killed in the middle of a write loop. Everything listens on 127.0.0.1.
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -163,7 +165,15 @@ struct Postgres
         server.Start({bin + "/postgres", "-D", dir + "/data", "-p", std::to_string(port), "-k", dir + "/sockets", "-c",
                       "listen_addresses=127.0.0.1", "-c", "max_connections=60", "-c", "shared_buffers=16MB"},
                      dir + "/../postgres.log", as);
-        return WaitForPort(port, 20);
+        // Listening comes before accepting sessions: wait until it answers "ready".
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (PQping(Url().c_str()) == PQPING_OK)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
     std::string Url() const
     {
@@ -199,7 +209,7 @@ class LeaderboardDatabase : public ::testing::TestWithParam<const char*>
         for (int i = 0; i < 2; ++i)
         {
             ports[i] = FreePort();
-            ASSERT_TRUE(StartServer(i)) << "see " << (root / "server.log");
+            ASSERT_TRUE(StartServer(i)) << Log("server.log") << Log("postgres.log");
         }
     }
     void TearDown() override
@@ -209,6 +219,11 @@ class LeaderboardDatabase : public ::testing::TestWithParam<const char*>
         pg.server.Kill(SIGTERM);
         std::error_code ec;
         fs::remove_all(root, ec);
+    }
+    std::string Log(const char* name) const
+    {
+        std::ifstream f(root / name);
+        return std::string(name) + ":\n" + std::string(std::istreambuf_iterator<char>(f), {});
     }
     bool StartServer(int i)
     {
