@@ -1,11 +1,16 @@
 // The leaderboard server's rules against hostile requests and broken storage: names that would
 // break the answer, boards and scores the game cannot have, too many requests, a damaged or
-// unwritable database, and sessions that outlive a restart.
+// unwritable database, sessions that outlive a restart, HTTPS, and replies sent at once.
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -223,6 +228,64 @@ TEST_F(LeaderboardServerTest, GivenACertificateTheServerSpeaksOnlyHttps)
     tools::LeaderboardServer wrong({.certificate = cert, .privateKey = cert});
     EXPECT_FALSE(wrong.Start());
     EXPECT_NE(wrong.Error().find("certificate"), std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+// The server's end of the connection whose far end is `peerPort`, found among this process's
+// open files (the server runs in the test's process).
+int ServerSideOf(int peerPort)
+{
+    for (const auto& e : fs::directory_iterator("/proc/self/fd"))
+    {
+        int fd = -1;
+        try
+        {
+            fd = std::stoi(e.path().filename().string());
+        }
+        catch (...)
+        {
+            continue;
+        }
+        sockaddr_in peer{};
+        socklen_t n = sizeof(peer);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &n) == 0 && peer.sin_family == AF_INET &&
+            ntohs(peer.sin_port) == peerPort)
+            return fd;
+    }
+    return -1;
+}
+
+TEST_F(LeaderboardServerTest, RepliesLeaveAtOnceWithoutWaitingForTheNextPacket)
+{
+    tools::LeaderboardServer s;
+    ASSERT_TRUE(s.Start()) << s.Error();
+    httplib::Client c("127.0.0.1", s.Port());
+    c.set_keep_alive(true);
+    int clientPort = 0;
+    c.set_socket_options(
+        [&](int sock)
+        {
+            // Bind first, so the port is known before the connection is made.
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(sock, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+            socklen_t n = sizeof(a);
+            getsockname(sock, reinterpret_cast<sockaddr*>(&a), &n);
+            clientPort = ntohs(a.sin_port);
+        });
+    auto r = c.Get("/boards/LB_TOP_STAR");
+    ASSERT_TRUE(r && r->status == 200);
+    const int fd = ServerSideOf(clientPort);
+    ASSERT_GE(fd, 0) << "the server's end of the keep-alive connection";
+    int on = 0;
+    socklen_t n = sizeof(on);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &n), 0);
+    EXPECT_NE(on, 0) << "small replies on a kept-alive connection are not held back for ~40 ms";
 }
 
 } // namespace
