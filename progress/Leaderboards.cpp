@@ -1,6 +1,9 @@
 #include "progress/Leaderboards.h"
 #include "progress/ILeaderboardService.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace game
 {
 
@@ -12,6 +15,10 @@ struct State
 {
     ILeaderboardService* service = nullptr;
     std::vector<Leaderboards::Call> calls;
+    // What was asked for while no service was attached, handed over when one is.
+    std::string waitingDefault;
+    bool waitingSignIn = false;
+    std::vector<std::pair<std::string, int>> waitingScores;
 };
 State& S()
 {
@@ -33,6 +40,8 @@ void Leaderboards::SetDefaultLeaderboardForUI(const std::string& board)
     Record({CallKind::SetDefaultForUI, board, 0});
     if (S().service)
         S().service->SetDefaultLeaderboardForUI(board);
+    else
+        S().waitingDefault = board;
 }
 
 void Leaderboards::SignInSilently()
@@ -40,17 +49,47 @@ void Leaderboards::SignInSilently()
     Record({CallKind::SignInSilently, {}, 0});
     if (S().service)
         S().service->SignInSilently();
+    else
+        S().waitingSignIn = true;
 }
 
 void Leaderboards::Submit(const std::string& board, int score)
 {
     Record({CallKind::Submit, board, score});
     if (S().service)
-        S().service->Submit(board, score);
+        return S().service->Submit(board, score);
+    auto& waiting = S().waitingScores;
+    for (auto& [b, s] : waiting)
+        if (b == board)
+        {
+            s = std::max(s, score);
+            return;
+        }
+    if (waiting.size() < kMaxCalls)
+        waiting.emplace_back(board, score);
 }
 
-void Leaderboards::SetService(ILeaderboardService* service) { S().service = service; }
+void Leaderboards::SetService(ILeaderboardService* service)
+{
+    State& s = S();
+    s.service = service;
+    if (!service)
+        return;
+    if (!s.waitingDefault.empty())
+        service->SetDefaultLeaderboardForUI(std::exchange(s.waitingDefault, {}));
+    if (std::exchange(s.waitingSignIn, false))
+        service->SignInSilently();
+    for (const auto& [board, score] : std::exchange(s.waitingScores, {}))
+        service->Submit(board, score);
+}
 const std::vector<Leaderboards::Call>& Leaderboards::Calls() { return S().calls; }
-void Leaderboards::ClearCalls() { S().calls.clear(); }
+void Leaderboards::ClearCalls()
+{
+    State& s = S();
+    s.calls.clear();
+    s.waitingDefault.clear();
+    s.waitingSignIn = false;
+    s.waitingScores.clear();
+}
 
 } // namespace game

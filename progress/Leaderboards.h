@@ -1,6 +1,7 @@
 // The game's side of the online leaderboards: what the progress store reports to them. Every
 // call is recorded (the last few hundred, for tests and the state report) and handed to the
-// games service once one is attached.
+// games service; calls made before one is attached (the store can start before the loader
+// connects the service) are kept, the best score per board, and handed over when it is.
 #pragma once
 
 #include "progress/ILeaderboardService.h"
@@ -36,6 +37,7 @@ class Leaderboards
     static void SetService(ILeaderboardService* service);
 
     static const std::vector<Call>& Calls();
+    // Also forgets the calls waiting for a service.
     static void ClearCalls();
 
   private:

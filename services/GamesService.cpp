@@ -119,6 +119,7 @@ void GamesService::OnSignInResult(bool success)
         return;
     }
     eng::Log("Login successful!");
+    Reconcile();
     SubmitPendingLeaderboards();
     for (const auto& [id, n] : m_achievementsPending)
         SubmitAchievement(id, n);
@@ -127,6 +128,31 @@ void GamesService::OnSignInResult(bool success)
         ShowLeaderboardUI();
     else if (m_bShowAchieUI)
         ShowAchievementsUI();
+}
+
+void GamesService::Reconcile()
+{
+    // Where the service holds less than it once confirmed (its boards lost it), the game's best
+    // goes to it again.
+    const auto& held = m_client->ServerBests();
+    bool changed = false;
+    for (auto& [board, reported] : m_reported)
+    {
+        const auto it = held.find(board);
+        const std::int64_t there = it == held.end() ? -1 : it->second;
+        if (there >= reported)
+            continue;
+        eng::LogWarning("The games service holds less than " + std::to_string(reported) + " on " + board +
+                        "; it is sent again");
+        auto [p, added] = m_leaderboardsPending.emplace(board, reported);
+        if (!added)
+            p->second = std::max(p->second, reported);
+        reported = there < 0 ? -1 : static_cast<int>(there);
+        changed = true;
+    }
+    std::erase_if(m_reported, [](const auto& r) { return r.second < 0; });
+    if (changed)
+        Persist();
 }
 
 void GamesService::Hold(const std::string& board, int score)

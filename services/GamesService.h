@@ -3,8 +3,9 @@
 // screen. Scores submitted while signed out are held back (the best per board) and sent after
 // the next sign-in. Held scores are kept in the stored settings until the service confirms
 // them, so a report that failed is sent again after the next sign-in, in this run or a later
-// one; a score the service has confirmed is never sent again, and a report that reaches the
-// service twice carries the same submission id, so it counts once.
+// one; a score the service has confirmed is not sent again unless the service, at a later
+// sign-in, holds less (its boards lost it), and a report that reaches the service twice carries
+// the same submission id, so it counts once.
 #pragma once
 
 #include "platform/online/GamesClient.h"
@@ -73,6 +74,7 @@ class GamesService : public ILeaderboardService
     GamesService();
     void OnSignInResult(bool success);
     void SubmitPendingLeaderboards();
+    void Reconcile();
     void Hold(const std::string& board, int score);
     void SendNext(const std::string& board);
     void LoadsAfterReport(const std::string& board);

@@ -5,7 +5,9 @@
 #
 # SECONDS is the time per target (default 120); TARGET defaults to every target:
 # fuzz_save_decoder, fuzz_save_record, fuzz_level_data, fuzz_catalogue, fuzz_tag_text,
-# fuzz_progress_store, fuzz_remote_config, fuzz_board_view, fuzz_cross_promotion_list. Each runs on its committed seeds (fuzz/corpus/<target>, only read) and a working corpus of the inputs it
+# fuzz_progress_store, fuzz_remote_config, fuzz_board_view, fuzz_cross_promotion_list,
+# fuzz_leaderboard_book, fuzz_leaderboard_request. Each runs on its committed seeds
+# (fuzz/corpus/<target>, only read) and a working corpus of the inputs it
 # found (build/fuzz/corpus/<target>, kept between runs), with its dictionary
 # fuzz/<target>.dict, else the JSON one fuzz/json.dict. A crash, hang, leak or broken promise leaves its input in
 # build/fuzz/artifacts/<target>/ and makes the script exit non-zero. Once the fault is fixed,
@@ -23,7 +25,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_save_decoder fuzz_save_record fuzz_level_data fuzz_catalogue fuzz_tag_text fuzz_progress_store
-    fuzz_remote_config fuzz_board_view fuzz_cross_promotion_list)
+    fuzz_remote_config fuzz_board_view fuzz_cross_promotion_list fuzz_leaderboard_book fuzz_leaderboard_request)
 fi
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not \"$seconds\"" >&2; exit 2 ;;

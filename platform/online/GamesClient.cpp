@@ -11,6 +11,7 @@
 #include <openssl/rand.h>
 
 #include <cctype>
+#include <filesystem>
 
 namespace eng
 {
@@ -63,6 +64,11 @@ GamesClient::GamesClient(Web& web, GamesClientOptions options) : m_web(web), m_o
 
 std::string GamesClient::PlayerId() const
 {
+    if (Remote())
+    {
+        const auto identity = ReadIdentity();
+        return identity ? identity->player : std::string();
+    }
     Settings& s = Settings::Get();
     std::string id = s.GetString(PLAYER_SETTING);
     if (id.empty())
@@ -75,8 +81,13 @@ std::string GamesClient::PlayerId() const
 
 std::string GamesClient::PlayerName() const
 {
-    std::string name = Settings::Get().GetString(NAME_SETTING);
-    return name.empty() ? "Player " + PlayerId().substr(0, 4) : name;
+    std::string name = CleanPlayerName(Settings::Get().GetString(NAME_SETTING));
+    if (name.empty())
+    {
+        const std::string id = PlayerId();
+        name = id.empty() ? "Player" : "Player " + id.substr(0, 4);
+    }
+    return name;
 }
 
 std::string GamesClient::Base() const
@@ -88,6 +99,73 @@ std::string GamesClient::Base() const
 }
 
 bool GamesClient::Remote() const { return !Base().empty(); }
+
+bool GamesClient::SafeAddress(const std::string& url)
+{
+    auto lower = [](std::string s)
+    {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string u = lower(url);
+    if (u.rfind("https://", 0) == 0)
+        return u.size() > 8;
+    if (u.rfind("http://", 0) != 0)
+        return false;
+    const std::string rest = u.substr(7);
+    const std::string host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.find('@') != std::string::npos)
+        return false;
+    for (const char* loopback : {"127.0.0.1", "localhost", "[::1]"})
+    {
+        const std::string l = loopback;
+        if (host == l || host.rfind(l + ":", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<GamesClient::Identity> GamesClient::ReadIdentity() const
+{
+    std::string text;
+    const std::string path = DataPath(IDENTITY_FILE);
+    if (!Exists(path) || !ReadText(path, text))
+        return std::nullopt;
+    const auto doc = ParseOutsideJson(text);
+    if (!doc.is_object() || !doc.contains("servers") || !doc["servers"].is_object() || !doc["servers"].contains(Base()))
+        return std::nullopt;
+    const auto& me = doc["servers"][Base()];
+    if (!me.is_object() || !me.contains("player") || !me["player"].is_string() || !me.contains("secret") ||
+        !me["secret"].is_string())
+        return std::nullopt;
+    return Identity{me["player"].get<std::string>(), me["secret"].get<std::string>()};
+}
+
+bool GamesClient::WriteIdentity(const std::optional<Identity>& identity) const
+{
+    const std::string path = DataPath(IDENTITY_FILE);
+    std::string text;
+    nlohmann::json doc;
+    if (Exists(path) && ReadText(path, text))
+        doc = ParseOutsideJson(text);
+    if (!doc.is_object() || !doc.contains("servers") || !doc["servers"].is_object())
+        doc = {{"servers", nlohmann::json::object()}};
+    if (identity)
+        doc["servers"][Base()] = {{"player", identity->player}, {"secret", identity->secret}};
+    else
+        doc["servers"].erase(Base());
+    const IoResult r = WriteAtomic(path, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!r)
+    {
+        IoLog("games: cannot keep the player's identity: " + r.error);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    return true;
+}
 
 void GamesClient::SignIn(bool silent, std::function<void(bool)> done)
 {
@@ -108,18 +186,53 @@ void GamesClient::SignIn(bool silent, std::function<void(bool)> done)
         const bool refused = Settings::Get().GetString("games_sign_in") == "refuse";
         const bool known = Settings::Get().GetInt(SIGNED_IN_BEFORE_SETTING, 0) == 1;
         const bool ok = !refused && (!silent || known);
+        if (ok)
+        {
+            LeaderboardBook book;
+            ReadLocal(book);
+            m_serverBests.clear();
+            for (const char* board : {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"})
+                if (const auto best = book.Best(board, PlayerId()))
+                    m_serverBests[board] = *best;
+        }
         Later([finish, ok] { finish(ok, ok ? "local" : ""); });
         return;
     }
-    const nlohmann::json body = {{"player", PlayerId()}, {"name", PlayerName()}, {"silent", silent}};
-    m_web.Send(WebRequest{.url = Base() + "/signin",
+    if (!SafeAddress(Base()))
+    {
+        IoLog("games: the leaderboard address is plain HTTP to another machine; the game signs in only over "
+              "HTTPS (or to this machine)");
+        Later([finish] { finish(false, ""); });
+        return;
+    }
+    const auto identity = ReadIdentity();
+    if (silent && !identity)
+    {
+        Later([finish] { finish(false, ""); }); // never signed in to this server
+        return;
+    }
+    nlohmann::json body = {{"name", PlayerName()}, {"silent", silent}};
+    if (identity)
+    {
+        body["player"] = identity->player;
+        body["secret"] = identity->secret;
+    }
+    const std::string base = Base();
+    m_web.Send(WebRequest{.url = base + "/signin",
                           .method = "POST",
-                          .body = body.dump(),
+                          .body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                           .timeoutMs = m_options.signInTimeoutMs,
                           .maxBytes = 4096,
                           .queue = QUEUE},
-               [finish](const WebResponse& r)
+               [this, finish, silent, hadIdentity = identity.has_value(), base](const WebResponse& r)
                {
+                   if (r.status == 401 && hadIdentity && !silent && base == Base())
+                   {
+                       // This server does not know the player (its boards were started afresh):
+                       // a new player, whose bests the game sends again.
+                       IoLog("games: the leaderboard server does not know this player; signing up again");
+                       WriteIdentity(std::nullopt);
+                   }
                    if (!r.ok)
                    {
                        IoLog("games: sign-in failed: " + r.error);
@@ -127,11 +240,19 @@ void GamesClient::SignIn(bool silent, std::function<void(bool)> done)
                    }
                    const auto doc = ParseOutsideJson(r.Text());
                    if (!doc.is_object() || !doc.contains("token") || !doc["token"].is_string() ||
-                       doc["token"].get<std::string>().empty())
+                       doc["token"].get<std::string>().empty() || !doc.contains("player") ||
+                       !doc["player"].is_string() || doc["player"].get<std::string>().empty())
                    {
                        IoLog("games: sign-in answer without a token");
                        return finish(false, "");
                    }
+                   if (doc.contains("secret") && doc["secret"].is_string() && base == Base())
+                       WriteIdentity(Identity{doc["player"].get<std::string>(), doc["secret"].get<std::string>()});
+                   m_serverBests.clear();
+                   if (doc.contains("bests") && doc["bests"].is_object())
+                       for (const auto& [board, best] : doc["bests"].items())
+                           if (best.is_number_integer() && m_serverBests.size() < 16)
+                               m_serverBests[CutUtf8(board, 64)] = best.get<std::int64_t>();
                    finish(true, doc["token"].get<std::string>());
                });
 }
@@ -161,7 +282,8 @@ bool GamesClient::ReadLocal(LeaderboardBook& book) const
 
 bool GamesClient::WriteLocal(const LeaderboardBook& book) const
 {
-    const IoResult r = WriteAtomic(DataPath(LOCAL_FILE), book.ToJson().dump());
+    const IoResult r =
+        WriteAtomic(DataPath(LOCAL_FILE), book.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!r)
         IoLog("games: " + r.error);
     return r.ok;
@@ -187,19 +309,34 @@ void GamesClient::ReportScore(const std::string& board, std::int64_t score, cons
         Later([done, ok] { done(ok, ok ? "" : "cannot write the local leaderboard file"); });
         return;
     }
-    const nlohmann::json body = {{"token", m_token}, {"player", PlayerId()}, {"name", PlayerName()},
-                                 {"board", board},   {"score", score},       {"submission", submission}};
+    SendReport(board, score, submission, false, std::move(done));
+}
+
+void GamesClient::SendReport(const std::string& board, std::int64_t score, const std::string& submission, bool again,
+                             std::function<void(bool, const std::string&)> done)
+{
+    const nlohmann::json body = {{"token", m_token}, {"board", board}, {"score", score}, {"submission", submission}};
+    const std::uint64_t generation = m_generation;
     m_web.Send(WebRequest{.url = Base() + "/scores",
                           .method = "POST",
-                          .body = body.dump(),
+                          .body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                           .timeoutMs = m_options.requestTimeoutMs,
                           .maxBytes = 4096,
                           .queue = QUEUE},
-               [this, done](const WebResponse& r)
+               [this, generation, again, board, score, submission, done](const WebResponse& r)
                {
-                   if (r.status == 401)
-                       m_token.clear(); // the server no longer knows the sign-in
-                   done(r.ok, r.error);
+                   if (r.status != 401 || generation != m_generation)
+                       return done(r.ok, r.error);
+                   m_token.clear(); // the session ran out: sign in again, then send once more
+                   if (again)
+                       return done(false, r.error);
+                   SignIn(true,
+                          [this, board, score, submission, done](bool ok)
+                          {
+                              if (!ok)
+                                  return done(false, "not signed in");
+                              SendReport(board, score, submission, true, done);
+                          });
                });
 }
 
@@ -214,10 +351,17 @@ void GamesClient::LoadBoard(const std::string& board,
         Later([done, ok, v] { done(ok, v, ok ? "" : "cannot read the local leaderboard file"); });
         return;
     }
-    m_web.Send(WebRequest{.url = Base() + "/boards/" + PercentEncode(board) + "?player=" + PercentEncode(PlayerId()),
-                          .timeoutMs = m_options.requestTimeoutMs,
-                          .maxBytes = 256 * 1024,
-                          .queue = QUEUE},
+    // Signed in, the answer also holds the player's rank and the entries nearby.
+    WebRequest request{.url = Base() + "/boards/" + PercentEncode(board),
+                       .timeoutMs = m_options.requestTimeoutMs,
+                       .maxBytes = 256 * 1024,
+                       .queue = QUEUE};
+    if (IsSignedIn())
+    {
+        request.method = "POST";
+        request.body = nlohmann::json{{"token", m_token}}.dump();
+    }
+    m_web.Send(std::move(request),
                [board, done](const WebResponse& r)
                {
                    LeaderboardView empty;

@@ -11,14 +11,24 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng
 {
 
+// A name as players see it on a board: valid UTF-8, no control characters, no markup (nothing
+// between '<' and '>', and no '<' or '>' left), spaces run together, at most 24 characters.
+std::string CleanPlayerName(std::string_view name);
+// The longest start of `text` of at most `maxBytes` bytes that ends on a character boundary;
+// bytes that are not UTF-8 are dropped.
+std::string CutUtf8(std::string_view text, std::size_t maxBytes);
+
 struct LeaderboardEntry
 {
     int rank = 0; // 1 = best
+    // The player's id in a book kept on this device; in a view read from the server, "you" for
+    // the reader's own entries and empty for everyone else (the server shows no ids).
     std::string player;
     std::string name;
     std::int64_t score = 0;

@@ -65,3 +65,44 @@ TEST(LeaderboardBook, DocumentsThatAreNotBoardsReadAsEmpty)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(LeaderboardBook, NamesAreCleanedToTextOfAtMostTwentyFourCharacters)
+{
+    const struct
+    {
+        std::string in, out;
+    } cases[] = {
+        {"Mira", "Mira"},
+        {"<size=300%><b>HACKED</b></size>", "HACKED"},
+        {"a<b", "ab"},
+        {"tab\there\nnew\x01line\x7f", "tab here new line"},
+        {"  spaced   out  ", "spaced out"},
+        {"\xe2\x80\xae"
+         "evil",
+         "evil"}, // a right-to-left override
+        {std::string(30, 'z'), std::string(24, 'z')},
+        {"\xc3\xa9" + std::string(30, 'e'), "\xc3\xa9" + std::string(23, 'e')},
+        {"bad\xff\xc3(bytes", "bad(bytes"},
+        {"\xf0\x9f\x98\x80 smile", "\xf0\x9f\x98\x80 smile"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::CleanPlayerName(c.in), c.out) << c.in;
+    EXPECT_EQ(eng::CutUtf8(std::string(63, 'a') + "\xc3\xa9", 64), std::string(63, 'a')) << "not inside a character";
+}
+
+TEST(LeaderboardBook, ABookWithANameCutAtItsLimitStillSaves)
+{
+    // A name whose 64th byte falls inside a character: the book kept on this device must still
+    // be written out.
+    eng::LeaderboardBook b;
+    const std::string name = std::string(63, 'a') + "\xc3\xa9\xc3\xa9";
+    ASSERT_TRUE(b.Submit("LB_TOP_STAR", std::string(63, 'p') + "\xc3\xa9", name, 5, "s1"));
+    std::string text;
+    EXPECT_NO_THROW(text = b.ToJson().dump());
+    EXPECT_NO_THROW(text = eng::LeaderboardBook::ViewToJson(b.View("LB_TOP_STAR", "x")).dump());
+}
+
+} // namespace

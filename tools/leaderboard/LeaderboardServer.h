@@ -1,24 +1,35 @@
-// The leaderboard service the desktop game talks to: a small HTTP server on 127.0.0.1 keeping
-// boards of best scores per player (optionally in a file, written atomically after each
-// change). Tests start it on an ephemeral port; players run tools' leaderboard-server program.
+// The leaderboard service the game talks to: an HTTP server (HTTPS when given a certificate)
+// over a database that holds everything (LeaderboardStore), so a restart signs nobody out and
+// several servers can share one PostgreSQL database. Tests start it on an ephemeral port;
+// studios run tools' leaderboard-server program.
 //
-//   POST /signin  {"player","name","silent"}          -> {"token"}; 403 refused
-//   POST /scores  {"token","player","name","board","score","submission"} -> {"best","taken"}
-//                 401 without a valid sign-in; a submission id seen before is not counted again
-//   GET  /boards/BOARD?player=ID                      -> the board's top, the player's rank
-//                                                        and best, and the entries nearby
+//   POST /signin  {"name","silent"}                    -> a new player: {"player","secret","token",
+//                                                         "expires","bests"}; silent: 403
+//                 {"player","secret","name","silent"}  -> {"player","token","expires","bests"}; 401
+//                                                         for an unknown player or a wrong secret
+//   POST /scores  {"token","board","score","submission"} (or the token as "Authorization: Bearer")
+//                 -> {"best","taken"}; 401 without a live session, 403 for another player's
+//                 "player", 404 for a board the game does not have, 400 for a score out of its
+//                 board's bounds, 429 when too many come too fast
+//   GET  /boards/BOARD                                  -> the top, as anyone may see it
+//   POST /boards/BOARD {"token"}                        -> also the player's rank, best and the
+//                                                         entries nearby
 //
-// Silent sign-in succeeds only for a player who has signed in interactively before.
+// A player's id is made by the server and their secret comes from a cryptographic random
+// source; the database keeps only hashes of secrets and tokens. Views carry names, ranks and
+// scores, never ids or secrets.
 #pragma once
 
 #include "platform/online/LeaderboardBook.h"
+#include "tools/leaderboard/LeaderboardStore.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace httplib
 {
@@ -28,10 +39,31 @@ class Server;
 namespace tools
 {
 
+struct BoardRule
+{
+    const char* name;
+    std::int64_t maxScore;
+};
+// The three boards the game has, each with the highest score its rules can reach.
+const std::vector<BoardRule>& BoardRules();
+const BoardRule* FindBoard(const std::string& name);
+
 struct LeaderboardServerOptions
 {
-    std::string file; // empty: boards in memory only
-    int port = 0;     // 0: any free port
+    // "sqlite:PATH" / a path, or a PostgreSQL connection string; empty: an SQLite file in a
+    // folder of its own, removed with the server (tests).
+    std::string database;
+    std::string host = "127.0.0.1";
+    int port = 0; // 0: any free port
+    // Both set: HTTPS with this certificate chain and key (PEM files).
+    std::string certificate;
+    std::string privateKey;
+    int threads = 16; // requests served at once; one database connection each
+    std::int64_t sessionSeconds = 7 * 24 * 3600;
+    // Requests per second and the burst allowed, per address and per player; 0 turns one off.
+    double addressRate = 50, addressBurst = 200;
+    double newPlayersPerMinute = 30; // sign-ups per address
+    double playerWriteRate = 5, playerWriteBurst = 30;
 };
 
 class LeaderboardServer
@@ -42,13 +74,15 @@ class LeaderboardServer
     LeaderboardServer(const LeaderboardServer&) = delete;
     LeaderboardServer& operator=(const LeaderboardServer&) = delete;
 
-    // Starts listening on 127.0.0.1 in a thread of its own; false when the port is taken.
+    // Opens the database and starts listening in a thread of its own; false (Error() says
+    // why) when the database is damaged or cannot be reached, or the port is taken.
     bool Start();
-    // Serves on the calling thread until Stop() (the tool's main).
+    // Opens the database and serves on the calling thread until Stop() (the tool's main).
     bool Run();
     void Stop();
     int Port() const { return m_port; }
     std::string Url() const;
+    const std::string& Error() const { return m_error; }
 
     // Knobs for tests: refuse every sign-in; answer sign-ins after a delay; take reports only
     // after a delay; fail reports with 500; fail board reads with 500.
@@ -58,25 +92,38 @@ class LeaderboardServer
     std::atomic<bool> failReports{false};
     std::atomic<bool> failBoards{false};
 
-    // Reports the server took (submissions counted), and a copy of the boards.
+    // What the database holds, for tests: submissions counted, a player's best on a board.
     int ReportsTaken() const;
-    eng::LeaderboardBook Book() const;
+    std::optional<std::int64_t> Best(const std::string& board, const std::string& player) const;
+    // Adds a player with these bests straight to the database (tests' other players); the id.
+    std::string AddPlayer(const std::string& name, const std::map<std::string, std::int64_t>& bests);
 
   private:
+    bool Open();
+    bool Bind();
     void Routes();
     void Pause(int ms) const; // bounded by Stop()
-    void Save();
+    bool Allow(const std::string& key, double rate, double burst);
 
     LeaderboardServerOptions m_options;
+    std::string m_tempDir;
+    std::unique_ptr<LeaderboardStore> m_store;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
+    std::atomic<std::uint64_t> m_signIns{0};
     int m_port = 0;
-    mutable std::mutex m_mutex;
-    eng::LeaderboardBook m_book;
-    std::set<std::string> m_tokens;
-    std::set<std::string> m_knownPlayers;
-    int m_reports = 0;
+    int m_listenSocket = -1;
+    std::string m_error;
+
+    // Rate limits: per address and per player, in memory (each server limits what reaches it).
+    struct Bucket
+    {
+        double tokens = 0;
+        std::int64_t at = 0; // microseconds
+    };
+    std::mutex m_bucketsMutex;
+    std::unordered_map<std::string, Bucket> m_buckets;
 };
 
 } // namespace tools

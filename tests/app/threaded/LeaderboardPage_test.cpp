@@ -6,6 +6,7 @@
 #include "platform/io/AppServices.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "progress/Leaderboards.h"
 #include "screens/HomePage.h"
 #include "screens/LeaderboardPage.h"
 #include "screens/PageHandler.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace
@@ -39,15 +39,15 @@ struct LeaderboardPageTest : ::testing::Test
               ("tovara-lbpage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        // Ten other players on each board: scores 10, 20, ... 100.
-        nlohmann::json book = {{"boards", nlohmann::json::object()}};
-        for (const char* board : {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"})
-            for (int i = 1; i <= 10; ++i)
-                book["boards"][board].push_back(
-                    {{"player", "p" + std::to_string(i)}, {"name", "P" + std::to_string(i)}, {"score", 10 * i}});
-        std::ofstream((dir / "boards.json").string()) << book.dump();
         boards = std::make_unique<tools::LeaderboardServer>(
-            tools::LeaderboardServerOptions{.file = (dir / "boards.json").string()});
+            tools::LeaderboardServerOptions{.database = (dir / "boards.sqlite").string()});
+        // Ten other players on each board: scores 10, 20, ... 100.
+        for (int i = 1; i <= 10; ++i)
+            ASSERT_FALSE(
+                boards
+                    ->AddPlayer("P" + std::to_string(i),
+                                {{"LB_TOP_STAR", 10 * i}, {"LB_TOP_CROWN", 10 * i}, {"LB_TOP_FIRE_MODE", 10 * i}})
+                    .empty());
         ASSERT_TRUE(boards->Start());
         std::string error;
         ASSERT_TRUE(game.Start({.dataDir = (dir / "data").string(),
@@ -186,6 +186,32 @@ TEST_F(LeaderboardPageTest, ABoardThatCannotBeReadShowsTheLocalBestAndSaysSo)
     ASSERT_EQ(game.Press("SignInButton"), "");
     ASSERT_TRUE(Loaded());
     EXPECT_EQ(TextOf(page->m_boards[0].status), "RANK 6 OF 11");
+}
+
+TEST_F(LeaderboardPageTest, TheNextLaunchSignsInSilentlyAndItsBestsReachTheServer)
+{
+    ASSERT_EQ(game.Press("LeaderboardButton"), "");
+    ASSERT_TRUE(Loaded());
+    const std::string id = Games().m_client->PlayerId();
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(boards->Best("LB_TOP_STAR", id), 55);
+    game.Stop();
+    game::Leaderboards::SetService(nullptr); // a new process starts with no service attached
+
+    // The next launch, through the game's own start scene, holds a better best; nothing is
+    // pressed.
+    std::string error;
+    ASSERT_TRUE(game.Start({.dataDir = (dir / "data").string(),
+                            .settings = {{"leaderboard_url", boards->Url()},
+                                         {"games_player_name", "Mira"},
+                                         {"LB_TOP_STAR", "66"},
+                                         {"LB_TOP_CROWN", "5"},
+                                         {"LB_TOP_FIRE_MODE", "100"}}},
+                           error))
+        << error;
+    EXPECT_TRUE(RunUntil([&] { return boards->Best("LB_TOP_STAR", id) == 66; }))
+        << "the launch's silent sign-in and its bests arrived";
+    EXPECT_TRUE(Games().Authenticated());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -53,7 +54,7 @@ class GamesServiceTest : public ServicesTest
                        eng::MainThreadQueue::Get().Pending() == 0;
             });
     }
-    std::optional<std::int64_t> Best(const std::string& board) { return boards.Book().Best(board, client->PlayerId()); }
+    std::optional<std::int64_t> Best(const std::string& board) { return boards.Best(board, client->PlayerId()); }
 
     tools::LeaderboardServer boards;
     std::unique_ptr<eng::GamesClient> client;
@@ -224,6 +225,75 @@ TEST_F(GamesServiceTest, WithoutAServerTheBoardsLiveInAFileInTheDataFolder)
     ASSERT_TRUE(book.FromJson(doc));
     EXPECT_EQ(book.Best("LB_TOP_CROWN", client->PlayerId()), 7);
     EXPECT_TRUE(g().m_leaderboardsPending.empty());
+}
+
+TEST_F(GamesServiceTest, ABoardThatLostConfirmedScoresGetsTheGamesBestsAgain)
+{
+    ASSERT_TRUE(SignIn());
+    g().SubmitLeaderboard("LB_TOP_STAR", 30);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Best("LB_TOP_STAR"), 30);
+
+    // The studio starts its boards afresh: the server no longer knows the player or the score.
+    tools::LeaderboardServer fresh;
+    ASSERT_TRUE(fresh.Start());
+    eng::Settings::Get().SetString("leaderboard_url", fresh.Url());
+    Launch();
+    g().SubmitLeaderboard("LB_TOP_STAR", 30); // the launch-time resubmission of the local best
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(fresh.Best("LB_TOP_STAR", client->PlayerId()), 30) << "sent again where the server holds less";
+}
+
+TEST_F(GamesServiceTest, TheSecretStaysInTheDataFolderAndOutOfTheLog)
+{
+    ASSERT_TRUE(SignIn());
+    std::ifstream f(m_dir / eng::GamesClient::IDENTITY_FILE);
+    const auto doc = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    const std::string secret = doc["servers"][boards.Url()]["secret"];
+    EXPECT_EQ(secret.size(), 64u);
+    EXPECT_EQ(doc["servers"][boards.Url()]["player"], client->PlayerId());
+    EXPECT_FALSE(Logged(secret));
+    const auto perms = std::filesystem::status(m_dir / eng::GamesClient::IDENTITY_FILE).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+
+    // The next launch signs in silently with it.
+    Launch();
+    g().TrySilentSignIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(g().Authenticated());
+}
+
+TEST_F(GamesServiceTest, AReportAfterTheSessionRanOutSignsInAgainAndArrives)
+{
+    tools::LeaderboardServer brief({.sessionSeconds = 1});
+    ASSERT_TRUE(brief.Start());
+    eng::Settings::Get().SetString("leaderboard_url", brief.Url());
+    Launch();
+    ASSERT_TRUE(SignIn());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // the session's second has passed
+    g().SubmitLeaderboard("LB_TOP_CROWN", 9);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(brief.Best("LB_TOP_CROWN", client->PlayerId()), 9);
+    EXPECT_TRUE(g().Authenticated()) << "signed in again with the kept secret";
+    EXPECT_TRUE(g().m_leaderboardsPending.empty());
+}
+
+TEST(GamesClientAddress, ASecretGoesOnlyOverHttpsOrToThisMachine)
+{
+    const struct
+    {
+        const char* url;
+        bool safe;
+    } cases[] = {
+        {"https://boards.example", true}, {"http://127.0.0.1:8787", true},  {"http://localhost", true},
+        {"HTTP://[::1]:9/x", true},       {"http://boards.example", false}, {"http://127.0.0.1.example", false},
+        {"http://127.0.0.1@evil", false}, {"ftp://127.0.0.1", false},       {"https://", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::GamesClient::SafeAddress(c.url), c.safe) << c.url;
 }
 
 } // namespace
