@@ -91,9 +91,10 @@ TEST_F(LeaderboardNamesTest, NamesFromOutsideAreDrawnAsWritten)
         std::replace(shown.begin(), shown.end(), '\n', ' ');
         ExpectDrawnAsWritten(*rows[i].name.Get(), shown);
     }
-    // The player's own name, from the stored settings, on the account line, whole.
+    // The player's own name, from the stored settings, on the account line, whole: its markup
+    // is taken out before it is ever sent or shown, and what is left is drawn as written.
     ASSERT_TRUE(page->m_accountText);
-    const std::string account = std::string("Signed in as ") + kMarkup;
+    const std::string account = "Signed in as HACKED";
     ExpectDrawnAsWritten(*page->m_accountText.Get(), account);
     std::string drawn;
     for (const eng::TextRun& run : page->m_accountText->layout().runs)
