@@ -63,11 +63,11 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
     page->m_dailyDone = done->gameObject();
     page->m_dailyStreakText = MakeText({.name = "DailyStreakText",
                                         .text = "",
-                                        .size = 40,
+                                        .size = 34,
                                         .outline = {0.1f, 0.3f, 0.35f, 0.9f},
                                         .anchor = {0, 0.5f},
-                                        .position = {150, -42},
-                                        .box = {330, 56},
+                                        .position = {250, 0},
+                                        .box = {240, 56},
                                         .active = false},
                                        b);
 }
@@ -114,11 +114,11 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
         w);
     eng::Text* badge = MakeText({.name = "CountedBadge",
                                  .text = DailyTexts::kCounted,
-                                 .size = 50,
+                                 .size = 52,
                                  .color = Color::White(),
                                  .outline = kRed,
-                                 .position = {190, 160},
-                                 .box = {520, 80},
+                                 .position = {235, 330},
+                                 .box = {360, 80},
                                  .active = false},
                                 w);
     badge->transform()->SetLocalEulerAngles({0, 0, -10});

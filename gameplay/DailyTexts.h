@@ -10,10 +10,10 @@ namespace game
 
 struct DailyTexts
 {
-    static constexpr const char* kButton = "DAILY";        // the home page's button
-    static constexpr const char* kNew = "NEW";             // today's challenge is still to play
-    static constexpr const char* kDone = "DONE";           // today's challenge is counted
-    static constexpr const char* kStreak = "{0} in a row"; // days in a row
+    static constexpr const char* kButton = "DAILY";          // the home page's button
+    static constexpr const char* kNew = "NEW";               // today's challenge is still to play
+    static constexpr const char* kDone = "DONE";             // today's challenge is counted
+    static constexpr const char* kStreak = "{0}-day streak"; // days in a row
     static constexpr const char* kTitle = "DAILY CHALLENGE";
     static constexpr const char* kTip = "Cut all you can in 20 seconds";
     static constexpr const char* kTimeUp = "TIME'S UP!";
@@ -23,7 +23,7 @@ struct DailyTexts
     static constexpr const char* kRank = "RANK #{0}";
     static constexpr const char* kRankWaiting = "RANK ...";
     static constexpr const char* kRankUnknown = "NO RANK YET";
-    static constexpr const char* kCounted = "CHALLENGE COMPLETE!";
+    static constexpr const char* kCounted = "COMPLETE!"; // the run completed the day's challenge
     static constexpr const char* kPlayAgain = "PLAY AGAIN";
 
     // A text with "{0}" replaced by n.
