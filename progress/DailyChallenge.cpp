@@ -109,6 +109,15 @@ std::optional<long> DailyChallenge::DayNumber(const std::string& date)
 
 std::string DailyChallenge::BoardName(const std::string& date) { return "daily-" + date; }
 
+bool DailyChallenge::BoardExpired(const std::string& board, const std::string& today)
+{
+    const std::string prefix = BoardName("");
+    if (board.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::optional<long> day = DayNumber(board.substr(prefix.size())), now = DayNumber(today);
+    return now && (!day || *day < *now - KEEP_DAYS);
+}
+
 DailyChallenge::Standing DailyChallenge::StandingOn(const std::string& date)
 {
     eng::Settings& s = eng::Settings::Get();

@@ -65,6 +65,10 @@ class DailyChallenge
     static std::optional<long> DayNumber(const std::string& date);
     // The leaderboard of a date: "daily-YYYY-MM-DD".
     static std::string BoardName(const std::string& date);
+    // Whether a board is a date's board older than KEEP_DAYS before `today` (the leaderboard
+    // keeps a date's board for a week).
+    static bool BoardExpired(const std::string& board, const std::string& today);
+    static constexpr long KEEP_DAYS = 7;
 
     // Where the player stands on a date.
     struct Standing

@@ -51,6 +51,11 @@ TEST(DailyObjects, DatesAreReadStrictly)
     EXPECT_EQ(DailyChallenge::DayNumber("2027-01-04"), 20822);
     EXPECT_EQ(*DailyChallenge::DayNumber("2028-03-01") - *DailyChallenge::DayNumber("2028-02-28"), 2) << "leap day";
     EXPECT_EQ(*DailyChallenge::DayNumber("2027-01-01") - *DailyChallenge::DayNumber("2026-12-31"), 1);
+    EXPECT_EQ(DailyChallenge::BoardName("2027-01-04"), "daily-2027-01-04");
+    EXPECT_FALSE(DailyChallenge::BoardExpired("daily-2026-12-28", "2027-01-04")) << "a week is kept";
+    EXPECT_TRUE(DailyChallenge::BoardExpired("daily-2026-12-27", "2027-01-04"));
+    EXPECT_TRUE(DailyChallenge::BoardExpired("daily-garbage", "2027-01-04"));
+    EXPECT_FALSE(DailyChallenge::BoardExpired("LB_TOP_STAR", "2027-01-04"));
     for (const char* bad : {"", "2027-1-4", "2027-02-29", "2027-13-01", "2027-01-32", "tomorrow!!", "2027-01-04x"})
         EXPECT_FALSE(DailyChallenge::DayNumber(bad)) << bad;
 }

@@ -1,6 +1,7 @@
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include "platform/io/FileSystem.h"
+#include "tools/leaderboard/DailyBoardRule.h"
 
 #include <httplib.h>
 
@@ -58,6 +59,12 @@ LeaderboardServer::~LeaderboardServer() { Stop(); }
 
 std::string LeaderboardServer::Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
+long LeaderboardServer::ServerDay() const
+{
+    const long day = serverDay;
+    return day >= 0 ? day : DailyBoardRule::Today();
+}
+
 void LeaderboardServer::Save()
 {
     if (m_options.file.empty())
@@ -112,6 +119,16 @@ void LeaderboardServer::Routes()
                    return Json(res, 401, {{"error", "not signed in"}});
                const std::string player = doc["player"].get<std::string>();
                const std::string board = doc["board"].get<std::string>();
+               switch (DailyBoardRule::Judge(board, doc["score"].get<std::int64_t>(), ServerDay()))
+               {
+               case DailyReport::OutOfWindow:
+                   return Json(res, 400, {{"error", "the daily board " + board + " is closed"}});
+               case DailyReport::OutOfBounds:
+                   return Json(res, 400, {{"error", "no daily run reaches that score"}});
+               case DailyReport::NotDaily:
+               case DailyReport::Taken:
+                   break;
+               }
                const bool taken =
                    m_book.Submit(board, player, IsText(doc, "name") ? doc["name"].get<std::string>() : "",
                                  doc["score"].get<std::int64_t>(),
@@ -128,6 +145,8 @@ void LeaderboardServer::Routes()
                   return Json(res, 500, {{"error", "the board is unavailable"}});
               const std::string board = req.matches[1];
               const std::string player = req.has_param("player") ? req.get_param_value("player") : "";
+              if (DailyBoardRule::Expired(board, ServerDay()))
+                  return Json(res, 404, {{"error", "the daily board " + board + " is no longer kept"}});
               std::lock_guard lock(m_mutex);
               Json(res, 200, eng::LeaderboardBook::ViewToJson(m_book.View(board, player)));
           });

@@ -5,6 +5,8 @@
 //   POST /signin  {"player","name","silent"}          -> {"token"}; 403 refused
 //   POST /scores  {"token","player","name","board","score","submission"} -> {"best","taken"}
 //                 401 without a valid sign-in; a submission id seen before is not counted again
+//                 400 for a daily board ("daily-YYYY-MM-DD") outside its week or a score no
+//                 daily run reaches (DailyBoardRule)
 //   GET  /boards/BOARD?player=ID                      -> the board's top, the player's rank
 //                                                        and best, and the entries nearby
 //
@@ -57,6 +59,9 @@ class LeaderboardServer
     std::atomic<int> reportDelayMs{0};
     std::atomic<bool> failReports{false};
     std::atomic<bool> failBoards{false};
+    // The server's date for the daily boards' rule, as days since 1970-01-01; below 0 (the
+    // default): today by the system clock.
+    std::atomic<long> serverDay{-1};
 
     // Reports the server took (submissions counted), and a copy of the boards.
     int ReportsTaken() const;
@@ -66,6 +71,7 @@ class LeaderboardServer
     void Routes();
     void Pause(int ms) const; // bounded by Stop()
     void Save();
+    long ServerDay() const;
 
     LeaderboardServerOptions m_options;
     std::unique_ptr<httplib::Server> m_server;
