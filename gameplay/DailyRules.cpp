@@ -66,6 +66,12 @@ void DailyRules::RunEnded(PlayState& play)
     r.streak = st.streak;
     r.completed = st.completed;
     Leaderboards::Submit(DailyChallenge::BoardName(run.date), run.stars);
+    // A block waiting for daily challenges may open now; the home page announces it.
+    if (const LevelCatalogue* cat = r.counted ? LevelCatalogue::Instance() : nullptr)
+    {
+        cat->CheckUnlocks();
+        cat->OpenEarnedBlock();
+    }
     run.last = r;
     run.phase = DailyPhase::Ended;
 }

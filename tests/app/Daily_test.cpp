@@ -4,11 +4,10 @@
 // second run that day, or a day with the clock set back, counts nothing; a block that needs
 // one daily challenge opens after it.
 #include "app/DailyDriver.h"
+#include "progress/ChallengeGroup.h"
 #include "progress/DailyChallenge.h"
 #include "progress/GameClock.h"
-#include "progress/LevelBlockUnlock.h"
 #include "progress/LevelCatalogue.h"
-#include "progress/PlayerTotals.h"
 #include "progress/ProgressStore.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +83,15 @@ TEST_F(DailyTest, ADateGivesTheSameObjectsInEveryDataFolderAndAnotherDateOthers)
 TEST_F(DailyTest, APerfectRunEndsAtTheCountDownAndCountsOnceADay)
 {
     StartAtHome(dataDir, 2027, 5, 1);
+    // A special block that needs one daily challenge, beside the game's own.
+    game::LevelCatalogue& catalogue = *game::LevelCatalogue::Instance();
+    game::ChallengeGroup needsOne = catalogue.m_challenges.front();
+    needsOne.id = 90;
+    needsOne.m_condition = {};
+    needsOne.m_condition.dailyChallenge = 1;
+    catalogue.m_challenges.push_back(needsOne);
+    catalogue.CheckUnlocks();
+    EXPECT_FALSE(game::ProgressStore::Get().IsBlockUnlocked(90, true));
     EXPECT_EQ(Home()["dailyNew"], true);
     EXPECT_EQ(Home()["dailyDone"], false);
     ASSERT_TRUE(driver::EnterDaily(game));
@@ -100,10 +108,7 @@ TEST_F(DailyTest, APerfectRunEndsAtTheCountDownAndCountsOnceADay)
     EXPECT_EQ(game::ProgressStore::Get().GetTotalDailyChallenge(), 1);
     const int firstStars = card["stars"];
 
-    // A block whose condition is one daily challenge now opens.
-    game::LevelBlockUnlock needsOne;
-    needsOne.dailyChallenge = 1;
-    EXPECT_TRUE(needsOne.CanUnlockBlock(game::PlayerTotals::Current()));
+    EXPECT_TRUE(game::ProgressStore::Get().IsBlockUnlocked(90, true)) << "the block that needs one opened with it";
 
     // Saved at once: a new start reads it back, and the home button says the day is done.
     StartAtHome(dataDir, 2027, 5, 1);
