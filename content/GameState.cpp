@@ -5,6 +5,7 @@
 #include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/DailyModeDisplay.h"
 #include "gameplay/EndlessDifficulty.h"
 #include "gameplay/FireModeDisplay.h"
 #include "gameplay/FloatingText.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/DailyChallengeEndPage.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/FireModeEndPage.h"
 #include "screens/HomePage.h"
@@ -285,6 +287,42 @@ void RegisterGameState()
                                       ? json{{"score", display->m_scoreText->text()}}
                                       : json(nullptr)}};
           });
+    // The daily challenge: the run's date, stars, phase and time left, the objects placed so
+    // far and the level id of the live one; the card after a run while it is up; the display
+    // as it reads.
+    r.Set("daily",
+          []() -> json
+          {
+              const PlayState& play = PlayState::Current();
+              if (play.mode != PlayMode::DailyChallenge)
+                  return nullptr;
+              const DailyRun& run = play.daily;
+              const CuttableObject* o = Live();
+              auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+              PageHandler* h = PageHandler::I;
+              const DailyChallengeEndPage* end = h ? h->GetMenu<DailyChallengeEndPage>() : nullptr;
+              const DailyModeDisplay* display = DailyModeDisplay::instance;
+              json endCard = nullptr;
+              if (end && end->IsEnabled())
+                  endCard = {{"stars", end->result().stars},
+                             {"best", end->result().best},
+                             {"counted", end->result().counted},
+                             {"streak", end->result().streak},
+                             {"rank", end->rank()},
+                             {"rankText", end->m_rankText ? end->m_rankText->text() : std::string()}};
+              return {{"date", run.date},
+                      {"stars", run.stars},
+                      {"phase", DailyPhaseName(run.phase)},
+                      {"timeLeft", round(run.TimeLeft())},
+                      {"timeText", run.TimeText()},
+                      {"played", run.played},
+                      {"object", o ? json(o->m_id) : json(nullptr)},
+                      {"endCard", endCard},
+                      {"display", display && display->Shown() && display->m_starText
+                                      ? json{{"stars", display->m_starText->text()},
+                                             {"time", display->m_timeText ? display->m_timeText->text() : ""}}
+                                      : json(nullptr)}};
+          });
     // The home page's numbers as it shows them: the totals and the level that plays next.
     r.Set("home",
           []() -> json
@@ -293,11 +331,10 @@ void RegisterGameState()
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
-              return {{"stars", NumberIn(home->m_starText)},
-                      {"crowns", NumberIn(home->m_crownText)},
-                      {"nextLevel", NumberIn(home->m_levelText)},
-                      {"endlessLocked", Shown(home->m_endlessLock)},
-                      {"endlessBest", NumberIn(home->m_bestText)}};
+              return {{"stars", NumberIn(home->m_starText)},       {"crowns", NumberIn(home->m_crownText)},
+                      {"nextLevel", NumberIn(home->m_levelText)},  {"endlessLocked", Shown(home->m_endlessLock)},
+                      {"endlessBest", NumberIn(home->m_bestText)}, {"dailyNew", Shown(home->m_dailyNew)},
+                      {"dailyDone", Shown(home->m_dailyDone)},     {"dailyStreak", NumberIn(home->m_dailyStreakText)}};
           });
     // The level list as it shows: the tab, whether its own backdrop is drawn, the block in view
     // and that block's items.

@@ -1,5 +1,6 @@
 // The home page's layout.
 #include "content/Art.h"
+#include "content/DailyPages.h"
 #include "content/PageParts.h"
 #include "content/PageTemplates.h"
 #include "gameplay/FireIconWiggle.h"
@@ -155,6 +156,7 @@ void BuildHomePage(eng::Transform* root)
                                  .box = {410, 60},
                                  .active = false},
                                 t);
+    BuildDailyChallengeButton(page, t);
 }
 
 } // namespace game

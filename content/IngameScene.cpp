@@ -2,6 +2,7 @@
 
 #include "content/Animations.h"
 #include "content/Art.h"
+#include "content/DailyPages.h"
 #include "content/FirePages.h"
 #include "content/ResultDisplay.h"
 #include "content/StartScenes.h"
@@ -220,6 +221,7 @@ void BuildIngameScene(eng::Scene&)
                                       .box = {560, 70}},
                                      ui);
     BuildFireModeDisplay(ui);
+    BuildDailyModeDisplay(ui);
     // The shares beside the pieces stay bright when the information layer steps back.
     eng::Transform* labelLayer = MakeCanvas("LabelCanvas", 15)->transform();
     for (eng::Text* label : labels)

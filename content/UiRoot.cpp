@@ -1,5 +1,6 @@
 #include "content/UiRoot.h"
 
+#include "content/DailyPages.h"
 #include "content/FirePages.h"
 #include "content/InGamePages.h"
 #include "content/LeaderboardLayout.h"
@@ -35,6 +36,7 @@ eng::GameObject* BuildUiRoot()
     BuildFireModeLockPage(t);
     BuildRevivePanel(t);
     BuildFireModeEndPage(t);
+    BuildDailyChallengeEndPage(t);
     BuildDailyRewardPage(t);
     BuildRatePromptPage(t);
     BuildRateMenu(t);

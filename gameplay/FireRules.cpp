@@ -1,5 +1,6 @@
 #include "gameplay/FireRules.h"
 
+#include "gameplay/LevelEvents.h"
 #include "gameplay/PlayState.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
@@ -51,9 +52,26 @@ void FireRules::ObjectRenewed(PlayState& play, bool afterRevive)
 
 void FireRules::RunEnded(PlayState& play)
 {
+    m_endedScore = play.fire.m_score;
+    // Only a score above the best before this run is a new best; a tie is not.
+    const ProgressStore* best = ProgressStore::Instance();
+    m_newBest = m_endedScore > 0 && (!best || m_endedScore > best->GetBestFireModeScore());
     if (ProgressStore* p = ProgressStore::Instance())
         p->FireRunEnded(play.fire.m_score);
     play.fire.End();
+}
+
+} // namespace game
+
+namespace game
+{
+
+bool FireRules::RunEndPending(const PlayState& play) const { return play.fire.phase == FirePhase::Lost; }
+
+void FireRules::RunOver(PlayState&, LevelEvents& events)
+{
+    const ProgressStore* p = ProgressStore::Instance();
+    events.FireRunOver(m_endedScore, p ? p->GetBestFireModeScore() : m_endedScore, m_newBest);
 }
 
 } // namespace game

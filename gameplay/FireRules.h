@@ -23,6 +23,12 @@ class FireRules : public ModeRules
     std::string Scored(PlayState& play, bool perfect) override;
     void ObjectRenewed(PlayState& play, bool afterRevive) override;
     void RunEnded(PlayState& play) override;
+    bool RunEndPending(const PlayState& play) const override;
+    void RunOver(PlayState& play, LevelEvents& events) override;
+
+  private:
+    int m_endedScore = 0;   // the score of the run that ended last
+    bool m_newBest = false; // whether it beat the best before it
 };
 
 } // namespace game

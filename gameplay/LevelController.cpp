@@ -647,6 +647,11 @@ eng::Co LevelController::OnLose()
         if (!m_play->fire.reviveUsed)
             FireModeLose();
         co_return;
+    case LossNext::NextObject:
+        co_await eng::Seconds(0.5f);
+        if (m_holder01)
+            m_holder01->MoveOut(0); // the next object comes once this one is out
+        co_return;
     case LossNext::Restart:
         break;
     }
@@ -675,24 +680,28 @@ eng::Co LevelController::ShowLoss()
 
 void LevelController::FireModeLose()
 {
-    if (m_play->fire.phase != FirePhase::Lost)
+    if (!Rules()->RunEndPending(*m_play))
         return; // no run waits for its end
-    // Only a score above the best before this run is a new best; a tie is not.
-    const ProgressStore* p = ProgressStore::Instance();
-    const bool newBest = m_play->fire.m_score > 0 && (!p || m_play->fire.m_score > p->GetBestFireModeScore());
     Rules()->RunEnded(*m_play);
-    StartCoroutine(OnFireModeLose(newBest));
+    StartCoroutine(OnFireModeLose());
 }
 
-eng::Co LevelController::OnFireModeLose(bool newBest)
+eng::Co LevelController::OnFireModeLose()
 {
-    const int score = m_play->fire.m_score;
-    co_await ShowLoss();
-    m_play->fire.ResetMe();
+    // Held across the waits: the card is the ended run's.
+    const std::shared_ptr<ModeRules> rules = Rules();
+    if (rules->RunEndShowsLoss())
+        co_await ShowLoss();
+    else
+    {
+        m_step = LevelStep::Result;
+        co_await eng::Seconds(1.4f);
+        StoredCounters::IncreasePlayGame();
+    }
+    rules->ModeEntered(*m_play);
     Replay(); // a new run, waiting for its first swipe
-    const ProgressStore* p = ProgressStore::Instance();
     if (m_events)
-        m_events->FireRunOver(score, p ? p->GetBestFireModeScore() : score, newBest);
+        rules->RunOver(*m_play, *m_events);
 }
 
 void LevelController::Revive()

@@ -153,7 +153,7 @@ class LevelController : public fw::AuthoredComponent
     void Lose();
     eng::Co OnWin();
     eng::Co OnLose();
-    eng::Co OnFireModeLose(bool newBest);
+    eng::Co OnFireModeLose();
     eng::Co ShowLoss(); // the verdict of a lost attempt, its empty stars, the play counted
     void FinishedStep();
     void PlayCutEffect();

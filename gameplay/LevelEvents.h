@@ -8,6 +8,7 @@
 // LevelScreens. The controller never includes a page's header.
 #pragma once
 
+#include "gameplay/DailyRun.h"
 #include "gameplay/LevelResult.h"
 
 #include <string>
@@ -65,6 +66,12 @@ class LevelEvents
     // A run ended with `score` (the best is now `best`; `newBest`: the score beat the best
     // there was before the run, a tie does not); the next run already waits.
     virtual void FireRunOver(int /*score*/, int /*best*/, bool /*newBest*/) {}
+
+    // ---- The daily challenge ----
+
+    // A daily run's time ran out: its card (stars, the day's best and rank); the next run
+    // already waits behind it.
+    virtual void DailyRunOver(const DailyRunResult&) {}
 
     // ---- Answers the swipe line needs ----
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/ClassicRules.h"
 #include "gameplay/CuttableObject.h"
+#include "gameplay/DailyRules.h"
 #include "gameplay/FireRules.h"
 
 namespace game
@@ -29,8 +30,8 @@ std::unique_ptr<ModeRules> MakeModeRules(PlayMode mode)
         return std::make_unique<ClassicRules>();
     case PlayMode::FireMode:
         return std::make_unique<FireRules>();
-    case PlayMode::DailyChallenge: // its own rules come here as they are built
-        break;
+    case PlayMode::DailyChallenge:
+        return std::make_unique<DailyRules>();
     }
     return std::make_unique<ModeRules>(mode);
 }

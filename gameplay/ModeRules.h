@@ -23,6 +23,7 @@ namespace game
 {
 
 class CuttableObject;
+class LevelEvents;
 class PlayState;
 
 // What a lost attempt leads to.
@@ -32,6 +33,7 @@ enum class LossNext
     Restart,     // the same level again, once the loss has been shown
     OfferRevive, // a revive video may save the run
     EndRun,      // the run is over
+    NextObject,  // the object moves out and the next one comes in its place; the run goes on
 };
 
 // What comes after a level: another level, or the level list.
@@ -94,6 +96,12 @@ class ModeRules
     virtual void ObjectRenewed(PlayState&, bool /*afterRevive*/) {}
     // The run is over: its score is kept.
     virtual void RunEnded(PlayState&) {}
+    // Whether a run has been lost or has run out of time and waits for its end (RunEnded).
+    virtual bool RunEndPending(const PlayState&) const { return false; }
+    // Whether the end of a run shows as a lost attempt (the empty stars, the fail sound).
+    virtual bool RunEndShowsLoss() const { return true; }
+    // The next run waits: the card after the run that ended comes up.
+    virtual void RunOver(PlayState&, LevelEvents&) {}
 
   private:
     PlayMode m_mode;

@@ -11,6 +11,7 @@
 // run (its score, streak, revive, time bar) is a member here, cleared by Reset() like the rest.
 #pragma once
 
+#include "gameplay/DailyRun.h"
 #include "gameplay/FireRun.h"
 #include "gameplay/PlayMode.h"
 #include "progress/LevelId.h"
@@ -42,6 +43,8 @@ class PlayState
     // The endless timed run: its score, streak, revive and time bar. Its played ids outlive
     // the runs, so a new run does not start with the objects just seen.
     FireRun fire;
+    // The daily challenge's run: today's objects, the stars, the count-down, the last result.
+    DailyRun daily;
     // The in-game scene's level controller while one is awake.
     LevelController* level = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "framework/GameManager.h"
 #include "platform/input/Input.h"
+#include "screens/DailyChallengeEndPage.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/EndOfLevelPage.h"
 #include "screens/FireModeEndPage.h"
@@ -77,6 +78,11 @@ void BackKey::Press()
         return revive->OnExitClicked();
     }
     if (auto* card = h->GetMenu<FireModeEndPage>(); card && card->IsEnabled())
+    {
+        PageHandler::ButtonClicked();
+        return card->Back();
+    }
+    if (auto* card = h->GetMenu<DailyChallengeEndPage>(); card && card->IsEnabled())
     {
         PageHandler::ButtonClicked();
         return card->Back();

@@ -1,6 +1,7 @@
 #include "screens/HomePage.h"
 
 #include "framework/ScreenFader.h"
+#include "gameplay/DailyTexts.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "progress/DailyChallenge.h"
+#include "progress/GameClock.h"
 #include "progress/LevelCatalogue.h"
 #include "progress/ProgressStore.h"
 #include "screens/FireModeLockPage.h"
@@ -40,6 +43,7 @@ void HomePage::Refresh()
         t->SetText(best > 0 ? "BEST " + std::to_string(best) : std::string());
         t->gameObject()->SetActive(best > 0);
     }
+    RefreshDaily();
     const int last = store ? store->GetLastLevel() : 0;
     if (eng::Text* t = m_levelText.Get())
         t->SetText("LEVEL " + std::to_string(last + 1));
@@ -53,6 +57,20 @@ void HomePage::Refresh()
         const LevelEntry* e = cat ? cat->GetObj(last) : nullptr;
         img->sprite = e && m_levelPicture ? m_levelPicture(*e) : nullptr;
         img->SetEnabled(img->sprite != nullptr);
+    }
+}
+
+void HomePage::RefreshDaily()
+{
+    const DailyChallenge::Standing today = DailyChallenge::StandingOn(GameClock::TodayText());
+    if (eng::GameObject* g = m_dailyNew.Get())
+        g->SetActive(!today.done);
+    if (eng::GameObject* g = m_dailyDone.Get())
+        g->SetActive(today.done);
+    if (eng::Text* t = m_dailyStreakText.Get())
+    {
+        t->SetText(today.streak > 0 ? DailyTexts::With(DailyTexts::kStreak, today.streak) : std::string());
+        t->gameObject()->SetActive(today.streak > 0);
     }
 }
 
@@ -120,7 +138,12 @@ void HomePage::OnButtonClicked(eng::Button* button)
         else
             GamesService::Instance().ShowLeaderboardUI();
     }
-    // "DailyChallengeButton" and any other name: nothing.
+    else if (name == "DailyChallengeButton")
+    {
+        // Today's run, in the in-game scene.
+        PlayState::Current().mode = PlayMode::DailyChallenge;
+        LoadIngameScene();
+    }
 }
 
 void HomePage::AskToLeave()

@@ -31,6 +31,10 @@ class HomePage : public Page
     eng::Ref<eng::Text> m_starText, m_crownText;     // the totals
     eng::Ref<eng::GameObject> m_endlessLock;         // on the endless button while it is closed
     eng::Ref<eng::Text> m_bestText;                  // the endless run's best, once there is one
+    // The daily challenge's button: "NEW" while today's challenge waits, "DONE" once it is
+    // counted, and the days in a row.
+    eng::Ref<eng::GameObject> m_dailyNew, m_dailyDone;
+    eng::Ref<eng::Text> m_dailyStreakText;
     // The picture of a level's object (authored: content knows where level art lives).
     std::function<eng::SpritePtr(const LevelEntry&)> m_levelPicture;
 
@@ -55,6 +59,7 @@ class HomePage : public Page
     static bool FireModeOpen();
     static void ShowFireModeLock();
     static void PlayLastLevel();
+    void RefreshDaily();
     static void LoadIngameScene();
 };
 

@@ -44,7 +44,7 @@ void HudPage::OnEnable()
 {
     const PlayMode mode = PlayState::Current().mode;
     ShowObject(m_levelButton.Get(), mode == PlayMode::ClassicMode);
-    ShowObject(m_homeButton.Get(), mode == PlayMode::FireMode);
+    ShowObject(m_homeButton.Get(), mode != PlayMode::ClassicMode); // the timed runs go home
     for (const Part& p : m_parts)
         ShowObject(p.object.Get(), !p.shownIn || p.shownIn(mode));
 }

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "screens/DailyChallengeEndPage.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/EndOfLevelPage.h"
 #include "screens/FireModeEndPage.h"
@@ -187,6 +188,12 @@ void LevelScreens::FireRunOver(int score, int best, bool newBest)
 {
     if (FireModeEndPage* page = PageHandler::I ? PageHandler::I->GetMenu<FireModeEndPage>() : nullptr)
         page->ShowResult(score, best, newBest);
+}
+
+void LevelScreens::DailyRunOver(const DailyRunResult& result)
+{
+    if (auto* page = PageHandler::I ? PageHandler::I->GetMenu<DailyChallengeEndPage>() : nullptr)
+        page->ShowResult(result);
 }
 
 bool LevelScreens::ModalPageOpen() const { return PageHandler::I && PageHandler::I->HaveModalNode(); }

@@ -56,6 +56,8 @@ class LevelScreens : public eng::Component, public LevelEvents
     void OfferRevive() override;
     bool RevivePanelHolds() const override;
     void FireRunOver(int score, int best, bool newBest) override;
+    // The daily challenge: the card after a run.
+    void DailyRunOver(const DailyRunResult& result) override;
 
     // The result the end-of-level page shows.
     const LevelResult& lastResult() const { return m_lastResult; }

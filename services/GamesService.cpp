@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/Settings.h"
+#include "progress/DailyChallenge.h"
+#include "progress/GameClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,13 @@ void GamesService::Load()
 {
     m_leaderboardsPending = ReadMap(PENDING_SETTING);
     m_reported = ReadMap(REPORTED_SETTING);
+    // The daily boards are kept for a week: older ones are neither sent nor remembered.
+    const std::string today = GameClock::TodayText();
+    const std::size_t before = m_leaderboardsPending.size() + m_reported.size();
+    std::erase_if(m_leaderboardsPending, [&](const auto& e) { return DailyChallenge::BoardExpired(e.first, today); });
+    std::erase_if(m_reported, [&](const auto& e) { return DailyChallenge::BoardExpired(e.first, today); });
+    if (m_leaderboardsPending.size() + m_reported.size() != before)
+        Persist();
 }
 
 void GamesService::Persist() const

@@ -1,6 +1,7 @@
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include "platform/core/OutsideJson.h"
+#include "tools/leaderboard/DailyBoardRule.h"
 
 #include "progress/LevelId.h"
 
@@ -143,6 +144,12 @@ const BoardRule* FindBoard(const std::string& name)
 }
 
 LeaderboardServer::LeaderboardServer(LeaderboardServerOptions options) : m_options(std::move(options)) {}
+
+long LeaderboardServer::ServerDay() const
+{
+    const long day = serverDay;
+    return day >= 0 ? day : DailyBoardRule::Today();
+}
 
 LeaderboardServer::~LeaderboardServer()
 {
@@ -366,9 +373,24 @@ void LeaderboardServer::Routes()
                    return Json(res, 403, {{"error", "a score can only be written by its player"}});
                if (!doc.is_object() || !doc.contains("score") || !doc["score"].is_number_integer())
                    return Json(res, 400, {{"error", "a report needs a board and a score"}});
-               const BoardRule* board = FindBoard(Text(doc, "board"));
-               if (!board)
+               const std::string name = Text(doc, "board");
+               const BoardRule* fixed = FindBoard(name);
+               // A daily challenge's board is one of the week's dates, its score a run's stars.
+               const BoardRule daily{name.c_str(), DailyBoardRule::MAX_SCORE};
+               if (!fixed && !DailyBoardRule::BoardDay(name))
                    return Json(res, 404, {{"error", "no such board"}});
+               if (!fixed)
+                   switch (DailyBoardRule::Judge(name, 0, ServerDay()))
+                   {
+                   case DailyReport::NotDaily:
+                       return Json(res, 404, {{"error", "no such board"}});
+                   case DailyReport::OutOfWindow:
+                       return Json(res, 400, {{"error", "the daily board " + name + " is closed"}});
+                   case DailyReport::OutOfBounds:
+                   case DailyReport::Taken:
+                       break;
+                   }
+               const BoardRule* board = fixed ? fixed : &daily;
                const bool negative = doc["score"].is_number_unsigned() ? false : doc["score"].get<std::int64_t>() < 0;
                if (negative || doc["score"].get<std::uint64_t>() > static_cast<std::uint64_t>(board->maxScore))
                    return Json(res, 400,
@@ -391,9 +413,14 @@ void LeaderboardServer::Routes()
     {
         if (failBoards)
             return Json(res, 500, {{"error", "the board is unavailable"}});
-        const BoardRule* rule = FindBoard(req.matches[1]);
-        if (!rule)
+        const std::string name = req.matches[1];
+        const BoardRule* fixed = FindBoard(name);
+        if (!fixed && !DailyBoardRule::BoardDay(name))
             return Json(res, 404, {{"error", "no such board"}});
+        if (!fixed && DailyBoardRule::Expired(name, ServerDay()))
+            return Json(res, 404, {{"error", "the daily board " + name + " is no longer kept"}});
+        const BoardRule daily{name.c_str(), DailyBoardRule::MAX_SCORE};
+        const BoardRule* rule = fixed ? fixed : &daily;
         const auto doc = req.method == "POST" ? ParseBody(req.body) : nlohmann::json(nullptr);
         std::string player;
         if (const std::string token = BearerToken(req, doc); !token.empty())

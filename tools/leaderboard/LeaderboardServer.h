@@ -14,6 +14,8 @@
 //   GET  /boards/BOARD                                  -> the top, as anyone may see it
 //   POST /boards/BOARD {"token"}                        -> also the player's rank, best and the
 //                                                         entries nearby
+//   The daily challenge's boards ("daily-YYYY-MM-DD") are taken within their week and scores
+//   a run reaches (DailyBoardRule); an older one reads as 404.
 //
 // A player's id is made by the server and their secret comes from a cryptographic random
 // source; the database keeps only hashes of secrets and tokens. Views carry names, ranks and
@@ -91,6 +93,9 @@ class LeaderboardServer
     std::atomic<int> reportDelayMs{0};
     std::atomic<bool> failReports{false};
     std::atomic<bool> failBoards{false};
+    // The server's date for the daily boards' rule, as days since 1970-01-01; below 0 (the
+    // default): today by the system clock.
+    std::atomic<long> serverDay{-1};
 
     // What the database holds, for tests: submissions counted, a player's best on a board.
     int ReportsTaken() const;
@@ -104,6 +109,7 @@ class LeaderboardServer
     void Routes();
     void Pause(int ms) const; // bounded by Stop()
     bool Allow(const std::string& key, double rate, double burst);
+    long ServerDay() const;
 
     LeaderboardServerOptions m_options;
     std::string m_tempDir;

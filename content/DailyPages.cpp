@@ -1,0 +1,200 @@
+#include "content/DailyPages.h"
+
+#include "content/Art.h"
+#include "content/PageParts.h"
+#include "framework/ScaleOnEnable.h"
+#include "gameplay/DailyModeDisplay.h"
+#include "gameplay/DailyTexts.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/DailyChallengeEndPage.h"
+#include "screens/HomePage.h"
+
+namespace game
+{
+
+using namespace ui;
+using eng::Color;
+
+namespace
+{
+
+const Color kTeal = Color::Hex(0x2FA7B8FF);
+const Color kGold = Color::Hex(0xFFB020FF);
+const Color kRed = Color::Hex(0xE5484DFF);
+const Color kDeepOutline = {0.35f, 0.16f, 0.1f, 0.9f};
+
+void AddPopIn(eng::GameObject* go, float amp)
+{
+    auto* pop = go->AddComponent<fw::ScaleOnEnable>();
+    pop->m_scaleAmp = amp;
+}
+
+} // namespace
+
+void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
+{
+    eng::Button* daily = MakeButton({.name = "DailyChallengeButton",
+                                     .icon = "calendar",
+                                     .label = DailyTexts::kButton,
+                                     .anchor = {0.5f, 0},
+                                     .position = {0, 130},
+                                     .size = {840, 150},
+                                     .color = kTeal,
+                                     .labelSize = 54},
+                                    t);
+    eng::Transform* b = daily->transform();
+    page->m_dailyNew = MakeImage({.name = "DailyNewIcon",
+                                  .sprite = art::Icon("new", 1),
+                                  .anchor = {1, 1},
+                                  .position = {-10, -8},
+                                  .size = {90, 90},
+                                  .active = false},
+                                 b)
+                           ->gameObject();
+    eng::UiImage* done = MakeImage({.name = "DailyDoneBadge",
+                                    .sprite = art::Icon("check", 1),
+                                    .anchor = {1, 0.5f},
+                                    .position = {-70, 0},
+                                    .size = {84, 84},
+                                    .active = false},
+                                   b);
+    page->m_dailyDone = done->gameObject();
+    page->m_dailyStreakText = MakeText({.name = "DailyStreakText",
+                                        .text = "",
+                                        .size = 34,
+                                        .outline = {0.1f, 0.3f, 0.35f, 0.9f},
+                                        .anchor = {0, 0.5f},
+                                        .position = {250, 0},
+                                        .box = {240, 56},
+                                        .active = false},
+                                       b);
+}
+
+void BuildDailyChallengeEndPage(eng::Transform* root)
+{
+    auto* page = MakePage<DailyChallengeEndPage>("DailyChallengeEndPage", root);
+    eng::Transform* t = page->transform();
+    MakeDarkPanel(t, false);
+    eng::RectTransform* window = MakeWindow({.title = DailyTexts::kTitle, .size = {860, 1060}, .ribbon = kTeal}, t);
+    eng::Transform* w = window->transform();
+    MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {0, 310}, .size = {150, 150}}, w);
+    MakeText(DarkText({.name = "StarsLabel",
+                       .text = DailyTexts::kStarsLabel,
+                       .size = 56,
+                       .position = {0, 195},
+                       .box = {600, 80}}),
+             w);
+    page->m_starsText = MakeText({.name = "StarsText",
+                                  .text = "0",
+                                  .size = 190,
+                                  .color = kGold,
+                                  .outline = kDeepOutline,
+                                  .position = {0, 60},
+                                  .box = {700, 220}},
+                                 w);
+    AddPopIn(page->m_starsText->gameObject(), 0.45f);
+    eng::UiImage* panel = MakeImage({.name = "DayPanel",
+                                     .sprite = art::RoundedRect(),
+                                     .color = {1, 0.9f, 0.75f, 1},
+                                     .position = {0, -125},
+                                     .size = {620, 170},
+                                     .sliced = true},
+                                    w);
+    eng::Transform* p = panel->transform();
+    MakeImage({.name = "TrophyIcon", .sprite = art::Icon("trophy", 1), .position = {-235, 0}, .size = {96, 96}}, p);
+    page->m_bestText =
+        MakeText(DarkText({.name = "BestText", .text = "", .size = 50, .position = {40, 36}, .box = {480, 70}}), p);
+    page->m_rankText =
+        MakeText(DarkText({.name = "RankText", .text = "", .size = 50, .position = {40, -36}, .box = {480, 70}}), p);
+    page->m_streakText = MakeText(
+        DarkText(
+            {.name = "StreakText", .text = "", .size = 44, .bold = false, .position = {0, -255}, .box = {700, 64}}),
+        w);
+    eng::Text* badge = MakeText({.name = "CountedBadge",
+                                 .text = DailyTexts::kCounted,
+                                 .size = 52,
+                                 .color = Color::White(),
+                                 .outline = kRed,
+                                 .position = {235, 330},
+                                 .box = {360, 80},
+                                 .active = false},
+                                w);
+    badge->transform()->SetLocalEulerAngles({0, 0, -10});
+    AddPopIn(badge->gameObject(), 0.5f);
+    page->m_countedBadge = badge->gameObject();
+    MakeButton({.name = "HomeButton", .icon = "house", .position = {-250, -400}, .size = {190, 170}, .color = kOrange},
+               w);
+    MakeButton({.name = "ReplayButton",
+                .icon = "repeat",
+                .label = DailyTexts::kPlayAgain,
+                .position = {100, -400},
+                .size = {470, 170},
+                .color = kGreen,
+                .labelSize = 50},
+               w);
+}
+
+void BuildDailyModeDisplay(eng::Transform* layer)
+{
+    eng::RectTransform* rootRt = eng::CreateUiObject("DailyModeDisplay", layer);
+    rootRt->Stretch();
+    auto* display = rootRt->gameObject()->AddComponent<DailyModeDisplay>();
+    eng::RectTransform* holderRt = eng::CreateUiObject("DailyUIHolder", rootRt->transform());
+    holderRt->Stretch();
+    eng::Transform* h = holderRt->transform();
+    display->m_holder = holderRt->gameObject();
+
+    // The stars of the run, a star icon beside them.
+    MakeImage({.name = "StarIcon",
+               .sprite = art::Icon("star", 1),
+               .anchor = {0.5f, 1},
+               .position = {-150, -210},
+               .size = {130, 130}},
+              h);
+    display->m_starText = MakeText({.name = "StarCountText",
+                                    .text = "0",
+                                    .size = 150,
+                                    .color = kGold,
+                                    .outline = kDeepOutline,
+                                    .anchor = {0.5f, 1},
+                                    .position = {40, -210},
+                                    .box = {300, 180}},
+                                   h);
+    AddPopIn(display->m_starText->gameObject(), 0.3f);
+    MakeImage({.name = "ClockIcon",
+               .sprite = art::Icon("calendar", 1),
+               .anchor = {0.5f, 1},
+               .position = {-110, -350},
+               .size = {76, 76}},
+              h);
+    display->m_timeText = MakeText({.name = "CountDownText",
+                                    .text = "20:00",
+                                    .size = 72,
+                                    .anchor = {0.5f, 1},
+                                    .position = {40, -350},
+                                    .box = {260, 90}},
+                                   h);
+    eng::Text* timeUp = MakeText({.name = "TimeUpText",
+                                  .text = DailyTexts::kTimeUp,
+                                  .size = 120,
+                                  .outline = kRed,
+                                  .position = {0, 330},
+                                  .box = {900, 160},
+                                  .active = false},
+                                 h);
+    AddPopIn(timeUp->gameObject(), 0.45f);
+    display->m_timeUpText = timeUp->gameObject();
+    display->m_tipText = MakeText({.name = "TipText",
+                                   .text = DailyTexts::kTip,
+                                   .size = 56,
+                                   .anchor = {0.5f, 0},
+                                   .position = {0, 330},
+                                   .box = {1000, 120}},
+                                  h)
+                             ->gameObject();
+    holderRt->gameObject()->SetActive(false);
+}
+
+} // namespace game

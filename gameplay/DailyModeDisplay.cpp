@@ -1,0 +1,54 @@
+#include "gameplay/DailyModeDisplay.h"
+
+#include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
+namespace game
+{
+
+namespace
+{
+void Show(eng::GameObject* g, bool on)
+{
+    if (g && g->activeSelf() != on)
+        g->SetActive(on);
+}
+
+void SetText(eng::Text* t, const std::string& s)
+{
+    if (t && t->text() != s)
+        t->SetText(s);
+}
+} // namespace
+
+bool DailyModeDisplay::Shown() const { return m_holder && m_holder->activeInHierarchy(); }
+
+void DailyModeDisplay::LateUpdate()
+{
+    const PlayState& play = PlayState::Current();
+    const DailyRun& run = play.daily;
+    const bool on = play.mode == PlayMode::DailyChallenge && LevelController::I() && !run.endCardShown;
+    Show(m_holder.Get(), on);
+    if (!on)
+    {
+        m_seenStars = -1;
+        return;
+    }
+    SetText(m_timeText.Get(), run.TimeText());
+    if (run.stars != m_seenStars)
+    {
+        SetText(m_starText.Get(), std::to_string(run.stars));
+        if (eng::GameObject* g = m_starText ? m_starText->gameObject() : nullptr; g && m_seenStars >= 0)
+        {
+            g->SetActive(false); // the count pops as it grows
+            g->SetActive(true);
+        }
+        m_seenStars = run.stars;
+    }
+    Show(m_tipText.Get(), run.phase == DailyPhase::Waiting);
+    Show(m_timeUpText.Get(), run.phase == DailyPhase::TimeUp || run.phase == DailyPhase::Ended);
+}
+
+} // namespace game
