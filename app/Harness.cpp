@@ -25,6 +25,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
@@ -167,6 +168,7 @@ void Harness::Stop()
     eng::Engine::Get().SetApplicationPaused(false);
     eng::Settings::Get().Flush();
     eng::SceneManager::Get().Reset();
+    eng::PictureLoader::Get().Shutdown();
     eng::DesktopAdService::Get().Reset();
     eng::AppPause::Reset();
     eng::Engine::Get().hooks() = {};

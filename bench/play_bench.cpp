@@ -10,10 +10,14 @@
 //
 // bench/play_bench [WxH]... [--threads default|2]...   (no argument: 540x960 and 1080x1920,
 // each with the software GPU's default threads and with two)
-// Environment: TOVARA_FRAME_LOG=PREFIX writes a line a frame to PREFIX-WxH-THREADS.txt.
+// Environment: TOVARA_FRAME_LOG=PREFIX writes a line a frame to PREFIX-WxH-THREADS.txt;
+// TOVARA_PLAY_SHOTS=DIR saves the picture at a few moments (the level list, the day's gift, the
+// middle of the fade to the home page) as DIR/WxH-WHAT.png.
 #include "app/Harness.h"
+#include "framework/ScreenFader.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateReport.h"
+#include "platform/image/Image.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
@@ -213,6 +217,17 @@ class Play
     }
 
   private:
+    // The picture on the screen now, when asked for.
+    void Shot(const char* what)
+    {
+        const char* dir = std::getenv("TOVARA_PLAY_SHOTS");
+        if (!dir)
+            return;
+        const std::string name = std::string(dir) + "/" + std::to_string(m_options.width) + "x" +
+                                 std::to_string(m_options.height) + "-" + what + ".png";
+        eng::SavePng(name, eng::RenderDevice::Get().ReadPixels());
+    }
+
     bool Fail(const std::string& why)
     {
         if (m_out->failure.empty())
@@ -370,12 +385,20 @@ class Play
 
     bool Home()
     {
-        if (const std::string why = m_game.LoadScene("HomeScene"); !why.empty())
-            return Fail(why);
+        // Halfway into the fade to the home page, a picture.
+        if (fw::ScreenFader* fader = fw::ScreenFader::Instance())
+            fader->LoadSceneAsync("HomeScene", 1.5f);
+        if (!RunUntil(4, [](const json& s) { return s["fade"].is_number() && s["fade"].get<double>() >= 0.5; }))
+            return Fail("no fade to the home page");
+        Shot("fade");
+        if (!RunUntil(6, [](const json& s) { return s["scene"] == "HomeScene"; }))
+            return Fail("the home page did not open");
         if (!RunUntil(3, [](const json& s) { return PageUp(s, "DailyRewardPage"); }))
             return Fail("no daily gift on the home page");
         m_out->giftShown = true;
-        m_game.Wait(10); // the player looks at the gift for a while
+        m_game.Wait(2);
+        Shot("gift");
+        m_game.Wait(8); // the player looks at the gift for a while
         if (!Press("CollectButton"))
             return false;
         if (!RunUntil(3, [](const json& s) { return !PageUp(s, "DailyRewardPage"); }))
@@ -416,6 +439,7 @@ class Play
             return Fail("no level list");
         m_out->listShown = true;
         m_game.Wait(1);
+        Shot("list");
         const float w = static_cast<float>(m_options.width), h = static_cast<float>(m_options.height);
         // To the list's end and back, a flick at a time, the list gliding on between them.
         for (int dir : {1, -1})
@@ -425,6 +449,7 @@ class Play
                 Drag(w / 2, dir > 0 ? lo : hi, w / 2, dir > 0 ? hi : lo, 0.15f);
                 m_game.Wait(0.5f);
             }
+        Shot("list-scrolled");
         // The special blocks' carousel, round a few blocks, and back to the normal list.
         if (!Press("SpecialButton"))
             return false;

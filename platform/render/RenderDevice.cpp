@@ -1116,8 +1116,24 @@ void RenderDevice::Opened(const std::string& how)
     m_impl->shown.Clear();
     m_impl->sent = 0;
     ++m_generation;
+    std::string driver;
+    if (m_rendererName.rfind("opengl", 0) == 0)
+    {
+        // Which GL draws (a real GPU or the software one), so a slow machine's log says so.
+        using GetString = const unsigned char* (*)(unsigned);
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+        {
+            constexpr unsigned kVendor = 0x1F00, kRenderer = 0x1F01, kGlVersion = 0x1F02;
+            auto text = [&](unsigned what)
+            {
+                const unsigned char* t = get(what);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("?");
+            };
+            driver = "; GL vendor " + text(kVendor) + ", renderer " + text(kRenderer) + ", version " + text(kGlVersion);
+        }
+    }
     Log(how + ": " + m_rendererName + " renderer, " + std::to_string(m_width) + "x" + std::to_string(m_height) +
-        " pixels");
+        " pixels" + driver);
 }
 
 bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
