@@ -162,7 +162,7 @@ const char* PartOf(const json& s)
         if (f["revivePanel"].is_number() || (s["ads"].is_object() && s["ads"]["page"] == true))
             return "revive";
         if (f["endCard"].is_object())
-            return "fire end";
+            return "fire_end";
         return "fire";
     }
     if (s["level"].is_object() || s["cut"].is_object() || PageUp(s, "EndOfLevelPage"))
@@ -170,14 +170,14 @@ const char* PartOf(const json& s)
         if (PageUp(s, "RatePromptPage"))
             return "rate";
         if (PageUp(s, "EndOfLevelPage"))
-            return "end page";
+            return "end_page";
         return "level";
     }
     return "other";
 }
 
-const char* kParts[] = {"other", "level", "end page", "rate",   "fade",    "home",
-                        "gift",  "list",  "fire",     "revive", "fire end"};
+const char* kParts[] = {"other", "level", "end_page", "rate",   "fade",    "home",
+                        "gift",  "list",  "fire",     "revive", "fire_end"};
 
 struct Frames
 {
@@ -255,9 +255,10 @@ class Play
         if (m_log)
         {
             const auto& st = eng::RenderDevice::Get().lastFrameStats();
-            std::fprintf(m_log, "%6zu %-9s %8.2f %-8s %5d %8.3f %8.3f %7.1f\n", m_out->all.size(), part, ms, st.how,
-                         st.drawCalls, static_cast<double>(st.filled) / 1e6, static_cast<double>(st.blended) / 1e6,
-                         MiB(ReadResident().anon));
+            std::fprintf(m_log, "%6zu %-9s %8.2f %-8s %5d %8.3f %8.3f %7.1f %7.1f\n", m_out->all.size(), part, ms,
+                         st.how, st.drawCalls, static_cast<double>(st.filled) / 1e6,
+                         static_cast<double>(st.blended) / 1e6, MiB(ReadResident().anon),
+                         MiB(eng::Texture::LiveBytes()));
         }
     }
 
@@ -551,8 +552,8 @@ void RunOne(const Config& c)
     FILE* log = nullptr;
     if (const char* prefix = std::getenv("TOVARA_FRAME_LOG"))
         if ((log = std::fopen((std::string(prefix) + "-" + tag + ".txt").c_str(), "w")))
-            std::fprintf(log, "%6s %-9s %8s %-8s %5s %8s %8s %7s\n", "frame", "part", "ms", "drawn", "calls", "fill Mp",
-                         "blend Mp", "anonMiB");
+            std::fprintf(log, "%6s %-9s %8s %-8s %5s %8s %8s %7s %7s\n", "frame", "part", "ms", "drawn", "calls",
+                         "fill Mp", "blend Mp", "anonMiB", "texMiB");
     std::string dir = (std::filesystem::temp_directory_path() / "tovara-play-bench-XXXXXX").string();
     if (!::mkdtemp(dir.data()))
     {
