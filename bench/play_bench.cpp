@@ -182,6 +182,7 @@ const char* kParts[] = {"other", "level", "end_page", "rate",   "fade",    "home
 struct Frames
 {
     std::map<std::string, std::vector<double>> byPart;
+    std::map<std::string, double> filled; // pixels drawn (not copied), summed over the part's frames
     std::vector<double> all;
     double firstMs = 0;
     int wins = 0, losses = 0, levels = 0, prompts = 0, blockGifts = 0, revives = 0, listScrolls = 0;
@@ -250,7 +251,10 @@ class Play
         if (m_out->all.empty())
             m_out->firstMs = ms;
         else
+        {
             m_out->byPart[part].push_back(ms);
+            m_out->filled[part] += static_cast<double>(eng::RenderDevice::Get().lastFrameStats().filled);
+        }
         m_out->all.push_back(ms);
         if (m_log)
         {
@@ -585,7 +589,8 @@ void RunOne(const Config& c)
         c.w, c.h, threads.c_str(), f.all.size(), f.firstMs, f.wins, f.losses, f.prompts, f.blockGifts,
         f.giftShown ? "yes" : "NO", f.listShown ? "yes" : "NO", f.listScrolls, f.fireRun ? "yes" : "NO", f.revives,
         ok ? "" : ("  FAILED: " + f.failure).c_str());
-    std::printf("   %-9s %7s %8s %8s %8s %8s %8s\n", "part", "frames", "p50", "p99", "max", ">budget", ">50ms");
+    std::printf("   %-9s %7s %8s %8s %8s %8s %8s %9s\n", "part", "frames", "p50", "p99", "max", ">budget", ">50ms",
+                "screens");
     bool within = ok;
     for (const char* part : kParts)
     {
@@ -597,8 +602,10 @@ void RunOne(const Config& c)
         const long stalls = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 50; });
         const double p99 = Percentile(v, 99);
         within = within && p99 < budget && stalls == 0;
-        std::printf("   %-9s %7zu %8.2f %8.2f %8.2f %8ld %8ld%s\n", part, v.size(), Percentile(v, 50), p99,
-                    *std::max_element(v.begin(), v.end()), over, stalls, p99 < budget && stalls == 0 ? "" : "  <--");
+        const double screens = f.filled[part] / static_cast<double>(v.size()) / (static_cast<double>(c.w) * c.h);
+        std::printf("   %-9s %7zu %8.2f %8.2f %8.2f %8ld %8ld %9.2f%s\n", part, v.size(), Percentile(v, 50), p99,
+                    *std::max_element(v.begin(), v.end()), over, stalls, screens,
+                    p99 < budget && stalls == 0 ? "" : "  <--");
     }
     std::vector<double> rest(f.all.begin() + (f.all.empty() ? 0 : 1), f.all.end());
     std::printf("   %-9s %7zu %8.2f %8.2f %8.2f\n", "all", rest.size(), Percentile(rest, 50), Percentile(rest, 99),
@@ -664,6 +671,7 @@ int main(int argc, char** argv)
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 ++failed;
         }
-    std::printf("(ms a frame, wall clock, from the frame's start to its end, the picture handed over included)\n");
+    std::printf("(ms a frame, wall clock, from the frame's start to its end, the picture handed over included;\n"
+                " screens: the pixels a frame of the part draws, on average, in outputs, copies not counted)\n");
     return failed ? 1 : 0;
 }
