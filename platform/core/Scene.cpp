@@ -7,24 +7,8 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace eng
 {
-
-namespace
-{
-// A scene gone leaves much of the heap free in pieces: hand those back to the system, so the
-// next scene's memory does not come on top of what the last one left.
-void ReturnFreedMemory()
-{
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
-}
-} // namespace
 
 Scene::Scene(std::string name) : m_name(std::move(name)) {}
 
@@ -190,7 +174,6 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode)
     {
         m_active = nullptr;
         m_scenes.clear(); // destroys every object not kept alive
-        ReturnFreedMemory();
     }
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
