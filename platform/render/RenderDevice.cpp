@@ -1550,8 +1550,11 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
     const size_t same = CommonPrefix(frame, shown);
     const size_t stable = background ? BackgroundEnd(steps, w, h, same) : 0;
     const size_t still = background ? StillEnd(steps, w, h, same) : 0;
-    stillFrames = still == lastStill ? stillFrames + 1 : 0;
-    lastStill = still;
+    if (!frame.commands.empty()) // a read-back with nothing recorded is no frame
+    {
+        stillFrames = still == lastStill ? stillFrames + 1 : 0;
+        lastStill = still;
+    }
     // A still beginning that reaches past what the backdrop holds and has lasted a few frames
     // (not a panel fading in): drawn whole once more, taking it all.
     constexpr int kStillFrames = 6;
