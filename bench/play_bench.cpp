@@ -8,8 +8,9 @@
 // own (anonymous) memory, the shared library pages (the software GPU's driver among them)
 // apart, and the decoded textures.
 //
-// bench/play_bench [WxH]... [--threads default|2]...   (no argument: 540x960 and 1080x1920,
-// each with the software GPU's default threads and with two)
+// bench/play_bench [WxH]... [--threads default|2]... [--window]   (no argument: 540x960 and
+// 1080x1920, each with the software GPU's default threads and with two; --window: in a window on
+// the display, unpaced, instead of headless)
 // Environment: TOVARA_FRAME_LOG=PREFIX writes a line a frame to PREFIX-WxH-THREADS.txt;
 // TOVARA_PLAY_SHOTS=DIR saves the picture at a few moments (the level list, the day's gift, the
 // middle of the fade to the home page) as DIR/WxH-WHAT.png.
@@ -193,12 +194,13 @@ struct Frames
 class Play
 {
   public:
-    Play(int w, int h, const std::string& dataDir, FILE* log) : m_log(log)
+    Play(int w, int h, bool window, const std::string& dataDir, FILE* log) : m_log(log)
     {
-        m_options = {.headless = true,
+        m_options = {.headless = !window,
                      .width = w,
                      .height = h,
                      .dataDir = dataDir,
+                     .keepSize = true,
                      .settings = {{"ads_mode", "ok"}, {"ads_load_seconds", "0.3"}, {"ads_video_seconds", "2"}}};
     }
 
@@ -543,6 +545,7 @@ struct Config
 {
     int w, h;
     int threads; // 0: the software GPU's default
+    bool window;
 };
 
 void RunOne(const Config& c)
@@ -571,7 +574,7 @@ void RunOne(const Config& c)
     const char* peakPart = "";
     {
         MemorySampler memory;
-        Play play(c.w, c.h, dir, log);
+        Play play(c.w, c.h, c.window, dir, log);
         ok = play.Run(f, memory);
         memory.Stop();
         peakAnon = memory.peakAnon(), peakFile = memory.peakFile(), peakPart = memory.peakPart();
@@ -583,12 +586,12 @@ void RunOne(const Config& c)
 
     const double budget = c.h >= 1920 ? 16.7 : 8.3;
     const std::string threads = c.threads ? std::to_string(c.threads) : "default";
-    std::printf(
-        "-- %dx%d, GPU threads %s: %zu frames, first %.1f ms; %d levels won, %d lost, rating prompt %d, block gift %d, "
-        "daily gift %s, list %s (%d flicks), endless run %s with %d revive%s\n",
-        c.w, c.h, threads.c_str(), f.all.size(), f.firstMs, f.wins, f.losses, f.prompts, f.blockGifts,
-        f.giftShown ? "yes" : "NO", f.listShown ? "yes" : "NO", f.listScrolls, f.fireRun ? "yes" : "NO", f.revives,
-        ok ? "" : ("  FAILED: " + f.failure).c_str());
+    std::printf("-- %dx%d%s, GPU threads %s: %zu frames, first %.1f ms; %d levels won, %d lost, rating prompt %d, "
+                "block gift %d, "
+                "daily gift %s, list %s (%d flicks), endless run %s with %d revive%s\n",
+                c.w, c.h, c.window ? " in a window" : "", threads.c_str(), f.all.size(), f.firstMs, f.wins, f.losses,
+                f.prompts, f.blockGifts, f.giftShown ? "yes" : "NO", f.listShown ? "yes" : "NO", f.listScrolls,
+                f.fireRun ? "yes" : "NO", f.revives, ok ? "" : ("  FAILED: " + f.failure).c_str());
     std::printf("   %-9s %7s %8s %8s %8s %8s %8s %9s\n", "part", "frames", "p50", "p99", "max", ">budget", ">50ms",
                 "screens");
     bool within = ok;
@@ -628,11 +631,14 @@ int main(int argc, char** argv)
 {
     std::vector<std::pair<int, int>> sizes;
     std::vector<int> threads;
+    bool window = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
         int w = 0, h = 0;
-        if (a == "--threads" && i + 1 < argc)
+        if (a == "--window")
+            window = true;
+        else if (a == "--threads" && i + 1 < argc)
         {
             const std::string t = argv[++i];
             threads.push_back(t == "default" ? 0 : std::atoi(t.c_str()));
@@ -641,7 +647,7 @@ int main(int argc, char** argv)
             sizes.push_back({w, h});
         else
         {
-            std::fprintf(stderr, "usage: %s [WxH]... [--threads default|N]...\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [WxH]... [--threads default|N]... [--window]\n", argv[0]);
             return 2;
         }
     }
@@ -649,8 +655,9 @@ int main(int argc, char** argv)
         sizes = {{540, 960}, {1080, 1920}};
     if (threads.empty())
         threads = {0, 2};
-    std::printf("== the whole play, headless (budget: p99 under 8.3 ms at 540x960, 16.7 ms at 1080x1920; no "
-                "frame over 50 ms but the first; own memory at most the textures + 64 MiB) ==\n");
+    std::printf("== the whole play, %s (budget: p99 under 8.3 ms at 540x960, 16.7 ms at 1080x1920; no "
+                "frame over 50 ms but the first; own memory at most the textures + 64 MiB) ==\n",
+                window ? "in a window" : "headless");
     std::fflush(stdout);
     // One calendar day for every run: the day's gift is there each time.
     game::GameClock::SetNow(game::GameClock::LocalDate(2026, 5, 4));
@@ -664,7 +671,7 @@ int main(int argc, char** argv)
             if (pid == 0)
             {
                 eng::SetLogEcho(false);
-                RunOne({w, h, t});
+                RunOne({w, h, t, window});
             }
             int status = 0;
             ::waitpid(pid, &status, 0);
