@@ -24,6 +24,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
@@ -166,6 +167,7 @@ void Harness::Stop()
     eng::Engine::Get().SetApplicationPaused(false);
     eng::Settings::Get().Flush(true); // the last chance, even while a failed write waits
     eng::SceneManager::Get().Reset();
+    eng::PictureLoader::Get().Shutdown();
     eng::DesktopAdService::Get().Reset();
     eng::AppPause::Reset();
     eng::Engine::Get().hooks() = {};
@@ -203,7 +205,11 @@ void Harness::Frame()
         dt = std::min(dt, 0.25f);
         m_last = now;
     }
+    if (frameHook)
+        frameHook(true);
     engine.Step(dt);
+    if (frameHook)
+        frameHook(false);
     ++m_frames;
     if (m_onStep)
         if (eng::Scene* s = eng::SceneManager::Get().activeScene();

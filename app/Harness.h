@@ -74,6 +74,10 @@ class Harness
     long FramesFor(float seconds) const;
     eng::Vector2 WorldToScreen(eng::Vector2 world) const;
 
+    // Called just before and just after each frame's work (true, then false), for a benchmark that
+    // times every frame the game runs, those of presses, waits and scene loads included.
+    std::function<void(bool before)> frameHook;
+
     bool quitRequested() const;
     long frames() const { return m_frames; }
     float fixedDt() const { return m_dt; }

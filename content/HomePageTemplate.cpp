@@ -16,9 +16,11 @@ namespace game
 
 using namespace ui;
 
+std::string LevelPicturePath(const LevelEntry& e) { return "levels/textures/" + e.object + ".png"; }
+
 eng::SpritePtr LevelPicture(const LevelEntry& e)
 {
-    eng::TexturePtr tex = eng::Texture::Load("levels/textures/" + e.object + ".png");
+    eng::TexturePtr tex = eng::Texture::Load(LevelPicturePath(e));
     return tex ? eng::Sprite::Create(tex, 100.0f) : nullptr;
 }
 

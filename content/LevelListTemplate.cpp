@@ -86,7 +86,7 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     panel->m_id = id;
     panel->m_special = special;
     panel->m_cellSize = kCellSize;
-    panel->m_picture = LevelPicture;
+    panel->m_picture = LevelPicturePath;
     panel->m_itemTemplate = MakeLevelItem;
 
     eng::RectTransform* header = eng::CreateUiObject("Header", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},

@@ -26,7 +26,9 @@ void BuildRateMenu(eng::Transform* root);
 void BuildMessageBoxPage(eng::Transform* root);
 void BuildTextPopupPage(eng::Transform* root);
 
-// A level's picture for the menus: its object's texture, whole.
+// A level's picture for the menus: its object's texture, whole; and that texture's file under
+// assets/ (the level list reads it at the size it shows it).
 eng::SpritePtr LevelPicture(const LevelEntry& e);
+std::string LevelPicturePath(const LevelEntry& e);
 
 } // namespace game

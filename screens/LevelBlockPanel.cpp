@@ -1,6 +1,7 @@
 #include "screens/LevelBlockPanel.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -80,7 +81,66 @@ void LevelBlockPanel::SetUpItem(LevelItem& item, int i, const LevelCatalogue& re
         return;
     }
     if (eng::UiImage* p = item.m_picture.Get(); p && m_picture)
-        p->sprite = m_picture(*e); // fitted into the template's box, its shape kept
+    {
+        // Read once the panel comes near the view (ShowPictures); a faint tile until then.
+        const std::string path = m_picture(*e);
+        if (path != item.m_picturePath)
+        {
+            item.m_picturePath = path;
+            item.m_pictureTicket.reset();
+            p->sprite = nullptr;
+            p->color = m_placeholderTint;
+        }
+    }
+}
+
+bool LevelBlockPanel::HoldsPictures() const
+{
+    for (const auto& r : m_items)
+        if (const LevelItem* item = r.Get(); item && item->m_pictureTicket)
+            return true;
+    return false;
+}
+
+void LevelBlockPanel::ShowPictures(bool near)
+{
+    for (auto& r : m_items)
+    {
+        LevelItem* item = r.Get();
+        eng::UiImage* p = item ? item->m_picture.Get() : nullptr;
+        if (!p)
+            continue;
+        if (!near || item->m_picturePath.empty())
+        {
+            if (item->m_pictureTicket || p->sprite)
+            {
+                item->m_pictureTicket.reset();
+                p->sprite = nullptr;
+                p->color = m_placeholderTint;
+            }
+            continue;
+        }
+        if (!p->gameObject()->activeSelf())
+            continue; // a closed level shows no picture
+        if (!item->m_pictureTicket)
+        {
+            // Its size on the screen, in pixels.
+            const auto* rt = p->GetComponent<eng::RectTransform>();
+            if (!rt)
+                continue;
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (eng::Vector2 c : rt->screenCorners())
+                x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+            const int size = std::max(8, static_cast<int>(std::ceil(std::max(x1 - x0, y1 - y0))));
+            item->m_pictureTicket = eng::PictureLoader::Get().Ask(item->m_picturePath, size);
+        }
+        const eng::TexturePtr& tex = item->m_pictureTicket->texture;
+        if (tex && (!p->sprite || p->sprite->texture() != tex))
+        {
+            p->sprite = eng::Sprite::Create(tex, 100.0f);
+            p->color = eng::Color::White();
+        }
+    }
 }
 
 void LevelBlockPanel::MakeList(const LevelCatalogue& resources)

@@ -31,7 +31,7 @@ class LevelBlockPanel : public eng::Component
 {
   public:
     using ItemTemplate = std::function<LevelItem*(eng::Transform* parent)>;
-    using PictureOf = std::function<eng::SpritePtr(const LevelEntry&)>;
+    using PictureOf = std::function<std::string(const LevelEntry&)>;
 
     int m_id = 0; // the block
     ItemTemplate m_itemTemplate;
@@ -44,7 +44,9 @@ class LevelBlockPanel : public eng::Component
     // The grid: this many columns, each cell this large (list units), from the list's top.
     int m_columns = 4;
     eng::Vector2 m_cellSize{240, 260};
-    PictureOf m_picture; // a level's picture (authored)
+    PictureOf m_picture; // a level's picture: its file under assets/ (authored)
+    // What an open level's picture shows until it is read: a faint tile.
+    eng::Color m_placeholderTint{0.36f, 0.2f, 0.12f, 0.12f};
 
     // Rebuilds the grid: one item per level of the block.
     void MakeList(const LevelCatalogue& resources);
@@ -52,6 +54,11 @@ class LevelBlockPanel : public eng::Component
     void UpdateInfos(const LevelCatalogue& resources);
     // The title, condition or progress, and every item's state, from the store.
     void Refresh();
+    // The pictures of its open levels while the panel is near the view: asked for at the size
+    // they show and put in as they arrive (the placeholder until then); let go when not near.
+    void ShowPictures(bool near);
+    // Whether any of its pictures is asked for or shown.
+    bool HoldsPictures() const;
     static std::optional<std::string> GetTitleBySessionID(int id);
 
   protected:

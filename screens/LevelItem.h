@@ -5,10 +5,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/Sprite.h"
 #include "progress/LevelId.h"
 
 #include <array>
+#include <string>
 
 namespace eng
 {
@@ -34,6 +36,8 @@ class LevelItem : public eng::Component
     int m_blockID = 0;
     eng::Ref<eng::UiImage> m_frameImage; // the item's own image
     eng::SpritePtr m_normalFrame, m_specialFrame;
+    std::string m_picturePath;                     // the level's picture under assets/
+    eng::PictureLoader::TicketPtr m_pictureTicket; // while the picture is asked for or shown
     eng::Color m_openTint = eng::Color::White(), m_closedTint = {0.9f, 0.86f, 0.84f, 0.7f}; // the frame's
 
     // Shows the level as the store has it: locked, open, its stars, new.

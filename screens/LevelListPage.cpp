@@ -5,6 +5,8 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -120,6 +122,49 @@ void LevelListPage::OnEnable()
         ScrollToBlock(LevelId::BlockOf(store->GetLastLevel()));
     if (CircularScrollList* c = m_scrollRect02.Get(); c && m_lastChosenSpecial >= 0)
         c->SnapTo(m_lastChosenSpecial, true);
+}
+
+void LevelListPage::OnDisable()
+{
+    // A closed list holds no pictures.
+    for (auto* blocks : {&m_classicBlocks, &m_specialBlocks})
+        for (auto& r : *blocks)
+            if (LevelBlockPanel* p = r.Get())
+                p->ShowPictures(false);
+    Page::OnDisable();
+}
+
+void LevelListPage::Update()
+{
+    Page::Update();
+    ShowPicturesNearView();
+}
+
+void LevelListPage::ShowPicturesNearView()
+{
+    // A few a frame: each is a small texture, made and sent to the renderer.
+    constexpr int kUploadsPerFrame = 4;
+    eng::PictureLoader::Get().Upload(kUploadsPerFrame);
+    const auto& dev = eng::RenderDevice::Get();
+    const float w = static_cast<float>(dev.width()), h = static_cast<float>(dev.height());
+    // Near: within a screen of the view (read ahead of the scroll); kept while within two.
+    auto reach = [&](const LevelBlockPanel& p, float screens)
+    {
+        const auto* rt = p.GetComponent<eng::RectTransform>();
+        if (!rt || !p.gameObject()->activeInHierarchy())
+            return false;
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (eng::Vector2 c : rt->screenCorners())
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        return x1 > -w * screens && x0 < w * (1 + screens) && y1 > -h * screens && y0 < h * (1 + screens);
+    };
+    for (auto* blocks : {&m_classicBlocks, &m_specialBlocks})
+    {
+        const bool shown = (blocks == &m_classicBlocks) == (m_currTab == LevelListTab::Classic);
+        for (auto& r : *blocks)
+            if (LevelBlockPanel* p = r.Get())
+                p->ShowPictures(shown && (reach(*p, 1) || (p->HoldsPictures() && reach(*p, 2))));
+    }
 }
 
 void LevelListPage::UpdateTab(LevelListTab t)

@@ -69,9 +69,15 @@ class LevelListPage : public Page
     // The scroll sound, on every movement of the normal list.
     void ScrollValueChange(eng::Vector2 normalised);
 
+    // The pictures of the levels near the view asked for, a few of those read made into
+    // textures, and those far from it let go (every frame).
+    void ShowPicturesNearView();
+
   protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
   private:
     LevelCatalogue* Catalogue() const;

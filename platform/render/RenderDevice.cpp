@@ -952,6 +952,15 @@ struct RenderDevice::Impl
     // the first clear while each reaches over half the output. 0 when there is no layer
     // after the clear.
     size_t BackgroundEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const;
+    // Where the still beginning of the frame ends, at most `upTo`: past the background layers and
+    // every later layer that reaches over half the output (the dimming panel under a popup over
+    // a page that stays as it is), 0 without background layers.
+    size_t StillEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const;
+    // How many frames in a row began with the same still beginning, and where it ended: one that
+    // lasts is set aside with the backdrop, so a popup's changes (its glow turning) put back
+    // the page and its panel as copied pixels instead of drawing them again.
+    size_t lastStill = 0;
+    int stillFrames = 0;
     // Whether the frame begins with what the backdrop holds.
     bool BackdropFits() const
     {
@@ -1116,8 +1125,24 @@ void RenderDevice::Opened(const std::string& how)
     m_impl->shown.Clear();
     m_impl->sent = 0;
     ++m_generation;
+    std::string driver;
+    if (m_rendererName.rfind("opengl", 0) == 0)
+    {
+        // Which GL draws (a real GPU or the software one), so a slow machine's log says so.
+        using GetString = const unsigned char* (*)(unsigned);
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+        {
+            constexpr unsigned kVendor = 0x1F00, kRenderer = 0x1F01, kGlVersion = 0x1F02;
+            auto text = [&](unsigned what)
+            {
+                const unsigned char* t = get(what);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("?");
+            };
+            driver = "; GL vendor " + text(kVendor) + ", renderer " + text(kRenderer) + ", version " + text(kGlVersion);
+        }
+    }
     Log(how + ": " + m_rendererName + " renderer, " + std::to_string(m_width) + "x" + std::to_string(m_height) +
-        " pixels");
+        " pixels" + driver);
 }
 
 bool RenderDevice::OpenWindow(const std::string& title, int w, int h)
@@ -1522,7 +1547,23 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
     if (area * 4 > static_cast<int64_t>(w) * h * 3)
         partly = false;
     // The part of the background that stayed as it was since the last frame.
-    const size_t stable = background ? BackgroundEnd(steps, w, h, CommonPrefix(frame, shown)) : 0;
+    const size_t same = CommonPrefix(frame, shown);
+    const size_t stable = background ? BackgroundEnd(steps, w, h, same) : 0;
+    const size_t still = background ? StillEnd(steps, w, h, same) : 0;
+    if (!frame.commands.empty()) // a read-back with nothing recorded is no frame
+    {
+        stillFrames = still == lastStill ? stillFrames + 1 : 0;
+        lastStill = still;
+    }
+    // A still beginning that reaches past what the backdrop holds and has lasted a few frames
+    // (not a panel fading in): drawn whole once more, taking it all.
+    constexpr int kStillFrames = 6;
+    if (partly && still > stable && stillFrames >= kStillFrames && BackdropFits() &&
+        backdropFrame.commands.size() < still)
+    {
+        SendWhole(SIZE_MAX, still, true);
+        return;
+    }
     if (partly && stable && !BackdropFits())
     {
         // The backdrop does not hold it: drawn whole once, taking it, so the frames after put it
@@ -1556,6 +1597,21 @@ size_t RenderDevice::Impl::BackgroundEnd(const std::vector<Step>& steps, int w, 
     if (k == 1)
         return 0;
     return k < steps.size() ? std::min(steps[k].command, upTo) : std::min(frame.commands.size(), upTo);
+}
+
+size_t RenderDevice::Impl::StillEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const
+{
+    size_t end = BackgroundEnd(steps, w, h, upTo);
+    if (end == 0)
+        return 0;
+    for (const Step& s : steps)
+    {
+        if (s.command >= upTo)
+            break;
+        if (AreaOf(s.box) * 2 >= static_cast<int64_t>(w) * h)
+            end = std::max(end, s.command + 1);
+    }
+    return end;
 }
 
 void RenderDevice::Impl::SendWhole(size_t upTo, size_t background, bool useBackdrop)

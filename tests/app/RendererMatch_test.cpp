@@ -5,17 +5,23 @@
 // nearest pixel where GL filters them, and places edges by other rasterisation rules, so an
 // outline or a letter's rim may sit a pixel over or look a little crisper.
 #include "app/Harness.h"
+#include "framework/ScreenFader.h"
 #include "platform/core/Random.h"
 #include "platform/core/StateReport.h"
 #include "platform/image/Image.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/RenderDevice.h"
+#include "progress/GameClock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -26,8 +32,9 @@ struct Moment
     eng::Image image;
 };
 
-// The first level's object waiting, the cut counting up, and the result: one headless play with
-// the given renderer.
+// The first level's object waiting, the cut counting up and the result; halfway through the fade
+// to the home page, the day's gift over it, and the level list: one headless play with the given
+// renderer.
 std::vector<Moment> Play(eng::RendererChoice choice, const std::string& dataDir)
 {
     std::filesystem::remove_all(dataDir);
@@ -53,6 +60,38 @@ std::vector<Moment> Play(eng::RendererChoice choice, const std::string& dataDir)
     out.push_back({"counting", dev.ReadPixels()});
     game.Wait(2.5f);
     out.push_back({"result", dev.ReadPixels()});
+
+    auto state = [] { return eng::StateReport::Get().Build(); };
+    auto until = [&](float seconds, auto done)
+    {
+        for (long i = 0, n = game.FramesFor(seconds); i < n; ++i)
+        {
+            game.Frame();
+            if (done(state()))
+                return true;
+        }
+        ADD_FAILURE() << "waited in vain: " << state().dump();
+        return false;
+    };
+    auto pageUp = [](const nlohmann::json& st, const char* page)
+    { return std::find(st["pages"].begin(), st["pages"].end(), page) != st["pages"].end(); };
+    fw::ScreenFader::Instance()->LoadSceneAsync("HomeScene", 1.5f);
+    if (!until(4, [](const nlohmann::json& st) { return st["fade"].is_number() && st["fade"].get<double>() >= 0.5; }))
+        return out;
+    out.push_back({"fade", dev.ReadPixels()});
+    if (!until(6, [&](const nlohmann::json& st) { return pageUp(st, "DailyRewardPage"); }))
+        return out;
+    game.Wait(2);
+    out.push_back({"gift", dev.ReadPixels()});
+    EXPECT_EQ(game.Press("CollectButton"), "");
+    game.Wait(2);
+    EXPECT_EQ(game.Press("LevelButton"), "");
+    game.Wait(1);
+    // The pictures come from a worker thread: all of them in before the picture is taken.
+    if (!until(5, [](const nlohmann::json&) { return eng::PictureLoader::Get().Pending() == 0; }))
+        return out;
+    game.Wait(0.2f);
+    out.push_back({"list", dev.ReadPixels()});
     game.Stop();
     std::filesystem::remove_all(dataDir);
     return out;
@@ -122,12 +161,17 @@ Difference Compare(const eng::Image& a, const eng::Image& b, int rounding)
 
 TEST(RendererMatch, GlAndSoftwareShowThePlayerTheSamePicture)
 {
-    const std::string dir = (std::filesystem::temp_directory_path() / "tovara-renderer-match").string();
-    const auto gl = Play(eng::RendererChoice::Auto, dir);
-    const auto sw = Play(eng::RendererChoice::Software, dir);
+    // A folder of this run's own: two runs of the tests on one machine must not share it.
+    std::string dir = (std::filesystem::temp_directory_path() / "tovara-renderer-match-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(dir.data()));
+    // One calendar day for both plays: the day's gift is the same.
+    game::GameClock::SetNow(game::GameClock::LocalDate(2026, 5, 4));
+    const auto gl = Play(eng::RendererChoice::Auto, dir + "/data");
+    const auto sw = Play(eng::RendererChoice::Software, dir + "/data");
+    game::GameClock::SetNow(std::nullopt);
     eng::RenderDevice::Get().SetRendererChoice(eng::RendererChoice::Auto);
-    ASSERT_EQ(gl.size(), 3u);
-    ASSERT_EQ(sw.size(), 3u);
+    ASSERT_EQ(gl.size(), 6u);
+    ASSERT_EQ(sw.size(), 6u);
     for (size_t i = 0; i < gl.size(); ++i)
     {
         SCOPED_TRACE(gl[i].name);
@@ -143,7 +187,7 @@ TEST(RendererMatch, GlAndSoftwareShowThePlayerTheSamePicture)
         if (HasFailure())
         {
             // Both pictures and where they differ, to look at.
-            const std::string base = (std::filesystem::temp_directory_path() / "tovara-match-").string() + gl[i].name;
+            const std::string base = dir + "/" + gl[i].name;
             eng::Image diff(gl[i].image.w, gl[i].image.h);
             for (size_t k = 0; k < diff.rgba.size(); k += 4)
             {
@@ -159,4 +203,6 @@ TEST(RendererMatch, GlAndSoftwareShowThePlayerTheSamePicture)
             ADD_FAILURE() << "pictures in " << base << "-*.png";
         }
     }
+    if (!HasFailure())
+        std::filesystem::remove_all(dir);
 }

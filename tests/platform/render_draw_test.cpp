@@ -469,6 +469,78 @@ TEST_F(DrawTest, OnlyWhatChangedIsDrawnAgainAndLooksAsIfDrawnWhole)
     EXPECT_EQ(PixelAt(dev.ReadPixels(), 270, 200), kWhite);
 }
 
+// A popup over a page that stays: a dimming panel over the whole output and a glow turning on
+// it. Once the page and the panel have stayed a few frames they are set aside with the
+// background, and each frame puts them back where the glow turns instead of drawing them
+// again: the glow's frames fill little more than the glow, and look as if drawn whole.
+TEST_F(DrawTest, APopupOverAStillPageRedrawsOnlyItsGlowOverACopyOfThePageAndPanel)
+{
+    auto& dev = RenderDevice::Get();
+    if (dev.IsSoftware())
+        GTEST_SKIP() << "no GL context here";
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = static_cast<uint8_t>(i / 4 % 64 * 4), px[i + 1] = static_cast<uint8_t>(i / 256 * 4), px[i + 2] = 90,
+        px[i + 3] = 255;
+    auto page = Texture::Create(64, 64, px.data(), "page");
+    auto dot = SolidTexture(8, 8, {255, 255, 255, 200});
+    auto dim = SolidTexture(8, 8, {0, 0, 0, 255});
+    auto quad = [&](const Texture* t, float x, float y, float w, float h, float turn, Color c)
+    {
+        const float cx = x + w / 2, cy = y + h / 2, cs = std::cos(turn), sn = std::sin(turn);
+        Vertex v[4];
+        const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            const float dx = corner[i][0] * w / 2, dy = corner[i][1] * h / 2;
+            v[i] = {cx + dx * cs - dy * sn,         cy + dx * sn + dy * cs,        c.r, c.g, c.b, c.a,
+                    corner[i][0] > 0 ? 1.0f : 0.0f, corner[i][1] > 0 ? 1.0f : 0.0f};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        dev.DrawGeometry(t, v, 4, idx, 6);
+    };
+    auto frame = [&](int f)
+    {
+        dev.Clear({0.5f, 0.5f, 0.5f, 1});
+        quad(page.get(), 0, 0, 540, 960, 0, {1, 1, 1, 1});
+        quad(dot.get(), 40, 40, 60, 60, 0, {1, 1, 1, 1});    // a button of the page
+        quad(dim.get(), 0, 0, 540, 960, 0, {1, 1, 1, 0.6f}); // the popup's panel
+        quad(dot.get(), 170, 380, 200, 200, 0.1f * static_cast<float>(f), {1, 0.9f, 0.3f, 0.8f}); // its glow
+        quad(dot.get(), 220, 430, 100, 100, 0, {0.2f, 0.6f, 1, 1}); // the gift on the glow
+        dev.Present();
+    };
+    const int64_t screen = 540 * 960;
+    for (int f = 0; f < 12; ++f)
+    {
+        frame(f);
+        if (f < 9)
+            continue;
+        const auto& st = dev.lastFrameStats();
+        EXPECT_STREQ(st.how, "changed") << "frame " << f;
+        EXPECT_LT(st.filled, screen / 4) << "frame " << f << ": the page and the panel drawn again";
+        EXPECT_GT(st.copied, 0) << "frame " << f;
+    }
+    const Image shown = dev.ReadPixels();
+    dev.Invalidate();
+    frame(11);
+    EXPECT_EQ(dev.lastFrameRedrawn(), 1);
+    EXPECT_TRUE(dev.ReadPixels().rgba == shown.rgba) << "not what the whole frame shows";
+    // The popup goes: the page shows again as it is, no longer what was set aside.
+    auto pageOnly = [&]
+    {
+        dev.Clear({0.5f, 0.5f, 0.5f, 1});
+        quad(page.get(), 0, 0, 540, 960, 0, {1, 1, 1, 1});
+        quad(dot.get(), 40, 40, 60, 60, 0, {1, 1, 1, 1});
+        dev.Present();
+    };
+    pageOnly();
+    const Image after = dev.ReadPixels();
+    EXPECT_NE(PixelAt(after, 270, 700), PixelAt(shown, 270, 700)) << "the panel's dimming is gone";
+    dev.Invalidate();
+    pageOnly();
+    EXPECT_TRUE(dev.ReadPixels().rgba == after.rgba) << "not what the whole frame shows once the popup is gone";
+}
+
 // Pictures are drawn for less where that shows the same: blended ones only over their texels
 // that show, the even middle of one (a panel's flat inside) in its colour without the texture.
 // Each must look as its near-copy that allows neither does (upright, mirrored, turned, a quad
