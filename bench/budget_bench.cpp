@@ -263,8 +263,8 @@ void PlayLevels(int w, int h, int levels, PlayResult& out)
         // the tap itself are not timed.
         auto has = [](const json& st, const char* name)
         {
-            const json& b = st["buttons"];
-            return b.is_array() && std::find(b.begin(), b.end(), name) != b.end();
+            const json& shown = st["buttons"];
+            return shown.is_array() && std::find(shown.begin(), shown.end(), name) != shown.end();
         };
         enter("result");
         if (runUntil(Other, 10,

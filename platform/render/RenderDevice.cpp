@@ -951,11 +951,11 @@ struct RenderDevice::Impl
     // Where the frame's background layers end (a command index), at most `upTo`: the steps after
     // the first clear while each reaches over half the output. 0 when there is no layer
     // after the clear.
-    size_t BackgroundEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const;
+    size_t BackgroundEnd(const std::vector<Step>& frameSteps, int w, int h, size_t upTo) const;
     // Where the still beginning of the frame ends, at most `upTo`: past the background layers and
     // every later layer that reaches over half the output (the dimming panel under a popup over
     // a page that stays as it is), 0 without background layers.
-    size_t StillEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const;
+    size_t StillEnd(const std::vector<Step>& frameSteps, int w, int h, size_t upTo) const;
     // How many frames in a row began with the same still beginning, and where it ended: one that
     // lasts is set aside with the backdrop, so a popup's changes (its glow turning) put back
     // the page and its panel as copied pixels instead of drawing them again.
@@ -1587,24 +1587,25 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
     redrawn = static_cast<double>(area) / (static_cast<double>(w) * h);
 }
 
-size_t RenderDevice::Impl::BackgroundEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const
+size_t RenderDevice::Impl::BackgroundEnd(const std::vector<Step>& frameSteps, int w, int h, size_t upTo) const
 {
-    if (steps.empty() || frame.commands[steps[0].command].kind != Command::Clear)
+    if (frameSteps.empty() || frame.commands[frameSteps[0].command].kind != Command::Clear)
         return 0;
     size_t k = 1;
-    while (k < steps.size() && steps[k].command < upTo && AreaOf(steps[k].box) * 2 >= static_cast<int64_t>(w) * h)
+    while (k < frameSteps.size() && frameSteps[k].command < upTo &&
+           AreaOf(frameSteps[k].box) * 2 >= static_cast<int64_t>(w) * h)
         ++k;
     if (k == 1)
         return 0;
-    return k < steps.size() ? std::min(steps[k].command, upTo) : std::min(frame.commands.size(), upTo);
+    return k < frameSteps.size() ? std::min(frameSteps[k].command, upTo) : std::min(frame.commands.size(), upTo);
 }
 
-size_t RenderDevice::Impl::StillEnd(const std::vector<Step>& steps, int w, int h, size_t upTo) const
+size_t RenderDevice::Impl::StillEnd(const std::vector<Step>& frameSteps, int w, int h, size_t upTo) const
 {
-    size_t end = BackgroundEnd(steps, w, h, upTo);
+    size_t end = BackgroundEnd(frameSteps, w, h, upTo);
     if (end == 0)
         return 0;
-    for (const Step& s : steps)
+    for (const Step& s : frameSteps)
     {
         if (s.command >= upTo)
             break;

@@ -371,6 +371,6 @@ TEST_P(LeaderboardDatabase, KillingAServerOrTheDatabaseMidLoopLosesNoAcknowledge
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LeaderboardDatabase, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 } // namespace
