@@ -18,16 +18,12 @@ struct LogState
     std::FILE* file = nullptr;
     std::vector<std::string> recent;
     std::mutex mutex; // file layers on worker threads log too
-    ~LogState()
-    {
-        if (file)
-            std::fclose(file);
-    }
 };
+// Never destroyed: objects that outlive main (the stored settings' last flush) may still log.
 LogState& S()
 {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
 }
 } // namespace
 
