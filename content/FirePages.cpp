@@ -130,7 +130,7 @@ void BuildFireModeEndPage(eng::Transform* root)
                                  .size = 58,
                                  .color = Color::White(),
                                  .outline = kRed,
-                                 .position = {250, 120},
+                                 .position = {250, 300}, // beside the flame, clear of the score and its label
                                  .box = {360, 90},
                                  .active = false},
                                 w);

@@ -53,8 +53,14 @@ void BackKey::Press()
         return m->Back();
     if (MessageBoxPage* m = MessageBoxPage::instance; m && m->IsEnabled())
         return m->Back();
-    if ((DailyRewardPage::I && DailyRewardPage::I->IsEnabled()) ||
-        (RatePromptPage::_i && RatePromptPage::_i->IsEnabled()))
+    // The rating prompt: the key declines, as "NOT REALLY" does.
+    if (RatePromptPage* r = RatePromptPage::_i; r && r->IsEnabled())
+    {
+        PageHandler::ButtonClicked();
+        return r->Decline();
+    }
+    // The gift waits to be collected: the key leaves it on screen.
+    if (DailyRewardPage::I && DailyRewardPage::I->IsEnabled())
         return;
     if (closeIfUp(typeid(SettingsPage)) || closeIfUp(typeid(FireModeLockPage)))
         return;

@@ -134,6 +134,12 @@ void RatePromptPage::MarkRated()
     Store(QV_GAME_RATED);
 }
 
+void RatePromptPage::Decline()
+{
+    Close();
+    MarkRated();
+}
+
 void RatePromptPage::OnButtonClicked(eng::Button* button)
 {
     Page::OnButtonClicked(button);
@@ -149,10 +155,7 @@ void RatePromptPage::OnButtonClicked(eng::Button* button)
     else if (name == "YesButton")
         Close();
     else if (name == "ExitButton")
-    {
-        Close();
-        MarkRated();
-    }
+        Decline();
 }
 
 } // namespace game

@@ -38,6 +38,8 @@ class RatePromptPage : public Page
     // Enable(true) is a request: the prompt shows only when its turn has come.
     void Enable(bool bEnable) override;
     void OnButtonClicked(eng::Button* button) override;
+    // The player turns the prompt down (its exit button, the back key): it closes and never asks again.
+    void Decline();
     void SetAwake() override;
 
   protected:

@@ -14,6 +14,7 @@
 #include "progress/ProgressStore.h"
 #include "screens/DailyRewardPage.h"
 #include "screens/EndOfLevelPage.h"
+#include "screens/FireModeEndPage.h"
 #include "screens/LevelListPage.h"
 #include "screens/PageHandler.h"
 #include "screens/SettingsPage.h"
@@ -90,6 +91,27 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b)
 bool ApartAcross(const eng::Rect& a, const eng::Rect& b)
 {
     return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f;
+}
+// The canvas box around a text's laid-out lines, for a text turned at an angle too.
+eng::Rect TurnedInkBox(const eng::Text& t)
+{
+    const eng::Rect r = t.rectTransform()->rect();
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const eng::TextLine& line : t.layout().lines)
+    {
+        x0 = std::min(x0, line.x);
+        x1 = std::max(x1, line.x + line.width);
+    }
+    const eng::Affine2& m = t.rectTransform()->localToCanvas();
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (const eng::Vector2 corner : {eng::Vector2{r.x + x0, r.y}, eng::Vector2{r.x + x1, r.y},
+                                      eng::Vector2{r.x + x0, r.y + r.height}, eng::Vector2{r.x + x1, r.y + r.height}})
+    {
+        const eng::Vector2 c = m.Apply(corner);
+        lo[0] = std::min(lo[0], c.x), lo[1] = std::min(lo[1], c.y);
+        hi[0] = std::max(hi[0], c.x), hi[1] = std::max(hi[1], c.y);
+    }
+    return {lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]};
 }
 
 } // namespace
@@ -349,5 +371,37 @@ TEST_F(ScreenLayoutTest, TheSettingsOffMarkCrossesItsIconAndLeavesMostOfItInSigh
             markRt->localToCanvas().Apply({local.x + local.width / 2, local.y + local.height / 2});
         EXPECT_NEAR(centre.x, icon.x + icon.width / 2, 1) << what << ": the mark is not over the icon";
         EXPECT_NEAR(centre.y, icon.y + icon.height / 2, 1) << what;
+    }
+}
+
+TEST_F(ScreenLayoutTest, TheGameOverCardsNewBestStampStaysClearOfTheScoreAndItsLabel)
+{
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Start(w, h);
+        game::FireModeEndPage* page = game::PageHandler::I->GetMenu<game::FireModeEndPage>();
+        ASSERT_TRUE(page);
+        // The widest score a run shows in practice, as a new best.
+        page->ShowResult(9999, 9999, true);
+        game.Wait(1); // the stamp's pop-in
+        const eng::Text* stamp = Find<eng::Text>(*page, "NewBestBadge");
+        ASSERT_TRUE(stamp && stamp->gameObject()->activeInHierarchy());
+        const eng::Rect box = TurnedInkBox(*stamp);
+        for (const char* name : {"ScoreLabel", "ScoreText", "BestText", "FireIcon"})
+        {
+            const eng::Component* at = Find<eng::Text>(*page, name);
+            if (!at)
+                at = Find<eng::UiImage>(*page, name);
+            ASSERT_TRUE(at) << name;
+            const auto* text = dynamic_cast<const eng::Text*>(at);
+            const eng::Rect r = text ? TurnedInkBox(*text) : CanvasRect(*at->GetComponent<eng::RectTransform>());
+            EXPECT_FALSE(Overlap(box, r)) << "NEW BEST! runs into " << name;
+        }
+        eng::Transform* windowAt = page->transform()->Find("Window");
+        ASSERT_TRUE(windowAt);
+        EXPECT_TRUE(Inside(box, CanvasRect(*windowAt->GetComponent<eng::RectTransform>())))
+            << "NEW BEST! sticks out of the card";
+        page->Enable(false);
     }
 }

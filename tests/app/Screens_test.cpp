@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/image/Image.h"
 #include "platform/input/Input.h"
@@ -244,6 +245,46 @@ TEST_F(ScreensTest, TheRatingPromptKeepsItsPlaceAcrossRestarts)
     std::filesystem::create_directories(dataDir);
     // "Not really" on the like bar: the rating bar never follows.
     play({{"-L", "ExitButton"}, {"------", ""}});
+}
+
+TEST_F(ScreensTest, TheBackKeyOnTheRatingPromptDeclinesItAsNotReallyDoes)
+{
+    settings = {{"rating_pop_up", "1"}, {"please_rate_pop_up", "1"}};
+    using game::RatePromptPage;
+    // A row per bar: the prompt comes up with it, the back key takes it away and game time runs
+    // again; declined, it asks no more, in this run or the next.
+    for (const char* bar : {"like", "rate"})
+    {
+        SCOPED_TRACE(bar);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Start("HomeScene");
+        if (PageUp(State(), "DailyRewardPage"))
+            Collect();
+        if (std::string(bar) == "rate") // the like bar answered first: the rating bar follows
+        {
+            ASSERT_TRUE(RatePromptPage::ShowRatePopup());
+            game.Wait(0.5f);
+            ASSERT_EQ(game.Press("YesButton"), "");
+            game.Wait(0.5f);
+        }
+        ASSERT_TRUE(RatePromptPage::ShowRatePopup());
+        game.Wait(0.5f);
+        ASSERT_EQ(State()["ratePrompt"]["bar"], bar);
+        eng::Input::InjectBackKey();
+        game.Wait(0.5f);
+        const json s = State();
+        EXPECT_FALSE(PageUp(s, "RatePromptPage")) << s.dump();
+        EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+        EXPECT_EQ(eng::Settings::Get().GetInt(RatePromptPage::QV_GAME_RATED, 0), 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(RatePromptPage::ShowRatePopup());
+        game.Stop();
+        Start("HomeScene");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(RatePromptPage::ShowRatePopup());
+        game.Stop();
+    }
 }
 
 TEST_F(ScreensTest, SoundSwitchedOffInSettingsPlaysNothingMoreEvenAfterARestart)
