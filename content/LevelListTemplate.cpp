@@ -92,8 +92,8 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     eng::RectTransform* header = eng::CreateUiObject("Header", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                                      {0, -112}, {kPanelWidth, 200});
     eng::Transform* h = header->transform();
-    panel->m_titleText = MakeText(
-        DarkText({.name = "TitleText", .text = "BLOCK", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
+    panel->m_titleText =
+        MakeText(DarkText({.name = "TitleText", .text = "", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
     eng::Text* unlock = MakeText(DarkText({.name = "UnlockText",
                                            .text = "",
                                            .size = 46,
@@ -238,7 +238,7 @@ void BuildLevelListPage(eng::Transform* root)
                 .touchReach = kFingerReach},
                t);
     MakeText({.name = "TitleText",
-              .text = "LEVELS",
+              .key = "LIST_TITLE",
               .size = 96,
               .anchor = {0.5f, 1},
               .position = {-40, -115},

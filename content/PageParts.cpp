@@ -84,7 +84,7 @@ eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent)
         const float textX = both ? h * 0.28f : 0;
         const float width = both ? d.size.x - h * 0.95f : d.size.x - 40;
         auto* label = MakeText({.name = "Label",
-                                .text = d.label,
+                                .key = d.label,
                                 .size = d.labelSize > 0 ? d.labelSize : h * 0.4f,
                                 .position = {textX, 0},
                                 .box = {width, h}},
@@ -158,7 +158,7 @@ eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::T
                                           .sliced = true},
                                          rt->transform());
         // One line tall: a long title shrinks onto one line rather than wrapping onto two.
-        eng::Text* t = MakeText({.name = "TitleText", .text = d.title, .size = 72, .box = {d.size.x * 0.74f, 100}},
+        eng::Text* t = MakeText({.name = "TitleText", .key = d.title, .size = 72, .box = {d.size.x * 0.74f, 100}},
                                 ribbon->transform());
         t->resizeTextForBestFit = true;
         t->resizeTextMinSize = 30;
