@@ -227,6 +227,12 @@ bool TextCatalog::LoadEnglish()
 
 bool TextCatalog::SetLanguage(std::string_view code)
 {
+    if (m_englishFromData)
+    {
+        // English given in memory (tests) gives way to the shipped file again.
+        m_english.clear();
+        m_englishLoaded = m_englishFromData = false;
+    }
     LoadEnglish();
     const LanguageInfo* info = FindLanguage(code);
     const bool known = info || code.empty();
@@ -267,7 +273,7 @@ bool TextCatalog::SetLanguageFromData(std::string_view code, std::optional<std::
             Problem(*error);
         else
             m_english = std::move(table);
-        m_englishLoaded = true;
+        m_englishLoaded = m_englishFromData = true;
     }
     else
         LoadEnglish();

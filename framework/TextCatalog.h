@@ -74,7 +74,8 @@ class TextCatalog
     // every switch counts up version() so shown texts can follow. False when the language's file
     // is missing or malformed (logged; its texts then read in English).
     bool SetLanguage(std::string_view code);
-    // The same from texts in memory (tests): `english` replaces the English table when given.
+    // The same from texts in memory (tests): `english` replaces the English table when given
+    // (until the next SetLanguage, which reads the shipped English again).
     bool SetLanguageFromData(std::string_view code, std::optional<std::string_view> english, std::string_view data);
     const std::string& language() const { return m_language; }
     unsigned version() const { return m_version; }
@@ -102,7 +103,7 @@ class TextCatalog
     bool LoadEnglish();
 
     Table m_english, m_current;
-    bool m_englishLoaded = false;
+    bool m_englishLoaded = false, m_englishFromData = false;
     std::string m_language = "en";
     unsigned m_version = 0;
     std::vector<std::string> m_problems;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 namespace
 {
 
@@ -203,6 +206,71 @@ TEST_F(LocalizedTextTest, AShownTextFollowsALanguageSwitch)
     c.SetLanguageFromData("en", std::nullopt, "Menu\n{\n}");
     Frames(1);
     EXPECT_EQ(t->text(), "42") << "a verbatim text stays";
+}
+
+} // namespace
+
+namespace
+{
+
+// The placeholders and markup tags of a text, in a form that ignores their order.
+std::multiset<std::string> Marks(const std::string& text)
+{
+    std::multiset<std::string> marks;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '{' || text[i] == '<')
+        {
+            const size_t end = text.find(text[i] == '{' ? '}' : '>', i);
+            if (end == std::string::npos)
+                break;
+            marks.insert(text.substr(i, end - i + 1));
+            i = end;
+        }
+    return marks;
+}
+
+TEST_F(TextCatalogTest, EveryShippedLanguageHasEveryTextWithTheEnglishArgumentsAndMarkup)
+{
+    TextCatalog& c = TextCatalog::Get();
+    c.SetLanguage("en");
+    const std::vector<std::string> english = c.Keys(true);
+    ASSERT_GT(english.size(), 100u);
+    std::map<std::string, std::string> englishText;
+    for (const std::string& k : english)
+        englishText[k] = c.Text(k);
+    for (const fw::LanguageInfo& lang : fw::Languages())
+    {
+        if (std::string_view(lang.code) == "en")
+            continue;
+        const size_t problems = c.problems().size();
+        ASSERT_TRUE(c.SetLanguage(lang.code)) << lang.code;
+        EXPECT_EQ(c.problems().size(), problems) << lang.code;
+        const std::vector<std::string> own = c.Keys(false);
+        const std::set<std::string> ownSet(own.begin(), own.end());
+        for (const std::string& k : own)
+        {
+            const std::string base = k.substr(0, k.find('-'));
+            const std::string englishKey = k.find('-') == std::string::npos ? k : base + "-other";
+            ASSERT_TRUE(englishText.count(englishKey)) << lang.code << ": " << k << " is no English text";
+            // Plural forms may differ in their words, never in what they put in.
+            EXPECT_EQ(Marks(c.Text(k)), Marks(englishText[englishKey])) << lang.code << ": " << k;
+        }
+        for (const std::string& k : english)
+        {
+            if (k.find('-') == std::string::npos)
+            {
+                EXPECT_TRUE(ownSet.count(k)) << lang.code << " lacks " << k;
+                continue;
+            }
+            // A plural text has exactly the forms the language's rules choose from.
+            const std::string base = k.substr(0, k.find('-'));
+            for (long long n : {0, 1, 2, 3, 5, 11, 21, 22, 25, 101})
+            {
+                const std::string form = base + "-" + fw::PluralSuffix(fw::PluralFor(lang.code, n));
+                EXPECT_TRUE(ownSet.count(form)) << lang.code << " lacks " << form;
+            }
+        }
+    }
 }
 
 } // namespace
