@@ -203,7 +203,7 @@ void AdVideoPage::Open(const eng::AdClip& clip)
               .color = eng::Color::Hex(0x8A4B3AFF),
               .outline = eng::Color::Clear(),
               .bold = false,
-              .position = {0, -520},
+              .position = {0, -545}, // clear of the name's descent
               .box = {900, 90}},
              panel->transform());
 
