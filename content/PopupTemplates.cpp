@@ -329,7 +329,8 @@ void BuildMessageBoxPage(eng::Transform* root)
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
     eng::Text* title = nullptr;
-    eng::RectTransform* window = MakeWindow({.title = "MB_TITLE", .size = {880, 760}}, t, &title);
+    eng::RectTransform* window =
+        MakeWindow({.title = "LEAVE_TITLE", .size = {880, 760}}, t, &title); // each box sets its own
     page->m_titleText = title;
     eng::Transform* w = window->transform();
     eng::Text* message = MakeText(

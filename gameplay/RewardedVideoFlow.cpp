@@ -26,7 +26,7 @@ bool RewardedVideoFlow::ShowVideoAds(int p, int extraData)
     if (!shown)
     {
         // The player's message also goes to the log, so a bug report carries it.
-        eng::Log(std::string("message: ") + kNotAvailable);
+        eng::Log("message: " + fw::Tr(kNotAvailableKey));
         if (m_showText)
             m_showText(fw::Tr(kNotAvailableKey));
     }

@@ -21,7 +21,6 @@ class RewardedVideoFlow : public fw::GameManager
         HINT = 1,
     };
 
-    static constexpr const char* kNotAvailable = "ADS NOT AVAILABLE!"; // in English
     static constexpr const char* kNotAvailableKey = "ADS_NOT_AVAILABLE";
 
     // What a video for one position pays: `earned` when the viewer earned the reward,
