@@ -144,6 +144,7 @@ eng::RectTransform* MakeViewport(const char* name, eng::Transform* parent, float
     return rt;
 }
 
+// A tab of the list; its label is a text key.
 TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, LevelListTab tab,
                    eng::Transform* parent)
 {
@@ -262,8 +263,8 @@ void BuildLevelListPage(eng::Transform* root)
     count->m_kingText = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {110, 0}, .box = {90, 90}},
                                  totals->transform());
 
-    page->m_classicTabButton = MakeTab("ClassicButton", "LEVELS", -240, kOrange, LevelListTab::Classic, t);
-    TabButton* specialTab = MakeTab("SpecialButton", "SPECIAL", 240, kPurple, LevelListTab::Special, t);
+    page->m_classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
+    TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, LevelListTab::Special, t);
     page->m_specialTabButton = specialTab;
     page->m_newIcon = MakeImage({.name = "NewIcon",
                                  .sprite = art::Icon("new", 1),

@@ -5,6 +5,7 @@
 #include "GameDriver.h"
 
 #include "content/UiBuild.h"
+#include "framework/LocalizedText.h"
 #include "framework/Localizer.h"
 #include "framework/TextCatalog.h"
 #include "platform/core/GameObject.h"
@@ -68,6 +69,11 @@ void CheckText(const eng::Text& t, std::vector<std::string>& problems, std::vect
     constexpr float kSlack = 1.0f;
     if (l.truncated)
         problems.push_back(where + ": lines dropped, the box is too small");
+    if (const auto* bound = t.GetComponent<fw::LocalizedText>();
+        bound && !bound->m_key.empty() && !fw::TextCatalog::Get().Has(bound->m_key))
+        problems.push_back(where + ": no text has the key " + bound->m_key);
+    if (l.brokeWord)
+        problems.push_back(where + ": a word broken across lines");
     for (const eng::TextLine& line : l.lines)
         if (line.width > box.width + kSlack)
             problems.push_back(where + ": a line " + std::to_string(line.width) + " wide in a box " +

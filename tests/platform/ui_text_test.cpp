@@ -203,6 +203,43 @@ TEST(TextLayoutTest, BestFitFindsTheLargestSizeThatFits)
     EXPECT_FLOAT_EQ(LayoutText(ParseRichText("aaaa bbbb", base), kMetrics, s).scale, 10.0f / 40);
 }
 
+TEST(TextLayoutTest, BestFitShrinksRatherThanBreakAWordButJapaneseBreaksAnywhere)
+{
+    TextStyle base;
+    base.size = 40;
+    TextLayoutSettings s;
+    s.box = {100, 100};
+    s.bestFit = true;
+    s.baseSize = 40;
+    s.minSize = 10;
+    s.maxSize = 40;
+    struct Case
+    {
+        const char* text;
+        float scale;
+        size_t lines;
+        bool broke;
+    };
+    const Case cases[] = {
+        // 10 letters in one word: 5 s <= 100 gives 20, where two lines at 40 would break it.
+        {"aaaaaaaaaa", 20.0f / 40, 1, false},
+        {"бббббббббб", 20.0f / 40, 1, false},
+        {"한국어한국어한국어한", 20.0f / 40, 1, false},
+        // Japanese wraps between any two characters: two lines of five at 40 (5 x 20 = 100).
+        {"日本語日本語日本語日", 1, 2, false},
+        {"星5つ星5つ星5つ星", 1, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        const TextLayout l = LayoutText(ParseRichText(c.text, base), kMetrics, s);
+        EXPECT_FLOAT_EQ(l.scale, c.scale) << c.text;
+        EXPECT_EQ(l.lines.size(), c.lines) << c.text;
+        EXPECT_EQ(l.brokeWord, c.broke) << c.text;
+    }
+    s.bestFit = false; // without best fit a long word still breaks, and says so
+    EXPECT_TRUE(LayoutText(ParseRichText("aaaaaaaaaa", base), kMetrics, s).brokeWord);
+}
+
 TEST(TextLayoutTest, AnyMarkupAndAnyBoxLayOutWithoutFault)
 {
     const std::string alphabet = "<>=%/#b sizecolrpt0123456789FA\n\xC3\xA9\xE2";
