@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Settings.h"
+#include "platform/ui/Font.h"
 
 namespace fw
 {
@@ -71,6 +72,9 @@ void ChooseLanguage()
     TextCatalog& c = TextCatalog::Get();
     if (c.version() == 0 || c.language() != code)
         c.SetLanguage(code);
+    // Han characters in the Japanese way for Japanese, else in the simplified Chinese way.
+    if (const auto& font = eng::Font::Default())
+        font->PreferFallback(c.language() == "ja" ? eng::Font::kJapaneseFallback : eng::Font::kChineseFallback);
 }
 
 void SwitchLanguage(std::string_view code)

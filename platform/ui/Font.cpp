@@ -116,6 +116,7 @@ struct Font::Impl
     std::unique_ptr<Face> regular, bold;
     // Faces for the scripts the font has no glyphs of, tried in order, per glyph.
     std::vector<std::unique_ptr<Face>> fallbackRegular, fallbackBold;
+    std::vector<int> order; // the fallbacks (1..) in the order they are tried
     mutable std::unordered_map<std::string, CacheEntry> cache;
     mutable std::string key;
     mutable std::unordered_map<std::string, int> widths; // "r"/"b" + text -> width at kMeasureSize
@@ -139,7 +140,9 @@ struct Font::Impl
     {
         if (Neutral(cp) && Provides(b, current, cp))
             return current;
-        for (int f = 0; f < FaceCount(); ++f)
+        if (Provides(b, 0, cp))
+            return 0;
+        for (int f : order)
             if (Provides(b, f, cp))
                 return f;
         return 0;
@@ -250,6 +253,7 @@ bool Font::AddFallback(const std::string& regularAsset, const std::string& boldA
         return false;
     auto bold = load(boldAsset.empty() ? regularAsset : boldAsset, boldAsset.empty());
     m_impl->fallbackRegular.push_back(std::move(regular));
+    m_impl->order.push_back(static_cast<int>(m_impl->fallbackRegular.size()));
     if (bold)
         m_impl->fallbackBold.push_back(std::move(bold));
     if (m_impl->fallbackBold.size() != m_impl->fallbackRegular.size())
@@ -279,14 +283,33 @@ std::vector<char32_t> Font::MissingGlyphs(std::string_view utf8, bool bold) cons
 
 size_t Font::FaceCount() const { return static_cast<size_t>(m_impl->FaceCount()); }
 
+int Font::FaceOfGlyph(char32_t c, bool bold) const { return m_impl->FaceOf(bold, c, 0); }
+
+void Font::PreferFallback(size_t index)
+{
+    const int face = static_cast<int>(index) + 1;
+    auto& order = m_impl->order;
+    const auto it = std::find(order.begin(), order.end(), face);
+    if (it == order.end() || it == order.begin())
+        return;
+    order.erase(it);
+    order.insert(order.begin(), face);
+    m_impl->widths.clear();
+    m_impl->cache.clear();
+}
+
 const std::shared_ptr<Font>& Font::Default()
 {
     static const std::shared_ptr<Font> f = []
     {
         std::shared_ptr<Font> font = Load("fonts/Comfortaa-Regular.ttf", "fonts/Comfortaa-Bold.ttf");
-        // Japanese, Korean and Chinese: a face cut down to the characters the game's texts use.
+        // Japanese, Korean and Chinese: faces cut down to the characters the game's texts use,
+        // the Chinese one (which has kana and hangul too) and the Japanese one.
         if (font)
+        {
             font->AddFallback("fonts/NotoSansCJK-Regular-Subset.otf", "fonts/NotoSansCJK-Bold-Subset.otf");
+            font->AddFallback("fonts/NotoSansCJKjp-Regular-Subset.otf", "fonts/NotoSansCJKjp-Bold-Subset.otf");
+        }
         return font;
     }();
     return f;

@@ -31,6 +31,13 @@ class Font final : public TextMetrics
     std::vector<char32_t> MissingGlyphs(std::string_view utf8, bool bold) const;
     // The font's own face and its fallbacks.
     size_t FaceCount() const;
+    // Tries the fallback added as number `index` (from 0) before the others: the same character
+    // is drawn differently in Japanese and in Chinese.
+    void PreferFallback(size_t index);
+    // The face that draws a character: 0 the font's own, 1.. the fallbacks in the order added.
+    int FaceOfGlyph(char32_t c, bool bold) const;
+    // The fallbacks of the default font.
+    static constexpr size_t kChineseFallback = 0, kJapaneseFallback = 1;
 
     ~Font() override;
     Font(const Font&) = delete;

@@ -292,3 +292,38 @@ TEST(FontTest, TheDefaultFontMeasuresAndRendersRuns)
     EXPECT_GT(Font::QuantizePixelSize(-5), 0);
     EXPECT_EQ(Font::Load("fonts/missing.ttf"), nullptr);
 }
+
+TEST(FontTest, GlyphsTheRoundedFaceLacksComeFromTheFallbacksOnTheSameLine)
+{
+    const FontPtr& f = Font::Default();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->FaceCount(), 3u) << "the rounded face, the Chinese and the Japanese fallback";
+    f->PreferFallback(Font::kChineseFallback);
+    struct Case
+    {
+        char32_t c;
+        int chinese, japanese; // the face with each preference
+    };
+    const Case cases[] = {
+        {U'a', 0, 0},          {U'Ж', 0, 0},  {U'ğ', 0, 0}, // Latin and Cyrillic: the rounded face
+        {U'画', 1, 2},         {U'ぴ', 1, 2},               // kanji and kana: the preferred one
+        {U'잘', 1, 1},         {U'关', 1, 1},               // only in the Chinese subset
+        {U'\U0001F0A1', 0, 0},                              // in no face: the rounded one's box
+    };
+    for (bool japanese : {false, true})
+    {
+        f->PreferFallback(japanese ? Font::kJapaneseFallback : Font::kChineseFallback);
+        for (const Case& c : cases)
+            EXPECT_EQ(f->FaceOfGlyph(c.c, false), japanese ? c.japanese : c.chinese)
+                << static_cast<unsigned>(c.c) << (japanese ? " japanese" : " chinese");
+    }
+    EXPECT_EQ(f->MissingGlyphs("ok 半分 한 \xF0\x9F\x82\xA1", true), std::vector<char32_t>{U'\U0001F0A1'});
+    // A mixed run: as wide as its parts, drawn into one picture as tall as the font's own.
+    const float mixed = f->Advance("Level 5 半分", 40, true);
+    EXPECT_NEAR(mixed, f->Advance("Level 5 ", 40, true) + f->Advance("半分", 40, true), 2);
+    const TexturePtr t = f->RenderRun("Level 5 半分", 40, true);
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->width(), mixed, 6);
+    EXPECT_EQ(t->height(), f->RenderRun("Level", 40, true)->height());
+    f->PreferFallback(Font::kChineseFallback);
+}
