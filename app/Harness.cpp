@@ -1,6 +1,7 @@
 #include "app/Harness.h"
 
 #include "content/Content.h"
+#include "framework/Localizer.h"
 #include "framework/ScreenFader.h"
 #include "framework/Singleton.h"
 #include "gameplay/PlayState.h"
@@ -72,6 +73,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     game::LevelCatalogue::m_hasNewSpecialUnlock = false;
     game::GamesService::Instance().NewLaunch(); // signed out, this run's held scores read again
     game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
+    fw::ChooseLanguage(); // the stored choice, else the system's locale
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
     bool ok = false;

@@ -3,6 +3,7 @@
 #include "content/Art.h"
 #include "content/PageParts.h"
 #include "content/UiBuild.h"
+#include "framework/LocalizedText.h"
 #include "framework/Math.h"
 #include "platform/ads/DesktopAdService.h"
 #include "platform/core/GameObject.h"
@@ -164,7 +165,8 @@ void AdVideoPage::Open(const eng::AdClip& clip)
                      .size = {kPicture, kPicture}},
                     half->transform());
             eng::Text* share = MakeText({.name = "Share",
-                                         .text = "50%",
+                                         .key = "PERCENT",
+                                         .args = {"50"},
                                          .size = 84,
                                          .outline = kBrown,
                                          .position = {dir * 170, 330},
@@ -181,19 +183,27 @@ void AdVideoPage::Open(const eng::AdClip& clip)
     m_slash = MakeBox(
         {.name = "Slash", .sprite = art::RoundedRect(), .color = {1, 1, 1, 0.95f}, .size = {26, 0}, .sliced = true},
         m_stage.Get()->transform());
-    m_cheer = MakeText(
-        {.name = "Cheer", .text = "PERFECT!", .size = 96, .outline = kBrown, .position = {0, -340}, .box = {800, 140}},
-        m_stage.Get()->transform());
-    MakeText(
-        {.name = "AdTitle", .text = "TOVARA", .size = 130, .outline = kBrown, .position = {0, -430}, .box = {900, 170}},
-        panel->transform());
+    m_cheer = MakeText({.name = "Cheer",
+                        .key = "VERDICT_PERFECT",
+                        .size = 96,
+                        .outline = kBrown,
+                        .position = {0, -340},
+                        .box = {800, 140}},
+                       m_stage.Get()->transform());
+    MakeText({.name = "AdTitle",
+              .key = "GAME_NAME",
+              .size = 130,
+              .outline = kBrown,
+              .position = {0, -430},
+              .box = {900, 170}},
+             panel->transform());
     MakeText({.name = "AdTagline",
-              .text = "Cut it into two equal halves",
+              .key = "TAGLINE",
               .size = 54,
               .color = eng::Color::Hex(0x8A4B3AFF),
               .outline = eng::Color::Clear(),
               .bold = false,
-              .position = {0, -520},
+              .position = {0, -545}, // clear of the name's descent
               .box = {900, 90}},
              panel->transform());
 
@@ -218,7 +228,7 @@ void AdVideoPage::Open(const eng::AdClip& clip)
                                    .sliced = true},
                                   t);
     MakeText({.name = "Label",
-              .text = m_clip.test ? "TEST AD" : "AD",
+              .key = m_clip.test ? "AD_TEST_LABEL" : "AD_LABEL",
               .size = 46,
               .outline = eng::Color::Clear(),
               .box = {300, 84}},
@@ -270,7 +280,7 @@ void AdVideoPage::Open(const eng::AdClip& clip)
     eng::Button* play = MakeButton("AdPlayButton", kOrange, {0.5f, 0}, {0, 330}, {620, 170}, t);
     MakeBox({.name = "Icon", .sprite = art::Icon("play", 1), .position = {-220, 0}, .size = {100, 100}},
             play->transform());
-    MakeText({.name = "Label", .text = "PLAY FREE", .size = 72, .position = {45, 0}, .box = {480, 170}},
+    MakeText({.name = "Label", .key = "AD_PLAY_FREE", .size = 72, .position = {45, 0}, .box = {480, 170}},
              play->transform());
     play->onClick.AddListener(
         [this]
@@ -393,7 +403,7 @@ void AdVideoPage::SetTime(float elapsed)
     if (eng::Text* reward = m_rewardText.Get(); reward && !m_earned)
     {
         const int s = static_cast<int>(std::ceil(left - 1e-4f));
-        reward->SetText("Reward in " + std::to_string(s) + (s == 1 ? " second" : " seconds"));
+        fw::SetLocalizedPlural(reward, "AD_REWARD_IN", s);
     }
 }
 
@@ -403,7 +413,7 @@ void AdVideoPage::ShowRewardEarned()
     if (eng::GameObject* check = m_ringCheck.Get())
         check->SetActive(true);
     if (eng::Text* reward = m_rewardText.Get())
-        reward->SetText("Reward earned!");
+        fw::SetLocalized(reward, "AD_REWARD_EARNED");
     SetTime(m_clip.seconds);
 }
 

@@ -46,10 +46,10 @@ void BuildRevivePanel(eng::Transform* root)
     RevivePanel* page = MakePage<RevivePanel>("RevivePanel", root);
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true); // a press beside the button says no
-    eng::RectTransform* window = MakeWindow({.title = "SECOND CHANCE", .size = {860, 900}, .ribbon = kPurple}, t);
+    eng::RectTransform* window = MakeWindow({.title = "FIRE_SECOND_CHANCE", .size = {860, 900}, .ribbon = kPurple}, t);
     eng::Transform* w = window->transform();
     MakeText(DarkText({.name = "AskText",
-                       .text = "Watch a video to play on",
+                       .key = "FIRE_WATCH_TO_PLAY_ON",
                        .size = 52,
                        .bold = false,
                        .position = {0, 250},
@@ -81,13 +81,13 @@ void BuildRevivePanel(eng::Transform* root)
                                  w);
     MakeButton({.name = RevivePanel::kReviveButton,
                 .icon = "video",
-                .label = "REVIVE",
+                .label = "FIRE_REVIVE",
                 .position = {0, -250},
                 .size = {560, 170},
                 .color = kGreen},
                w);
     MakeText(DarkText({.name = "NoThanksText",
-                       .text = "Tap anywhere to give up",
+                       .key = "FIRE_GIVE_UP",
                        .size = 40,
                        .bold = false,
                        .position = {0, -380},
@@ -100,10 +100,11 @@ void BuildFireModeEndPage(eng::Transform* root)
     FireModeEndPage* page = MakePage<FireModeEndPage>("FireModeEndPage", root);
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, false);
-    eng::RectTransform* window = MakeWindow({.title = "GAME OVER", .size = {860, 1000}, .ribbon = kPurple}, t);
+    eng::RectTransform* window = MakeWindow({.title = "FIRE_GAME_OVER", .size = {860, 1000}, .ribbon = kPurple}, t);
     eng::Transform* w = window->transform();
     MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {0, 290}, .size = {150, 150}}, w);
-    MakeText(DarkText({.name = "ScoreLabel", .text = "SCORE", .size = 56, .position = {0, 175}, .box = {600, 80}}), w);
+    MakeText(DarkText({.name = "ScoreLabel", .key = "FIRE_SCORE", .size = 56, .position = {0, 175}, .box = {600, 80}}),
+             w);
     page->m_scoreText = MakeText({.name = "ScoreText",
                                   .text = "0",
                                   .size = 190,
@@ -122,11 +123,15 @@ void BuildFireModeEndPage(eng::Transform* root)
                                    w);
     MakeImage({.name = "TrophyIcon", .sprite = art::Icon("trophy", 1), .position = {-160, 0}, .size = {84, 84}},
               best->transform());
-    page->m_bestText =
-        MakeText(DarkText({.name = "BestText", .text = "BEST 0", .size = 60, .position = {40, 0}, .box = {340, 100}}),
-                 best->transform());
+    page->m_bestText = MakeText(DarkText({.name = "BestText",
+                                          .key = "FIRE_BEST",
+                                          .args = {"0"},
+                                          .size = 60,
+                                          .position = {40, 0},
+                                          .box = {340, 100}}),
+                                best->transform());
     eng::Text* badge = MakeText({.name = "NewBestBadge",
-                                 .text = "NEW BEST!",
+                                 .key = "FIRE_NEW_BEST",
                                  .size = 58,
                                  .color = Color::White(),
                                  .outline = kRed,
@@ -141,7 +146,7 @@ void BuildFireModeEndPage(eng::Transform* root)
                w);
     MakeButton({.name = "ReplayButton",
                 .icon = "repeat",
-                .label = "REPLAY",
+                .label = "FIRE_REPLAY",
                 .position = {100, -330},
                 .size = {470, 170},
                 .color = kGreen,
@@ -213,7 +218,7 @@ void BuildFireModeDisplay(eng::Transform* layer)
             MakeText({.name = "TimeGlyph", .text = "", .size = 50, .box = {80, 70}}, time->transform()));
     display->m_timeText->SetText("07:00");
     eng::Text* timeOut = MakeText({.name = "TimeOutText",
-                                   .text = "TIME'S UP!",
+                                   .key = "FIRE_TIMES_UP",
                                    .size = 120,
                                    .outline = kRed,
                                    .position = {0, 330},
@@ -223,7 +228,8 @@ void BuildFireModeDisplay(eng::Transform* layer)
     AddPopIn(timeOut->gameObject(), 0.45f);
     display->m_timeOutText = timeOut->gameObject();
     display->m_tipText = MakeText({.name = "TipText",
-                                   .text = FireRun::TipText(),
+                                   .key = "FIRE_TIP",
+                                   .args = {std::to_string(FireRun::SCORE_MARKER)},
                                    .size = 62,
                                    .anchor = {0.5f, 0},
                                    .position = {0, 330},

@@ -57,14 +57,14 @@ void BuildHomePage(eng::Transform* root)
                t);
 
     MakeText({.name = "TitleText",
-              .text = "TOVARA",
+              .key = "GAME_NAME",
               .size = 190,
               .anchor = {0.5f, 1},
               .position = {0, -330},
               .box = {1000, 260}},
              t);
     MakeText({.name = "TaglineText",
-              .text = "Cut it into two equal halves",
+              .key = "TAGLINE",
               .size = 58,
               .bold = false,
               .anchor = {0.5f, 1},
@@ -100,7 +100,8 @@ void BuildHomePage(eng::Transform* root)
     page->m_picture = MakeImage({.name = "Picture", .position = {0, 60}, .size = {500, 500}}, t);
     page->m_levelPicture = LevelPicture;
     page->m_levelText = MakeText({.name = "LevelNumberText",
-                                  .text = "LEVEL 1",
+                                  .key = "HOME_LEVEL",
+                                  .args = {"1"},
                                   .size = 84,
                                   .anchor = {0.5f, 0},
                                   .position = {0, 790},
@@ -109,7 +110,7 @@ void BuildHomePage(eng::Transform* root)
 
     MakeButton({.name = "PlayLevelButton",
                 .icon = "play",
-                .label = "PLAY",
+                .label = "HOME_PLAY",
                 .anchor = {0.5f, 0},
                 .position = {0, 580},
                 .size = {840, 190},
@@ -117,7 +118,7 @@ void BuildHomePage(eng::Transform* root)
                t);
     eng::Button* levels = MakeButton({.name = "LevelButton",
                                       .icon = "levels",
-                                      .label = "LEVELS",
+                                      .label = "HOME_LEVELS",
                                       .anchor = {0.5f, 0},
                                       .position = {-215, 350},
                                       .size = {410, 160},
@@ -133,7 +134,7 @@ void BuildHomePage(eng::Transform* root)
                           ->gameObject();
     eng::Button* endless = MakeButton({.name = "PlayEndlessButton",
                                        .icon = "fire",
-                                       .label = "ENDLESS",
+                                       .label = "HOME_ENDLESS",
                                        .anchor = {0.5f, 0},
                                        .position = {215, 350},
                                        .size = {410, 160},

@@ -127,7 +127,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
     replay.position = {-60, 130};
     next.name = "NextButton";
     next.icon = "next";
-    next.label = "NEXT";
+    next.label = "END_NEXT";
     next.position = {240, 130};
     next.size = {360, 170};
     next.color = kGreen;
@@ -160,7 +160,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
                .size = {150, 150}},
               f);
     MakeText(DarkText({.name = "FinishText",
-                       .text = "You have cut every object!\nNew levels are coming soon.",
+                       .key = "END_FINISHED",
                        .size = 52,
                        .anchor = {0.5f, 1},
                        .position = {0, -290},
@@ -168,7 +168,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
              f);
     MakeHeldButton({.name = "GotItButton",
                     .icon = "check",
-                    .label = "GOT IT",
+                    .label = "END_GOT_IT",
                     .anchor = {0.5f, 0},
                     .position = {0, 110},
                     .size = {420, 150},

@@ -188,8 +188,13 @@ void BuildIngameScene(eng::Scene&)
     // The interface over the play field: the level caption, the two shares and the verdicts.
     eng::Canvas* canvas = MakeCanvas("InfoCanvas", 10);
     eng::Transform* ui = canvas->transform();
-    eng::Text* caption =
-        MakeText({.name = "LevelText", .text = "Level #1", .size = 84, .anchor = {0.5f, 1}, .position = {0, -230}}, ui);
+    eng::Text* caption = MakeText({.name = "LevelText",
+                                   .key = "LEVEL_CAPTION",
+                                   .args = {"1"},
+                                   .size = 84,
+                                   .anchor = {0.5f, 1},
+                                   .position = {0, -230}},
+                                  ui);
     eng::Text* labels[2] = {};
     for (int i = 0; i < 2; ++i)
     {
@@ -197,8 +202,12 @@ void BuildIngameScene(eng::Scene&)
             eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
         marker->SetActive(false);
         (i == 0 ? shown->m_obj1PercentageIndicator : shown->m_obj2PercentageIndicator) = marker->transform();
-        labels[i] = MakeText(
-            {.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText", .text = "0%", .size = 96, .box = {420, 140}}, ui);
+        labels[i] = MakeText({.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText",
+                              .key = "PERCENT",
+                              .args = {"0"},
+                              .size = 96,
+                              .box = {420, 140}},
+                             ui);
         auto* follow = labels[i]->gameObject()->AddComponent<WorldLabel>();
         follow->m_target = marker->transform();
         follow->m_text = labels[i];
@@ -212,7 +221,7 @@ void BuildIngameScene(eng::Scene&)
     };
     // Which way of playing this is, small over everything else at the top.
     level->m_gameModeText = MakeText({.name = "GameModeText",
-                                      .text = ModeCaption(PlayMode::ClassicMode),
+                                      .key = ModeCaption(PlayMode::ClassicMode),
                                       .size = 42,
                                       .color = {0.45f, 0.24f, 0.15f, 0.8f},
                                       .outline = eng::Color::Clear(),
@@ -252,7 +261,7 @@ void BuildIngameScene(eng::Scene&)
     shown->m_floatingTexts = result.floatingTextPool;
     shown->m_wowBadge = result.wowBadge;
     level->m_firstTUT = MakeText({.name = "FirstTUT",
-                                  .text = "Cut it into two equal halves!",
+                                  .key = "TUTORIAL_FIRST",
                                   .size = 68,
                                   .anchor = {0.5f, 0},
                                   .position = {0, 330},
@@ -261,8 +270,7 @@ void BuildIngameScene(eng::Scene&)
                                  labelLayer)
                             ->gameObject();
     level->m_moreObjsText =
-        MakeText({.name = "MoreObjsText", .text = "More levels are coming soon!", .size = 72, .active = false}, ui)
-            ->gameObject();
+        MakeText({.name = "MoreObjsText", .key = "MORE_LEVELS_SOON", .size = 72, .active = false}, ui)->gameObject();
     ctrl->SetActive(true);
 }
 

@@ -22,9 +22,9 @@ struct BoardLook
     const char* title;
 };
 constexpr BoardLook kLooks[LeaderboardPage::kBoards] = {
-    {"StarBoard", "star", "TOTAL STARS"},
-    {"CrownBoard", "crown", "TOTAL CROWNS"},
-    {"FireBoard", "fire", ModeCaption(PlayMode::FireMode)}, // the run's name everywhere in the game
+    {"StarBoard", "star", "BOARD_STARS"},
+    {"CrownBoard", "crown", "BOARD_CROWNS"},
+    {"FireBoard", "fire", "BOARD_ENDLESS"},
 };
 
 constexpr float kBoardWidth = 980, kBoardHeight = 440, kRowHeight = 52, kRowStep = 58;
@@ -48,16 +48,21 @@ void BuildBoard(LeaderboardPage::Board& board, const BoardLook& look, float y, e
     const float top = kBoardHeight / 2;
     MakeImage({.name = "Icon", .sprite = art::Icon(look.icon, 1), .position = {-410, top - 55}, .size = {92, 92}}, t);
     eng::Text* title = Aligned(
-        MakeText({.name = "TitleText", .text = look.title, .size = 56, .position = {-70, top - 55}, .box = {560, 90}},
+        MakeText({.name = "TitleText", .key = look.title, .size = 56, .position = {-70, top - 55}, .box = {560, 90}},
                  t),
         eng::TextAnchor::MiddleLeft);
     // A long title ("ENDLESS CHALLENGE") shrinks to stay on its one line beside the best.
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 36;
     title->resizeTextMaxSize = 56;
-    board.best = Aligned(
-        MakeText({.name = "BestText", .text = "BEST 0", .size = 56, .position = {330, top - 55}, .box = {260, 90}}, t),
-        eng::TextAnchor::MiddleRight);
+    board.best = Aligned(MakeText({.name = "BestText",
+                                   .key = "BOARD_BEST",
+                                   .args = {"0"},
+                                   .size = 56,
+                                   .position = {330, top - 55},
+                                   .box = {260, 90}},
+                                  t),
+                         eng::TextAnchor::MiddleRight);
     board.status = MakeText(
         {.name = "StatusText", .text = "", .size = 42, .bold = false, .position = {0, top - 118}, .box = {920, 56}}, t);
     for (int r = 0; r < LeaderboardPage::kRows; ++r)
@@ -112,14 +117,14 @@ LeaderboardPage* BuildLeaderboardPage(eng::Transform* root)
                 .touchReach = kFingerReach},
                t);
     MakeText({.name = "TitleText",
-              .text = "LEADERBOARDS",
+              .key = "BOARDS_TITLE",
               .size = 84,
               .anchor = {0.5f, 1},
               .position = {90, -120},
               .box = {760, 150}},
              t);
     page->m_accountText = MakeText({.name = "AccountText",
-                                    .text = "Not signed in",
+                                    .key = "BOARD_SIGNED_OUT",
                                     .size = 46,
                                     .bold = false,
                                     .anchor = {0.5f, 1},
@@ -133,9 +138,9 @@ LeaderboardPage* BuildLeaderboardPage(eng::Transform* root)
     for (int i = 0; i < LeaderboardPage::kBoards; ++i)
         BuildBoard(page->m_boards[static_cast<size_t>(i)], kLooks[i], 440 - 460 * static_cast<float>(i), t);
     page->m_signInButton =
-        MakeButton("SignInButton", "play", "SIGN IN", {0.5f, 0}, {0, 130}, {560, 150}, t)->gameObject();
+        MakeButton("SignInButton", "play", "BOARD_SIGN_IN", {0.5f, 0}, {0, 130}, {560, 150}, t)->gameObject();
     page->m_signOutButton =
-        MakeButton("SignOutButton", "cross", "SIGN OUT", {0.5f, 0}, {0, 130}, {560, 150}, t)->gameObject();
+        MakeButton("SignOutButton", "cross", "BOARD_SIGN_OUT", {0.5f, 0}, {0, 130}, {560, 150}, t)->gameObject();
     page->m_signOutButton->SetActive(false);
     return page;
 }

@@ -92,8 +92,8 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     eng::RectTransform* header = eng::CreateUiObject("Header", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                                      {0, -112}, {kPanelWidth, 200});
     eng::Transform* h = header->transform();
-    panel->m_titleText = MakeText(
-        DarkText({.name = "TitleText", .text = "BLOCK", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
+    panel->m_titleText =
+        MakeText(DarkText({.name = "TitleText", .text = "", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
     eng::Text* unlock = MakeText(DarkText({.name = "UnlockText",
                                            .text = "",
                                            .size = 46,
@@ -144,6 +144,7 @@ eng::RectTransform* MakeViewport(const char* name, eng::Transform* parent, float
     return rt;
 }
 
+// A tab of the list; its label is a text key.
 TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, LevelListTab tab,
                    eng::Transform* parent)
 {
@@ -238,7 +239,7 @@ void BuildLevelListPage(eng::Transform* root)
                 .touchReach = kFingerReach},
                t);
     MakeText({.name = "TitleText",
-              .text = "LEVELS",
+              .key = "LIST_TITLE",
               .size = 96,
               .anchor = {0.5f, 1},
               .position = {-60, -115},
@@ -269,8 +270,8 @@ void BuildLevelListPage(eng::Transform* root)
         number->resizeTextMaxSize = 50;
     }
 
-    page->m_classicTabButton = MakeTab("ClassicButton", "LEVELS", -240, kOrange, LevelListTab::Classic, t);
-    TabButton* specialTab = MakeTab("SpecialButton", "SPECIAL", 240, kPurple, LevelListTab::Special, t);
+    page->m_classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
+    TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, LevelListTab::Special, t);
     page->m_specialTabButton = specialTab;
     page->m_newIcon = MakeImage({.name = "NewIcon",
                                  .sprite = art::Icon("new", 1),

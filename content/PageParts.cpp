@@ -90,7 +90,7 @@ eng::Button* MakeButton(const ButtonDesc& d, eng::Transform* parent)
         const float size = d.labelSize > 0 ? d.labelSize : h * 0.4f;
         // One line tall: a label too long for its room shrinks instead of breaking a word.
         auto* label = MakeText({.name = "Label",
-                                .text = d.label,
+                                .key = d.label,
                                 .size = size,
                                 .position = {textX, 0},
                                 .box = {width, std::min(h, size * 1.4f)}},
@@ -164,7 +164,7 @@ eng::RectTransform* MakeWindow(const WindowDesc& d, eng::Transform* page, eng::T
                                           .sliced = true},
                                          rt->transform());
         // One line tall: a long title shrinks onto one line rather than wrapping onto two.
-        eng::Text* t = MakeText({.name = "TitleText", .text = d.title, .size = 72, .box = {d.size.x * 0.74f, 100}},
+        eng::Text* t = MakeText({.name = "TitleText", .key = d.title, .size = 72, .box = {d.size.x * 0.74f, 100}},
                                 ribbon->transform());
         t->resizeTextForBestFit = true;
         t->resizeTextMinSize = 30;

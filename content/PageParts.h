@@ -84,7 +84,7 @@ struct ButtonDesc
 {
     const char* name = "Button";
     const char* icon = nullptr;  // a UI icon's name
-    const char* label = nullptr; // beside the icon (or alone, centred)
+    const char* label = nullptr; // a text key: beside the icon (or alone, centred)
     eng::Vector2 anchor{0.5f, 0.5f};
     eng::Vector2 position;
     eng::Vector2 size{300, 160};
@@ -109,7 +109,7 @@ eng::UiImage* MakeDarkPanel(eng::Transform* page, bool asButton);
 
 struct WindowDesc
 {
-    const char* title = nullptr; // on a ribbon across the top
+    const char* title = nullptr; // a text key: on a ribbon across the top
     eng::Vector2 position;
     eng::Vector2 size{860, 800};
     eng::Color ribbon = kOrange;

@@ -51,7 +51,7 @@ eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* labe
     // its name.
     AddTouchReach(b->gameObject(), {.left = 70, .top = kFingerReach, .right = 70, .bottom = 110});
     MakeText(DarkText({.name = "SwitchLabel",
-                       .text = label,
+                       .key = label,
                        .size = 50,
                        .position = at + eng::Vector2{0, -190},
                        .box = {320, 80}}),
@@ -62,7 +62,7 @@ eng::GameObject* MakeSwitch(const char* name, const char* icon, const char* labe
 // A row of the other layout: the switch's name on the left, its round button on the right.
 eng::GameObject* MakeSwitchRow(const char* name, const char* icon, const char* label, float y, eng::Transform* parent)
 {
-    MakeText(DarkText({.name = "RowLabel", .text = label, .size = 56, .position = {-140, y}, .box = {420, 100}}),
+    MakeText(DarkText({.name = "RowLabel", .key = label, .size = 56, .position = {-140, y}, .box = {420, 100}}),
              parent);
     eng::Button* b = MakeButton({.name = name,
                                  .icon = icon,
@@ -105,7 +105,7 @@ void BuildSettingsPage(eng::Transform* root)
     SettingsPage* page = MakePage<SettingsPage>("SettingsPage", root);
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
-    eng::RectTransform* window = MakeWindow({.title = "SETTINGS", .size = {860, 760}}, t);
+    eng::RectTransform* window = MakeWindow({.title = "SETTINGS_TITLE", .size = {860, 940}}, t);
     eng::Transform* w = window->transform();
     MakeButton({.name = "CloseButton",
                 .icon = "cross",
@@ -119,14 +119,27 @@ void BuildSettingsPage(eng::Transform* root)
     // The layout of phones with a home button on the screen: two big square switches.
     eng::RectTransform* android = eng::CreateUiObject("AndroidLayout", w);
     android->Stretch();
-    page->m_soundAndroidOffIcon = MakeSwitch("SoundButton", "speaker_on", "SOUND", {-190, 40}, android->transform());
+    page->m_soundAndroidOffIcon =
+        MakeSwitch("SoundButton", "speaker_on", "SETTINGS_SOUND", {-190, 40}, android->transform());
     page->m_vibrateAndroidOffIcon =
-        MakeSwitch("VibrateButton", "vibration", "VIBRATION", {190, 40}, android->transform());
+        MakeSwitch("VibrateButton", "vibration", "SETTINGS_VIBRATION", {190, 40}, android->transform());
     // The other phones' layout: a row per switch. It shows the same state.
     eng::RectTransform* ios = eng::CreateUiObject("IosLayout", w);
     ios->Stretch();
-    page->m_soundiOSOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "Sound", 60, ios->transform());
-    page->m_vibrateiOSOffIcon = MakeSwitchRow("VibrateButton", "vibration", "Vibration", -140, ios->transform());
+    page->m_soundiOSOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "SETTINGS_SOUND_ROW", 60, ios->transform());
+    page->m_vibrateiOSOffIcon =
+        MakeSwitchRow("VibrateButton", "vibration", "SETTINGS_VIBRATION_ROW", -140, ios->transform());
+    // The language: each press takes the next one; its name is written in its own language.
+    MakeText(DarkText({.name = "LanguageLabel",
+                       .key = "SETTINGS_LANGUAGE",
+                       .size = 46,
+                       .bold = false,
+                       .position = {0, -265},
+                       .box = {700, 70}}),
+             w);
+    eng::Button* language =
+        MakeButton({.name = "LanguageButton", .position = {0, -370}, .size = {620, 130}, .color = kGreen}, w);
+    page->m_languageText = MakeText({.name = "LanguageName", .size = 56, .box = {580, 110}}, language->transform());
 #if defined(__APPLE__)
     android->gameObject()->SetActive(false);
 #else
@@ -140,15 +153,14 @@ void BuildFireModeLockPage(eng::Transform* root)
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
     eng::Text* title = nullptr;
-    eng::RectTransform* window =
-        MakeWindow({.title = "Endless Challenge Locked!", .size = {880, 980}, .ribbon = kPurple}, t, &title);
+    eng::RectTransform* window = MakeWindow({.title = "FIRE_LOCKED", .size = {880, 980}, .ribbon = kPurple}, t, &title);
     page->m_titleText = title;
     eng::Transform* w = window->transform();
     MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {0, 250}, .size = {190, 190}}, w);
     MakeImage({.name = "LockIcon", .sprite = art::Icon("lock", 1), .position = {80, 190}, .size = {100, 100}}, w);
     MakeText(
         DarkText(
-            {.name = "AskText", .text = "Collect", .size = 50, .bold = false, .position = {0, 110}, .box = {760, 70}}),
+            {.name = "AskText", .key = "DAILY_ASK", .size = 50, .bold = false, .position = {0, 110}, .box = {760, 70}}),
         w);
     page->m_descText =
         MakeText(DarkText({.name = "DescText", .text = "", .size = 64, .position = {0, 40}, .box = {760, 90}}), w);
@@ -167,10 +179,10 @@ void BuildFireModeLockPage(eng::Transform* root)
     page->m_slider01 = bar("StarBar", -80);
     page->m_slider02 = bar("CrownBar", -200);
     page->m_okButton = MakeHeldButton(
-        {.name = "OkButton", .label = "OK", .position = {0, -370}, .size = {380, 150}, .color = kGreen}, w);
+        {.name = "OkButton", .label = "FIRE_OK", .position = {0, -370}, .size = {380, 150}, .color = kGreen}, w);
     page->m_okText = page->m_okButton->transform()->Find("OkButton/Label")->GetComponent<eng::Text>();
     page->m_retryButton =
-        MakeHeldButton({.name = "TryButton", .label = "TRY", .position = {220, -370}, .size = {300, 150}}, w);
+        MakeHeldButton({.name = "TryButton", .label = "FIRE_TRY", .position = {220, -370}, .size = {300, 150}}, w);
     page->m_tryText = page->m_retryButton->transform()->Find("TryButton/Label")->GetComponent<eng::Text>();
 }
 
@@ -182,18 +194,16 @@ void BuildDailyRewardPage(eng::Transform* root)
     // The gift sits above the window's title ribbon, in its glow, and leaves the title in sight.
     constexpr eng::Vector2 kGiftAt{0, 290};
     page->m_effect = MakeBurst("ShowEffect", kGiftAt, 300, true, t);
-    eng::RectTransform* window = MakeWindow({.title = "FREE HINT", .position = {0, -300}, .size = {860, 640}}, t);
+    eng::RectTransform* window = MakeWindow({.title = "DAILY_TITLE", .position = {0, -300}, .size = {860, 640}}, t);
     eng::Transform* w = window->transform();
-    page->m_dailyTittleText = MakeText(DarkText({.name = "DailyTitle",
-                                                 .text = "Your gift for today!",
-                                                 .size = 60,
-                                                 .position = {0, 150},
-                                                 .box = {780, 90}}),
-                                       w)
-                                  ->gameObject();
+    page->m_dailyTittleText =
+        MakeText(
+            DarkText({.name = "DailyTitle", .key = "DAILY_GIFT", .size = 60, .position = {0, 150}, .box = {780, 90}}),
+            w)
+            ->gameObject();
     // A finished block's reward has a title of its own in the same place.
     page->m_blockTitleText = MakeText(DarkText({.name = "BlockTitle",
-                                                .text = "Block complete!",
+                                                .key = "BLOCK_COMPLETE",
                                                 .size = 60,
                                                 .position = {0, 150},
                                                 .box = {780, 90},
@@ -201,7 +211,7 @@ void BuildDailyRewardPage(eng::Transform* root)
                                       w)
                                  ->gameObject();
     MakeText(DarkText({.name = "RewardText",
-                       .text = "A free hint shows where to cut.",
+                       .key = "DAILY_HINT",
                        .size = 44,
                        .bold = false,
                        .position = {0, 60},
@@ -222,7 +232,7 @@ void BuildDailyRewardPage(eng::Transform* root)
                  held->transform());
     page->m_collectButton = MakeHeldButton({.name = "CollectButton",
                                             .icon = "check",
-                                            .label = "COLLECT",
+                                            .label = "DAILY_COLLECT",
                                             .position = {0, -220},
                                             .size = {480, 160},
                                             .color = kGreen},
@@ -253,24 +263,22 @@ void BuildRatePromptPage(eng::Transform* root)
         return rt;
     };
     eng::RectTransform* likeBar = barHolder("LikeBar");
-    eng::RectTransform* like = MakeWindow({.title = "ENJOYING?", .size = {860, 900}}, likeBar->transform());
+    eng::RectTransform* like = MakeWindow({.title = "RATE_ENJOYING", .size = {860, 900}}, likeBar->transform());
     page->m_doYouLikeBar = likeBar->gameObject();
     eng::Transform* l = like->transform();
     page->m_gamIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
     MakeImage({.name = "Heart", .sprite = heart, .position = {120, 70}, .size = {110, 110}}, l);
     page->m_rateText = MakeText(
-        DarkText(
-            {.name = "RateText", .text = "Do you like Tovara ?", .size = 66, .position = {0, -60}, .box = {780, 100}}),
-        l);
+        DarkText({.name = "RateText", .key = "RATE_LIKE", .size = 66, .position = {0, -60}, .box = {780, 100}}), l);
     MakeButton({.name = "YesButton",
                 .icon = "thumbs_up",
-                .label = "YES!",
+                .label = "RATE_YES",
                 .position = {0, -210},
                 .size = {520, 150},
                 .color = kGreen},
                l);
     MakeButton({.name = "ExitButton",
-                .label = "NOT REALLY",
+                .label = "RATE_NOT_REALLY",
                 .position = {0, -360},
                 .size = {420, 110},
                 .color = kGrey,
@@ -279,7 +287,7 @@ void BuildRatePromptPage(eng::Transform* root)
 
     // The rating bar: five stars and the way to the store page.
     eng::RectTransform* rateBar = barHolder("RateBar");
-    eng::RectTransform* rate = MakeWindow({.title = "RATE TOVARA", .size = {860, 960}}, rateBar->transform());
+    eng::RectTransform* rate = MakeWindow({.title = "RATE_TITLE", .size = {860, 960}}, rateBar->transform());
     page->m_rateBar = rateBar->gameObject();
     eng::Transform* r = rate->transform();
     page->m_gamIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
@@ -291,15 +299,16 @@ void BuildRatePromptPage(eng::Transform* root)
                    .size = {110, 110}},
                   r);
     MakeText(DarkText({.name = "PleaseText",
-                       .text = "Glad you like it! Would you give it five stars in the store?",
+                       .key = "RATE_PLEASE",
                        .size = 46,
                        .bold = false,
                        .position = {0, -100},
                        .box = {760, 140}}),
              r);
-    MakeButton({.name = "RateButton", .icon = "star", .label = "RATE", .position = {0, -250}, .size = {520, 150}}, r);
+    MakeButton({.name = "RateButton", .icon = "star", .label = "RATE_RATE", .position = {0, -250}, .size = {520, 150}},
+               r);
     MakeButton({.name = "ExitButton",
-                .label = "NO, THANKS",
+                .label = "RATE_NO_THANKS",
                 .position = {0, -400},
                 .size = {420, 110},
                 .color = kGrey,
@@ -312,7 +321,7 @@ void BuildRateMenu(eng::Transform* root)
     RateMenu* page = MakePage<RateMenu>("RateMenu", root);
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
-    eng::RectTransform* window = MakeWindow({.title = "RATE TOVARA", .size = {860, 760}}, t);
+    eng::RectTransform* window = MakeWindow({.title = "RATE_TITLE", .size = {860, 760}}, t);
     eng::Transform* w = window->transform();
     MakeButton({.name = "BackButton",
                 .icon = "cross",
@@ -331,13 +340,14 @@ void BuildRateMenu(eng::Transform* root)
                    .size = {110, 110}},
                   w);
     MakeText(DarkText({.name = "PleaseText",
-                       .text = "Enjoying the game? A rating in the store helps a lot.",
+                       .key = "RATE_ASK",
                        .size = 46,
                        .bold = false,
                        .position = {0, 0},
                        .box = {760, 140}}),
              w);
-    MakeButton({.name = "RateButton", .icon = "star", .label = "RATE", .position = {0, -200}, .size = {520, 150}}, w);
+    MakeButton({.name = "RateButton", .icon = "star", .label = "RATE_RATE", .position = {0, -200}, .size = {520, 150}},
+               w);
 }
 
 void BuildMessageBoxPage(eng::Transform* root)
@@ -346,7 +356,8 @@ void BuildMessageBoxPage(eng::Transform* root)
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
     eng::Text* title = nullptr;
-    eng::RectTransform* window = MakeWindow({.title = "TITLE", .size = {880, 760}}, t, &title);
+    eng::RectTransform* window =
+        MakeWindow({.title = "LEAVE_TITLE", .size = {880, 760}}, t, &title); // each box sets its own
     page->m_titleText = title;
     eng::Transform* w = window->transform();
     eng::Text* message = MakeText(
@@ -356,12 +367,15 @@ void BuildMessageBoxPage(eng::Transform* root)
     page->m_messageText = message;
     // Each button in a holder, so a button left out or moved takes its shadow along.
     page->m_primaryButton = MakeHeldButton(
-        {.name = "PrimaryButton", .label = "OK", .position = {0, -110}, .size = {560, 150}, .color = kGreen}, w);
-    page->m_secondaryButton = MakeHeldButton(
-        {.name = "SecondaryButton", .label = "Cancel", .position = {-205, -270}, .size = {380, 120}, .labelSize = 48},
-        w);
+        {.name = "PrimaryButton", .label = "MB_OK", .position = {0, -110}, .size = {560, 150}, .color = kGreen}, w);
+    page->m_secondaryButton = MakeHeldButton({.name = "SecondaryButton",
+                                              .label = "MB_CANCEL",
+                                              .position = {-205, -270},
+                                              .size = {380, 120},
+                                              .labelSize = 48},
+                                             w);
     page->m_tertiaryButton = MakeHeldButton({.name = "TertiaryButton",
-                                             .label = "Later",
+                                             .label = "MB_LATER",
                                              .position = {205, -270},
                                              .size = {380, 120},
                                              .color = kGrey,

@@ -248,7 +248,8 @@ StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
         slider->m_stars[k] = anchor;
         if (k == 0)
             slider->m_oneStarText = MakeText({.name = "OneStarText",
-                                              .text = "45%",
+                                              .key = "PERCENT",
+                                              .args = {"45"},
                                               .size = 44,
                                               .outline = {kCocoa.r, kCocoa.g, kCocoa.b, 0.9f},
                                               .position = {place.x - kStarSize - 14, place.y},
@@ -302,7 +303,7 @@ eng::GameObject* BuildPopup(const PopupLook& look, eng::Transform* canvas, float
                .type = eng::ImageType::Sliced},
               t);
     eng::Text* text = MakeText({.name = "Text",
-                                .text = look.text,
+                                .key = look.text,
                                 .size = 124,
                                 .outline = {look.dark.r, look.dark.g, look.dark.b, 1},
                                 .box = {badge.x - 40, badge.y}},
@@ -365,7 +366,7 @@ ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
         row->m_stars.emplace_back(lit->gameObject());
     }
     eng::Text* lose = MakeText({.name = "LoseText",
-                                .text = "TRY AGAIN",
+                                .key = "TRY_AGAIN",
                                 .size = 112,
                                 .color = Color::White(),
                                 .outline = Color::Hex(0xB3261EFF),
@@ -427,7 +428,8 @@ FloatingText* BuildFloatingText(const char* name, int sortingOrder)
     rt->SetSizeDelta({500, 140});
     go->transform()->SetLocalScale({0.01f, 0.01f, 1}); // 100 canvas units per world unit
     eng::Text* text = MakeText({.name = "Text",
-                                .text = "45%",
+                                .key = "PERCENT",
+                                .args = {"45"},
                                 .size = 72,
                                 .color = Color::Black(),
                                 .outline = {1, 1, 1, 0.95f},
@@ -459,15 +461,15 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
 
     out.resultCanvas = MakeCanvas("ResultCanvas", desc.resultSortingOrder);
     eng::Transform* rc = out.resultCanvas->transform();
-    out.perfectPopup = BuildPopup(
-        {"PerfectPopup", "PERFECT!", Color::Hex(0xFFC93CFF), Color::Hex(0xFF8A00FF), Color::Hex(0xB8460BFF), "crown"},
-        rc, desc.popupY);
-    out.godjobPopup = BuildPopup(
-        {"GoodJobPopup", "GOOD JOB!", Color::Hex(0x7EE08AFF), Color::Hex(0x2FB36BFF), Color::Hex(0x17653DFF), "check"},
-        rc, desc.popupY);
+    out.perfectPopup = BuildPopup({"PerfectPopup", "VERDICT_PERFECT", Color::Hex(0xFFC93CFF), Color::Hex(0xFF8A00FF),
+                                   Color::Hex(0xB8460BFF), "crown"},
+                                  rc, desc.popupY);
+    out.godjobPopup = BuildPopup({"GoodJobPopup", "VERDICT_GOOD", Color::Hex(0x7EE08AFF), Color::Hex(0x2FB36BFF),
+                                  Color::Hex(0x17653DFF), "check"},
+                                 rc, desc.popupY);
     out.nopePopup = BuildPopup(
-        {"NopePopup", "NOPE!", Color::Hex(0xFF8A80FF), Color::Hex(0xE5484DFF), Color::Hex(0x8E1F24FF), "cross"}, rc,
-        desc.popupY);
+        {"NopePopup", "VERDICT_NOPE", Color::Hex(0xFF8A80FF), Color::Hex(0xE5484DFF), Color::Hex(0x8E1F24FF), "cross"},
+        rc, desc.popupY);
     out.starRow = BuildStarRow(rc, desc.starRowY);
 
     const eng::SpritePtr ring = SlicedArt(
@@ -503,7 +505,7 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
         wow->AddComponent<eng::RectTransform>();
     wow->GetComponent<eng::RectTransform>()->SetSizeDelta({800, 240});
     wow->transform()->SetLocalScale({0.008f, 0.008f, 1});
-    BuildPopup({"Badge", "WOW!", Color::Hex(0xD7A8FFFF), Color::Hex(0x9B6BD6FF), Color::Hex(0x4E2A84FF), "fire"},
+    BuildPopup({"Badge", "VERDICT_WOW", Color::Hex(0xD7A8FFFF), Color::Hex(0x9B6BD6FF), Color::Hex(0x4E2A84FF), "fire"},
                wow->transform(), 0)
         ->SetActive(true);
     out.wowBadge = wow->AddComponent<WowPopup>();

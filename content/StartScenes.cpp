@@ -166,10 +166,10 @@ void BuildLogo()
     MakePicture("LogoLeft", "levels/textures/kiwi.png", 150, {-0.35f, 0.9f, 0}, 12, 0);
     MakePicture("LogoRight", "levels/textures/kiwi.png", 150, {0.35f, 0.9f, 0}, -12, 1);
     eng::Canvas* canvas = MakeCanvas("LogoCanvas", 0);
-    MakeText({.name = "LogoText", .text = "TOVARA", .size = 150, .position = {0, -280}, .box = {1000, 220}},
+    MakeText({.name = "LogoText", .key = "GAME_NAME", .size = 150, .position = {0, -280}, .box = {1000, 220}},
              canvas->transform());
     MakeText({.name = "LogoTagline",
-              .text = "a game of fair shares",
+              .key = "GAME_TAGLINE",
               .size = 56,
               .color = eng::Color::Hex(0xF3D9C6FF),
               .outline = eng::Color::Clear(),
@@ -198,7 +198,7 @@ void BuildLoadingScene(eng::Scene&)
     // Loaded beside the logo, which stays on screen; this scene only adds a line of text.
     eng::Canvas* canvas = MakeCanvas("LoadingCanvas", 5);
     MakeText({.name = "LoadingText",
-              .text = "Loading...",
+              .key = "LOADING",
               .size = 60,
               .color = eng::Color::Hex(0xF3D9C6FF),
               .outline = eng::Color::Clear(),

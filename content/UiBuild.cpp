@@ -1,11 +1,15 @@
 #include "content/UiBuild.h"
 
+#include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextEffects.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game
 {
@@ -37,6 +41,13 @@ eng::Text* MakeText(const TextDesc& s, eng::Transform* parent)
         o->effectColor = s.outline;
         o->effectDistance = {4, -4};
     }
+    // A text that does not fit its box in some language shrinks, down to a floor, and wraps
+    // where the box has room for more lines.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = s.size;
+    text->resizeTextMinSize = std::max(14.0f, std::floor(s.size * 0.55f));
+    if (!s.key.empty())
+        fw::SetLocalized(text, s.key, s.args);
     go->SetActive(s.active);
     return text;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace eng
 {
@@ -21,7 +22,9 @@ namespace game
 struct TextDesc
 {
     const char* name = "Text";
-    std::string text;
+    std::string text; // shown as it is: a number, a name
+    std::string key;  // or a text by key, in the player's language (with its arguments)
+    std::vector<std::string> args;
     float size = 64;
     eng::Color color = eng::Color::White();
     eng::Color outline = {0.35f, 0.16f, 0.1f, 0.85f};

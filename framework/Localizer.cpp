@@ -1,9 +1,12 @@
 #include "framework/Localizer.h"
 
 #include "framework/TagLine.h"
+#include "framework/TextCatalog.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/io/Settings.h"
+#include "platform/ui/Font.h"
 
 namespace fw
 {
@@ -12,6 +15,7 @@ Localizer* Localizer::I = nullptr;
 
 void Localizer::Initialize()
 {
+    ChooseLanguage();
     if (I)
         return;
     eng::GameObject::Create("theLocalizer")->AddComponent<Localizer>();
@@ -27,6 +31,56 @@ void Localizer::Awake()
     I = this;
     eng::DontDestroyOnLoad(gameObject());
     Add(kMenuTexts, false);
+    TakeLanguage();
+}
+
+void Localizer::Update()
+{
+    if (m_language != TextCatalog::Get().version())
+        TakeLanguage();
+}
+
+void Localizer::TakeLanguage()
+{
+    TextCatalog& c = TextCatalog::Get();
+    m_language = c.version();
+    const LanguageInfo* info = FindLanguage(c.language());
+    if (!info || std::string_view(info->folder) == "Eng")
+        return;
+    // The tags of the language over the English ones; a broken file leaves the English.
+    Add(std::string("Text/") + info->folder + "/Menu", false);
+}
+
+std::string LanguageSetting()
+{
+    std::string chosen = eng::Settings::Get().GetString(kLanguageKey);
+    if (chosen.empty() || chosen == "auto")
+        return SystemLanguage();
+    const std::string match = MatchLanguage(chosen);
+    if (match.empty())
+    {
+        eng::LogError("texts: the language setting \"" + chosen + "\" names no language of the game; " +
+                      "the system's is used");
+        return SystemLanguage();
+    }
+    return match;
+}
+
+void ChooseLanguage()
+{
+    const std::string code = LanguageSetting();
+    TextCatalog& c = TextCatalog::Get();
+    if (c.version() == 0 || c.language() != code)
+        c.SetLanguage(code);
+    // Han characters in the Japanese way for Japanese, else in the simplified Chinese way.
+    if (const auto& font = eng::Font::Default())
+        font->PreferFallback(c.language() == "ja" ? eng::Font::kJapaneseFallback : eng::Font::kChineseFallback);
+}
+
+void SwitchLanguage(std::string_view code)
+{
+    eng::Settings::Get().SetString(kLanguageKey, code);
+    ChooseLanguage();
 }
 
 void Localizer::OnDestroy()

@@ -3,6 +3,8 @@
 // ("Text/Eng/Menu") and any later one removes itself. A text file that does not parse is
 // reported in the log with its file and line and leaves the table as it was; an unknown tag
 // reads as "".
+// The texts of every page come from the text catalogue (framework/TextCatalog.h); the
+// localiser's table also takes the chosen language's tags over the English ones.
 #pragma once
 
 #include "framework/TagFile.h"
@@ -60,8 +62,22 @@ class Localizer final : public eng::Component
 
   private:
     bool Take(const TagFile& file, bool bDeferred);
+    void Update() override;
+    // Lays the current language's tags over the English ones.
+    void TakeLanguage();
+    unsigned m_language = ~0u;
 
     std::optional<TagError> m_lastError;
 };
+
+// The stored setting that picks the language ("en", "ru", "pt-BR"...); empty or "auto" follows
+// the system's locale.
+inline constexpr const char* kLanguageKey = "language";
+// The language the settings (or, without one, the system) ask for.
+std::string LanguageSetting();
+// Makes the text catalogue read in that language (once at start, and after the setting changed).
+void ChooseLanguage();
+// Stores a language choice and shows every text in it at once.
+void SwitchLanguage(std::string_view code);
 
 } // namespace fw

@@ -1,5 +1,6 @@
 #include "gameplay/CuttableObject.h"
 
+#include "framework/TextCatalog.h"
 #include "gameplay/CutPiece.h"
 #include "gameplay/PerfectPoints.h"
 
@@ -33,8 +34,8 @@ namespace
 std::string FormatPercent(float v, int decimals)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f%%", decimals, static_cast<double>(v));
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+    return fw::Tr("PERCENT", {buf});
 }
 
 } // namespace

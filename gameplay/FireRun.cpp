@@ -1,5 +1,6 @@
 #include "gameplay/FireRun.h"
 
+#include "framework/TextCatalog.h"
 #include "gameplay/EndlessDifficulty.h"
 
 namespace game
@@ -39,7 +40,7 @@ FireGain FireRun::IncreaseScore(bool isPerfect)
     const int points = streak + 1;
     m_score += points;
     speedFactor = EndlessDifficulty::SpeedFactorForScore(m_score);
-    return {points, streak, speedFactor, "+" + std::to_string(points), StreakText(streak)};
+    return {points, streak, speedFactor, fw::Tr("GAIN_POINTS", {std::to_string(points)}), StreakText(streak)};
 }
 
 void FireRun::StartNextObject()
@@ -83,13 +84,16 @@ FireProgress FireRun::ProgressFor(int score)
     return {x - static_cast<float>(whole), whole + 1, whole + 2};
 }
 
-std::string FireRun::BestText(int best) { return best > 0 ? "best " + std::to_string(best) : std::string(); }
+std::string FireRun::BestText(int best)
+{
+    return best > 0 ? fw::Tr("FIRE_RUN_BEST", {std::to_string(best)}) : std::string();
+}
 
 std::string FireRun::StreakText(int streak)
 {
-    return streak > 0 ? "Perfect x" + std::to_string(streak) : std::string();
+    return streak > 0 ? fw::Tr("FIRE_STREAK", {std::to_string(streak)}) : std::string();
 }
 
-std::string FireRun::TipText() { return "Cut more than " + std::to_string(SCORE_MARKER) + "% to score"; }
+std::string FireRun::TipText() { return fw::Tr("FIRE_TIP", {std::to_string(SCORE_MARKER)}); }
 
 } // namespace game

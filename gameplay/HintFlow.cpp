@@ -1,5 +1,6 @@
 #include "gameplay/HintFlow.h"
 
+#include "framework/TextCatalog.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/LevelEvents.h"
@@ -35,7 +36,7 @@ HintAsk OnHintButtonClicked(LevelController* level)
         return videos->ShowVideoAds(RewardedVideoFlow::HINT, -1) ? HintAsk::Video : HintAsk::NoVideo;
     eng::LogWarning("the hint button found no game manager to show a video");
     if (level->m_events)
-        level->m_events->ShowText(RewardedVideoFlow::kNotAvailable);
+        level->m_events->ShowText(fw::Tr(RewardedVideoFlow::kNotAvailableKey));
     return HintAsk::NoVideo;
 }
 

@@ -1,8 +1,10 @@
 #include "gameplay/LevelController.h"
 
+#include "framework/LocalizedText.h"
 #include "framework/Math.h"
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
+#include "framework/TextCatalog.h"
 #include "gameplay/CrossingMarker.h"
 #include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
@@ -220,7 +222,7 @@ void LevelController::GameModeChanged()
     if (m_holder01)
         m_holder01->m_offset = {};
     if (eng::Text* t = m_gameModeText.Get())
-        t->SetText(ModeCaption(m_play->mode));
+        fw::SetLocalized(t, ModeCaption(m_play->mode));
     Rules()->ModeEntered(*m_play);
     StartCoroutine(ChangeObj());
 }
@@ -283,7 +285,7 @@ void LevelController::GetNewObj()
         WireCutReport(*obj);
         if (rules->PlaysLevels())
         {
-            SetLevelCaption("Level #" + std::to_string(obj->m_id + 1));
+            SetLevelCaption(fw::Tr("LEVEL_CAPTION", {std::to_string(obj->m_id + 1)}));
             LevelId key;
             obj->CopyTo(key);
             const int stars = prog ? prog->GetStar(key) : 0;
@@ -315,7 +317,7 @@ void LevelController::GetNewObj()
             eng::LogError("level template '" + m_prefabObjPrefab->name + "' has no cuttable object");
             eng::Destroy(made);
         }
-        SetLevelCaption("Level #" + std::to_string((prog ? prog->GetLastLevel() : 0) + 1));
+        SetLevelCaption(fw::Tr("LEVEL_CAPTION", {std::to_string((prog ? prog->GetLastLevel() : 0) + 1)}));
         if (m_drawLine)
         {
             m_drawLine->Deactivate();

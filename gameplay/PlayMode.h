@@ -12,17 +12,17 @@ enum class PlayMode
     DailyChallenge = 2,
 };
 
-// The mode's name as the in-game screen shows it over the play field.
+// The key of the mode's name as the in-game screen shows it over the play field.
 constexpr const char* ModeCaption(PlayMode mode)
 {
     switch (mode)
     {
     case PlayMode::ClassicMode:
-        return "CLASSIC";
+        return "MODE_CLASSIC";
     case PlayMode::FireMode:
-        return "ENDLESS CHALLENGE";
+        return "MODE_ENDLESS";
     case PlayMode::DailyChallenge:
-        return "DAILY CHALLENGE";
+        return "MODE_DAILY";
     }
     return "";
 }

@@ -1,6 +1,7 @@
 #include "gameplay/ResultPresentation.h"
 
 #include "framework/SoundPlayer.h"
+#include "framework/TextCatalog.h"
 #include "gameplay/CutPiece.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
@@ -112,8 +113,8 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
     for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
         if (t)
             t->gameObject()->SetActive(true);
-    SetLabel(0, "0%");
-    SetLabel(1, "0%");
+    SetLabel(0, fw::Tr("PERCENT", {"0"}));
+    SetLabel(1, fw::Tr("PERCENT", {"0"}));
     CutPiece* pieces[2] = {obj.m_obj1.Get(), obj.m_obj2.Get()};
     eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
     PieceFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
@@ -251,7 +252,7 @@ void ResultPresentation::ShowWow(Vector3 where)
         return;
     }
     if (FloatingTextPool* texts = m_floatingTexts.Get())
-        texts->ShowText(where, "WOW", kGainColor, 0.25f);
+        texts->ShowText(where, fw::Tr("GAIN_WOW"), kGainColor, 0.25f);
 }
 
 void ResultPresentation::ShowGain(const std::string& text, Vector3 where)

@@ -1,6 +1,7 @@
 #include "gameplay/RewardedVideoFlow.h"
 
 #include "framework/RewardedVideoHandler.h"
+#include "framework/TextCatalog.h"
 #include "platform/core/Log.h"
 
 namespace game
@@ -25,9 +26,9 @@ bool RewardedVideoFlow::ShowVideoAds(int p, int extraData)
     if (!shown)
     {
         // The player's message also goes to the log, so a bug report carries it.
-        eng::Log(std::string("message: ") + kNotAvailable);
+        eng::Log("message: " + fw::Tr(kNotAvailableKey));
         if (m_showText)
-            m_showText(kNotAvailable);
+            m_showText(fw::Tr(kNotAvailableKey));
     }
     return shown;
 }

@@ -21,7 +21,7 @@ class RewardedVideoFlow : public fw::GameManager
         HINT = 1,
     };
 
-    static constexpr const char* kNotAvailable = "ADS NOT AVAILABLE!";
+    static constexpr const char* kNotAvailableKey = "ADS_NOT_AVAILABLE";
 
     // What a video for one position pays: `earned` when the viewer earned the reward,
     // `notEarned` when the video closed before it. Either may be empty.

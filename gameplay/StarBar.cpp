@@ -2,6 +2,7 @@
 
 #include "framework/ScaleOnEnable.h"
 #include "framework/SoundPlayer.h"
+#include "framework/TextCatalog.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/StarPopupCue.h"
 #include "platform/core/GameObject.h"
@@ -40,7 +41,7 @@ void StarBar::Layout()
         if (eng::GameObject* pop = PopInStar(k))
             pop->SetActive(false);
     if (eng::Text* t = m_oneStarText.Get())
-        t->SetText(std::to_string(static_cast<int>(LevelController::ONE_STAR_MARKER)) + "%");
+        t->SetText(fw::Tr("PERCENT", {std::to_string(static_cast<int>(LevelController::ONE_STAR_MARKER))}));
 }
 
 eng::GameObject* StarBar::PopInStar(int i) const
@@ -98,7 +99,7 @@ StarPopupCue NextStarPopup(float fraction, int& oldStar)
         static constexpr float delays[3] = {-1, 0.1f, 0.25f};
         cue.level = level;
         // Half to even, as the shown shares are rounded.
-        cue.text = std::to_string(static_cast<int>(std::nearbyint(pct))) + "%";
+        cue.text = fw::Tr("PERCENT", {std::to_string(static_cast<int>(std::nearbyint(pct)))});
         cue.delay = delays[level - 1];
     }
     oldStar = level;

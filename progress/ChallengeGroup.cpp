@@ -1,5 +1,7 @@
 #include "progress/ChallengeGroup.h"
 
+#include "framework/TextCatalog.h"
+
 #include "progress/ProgressStore.h"
 
 #include <algorithm>
@@ -38,7 +40,7 @@ float ChallengeGroup::GetProgressPercentage() const
 
 std::string ChallengeGroup::GetProgressString() const
 {
-    return std::to_string(GetNumberOfLevelFinished()) + "/" + std::to_string(m_objs.size());
+    return fw::Tr("BLOCK_PROGRESS", {std::to_string(GetNumberOfLevelFinished()), std::to_string(m_objs.size())});
 }
 
 } // namespace game

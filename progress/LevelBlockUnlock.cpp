@@ -1,5 +1,7 @@
 #include "progress/LevelBlockUnlock.h"
 
+#include "framework/TextCatalog.h"
+
 #include "progress/PlayerTotals.h"
 #include "progress/ProgressStore.h"
 #include "progress/StoredCounters.h"
@@ -32,77 +34,65 @@ bool LevelBlockUnlock::CanUnlockBlock(const PlayerTotals& p) const
 
 namespace
 {
-std::string Left(int n) { return "<size=90%><b>(" + to_string(n) + " left)</size></b>"; }
-std::string IconLeft(int n) { return "<b><size=100%>(" + to_string(n) + " left)</size></b>"; }
+std::string Left(int n) { return fw::TrPlural("COND_LEFT", n); }
+std::string IconLeft(int n) { return fw::TrPlural("COND_ICON_LEFT", n); }
+std::string CountIcon(int n, const char* icon) { return fw::Tr("COND_COUNT_ICON", {to_string(n), icon}); }
 } // namespace
 
 std::optional<std::string> LevelBlockUnlock::GetFullDesc(bool doneOverride, const PlayerTotals& p) const
 {
     const bool done = doneOverride || CanUnlockBlock(p);
-    const std::string doneMark = std::string(" ") + DONE_ICON;
+    const std::string doneMark = DONE_ICON;
     if (dailyChallenge != 0)
-    {
-        const std::string first = "Complete " + to_string(dailyChallenge) + " daily challenge to unlock";
-        return first + "\n<size=90%><b>" + to_string(dailyChallenge - p.dailyChallenges) + " left</size></b>";
-    }
+        return fw::TrPlural("COND_DAILY_FULL", dailyChallenge,
+                            {fw::TrPlural("COND_N_LEFT", dailyChallenge - p.dailyChallenges)});
     if (consecutiveDays == 1)
     {
         const int left = std::max(0, 1 - p.consecutiveDays);
         if (done)
-            return "Come back tomorrow" + doneMark;
-        return left >= 1 ? "Come back tomorrow " + Left(left)
-                         : std::string("Come back tomorrow <size=90%><b>[Done]</size></b>");
+            return fw::Tr("COND_TOMORROW", {doneMark});
+        return left >= 1 ? fw::Tr("COND_TOMORROW", {Left(left)}) : fw::Tr("COND_TOMORROW_DONE");
     }
     if (consecutiveDays != 0)
     {
-        const std::string head = "Play " + to_string(consecutiveDays) + " consecutive days";
         const int left = std::max(0, consecutiveDays - p.consecutiveDays);
-        if (done || left == 0)
-            return head + doneMark;
-        return head + " " + Left(left);
+        return fw::TrPlural("COND_DAYS", consecutiveDays, {done || left == 0 ? doneMark : Left(left)});
     }
     if (playGames != 0)
-    {
-        const std::string head = "Play " + to_string(playGames) + " games";
-        return done ? head + doneMark : head + " " + Left(std::max(0, playGames - p.playGames));
-    }
+        return fw::TrPlural("COND_GAMES", playGames, {done ? doneMark : Left(std::max(0, playGames - p.playGames))});
     if (cutXPieces != 0)
-    {
-        const std::string head = "Cut " + to_string(cutXPieces) + " pieces";
-        return done ? head + doneMark : head + " " + Left(std::max(0, cutXPieces - p.lastLevel));
-    }
+        return fw::TrPlural("COND_PIECES", cutXPieces, {done ? doneMark : Left(std::max(0, cutXPieces - p.lastLevel))});
     if (fireModeScore != 0)
     {
-        const std::string head = "Score " + to_string(fireModeScore) + " points in Endless Challenge";
         const int left = std::min(fireModeScore, std::max(0, fireModeScore - p.bestFireModeScore));
-        return done ? head + doneMark : head + " " + Left(left);
+        return fw::TrPlural("COND_SCORE", fireModeScore, {done ? doneMark : Left(left)});
     }
-    const std::string stars = to_string(star) + " " + STAR_ICON;
-    const std::string crowns = to_string(crown) + " " + CROWN_ICON;
+    const std::string stars = CountIcon(star, STAR_ICON);
+    const std::string crowns = CountIcon(crown, CROWN_ICON);
     if (star != 0 && crown != 0)
     {
         if (done)
-            return "Need " + crowns + ", " + stars + " to unlock" + doneMark;
-        return "Need " + crowns + " " + IconLeft(std::max(0, crown - p.crowns)) + ", " + stars + " " +
-               IconLeft(std::max(0, star - p.stars)) + " to unlock";
+            return fw::Tr("COND_NEED_BOTH_DONE", {crowns, stars, doneMark});
+        return fw::Tr("COND_NEED_BOTH",
+                      {crowns, stars, IconLeft(std::max(0, crown - p.crowns)), IconLeft(std::max(0, star - p.stars))});
     }
     if (star != 0)
-        return done ? "Need " + stars + " to unlock" + doneMark
-                    : "Need " + stars + " " + IconLeft(star - p.stars) + " to unlock";
+        return done ? fw::Tr("COND_NEED_DONE", {stars, doneMark})
+                    : fw::Tr("COND_NEED", {stars, IconLeft(star - p.stars)});
     if (crown != 0)
-        return done ? "Need " + crowns + " to unlock" + doneMark
-                    : "Need " + crowns + " " + IconLeft(crown - p.crowns) + " to unlock";
+        return done ? fw::Tr("COND_NEED_DONE", {crowns, doneMark})
+                    : fw::Tr("COND_NEED", {crowns, IconLeft(crown - p.crowns)});
     return std::nullopt;
 }
 
 std::optional<std::string> LevelBlockUnlock::GetDesc() const
 {
     if (dailyChallenge != 0)
-        return "Complete " + to_string(dailyChallenge) + " daily challenge";
-    const std::string stars = to_string(star) + " " + STAR_ICON;
-    const std::string crowns = to_string(crown) + " " + CROWN_ICON;
+        return fw::TrPlural("COND_DAILY", dailyChallenge);
+    const std::string stars = CountIcon(star, STAR_ICON);
+    const std::string crowns = CountIcon(crown, CROWN_ICON);
     if (star != 0 && crown != 0)
-        return stars + " and " + crowns;
+        return fw::Tr("COND_AND", {stars, crowns});
     if (star != 0)
         return stars;
     if (crown != 0)
@@ -116,7 +106,7 @@ std::optional<std::string> Remaining(int have, int need, const char* icon)
 {
     if (need == 0)
         return std::nullopt;
-    return "(" + to_string(have) + "/" + to_string(need) + ") " + icon;
+    return fw::Tr("COND_REMAINING", {to_string(have), to_string(need), icon});
 }
 float Share(int have, int need)
 {

@@ -1,5 +1,7 @@
 #include "progress/LevelCatalogue.h"
 
+#include "framework/TextCatalog.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/io/FileSystem.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 
 namespace game
@@ -15,8 +18,21 @@ namespace game
 
 namespace
 {
-constexpr std::array<const char*, 8> kBlockTitles = {"GROCERIES", "FAVOURITE FOOD", "MYSTICAL BEASTS", "CLOTHES",
-                                                     "NATURE",    "FUNNY ANIMALS",  "WINTER WONDER",   "HOUSEHOLD"};
+constexpr std::array<const char*, 8> kBlockTitles = {
+    "BLOCK_GROCERIES", "BLOCK_FAVOURITE_FOOD", "BLOCK_MYSTICAL_BEASTS", "BLOCK_CLOTHES",
+    "BLOCK_NATURE",    "BLOCK_FUNNY_ANIMALS",  "BLOCK_WINTER_WONDER",   "BLOCK_HOUSEHOLD"};
+
+// A name from the catalogue's data ("SWEET TREATS") in the player's language: the text under
+// BLOCK_SWEET_TREATS when there is one, else the name as the data gives it.
+std::string NameInLanguage(const std::string& name)
+{
+    std::string key = "BLOCK_";
+    for (char c : name)
+        key += std::isalnum(static_cast<unsigned char>(c))
+                   ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                   : '_';
+    return fw::TextCatalog::Get().Has(key) ? fw::Tr(key) : name;
+}
 constexpr int kTopBand = 6;
 constexpr float kMaxDiff = 0.7f;
 constexpr float kDiffStep = 0.1f;
@@ -139,14 +155,14 @@ std::optional<std::string> LevelCatalogue::GetBlockTitle(int blockID, bool speci
     if (special)
         return GetSpecialBlockName(blockID);
     if (blockID < 0 || blockID >= static_cast<int>(kBlockTitles.size()))
-        return std::string("COMING SOON");
-    return std::string(kBlockTitles[static_cast<size_t>(blockID)]);
+        return fw::Tr("BLOCK_COMING_SOON");
+    return fw::Tr(kBlockTitles[static_cast<size_t>(blockID)]);
 }
 
 std::optional<std::string> LevelCatalogue::GetSpecialBlockName(int specialBlockID) const
 {
     const ChallengeGroup* g = GetGroup(specialBlockID);
-    return g ? std::optional<std::string>(g->name) : std::nullopt;
+    return g ? std::optional<std::string>(NameInLanguage(g->name)) : std::nullopt;
 }
 
 const LevelBlockUnlock* LevelCatalogue::GetBlockCondition(int blockID, bool special) const
@@ -205,8 +221,8 @@ std::optional<std::string> LevelCatalogue::GetBlockProgressString(int blockID, b
         const ChallengeGroup* g = GetGroup(blockID);
         return g ? std::optional<std::string>(g->GetProgressString()) : std::nullopt;
     }
-    return std::to_string(GetNumberOfLevelFinishedByBlockID(blockID)) + "/" +
-           std::to_string(GetNumberOfLevelByBlockID(blockID));
+    return fw::Tr("BLOCK_PROGRESS", {std::to_string(GetNumberOfLevelFinishedByBlockID(blockID)),
+                                     std::to_string(GetNumberOfLevelByBlockID(blockID))});
 }
 
 // ---- Unlock rules ----

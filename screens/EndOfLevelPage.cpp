@@ -1,6 +1,7 @@
 #include "screens/EndOfLevelPage.h"
 
 #include "framework/CombineEffect.h"
+#include "framework/LocalizedText.h"
 #include "framework/UiMotion.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MenuIconBehaviour.h"
@@ -91,10 +92,15 @@ void EndOfLevelPage::OnEnable()
     }
     if (eng::GameObject* notice = m_finishPopup.Get())
         notice->SetActive(false);
+    OnLanguageChanged();
+}
+
+void EndOfLevelPage::OnLanguageChanged()
+{
     if (eng::Text* title = m_blockTitleText.Get())
     {
         const LevelCatalogue* cat = GameLoader::Catalogue();
-        title->SetText(Upper(cat ? cat->GetBlockTitle(m_level.block, m_level.special).value_or("") : ""));
+        fw::SetVerbatim(title, Upper(cat ? cat->GetBlockTitle(m_level.block, m_level.special).value_or("") : ""));
     }
 }
 

@@ -63,6 +63,7 @@ class EndOfLevelPage : public Page
     void Back();
 
   protected:
+    void OnLanguageChanged() override;
     void OnEnable() override;
     void Update() override;
 

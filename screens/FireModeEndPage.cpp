@@ -1,5 +1,6 @@
 #include "screens/FireModeEndPage.h"
 
+#include "framework/LocalizedText.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,7 @@ void FireModeEndPage::ShowResult(int score, int best, bool newBest)
     if (eng::Text* t = m_scoreText.Get())
         t->SetText(std::to_string(score));
     if (eng::Text* t = m_bestText.Get())
-        t->SetText("BEST " + std::to_string(best));
+        fw::SetLocalized(t, "FIRE_BEST", {std::to_string(best)});
     if (eng::GameObject* badge = m_newBestBadge.Get())
         badge->SetActive(newBest);
     Enable(true);

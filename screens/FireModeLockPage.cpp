@@ -1,5 +1,6 @@
 #include "screens/FireModeLockPage.h"
 
+#include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -15,7 +16,7 @@ void UnlockProgressBar::Set(const std::string& text, float share)
 {
     gameObject()->SetActive(share >= 0);
     if (eng::Text* t = m_statusText.Get())
-        t->SetText(text);
+        fw::SetVerbatim(t, text);
     if (eng::UiImage* m = m_silder.Get())
         m->SetFillAmount(share < 0 ? 0 : share);
 }
@@ -39,9 +40,9 @@ void FireModeLockPage::ShowFireModeUnlock()
         return;
     const LevelBlockUnlock& c = cat->m_fireModeCondition;
     if (eng::Text* t = m_titleText.Get())
-        t->SetText("Endless Challenge Locked!");
+        fw::SetLocalized(t, "FIRE_LOCKED");
     if (eng::Text* t = m_descText.Get())
-        t->SetText(c.GetDesc().value_or(""));
+        fw::SetVerbatim(t, c.GetDesc().value_or(""));
     if (UnlockProgressBar* b = m_slider01.Get())
         b->Set(c.GetStarRemainingText().value_or(""), c.GetStarPercentage());
     if (UnlockProgressBar* b = m_slider02.Get())
@@ -49,7 +50,7 @@ void FireModeLockPage::ShowFireModeUnlock()
     PlaceSliders();
     Enable(true);
     if (eng::Text* t = m_okText.Get())
-        t->SetText("OK");
+        fw::SetLocalized(t, "FIRE_OK");
     if (eng::RectTransform* ok = m_okButton.Get())
         ok->SetAnchoredPosition({0, ok->anchoredPosition().y});
     if (eng::RectTransform* retry = m_retryButton.Get())

@@ -1,6 +1,8 @@
 #include "screens/HomePage.h"
 
+#include "framework/LocalizedText.h"
 #include "framework/ScreenFader.h"
+#include "framework/TextCatalog.h"
 #include "gameplay/DailyTexts.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
@@ -40,13 +42,16 @@ void HomePage::Refresh()
     if (eng::Text* t = m_bestText.Get())
     {
         const int best = store ? store->GetBestFireModeScore() : -1;
-        t->SetText(best > 0 ? "BEST " + std::to_string(best) : std::string());
+        if (best > 0)
+            fw::SetLocalized(t, "HOME_BEST", {std::to_string(best)});
+        else
+            fw::SetVerbatim(t, "");
         t->gameObject()->SetActive(best > 0);
     }
     RefreshDaily();
     const int last = store ? store->GetLastLevel() : 0;
     if (eng::Text* t = m_levelText.Get())
-        t->SetText("LEVEL " + std::to_string(last + 1));
+        fw::SetLocalized(t, "HOME_LEVEL", {std::to_string(last + 1)});
     if (eng::Text* t = m_starText.Get())
         t->SetText(std::to_string(store ? store->GetTotalStar() : 0));
     if (eng::Text* t = m_crownText.Get())
@@ -149,8 +154,8 @@ void HomePage::OnButtonClicked(eng::Button* button)
 void HomePage::AskToLeave()
 {
     // The answer that leaves is not the backdrop's: a stray tap keeps the player in the game.
-    MessageBoxPage::Show("LEAVE?", "Leave the game now? Your progress is saved.", MessageResult::INVALID,
-                         MessageResult::QUIT, MessageResult::CANCEL, this, "leave");
+    MessageBoxPage::Show(fw::Tr("LEAVE_TITLE"), fw::Tr("LEAVE_MESSAGE"), MessageResult::INVALID, MessageResult::QUIT,
+                         MessageResult::CANCEL, this, "leave");
 }
 
 void HomePage::OnMessageReceiver(MessageResult result, const std::string& id)

@@ -53,6 +53,7 @@ class HomePage : public Page
     void Refresh();
 
   protected:
+    void OnLanguageChanged() override { Refresh(); }
     void OnEnable() override;
 
   private:

@@ -1,5 +1,6 @@
 #include "screens/LeaderboardPage.h"
 
+#include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/online/LeaderboardBook.h"
@@ -15,10 +16,12 @@ namespace game
 
 namespace
 {
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s)
+// A name or a number, shown as it is.
+void SetText(const eng::Ref<eng::Text>& t, const std::string& s) { fw::SetVerbatim(t.Get(), s); }
+// A text by key in the player's language.
+void SetTextOf(const eng::Ref<eng::Text>& t, const char* key, std::vector<std::string> args = {})
 {
-    if (eng::Text* text = t.Get())
-        text->SetText(s);
+    fw::SetLocalized(t.Get(), key, std::move(args));
 }
 
 // Names come from outside the game: shown as written, never as markup.
@@ -110,7 +113,7 @@ void LeaderboardPage::ShowLocal(int index)
     const Board& b = m_boards[static_cast<size_t>(index)];
     const ProgressStore* store = ProgressStore::Instance();
     const int best = store ? store->m_leaderboards[static_cast<size_t>(index)] : 0;
-    SetText(b.best, "BEST " + Score(best));
+    SetTextOf(b.best, "BOARD_BEST", {Score(best)});
 }
 
 void LeaderboardPage::ShowOwnRow(int index)
@@ -133,9 +136,10 @@ void LeaderboardPage::Refresh()
     const std::uint64_t refresh = ++m_refresh;
     SetActive(m_signInButton, !m_shownSignedIn && !m_shownAuthenticating);
     SetActive(m_signOutButton, m_shownSignedIn);
-    SetPlainText(m_accountText, m_shownSignedIn         ? "Signed in as " + g.m_client->PlayerName()
-                                : m_shownAuthenticating ? "Signing in..."
-                                                        : "Not signed in");
+    if (m_shownSignedIn)
+        fw::SetLocalizedPlain(m_accountText.Get(), "BOARD_SIGNED_IN", {g.m_client->PlayerName()});
+    else
+        SetTextOf(m_accountText, m_shownAuthenticating ? "BOARD_SIGNING_IN" : "BOARD_SIGNED_OUT");
     for (int i = 0; i < kBoards; ++i)
     {
         Board& b = m_boards[static_cast<size_t>(i)];
@@ -145,11 +149,11 @@ void LeaderboardPage::Refresh()
         if (!m_shownSignedIn)
         {
             const bool held = g.m_leaderboardsPending.count(b.id) > 0;
-            SetText(b.status, held ? "Kept on this device until you sign in" : "Sign in to see where you stand");
+            SetTextOf(b.status, held ? "BOARD_KEPT" : "BOARD_SIGN_IN_TO_SEE");
             ShowOwnRow(i);
             continue;
         }
-        SetText(b.status, "Loading...");
+        SetTextOf(b.status, "BOARD_LOADING");
         m_loading[static_cast<size_t>(i)] = true;
         eng::Ref<LeaderboardPage> self(this);
         g.LoadBoard(b.id,
@@ -172,18 +176,18 @@ void LeaderboardPage::ShowBoard(int index, bool ok, const eng::LeaderboardView& 
     ClearRows(index);
     if (!ok)
     {
-        SetText(b.status, "The board cannot be reached now");
+        SetTextOf(b.status, "BOARD_UNREACHABLE");
         if (!error.empty())
             eng::LogWarning("Leaderboard " + b.id + ": " + error);
         return;
     }
     if (view.me)
     {
-        SetText(b.best, "BEST " + Score(view.me->score));
-        SetText(b.status, "RANK " + std::to_string(view.me->rank) + " OF " + std::to_string(view.players));
+        SetTextOf(b.best, "BOARD_BEST", {Score(view.me->score)});
+        SetTextOf(b.status, "BOARD_RANK", {std::to_string(view.me->rank), std::to_string(view.players)});
     }
     else
-        SetText(b.status, view.players == 0 ? "Nobody is on this board yet" : "Your score is not on this board yet");
+        SetTextOf(b.status, view.players == 0 ? "BOARD_EMPTY" : "BOARD_NOT_ON");
     const std::vector<eng::LeaderboardEntry>& entries = view.me ? view.nearby : view.top;
     const std::string me = view.me ? view.me->player : std::string();
     for (size_t r = 0; r < b.rows.size() && r < entries.size(); ++r)

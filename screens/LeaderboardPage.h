@@ -65,6 +65,7 @@ class LeaderboardPage : public Page
     int Loading() const;
 
   protected:
+    void OnLanguageChanged() override { Refresh(); }
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

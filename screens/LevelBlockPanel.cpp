@@ -1,5 +1,7 @@
 #include "screens/LevelBlockPanel.h"
 
+#include "framework/LocalizedText.h"
+#include "framework/TextCatalog.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/ui/RectTransform.h"
@@ -181,6 +183,18 @@ void LevelBlockPanel::UpdateInfos(const LevelCatalogue& resources)
             SetUpItem(*item, i++, resources);
 }
 
+void LevelBlockPanel::OnEnable()
+{
+    m_textsVersion = fw::TextCatalog::Get().version();
+    Refresh();
+}
+
+void LevelBlockPanel::Update()
+{
+    if (m_textsVersion != fw::TextCatalog::Get().version())
+        OnEnable();
+}
+
 void LevelBlockPanel::Refresh()
 {
     const LevelCatalogue* cat = GameLoader::Catalogue();
@@ -205,7 +219,7 @@ void LevelBlockPanel::Refresh()
                 m_id > store->GetLastLevel() / kLevelsPerBlock + 1)
                 text.clear();
         }
-        unlock->SetText(text);
+        fw::SetVerbatim(unlock, text);
         if (!open && text.empty())
             PlaceY(title, 0);
         unlock->gameObject()->SetActive(!open);
@@ -216,7 +230,7 @@ void LevelBlockPanel::Refresh()
     {
         std::string t;
         if (m_special)
-            t = std::to_string(m_id + 1) + ". " + cat->GetSpecialBlockName(m_id).value_or("");
+            t = fw::Tr("BLOCK_SPECIAL_TITLE", {std::to_string(m_id + 1), cat->GetSpecialBlockName(m_id).value_or("")});
         else
             t = cat->GetBlockTitle(m_id, false).value_or("");
         title->SetText(Upper(t));

@@ -62,9 +62,12 @@ class LevelBlockPanel : public eng::Component
     static std::optional<std::string> GetTitleBySessionID(int id);
 
   protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override;
+    // Its title and condition follow a switch of the language.
+    void Update() override;
 
   private:
+    unsigned m_textsVersion = 0;
     void SetUpItem(LevelItem& item, int i, const LevelCatalogue& resources) const;
     eng::Vector2 CellPosition(int i) const;
     // How the grid is laid out for `count` items (see MakeList).

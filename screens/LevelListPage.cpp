@@ -2,6 +2,7 @@
 
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
+#include "framework/TextCatalog.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
@@ -30,7 +31,7 @@ namespace game
 
 namespace
 {
-constexpr const char* kPassPrevious = "Pass The Previous Level To Unlock";
+constexpr const char* kPassPrevious = "LIST_PASS_PREVIOUS";
 
 void SetActive(const eng::Ref<eng::GameObject>& r, bool on)
 {
@@ -336,7 +337,7 @@ void LevelListPage::ChooseLevel(LevelItem& item)
             return;
         }
     }
-    TextPopupPage::Show(kPassPrevious, false);
+    TextPopupPage::Show(fw::Tr(kPassPrevious), false);
 }
 
 } // namespace game

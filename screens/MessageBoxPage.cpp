@@ -1,6 +1,8 @@
 #include "screens/MessageBoxPage.h"
 
+#include "framework/LocalizedText.h"
 #include "framework/Localizer.h"
+#include "framework/TextCatalog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -83,20 +85,22 @@ bool MessageBoxPage::Show(const std::string& sHeader, const std::string& sMessag
 void MessageBoxPage::UpdateBox()
 {
     if (eng::Text* t = m_titleText.Get())
-        t->SetText(m_sHeader);
+        fw::SetVerbatim(t, m_sHeader);
     if (eng::Text* t = m_messageText.Get())
-        t->SetText(m_sMessage);
+        fw::SetVerbatim(t, m_sMessage);
     auto label = [](MessageResult r)
     {
+        // The localiser's table, in the chosen language; the catalogue when there is none yet.
         const fw::Localizer* loc = fw::Localizer::I;
-        return loc ? loc->GetText(MessageResultTag(r)) : std::string(MessageResultTag(r));
+        const std::string text = loc ? loc->GetText(MessageResultTag(r)) : std::string();
+        return text.empty() ? fw::Tr(MessageResultTag(r)) : text;
     };
     if (m_secondary != MessageResult::INVALID)
         if (eng::Text* t = m_secondaryText.Get())
-            t->SetText(label(m_secondary));
+            fw::SetVerbatim(t, label(m_secondary));
     if (m_tertiary != MessageResult::INVALID)
         if (eng::Text* t = m_tertiaryText.Get())
-            t->SetText(label(m_tertiary));
+            fw::SetVerbatim(t, label(m_tertiary));
     PlaceButtons();
     eng::Log(std::string("Message box: ") + MessageResultName(m_primary) + " " + MessageResultName(m_secondary) + " " +
              MessageResultName(m_tertiary));

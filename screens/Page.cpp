@@ -1,6 +1,7 @@
 #include "screens/Page.h"
 
 #include "framework/SmoothDamp.h"
+#include "framework/TextCatalog.h"
 #include "framework/UiMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -173,6 +174,13 @@ int Page::SortingOrderSort(const Page* m1, const Page* m2)
 
 void Page::Update()
 {
+    if (const unsigned v = fw::TextCatalog::Get().version(); v != m_textsVersion)
+    {
+        const bool first = m_textsVersion == 0;
+        m_textsVersion = v;
+        if (!first)
+            OnLanguageChanged();
+    }
     const float target = IsEnabled() ? 1.0f : 0.0f;
     const float scale = m_unscaledFade ? 1.0f : eng::Time::timeScale();
     const float dt = m_unscaledFade ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();

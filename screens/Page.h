@@ -87,6 +87,12 @@ class Page : public eng::Component
     void Awake() override;
     // The fade, every frame while the page is active. Pages that override it call the base.
     void Update() override;
+    // Once on an active page after the player switched the language: a page whose texts are
+    // worked out in code (not set by key) shows them again.
+    virtual void OnLanguageChanged() {}
+
+  private:
+    unsigned m_textsVersion = 0;
 };
 
 } // namespace game

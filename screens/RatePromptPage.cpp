@@ -1,6 +1,7 @@
 #include "screens/RatePromptPage.h"
 
 #include "framework/GameLoaderBase.h"
+#include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/Settings.h"
@@ -51,7 +52,7 @@ void RatePromptPage::Awake()
 void RatePromptPage::Start()
 {
     if (eng::Text* t = m_rateText.Get())
-        t->SetText("Do you like Tovara ?");
+        fw::SetLocalized(t, "RATE_LIKE");
     const eng::SpritePtr icon = fw::GameLoaderBase::GameIcon();
     for (eng::UiImage* img : {m_gamIcon.Get(), m_gamIconRate.Get()})
         if (img && icon)

@@ -1,6 +1,7 @@
 #include "screens/SceneStarts.h"
 
 #include "framework/ScreenFader.h"
+#include "framework/TextCatalog.h"
 #include "platform/core/Time.h"
 #include "progress/GameClock.h"
 #include "progress/LevelCatalogue.h"
@@ -71,14 +72,14 @@ eng::Co HomeManager::Announce()
     {
         if (LevelCatalogue::m_hasNewSpecialUnlock)
         {
-            TextPopupPage::Show("New Level Special Section Unlocked", true);
+            TextPopupPage::Show(fw::Tr("LIST_NEW_SPECIAL"), true);
             LevelCatalogue::m_hasNewSpecialUnlock = false;
         }
     }
     else if (cat && cat->CanUnlockFireMode())
     {
         store.SetFireModeScore(0); // opens the endless challenge, and saves
-        TextPopupPage::Show("Endless Challenge Unlocked", true);
+        TextPopupPage::Show(fw::Tr("ENDLESS_UNLOCKED"), true);
     }
     // What was announced shows on the home page at once (the endless button's padlock goes),
     // not only on the next visit.

@@ -1,10 +1,14 @@
 #include "screens/SettingsPage.h"
 
+#include "framework/LocalizedText.h"
+#include "framework/Localizer.h"
 #include "framework/SoundSwitches.h"
+#include "framework/TextCatalog.h"
 #include "framework/Vibration.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace game
 {
@@ -26,6 +30,8 @@ void SettingsPage::OnButtonClicked(eng::Button* button)
         fw::Vibration::SwitchVibrate();
         UpdateIcons();
     }
+    else if (name == "LanguageButton")
+        NextLanguage();
     else if (name == "DarkPanel" || name == "CloseButton")
     {
         Enable(false);
@@ -33,8 +39,24 @@ void SettingsPage::OnButtonClicked(eng::Button* button)
     }
 }
 
+void SettingsPage::NextLanguage()
+{
+    const auto& all = fw::Languages();
+    const std::string& current = fw::TextCatalog::Get().language();
+    size_t at = 0;
+    while (at < all.size() && current != all[at].code)
+        ++at;
+    fw::SwitchLanguage(all[(at + 1) % all.size()].code);
+    UpdateIcons();
+}
+
 void SettingsPage::UpdateIcons()
 {
+    if (eng::Text* t = m_languageText.Get())
+    {
+        const fw::LanguageInfo* l = fw::FindLanguage(fw::TextCatalog::Get().language());
+        fw::SetVerbatim(t, l ? l->nativeName : "English");
+    }
     const bool vibrateOff = !fw::Vibration::IsVibrateOn(), soundOff = !fw::SoundSwitches::SoundIsOn;
     for (eng::GameObject* g : {m_vibrateiOSOffIcon.Get(), m_vibrateAndroidOffIcon.Get()})
         if (g)

@@ -9,7 +9,8 @@
 namespace eng
 {
 class GameObject;
-}
+class Text;
+} // namespace eng
 
 namespace game
 {
@@ -20,9 +21,13 @@ class SettingsPage : public Page
     // The "off" marks of the two switches in the two layouts.
     eng::Ref<eng::GameObject> m_vibrateiOSOffIcon, m_vibrateAndroidOffIcon;
     eng::Ref<eng::GameObject> m_soundiOSOffIcon, m_soundAndroidOffIcon;
+    // The name of the language the game speaks, on the button that switches to the next one.
+    eng::Ref<eng::Text> m_languageText;
 
     void OnButtonClicked(eng::Button* button) override;
     void UpdateIcons();
+    // Switches to the language after the current one (after the last: the first).
+    void NextLanguage();
 
   protected:
     void OnEnable() override { UpdateIcons(); }

@@ -1,5 +1,6 @@
 #include "screens/TextPopupPage.h"
 
+#include "framework/LocalizedText.h"
 #include "framework/Math.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -31,7 +32,7 @@ void TextPopupPage::ShowText(const std::string& sText, bool dontHide)
         return;
     m_dontHide = dontHide;
     if (eng::Text* t = m_popupText.Get())
-        t->SetText(sText);
+        fw::SetVerbatim(t, sText);
     Enable(true);
     m_fStateTimer = 0;
     rt->SetAnchoredPosition(dontHide ? eng::Vector2{0, 0} : eng::Vector2{0, -1});

@@ -24,6 +24,7 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 bash "$root/tools/check-format.sh"
 bash "$root/tools/check-includes.sh"
+bash "$root/tools/check-texts.sh"
 
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/test" -j "$jobs"

@@ -1,5 +1,6 @@
 // A typeface for UI text (regular and bold), measured for layout and rendered by runs: each run
 // of text at a pixel size becomes a texture of white glyphs, cached, and tinted when drawn.
+// Glyphs the face lacks (Japanese, Korean, Chinese) come from fallback faces, chosen per glyph.
 #pragma once
 
 #include "platform/render/Texture.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng
 {
@@ -20,6 +22,22 @@ class Font final : public TextMetrics
     static std::shared_ptr<Font> Load(const std::string& regularAsset, const std::string& boldAsset = {});
     // The game's rounded face; null (logged once) when its files are missing.
     static const std::shared_ptr<Font>& Default();
+
+    // Adds faces for the glyphs this font lacks (another script): each glyph of a text is drawn
+    // by the first face that has it. False (and a log line) when the files cannot be read.
+    bool AddFallback(const std::string& regularAsset, const std::string& boldAsset = {});
+    // The characters of a text that no face has (each once, in order): they would be drawn as
+    // the missing-glyph box.
+    std::vector<char32_t> MissingGlyphs(std::string_view utf8, bool bold) const;
+    // The font's own face and its fallbacks.
+    size_t FaceCount() const;
+    // Tries the fallback added as number `index` (from 0) before the others: the same character
+    // is drawn differently in Japanese and in Chinese.
+    void PreferFallback(size_t index);
+    // The face that draws a character: 0 the font's own, 1.. the fallbacks in the order added.
+    int FaceOfGlyph(char32_t c, bool bold) const;
+    // The fallbacks of the default font.
+    static constexpr size_t kChineseFallback = 0, kJapaneseFallback = 1;
 
     ~Font() override;
     Font(const Font&) = delete;

@@ -130,8 +130,30 @@ std::vector<Piece> SplitChars(const Atom& word, const TextMetrics& m)
     return out;
 }
 
+// Whether a word is of a script that puts spaces between words (Latin, Greek, Cyrillic,
+// Korean...): breaking it inside is a last resort. Japanese and Chinese break between any two
+// characters.
+bool SpacedWord(const Atom& word)
+{
+    for (const Piece& p : word.pieces)
+        for (size_t i = 0; i < p.text.size(); i += Utf8Length(p.text, i))
+        {
+            const auto b = static_cast<unsigned char>(p.text[i]);
+            if (b < 0x80 ? ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') : b < 0xE0)
+                return true; // letters up to U+07FF
+            if (b < 0xF0 && i + 2 < p.text.size())
+            {
+                const unsigned cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(p.text[i + 1]) & 0x3Fu) << 6) |
+                                    (static_cast<unsigned char>(p.text[i + 2]) & 0x3Fu);
+                if (cp >= 0xAC00 && cp <= 0xD7AF)
+                    return true; // hangul syllables
+            }
+        }
+    return false;
+}
+
 std::vector<Line> BreakLines(const std::vector<Atom>& atoms, const TextStyle& first, float maxWidth, bool wrap,
-                             const TextMetrics& m)
+                             const TextMetrics& m, bool& brokeWord)
 {
     std::vector<Line> lines(1);
     lines[0].style = first;
@@ -188,6 +210,7 @@ std::vector<Line> BreakLines(const std::vector<Atom>& atoms, const TextStyle& fi
             if (wrap && lines.back().cursor + a.width > maxWidth + kFitSlack)
             {
                 // Too long for any line: break it between characters.
+                brokeWord = brokeWord || SpacedWord(a);
                 for (Piece& p : SplitChars(a, m))
                 {
                     if (!lines.back().pieces.empty() && lines.back().cursor + p.width > maxWidth + kFitSlack)
@@ -213,6 +236,7 @@ struct Measured
     std::vector<float> boxHeight; // each line's own height before spacing
     float width = 0;
     float height = 0; // all lines
+    bool brokeWord = false;
 };
 
 Measured Measure(const std::vector<TextSpan>& spans, const TextMetrics& m, const TextLayoutSettings& s, float scale,
@@ -225,7 +249,7 @@ Measured Measure(const std::vector<TextSpan>& spans, const TextMetrics& m, const
         first = spans.front().style;
     first.size *= scale;
     const auto atoms = Atomize(spans, scale, m, iconAspect);
-    out.lines = BreakLines(atoms, first, s.box.x, s.horizontal == HorizontalWrapMode::Wrap, m);
+    out.lines = BreakLines(atoms, first, s.box.x, s.horizontal == HorizontalWrapMode::Wrap, m, out.brokeWord);
     for (const Line& line : out.lines)
     {
         TextLine info;
@@ -267,7 +291,8 @@ float StackHeight(const std::vector<float>& boxHeight, size_t n, float spacing)
 
 bool Fits(const Measured& ms, const TextLayoutSettings& s)
 {
-    return ms.width <= s.box.x + kFitSlack &&
+    // Best fit shrinks a text rather than break one of its words across lines.
+    return !ms.brokeWord && ms.width <= s.box.x + kFitSlack &&
            StackHeight(ms.boxHeight, ms.boxHeight.size(), s.lineSpacing) <= s.box.y + kFitSlack;
 }
 } // namespace
@@ -328,6 +353,7 @@ TextLayout LayoutText(const std::vector<TextSpan>& spans, const TextMetrics& m, 
     Measured ms = Measure(spans, m, s, scale, iconAspect);
     TextLayout out;
     out.scale = scale;
+    out.brokeWord = ms.brokeWord;
 
     size_t keep = ms.lines.size();
     if (s.vertical == VerticalWrapMode::Truncate)

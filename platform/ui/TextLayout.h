@@ -59,7 +59,8 @@ struct TextLayoutSettings
     VerticalWrapMode vertical = VerticalWrapMode::Truncate;
     float lineSpacing = 1;
     // Best fit: every size is scaled so the base size becomes the largest whole size in
-    // minSize .. maxSize with which the text fits the box (minSize when none does).
+    // minSize .. maxSize with which the text fits the box without breaking a word inside
+    // (minSize when none does).
     bool bestFit = false;
     float baseSize = 40;
     float minSize = 10, maxSize = 40;
@@ -88,6 +89,7 @@ struct TextLayout
     float width = 0, height = 0; // the extent of the kept lines
     float scale = 1;             // best fit: used size / base size
     bool truncated = false;
+    bool brokeWord = false; // a word too long for a line was broken inside (not for Japanese, Chinese)
 };
 
 // The box an inline icon of a given aspect takes at a text size: x from the run's x, y from its

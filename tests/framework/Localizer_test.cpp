@@ -45,7 +45,6 @@ TEST_F(LocalizerTest, OneInstanceHoldsTheEnglishButtonLabels)
     };
     for (const auto& [tag, text] : labels)
         EXPECT_EQ(first->GetText(tag), text) << tag;
-    EXPECT_EQ(first->m_dTags.size(), std::size(labels));
     EXPECT_EQ(first->GetText("MB_UNKNOWN"), "");
 
     Localizer::Initialize();

@@ -204,6 +204,43 @@ TEST(TextLayoutTest, BestFitFindsTheLargestSizeThatFits)
     EXPECT_FLOAT_EQ(LayoutText(ParseRichText("aaaa bbbb", base), kMetrics, s).scale, 10.0f / 40);
 }
 
+TEST(TextLayoutTest, BestFitShrinksRatherThanBreakAWordButJapaneseBreaksAnywhere)
+{
+    TextStyle base;
+    base.size = 40;
+    TextLayoutSettings s;
+    s.box = {100, 100};
+    s.bestFit = true;
+    s.baseSize = 40;
+    s.minSize = 10;
+    s.maxSize = 40;
+    struct Case
+    {
+        const char* text;
+        float scale;
+        size_t lines;
+        bool broke;
+    };
+    const Case cases[] = {
+        // 10 letters in one word: 5 s <= 100 gives 20, where two lines at 40 would break it.
+        {"aaaaaaaaaa", 20.0f / 40, 1, false},
+        {"бббббббббб", 20.0f / 40, 1, false},
+        {"한국어한국어한국어한", 20.0f / 40, 1, false},
+        // Japanese wraps between any two characters: two lines of five at 40 (5 x 20 = 100).
+        {"日本語日本語日本語日", 1, 2, false},
+        {"星5つ星5つ星5つ星", 1, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        const TextLayout l = LayoutText(ParseRichText(c.text, base), kMetrics, s);
+        EXPECT_FLOAT_EQ(l.scale, c.scale) << c.text;
+        EXPECT_EQ(l.lines.size(), c.lines) << c.text;
+        EXPECT_EQ(l.brokeWord, c.broke) << c.text;
+    }
+    s.bestFit = false; // without best fit a long word still breaks, and says so
+    EXPECT_TRUE(LayoutText(ParseRichText("aaaaaaaaaa", base), kMetrics, s).brokeWord);
+}
+
 TEST(TextLayoutTest, AnyMarkupAndAnyBoxLayOutWithoutFault)
 {
     const std::string alphabet = "<>=%/#b sizecolrpt0123456789FA\n\xC3\xA9\xE2";
@@ -292,4 +329,39 @@ TEST(FontTest, RunsDrawnAtASmallSizeKeepTheSpacesBetweenThem)
                 EXPECT_NEAR(box.x, run.x, 0.01f);
             }
         }
+}
+
+TEST(FontTest, GlyphsTheRoundedFaceLacksComeFromTheFallbacksOnTheSameLine)
+{
+    const FontPtr& f = Font::Default();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->FaceCount(), 3u) << "the rounded face, the Chinese and the Japanese fallback";
+    f->PreferFallback(Font::kChineseFallback);
+    struct Case
+    {
+        char32_t c;
+        int chinese, japanese; // the face with each preference
+    };
+    const Case cases[] = {
+        {U'a', 0, 0},          {U'Ж', 0, 0},  {U'ğ', 0, 0}, // Latin and Cyrillic: the rounded face
+        {U'画', 1, 2},         {U'ぴ', 1, 2},               // kanji and kana: the preferred one
+        {U'잘', 1, 1},         {U'关', 1, 1},               // only in the Chinese subset
+        {U'\U0001F0A1', 0, 0},                              // in no face: the rounded one's box
+    };
+    for (bool japanese : {false, true})
+    {
+        f->PreferFallback(japanese ? Font::kJapaneseFallback : Font::kChineseFallback);
+        for (const Case& c : cases)
+            EXPECT_EQ(f->FaceOfGlyph(c.c, false), japanese ? c.japanese : c.chinese)
+                << static_cast<unsigned>(c.c) << (japanese ? " japanese" : " chinese");
+    }
+    EXPECT_EQ(f->MissingGlyphs("ok 半分 한 \xF0\x9F\x82\xA1", true), std::vector<char32_t>{U'\U0001F0A1'});
+    // A mixed run: as wide as its parts, drawn into one picture as tall as the font's own.
+    const float mixed = f->Advance("Level 5 半分", 40, true);
+    EXPECT_NEAR(mixed, f->Advance("Level 5 ", 40, true) + f->Advance("半分", 40, true), 2);
+    const TexturePtr t = f->RenderRun("Level 5 半分", 40, true);
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->width(), mixed, 6);
+    EXPECT_EQ(t->height(), f->RenderRun("Level", 40, true)->height());
+    f->PreferFallback(Font::kChineseFallback);
 }
