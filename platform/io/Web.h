@@ -86,6 +86,7 @@ class Web
     const WebOptions& options() const { return m_options; }
 
   private:
+    friend struct WebFetchCallbacks; // the browser's fetch (platform/web/WebFetch.cpp)
     struct Job
     {
         RequestId id;
