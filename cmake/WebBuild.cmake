@@ -23,8 +23,10 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
 # Exceptions are part of the game's error handling (the JSON reader, the file system).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Coroutines hand over to each other by tail calls (every current browser has them).
-add_compile_options(-mtail-call)
+# Coroutines hand over to each other by tail calls (every current browser has them). Only
+# those: the compiler's own tail calls of ordinary functions release the caller's stack frame
+# while an argument passed by value still lives in it (the cut's end points came out as zeros).
+add_compile_options(-mtail-call -fno-optimize-sibling-calls)
 add_link_options(-mtail-call)
 
 # The desktop's downloads (libcurl) are replaced by the browser's fetch.

@@ -47,6 +47,7 @@ void StartGame()
     o.keepSize = true;
     o.fixedDt = 0; // the real clock
     o.dataDir = kDataDir;
+    o.verbose = true; // the page's console keeps the whole log
     static Harness game;
     std::string error;
     if (!game.Start(o, error))
@@ -145,6 +146,9 @@ std::string RunCommands(const std::vector<ScriptCommand>& cmds)
 extern "C"
 {
 
+    // Mounts the data folder on the page's IndexedDB and loads it (platform/web/web-library.js).
+    void web_mount_storage(const char* dir);
+
     // The page's storage is loaded (ok: IndexedDB holds the data folder; otherwise it lives in
     // memory for this visit only); the game starts on the next animation frame.
     EMSCRIPTEN_KEEPALIVE void web_storage_ready(int ok)
@@ -218,30 +222,7 @@ extern "C"
 int main()
 {
     // The data folder comes from IndexedDB first; the page calls web_storage_ready when it has.
-    EM_ASM(
-        {
-            var dir = UTF8ToString($0);
-            FS.mkdir(dir);
-            var ready = function(ok) { Module.ccall('web_storage_ready', null, ['number'], [ok ? 1 : 0]); };
-            try
-            {
-                if (typeof indexedDB == = 'undefined' || !indexedDB)
-                    throw new Error('no IndexedDB');
-                FS.mount(IDBFS, {}, dir);
-                FS.syncfs(
-                    true, function(err) {
-                        if (err)
-                            console.warn('storage: cannot read the saved data: ' + err);
-                        ready(!err);
-                    });
-            }
-            catch (e)
-            {
-                console.warn('storage: ' + e);
-                ready(false);
-            }
-        },
-        kDataDir);
+    web_mount_storage(kDataDir);
     emscripten_set_main_loop(Tick, 0, false);
     return 0;
 }

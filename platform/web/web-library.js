@@ -7,6 +7,35 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // Mounts the data folder on the page's IndexedDB and reads what it holds, then tells the
+  // game (web_storage_ready: 1 with lasting storage, 0 without: a private window, storage
+  // blocked or broken, where the folder lives in memory for this visit only).
+  web_mount_storage__deps: ['$FS', '$IDBFS'],
+  web_mount_storage: function(dirPointer) {
+    var dir = UTF8ToString(dirPointer);
+    FS.mkdir(dir);
+    var ready = function(ok) {
+      Module.webStorage = Module.webStorage || {busy: false, again: false, copies: 0, failures: 0, lastError: ''};
+      Module.webStorage.lasting = ok;
+      Module.ccall('web_storage_ready', null, ['number'], [ok ? 1 : 0]);
+    };
+    try {
+      if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('this browser gives the page no IndexedDB');
+      FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+      console.warn('storage: ' + e);
+      setTimeout(function() { ready(false); }, 0);
+      return;
+    }
+    FS.syncfs(true, function(err) {
+      if (err) {
+        console.warn('storage: cannot read the saved data from IndexedDB (' + err + ')');
+        try { FS.unmount(dir); } catch (e) {}
+      }
+      ready(!err);
+    });
+  },
+
   // Copies the data folder (memory) to the page's IndexedDB after a save has been written in
   // full. Copies never overlap: a save during a copy asks for one more copy after it. A copy that
   // fails (storage full, or taken away) leaves what IndexedDB held before, says so plainly, and
