@@ -135,7 +135,7 @@ function pct(list, p) {
     if (!await waitFor(page, () => { const s = tovara.state(); return s.scene === 'IngameScene' && s.object && s.object.perfect && s.fade === 0; },
                        null, 60, 'level 1 playable')) throw new Error('no level');
     figures.playableMs = await page.evaluate(() => performance.now());
-    await sleep(1500); // the object settles in
+    await sleep(3500); // the first level shows how to cut for three seconds before it takes a cut
     const s1 = await state(page);
     check(s1.level && s1.level.id === 0, 'the first visit opens level 1', JSON.stringify(s1.level));
     await page.screenshot({ path: path.join(shots, 'level1.png') });
