@@ -79,6 +79,17 @@ void LeaderboardServer::Routes()
     s.set_payload_max_length(16 * 1024);
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
+    // The browser build's page comes from another origin: its requests (JSON bodies, so asked
+    // first with OPTIONS) are allowed from any page; the boards hold nothing private.
+    s.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    s.Options(R"(/.*)",
+              [](const httplib::Request&, httplib::Response& res)
+              {
+                  res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+                  res.set_header("Access-Control-Allow-Headers", "Content-Type");
+                  res.set_header("Access-Control-Max-Age", "600");
+                  res.status = 204;
+              });
     s.Post("/signin",
            [this](const httplib::Request& req, httplib::Response& res)
            {

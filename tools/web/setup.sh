@@ -13,6 +13,9 @@ for p in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == *"install ok installed"* ]] || missing+=("$p")
 done
+# Node.js and npm (the browser test's driver): Debian's, unless the machine has them already.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 updated=0
 if ((${#missing[@]})); then
   echo "web setup: installing ${missing[*]}"

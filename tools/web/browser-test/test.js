@@ -172,14 +172,8 @@ function pct(list, p) {
       await page.evaluate(() => tovara.run('press CollectButton\nwait 1'));
       await sleep(500);
     }
-    await page.screenshot({ path: path.join(shots, 'home.png') });
 
     // Settings, by a tap a little outside the gear (its forgiving touch).
-    const gear = await page.evaluate(() => {
-      const s = tovara.state();
-      return s;
-    });
-    void gear;
     // The gear sits in the top-right corner: 115 reference pixels in from both edges of a
     // 1080-wide layout, 150 across. A tap 12 px (CSS) beyond its edge, towards the corner.
     const scale = 390 / 1080;
@@ -188,7 +182,12 @@ function pct(list, p) {
     if (await waitFor(page, () => tovara.state().settings, null, 10, 'settings open from a tap outside the gear'))
       check(true, 'a tap just outside the gear opens the settings');
     await page.screenshot({ path: path.join(shots, 'settings.png') });
-    await page.evaluate(() => tovara.run('back\nwait 1'));
+    // Escape (a keyboard's back key) closes them, as the device back key does.
+    await page.keyboard.press('Escape');
+    if (await waitFor(page, () => !tovara.state().settings, null, 10, 'Escape closes the settings'))
+      check(true, 'Escape acts as the back key');
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shots, 'home.png') });
 
     // One cut of the endless challenge.
     await page.evaluate(() => { Module._web_open_endless_for_testing(); tovara.run('scene HomeScene\nwait 1'); });
@@ -205,6 +204,23 @@ function pct(list, p) {
       if (await waitFor(page, (score) => tovara.state().fire && tovara.state().fire.score > score, score, 15, 'the endless cut scores'))
         check(true, 'an endless-challenge cut scores');
     }
+
+    // A browser that gives the page no storage (a private window, storage blocked): the game
+    // starts fresh, says so, and plays.
+    const blocked = await browser.newPage();
+    const lines = [];
+    blocked.on('console', (m) => lines.push(m.text()));
+    await blocked.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+                            userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    await blocked.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await blocked.goto(url, { waitUntil: 'domcontentloaded' });
+    if (await waitFor(blocked, () => window.tovara && tovara.ready() && tovara.state().scene === 'IngameScene', null, 60,
+                      'a page without storage starts')) {
+      check(lines.some((l) => /keeps no storage/.test(l)), 'without storage the log says the game starts fresh',
+            lines.filter((l) => /storage/.test(l)).join(' | '));
+      check((await state(blocked)).level.id === 0, 'without storage the game starts at level 1');
+    }
+    await blocked.close();
   } catch (e) {
     check(false, 'the browser run', e.stack);
   } finally {
