@@ -74,7 +74,7 @@ async function swipe(page, cdp, a, b, steps = 12) {
 
 async function tap(cdp, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 2 }] });
-  await sleep(60);
+  await sleep(120);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -168,10 +168,12 @@ function pct(list, p) {
     }
     await sleep(800);
     let s = await state(page);
-    if (s.dailyReward) {
-      await page.evaluate(() => tovara.run('press CollectButton\nwait 1'));
-      await sleep(500);
-    }
+    if (s.dailyReward) await page.evaluate(() => tovara.run('press CollectButton'));
+    // The home page alone, its buttons ready for a finger.
+    await waitFor(page, () => { const s = tovara.state(); return !s.dailyReward && s.pages.length === 1 && s.pages[0] === 'HomePage' &&
+                                                           s.buttons.includes('SettingsButton') && !s.fade; },
+                  null, 20, 'the home page alone');
+    await sleep(1000);
 
     // Settings, by a tap a little outside the gear (its forgiving touch).
     // The gear sits in the top-right corner: 115 reference pixels in from both edges of a
@@ -179,13 +181,15 @@ function pct(list, p) {
     const scale = 390 / 1080;
     const gx = 390 - 115 * scale, gy = 115 * scale, r = 75 * scale;
     await tap(cdp, gx + (r + 8) * Math.SQRT1_2, gy - (r + 8) * Math.SQRT1_2);
-    if (await waitFor(page, () => tovara.state().settings, null, 10, 'settings open from a tap outside the gear'))
+    if (await waitFor(page, () => tovara.state().settings, null, 10, 'settings open from a tap outside the gear')) {
       check(true, 'a tap just outside the gear opens the settings');
-    await page.screenshot({ path: path.join(shots, 'settings.png') });
-    // Escape (a keyboard's back key) closes them, as the device back key does.
-    await page.keyboard.press('Escape');
-    if (await waitFor(page, () => !tovara.state().settings, null, 10, 'Escape closes the settings'))
-      check(true, 'Escape acts as the back key');
+      await sleep(800);
+      await page.screenshot({ path: path.join(shots, 'settings.png') });
+      // Escape (a keyboard's back key) closes them, as the device back key does.
+      await page.keyboard.press('Escape');
+      if (await waitFor(page, () => !tovara.state().settings, null, 10, 'Escape closes the settings'))
+        check(true, 'Escape acts as the back key');
+    }
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'home.png') });
 
