@@ -17,6 +17,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -35,6 +36,7 @@ enum class Stage
 Stage g_stage = Stage::WaitingForStorage;
 Harness* g_game = nullptr;
 std::string g_reply;
+std::vector<float> g_frameMs; // the game's work in each frame since the page last asked
 
 void StartGame()
 {
@@ -70,7 +72,10 @@ void Tick()
 {
     if (g_stage == Stage::Running)
     {
+        const double start = emscripten_get_now();
         g_game->Frame();
+        if (g_frameMs.size() < 2000)
+            g_frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
         static bool told = false;
         if (!told)
         {
@@ -158,6 +163,18 @@ extern "C"
                             "blocked): the game starts fresh and its progress lasts until the page closes");
         if (g_stage == Stage::WaitingForStorage)
             StartGame();
+    }
+
+    // The milliseconds of the game's own work in each frame since the last call (a JSON array),
+    // for the page's measurements; the browser's compositing comes on top.
+    EMSCRIPTEN_KEEPALIVE const char* web_frame_times()
+    {
+        g_reply = "[";
+        for (std::size_t i = 0; i < g_frameMs.size(); ++i)
+            g_reply += (i ? "," : "") + std::to_string(g_frameMs[i]);
+        g_reply += "]";
+        g_frameMs.clear();
+        return g_reply.c_str();
     }
 
     // The game's state as the automation's `state` command prints it (one JSON line).

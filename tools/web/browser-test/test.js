@@ -141,6 +141,7 @@ function pct(list, p) {
     await page.screenshot({ path: path.join(shots, 'level1.png') });
 
     // The perfect cut, by touch, measuring the frames while the pieces part and count.
+    await page.evaluate(() => Module.UTF8ToString(Module._web_frame_times())); // from now on
     const timesDuring = frameTimes(page, 2500);
     await swipe(page, cdp, s1.object.perfect[0], s1.object.perfect[1]);
     await sleep(300);
@@ -149,6 +150,9 @@ function pct(list, p) {
     figures.cutFrameP50 = pct(ft, 0.5);
     figures.cutFrameP99 = pct(ft, 0.99);
     figures.cutFrames = ft.length;
+    const work = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._web_frame_times())));
+    figures.cutWorkP50 = pct(work, 0.5);
+    figures.cutWorkP99 = pct(work, 0.99);
     if (await waitFor(page, () => { const s = tovara.state(); return s.cut && s.cut.finished; }, null, 20, 'the cut is counted')) {
       const c = (await state(page)).cut;
       check(c.perfect === true && c.win === true, 'the swipe along the perfect points is a perfect cut', JSON.stringify(c));
@@ -224,6 +228,10 @@ function pct(list, p) {
             lines.filter((l) => /storage/.test(l)).join(' | '));
       check((await state(blocked)).level.id === 0, 'without storage the game starts at level 1');
     }
+    // Turned on its side, the canvas follows: the drawing buffer is the new shape at ratio 3.
+    await blocked.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+    if (await waitFor(blocked, () => Module.canvas.width === 2532 && Module.canvas.height === 1170, null, 10, 'the canvas follows a turn'))
+      check(true, 'the canvas follows the phone turned on its side');
     await blocked.close();
   } catch (e) {
     check(false, 'the browser run', e.stack);
