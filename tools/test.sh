@@ -45,4 +45,4 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/t
 # libraries for WebAssembly once (cached outside the checkout), then the game into build/web.
 TOVARA_WEB_JOBS=$jobs bash "$root/tools/web.sh" --build-only
 (cd "$root/tools/web/browser-test" && npm ci --no-audit --no-fund --loglevel=error)
-node "$root/tools/web/browser-test/test.js" "$root/build/web"
+TOVARA_LEADERBOARD_SERVER="$root/build/test/leaderboard-server" node "$root/tools/web/browser-test/test.js" "$root/build/web"

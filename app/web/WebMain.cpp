@@ -38,6 +38,27 @@ Harness* g_game = nullptr;
 std::string g_reply;
 std::vector<float> g_frameMs; // the game's work in each frame since the page last asked
 
+// Stored settings overridden for this visit, from the page's address: ?set=KEY=VALUE&set=...
+// (as the desktop's --set KEY=VALUE), e.g. the leaderboard server to use.
+std::vector<std::pair<std::string, std::string>> SettingsFromAddress()
+{
+    const std::string lines = emscripten_run_script_string(
+        "new URLSearchParams(location.search).getAll('set').join(String.fromCharCode(10))");
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+    {
+        const std::size_t eq = line.find('=');
+        if (eq == 0 || eq == std::string::npos)
+        {
+            eng::LogWarning("web: the address's set=" + line + " is not KEY=VALUE; it is left out");
+            continue;
+        }
+        out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+    return out;
+}
+
 void StartGame()
 {
     HarnessOptions o;
@@ -49,6 +70,7 @@ void StartGame()
     o.keepSize = true;
     o.fixedDt = 0; // the real clock
     o.dataDir = kDataDir;
+    o.settings = SettingsFromAddress();
     o.verbose = true; // the page's console keeps the whole log
     static Harness game;
     std::string error;

@@ -97,8 +97,20 @@ function pct(list, p) {
   return s[Math.min(s.length - 1, Math.floor(p * s.length))];
 }
 
+// The leaderboard server of the desktop build, when it is built (tools/test.sh builds it first).
+function startBoards() {
+  const exe = process.env.TOVARA_LEADERBOARD_SERVER;
+  if (!exe || !fs.existsSync(exe)) return Promise.resolve({});
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tovara-boards-')), 'boards.json');
+  const proc = spawn(exe, ['--port', String(port), '--file', file], { stdio: 'ignore' });
+  return sleep(500).then(() => ({ proc, boardsUrl: `http://127.0.0.1:${port}` }));
+}
+
 (async () => {
   const { server, url } = await startServer();
+  const { proc: boards, boardsUrl } = await startBoards();
+  if (!boardsUrl) console.log('skip the leaderboard part: set TOVARA_LEADERBOARD_SERVER to the server built with the game');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tovara-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
@@ -197,6 +209,23 @@ function pct(list, p) {
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'home.png') });
 
+    // The leaderboards, on a server of another origin: the sign-in and the board go through the
+    // browser's fetch, which the server allows (CORS).
+    if (boardsUrl) {
+      await page.goto(url + '?set=leaderboard_url=' + encodeURIComponent(boardsUrl), { waitUntil: 'domcontentloaded' });
+      await waitFor(page, () => window.tovara && tovara.ready() && tovara.state().home, null, 60, 'home with a leaderboard server');
+      await sleep(800);
+      if ((await state(page)).dailyReward) await page.evaluate(() => tovara.run('press CollectButton'));
+      await waitFor(page, () => tovara.state().buttons.includes('LeaderboardButton'), null, 20, 'the leaderboard button');
+      await sleep(800);
+      await page.evaluate(() => tovara.run('press LeaderboardButton'));
+      if (await waitFor(page, () => tovara.state().services.signedIn === true, null, 20, 'signed in to the leaderboard server'))
+        check(true, 'the page signs in to a leaderboard server of another origin through fetch');
+      await sleep(1500);
+      await page.screenshot({ path: path.join(shots, 'leaderboard.png') });
+      await page.evaluate(() => tovara.run('back\nwait 1'));
+    }
+
     // One cut of the endless challenge.
     await page.evaluate(() => { Module._web_open_endless_for_testing(); tovara.run('scene HomeScene\nwait 1'); });
     s = await state(page);
@@ -238,6 +267,7 @@ function pct(list, p) {
   } finally {
     await browser.close();
     server.kill();
+    if (boards) boards.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
   figures.download = transferred;
