@@ -242,6 +242,17 @@ function startBoards() {
         check(true, 'an endless-challenge cut scores');
     }
 
+    // Offline after the first visit: the service worker has kept the page and its files.
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    if (await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller, null, 60, 'the offline copy is in place')) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      if (await waitFor(page, () => window.tovara && tovara.ready() && tovara.state().home, null, 60, 'the game starts offline'))
+        check(true, 'without a network the game starts from its offline copy, with the saved progress');
+      await page.setOfflineMode(false);
+    }
+
     // A browser that gives the page no storage (a private window, storage blocked): the game
     // starts fresh, says so, and plays.
     const blocked = await browser.newPage();
