@@ -28,7 +28,7 @@ if [[ -z "$(apt-cache showsrc zlib 2>/dev/null | head -1)" ]]; then
   if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
     # deb822 entries: the same entries again with Types: deb-src.
     for f in /etc/apt/sources.list.d/*.sources; do
-      grep -q -i 'debian' "$f" || continue
+      [[ "$f" != "$list.sources" ]] && grep -q -i 'debian' "$f" || continue
       sed -n '/^Types:.*\bdeb\b/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/'
       echo
     done | $sudo tee "$list.sources" >/dev/null
