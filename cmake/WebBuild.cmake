@@ -73,7 +73,7 @@ target_link_options(tovara PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sFETCH=1 -lidbfs.js -lopenal -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_web_state,_web_run,_web_storage_ready,_web_safe_area,_web_back,_web_world_to_page,_web_open_endless_for_testing,_web_frame_times
+  -sEXPORTED_FUNCTIONS=_main,_web_state,_web_run,_web_storage_ready,_web_safe_area,_web_back,_web_world_to_page,_web_open_endless_for_testing,_web_frame_times,_web_hidden
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--js-library=${CMAKE_SOURCE_DIR}/platform/web/web-library.js")

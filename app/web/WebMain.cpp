@@ -5,6 +5,7 @@
 #include "app/Harness.h"
 #include "app/Script.h"
 #include "framework/NotchMarker.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateReport.h"
 #include "platform/input/Input.h"
@@ -92,7 +93,9 @@ void StartGame()
 
 void Tick()
 {
-    if (g_stage == Stage::Running)
+    // A hidden page is a phone app in the background: paused, no frames (the browser sends
+    // few animation frames then anyway), until it shows again.
+    if (g_stage == Stage::Running && !eng::Engine::Get().applicationPaused())
     {
         const double start = emscripten_get_now();
         g_game->Frame();
@@ -224,6 +227,15 @@ extern "C"
         fw::NotchMarker::SetNotched(top > 0);
         eng::Log("web: safe-area insets " + std::to_string(top) + " " + std::to_string(right) + " " +
                  std::to_string(bottom) + " " + std::to_string(left));
+    }
+
+    // The page was hidden (another tab, the phone's home screen, the screen off) or shown again.
+    EMSCRIPTEN_KEEPALIVE void web_hidden(int hidden)
+    {
+        if (!g_game || eng::Engine::Get().applicationPaused() == (hidden != 0))
+            return;
+        eng::Log(hidden ? "app: in the background, paused" : "app: back from the background, resuming");
+        eng::Engine::Get().SetApplicationPaused(hidden != 0);
     }
 
     // The browser's back gesture (or its back button) acts as the device back key.

@@ -242,6 +242,20 @@ function startBoards() {
         check(true, 'an endless-challenge cut scores');
     }
 
+    // A hidden page (another tab, the phone's home screen) is paused: no frames until it shows.
+    const hide = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    const f0 = (await state(page)).frame;
+    await sleep(600);
+    const f1 = (await state(page)).frame;
+    await hide(false);
+    await sleep(600);
+    const f2 = (await state(page)).frame;
+    check(f1 === f0 && f2 > f1, 'a hidden page runs no frames and goes on when shown', `${f0} ${f1} ${f2}`);
+
     // Offline after the first visit: the service worker has kept the page and its files.
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     if (await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller, null, 60, 'the offline copy is in place')) {
