@@ -73,6 +73,8 @@ void StartGame()
     o.dataDir = kDataDir;
     o.settings = SettingsFromAddress();
     o.verbose = true; // the page's console keeps the whole log
+    // The page's safe-area insets first: the first scene lays out around a notch from its start.
+    emscripten_run_script("if (typeof sendSafeArea === 'function') sendSafeArea();");
     static Harness game;
     std::string error;
     if (!game.Start(o, error))

@@ -205,6 +205,12 @@ function startBoards() {
       await page.keyboard.press('Escape');
       if (await waitFor(page, () => !tovara.state().settings, null, 10, 'Escape closes the settings'))
         check(true, 'Escape acts as the back key');
+      // So does the browser's back (a phone's back gesture), and the page stays.
+      await sleep(800);
+      await page.evaluate(() => tovara.run('press SettingsButton\nwait 1'));
+      await page.evaluate(() => history.back());
+      if (await waitFor(page, () => !tovara.state().settings, null, 10, 'the browser\'s back closes the settings'))
+        check(await page.evaluate(() => tovara.ready() && tovara.state().home !== null), 'the browser\'s back acts as the back key');
     }
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'home.png') });
@@ -275,12 +281,24 @@ function startBoards() {
     await blocked.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
                             userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
     await blocked.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    // A phone with a notch: the page's safe-area insets reach the game's layout.
+    let insets = false;
+    try {
+      const bcdp = await blocked.createCDPSession();
+      await bcdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+      insets = true;
+    } catch (e) {
+      console.log('skip the safe-area check: this browser cannot emulate insets (' + e.message + ')');
+    }
     await blocked.goto(url, { waitUntil: 'domcontentloaded' });
     if (await waitFor(blocked, () => window.tovara && tovara.ready() && tovara.state().scene === 'IngameScene', null, 60,
                       'a page without storage starts')) {
       check(lines.some((l) => /keeps no storage/.test(l)), 'without storage the log says the game starts fresh',
             lines.filter((l) => /storage/.test(l)).join(' | '));
       check((await state(blocked)).level.id === 0, 'without storage the game starts at level 1');
+      if (insets)
+        check(lines.some((l) => /safe-area insets 47\.0+ 0\.0+ 34\.0+ 0\.0+/.test(l)), 'the safe-area insets reach the game',
+              lines.filter((l) => /safe-area/.test(l)).join(' | '));
     }
     // Turned on its side, the canvas follows: the drawing buffer is the new shape at ratio 3.
     await blocked.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
