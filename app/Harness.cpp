@@ -90,6 +90,9 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     m_rememberWindow = o.rememberWindow && !o.headless;
     m_pauseInBackground = o.pauseInBackground && !o.headless;
     m_pace = !o.headless && o.fixedDt <= 0;
+#ifdef __EMSCRIPTEN__
+    m_pace = false; // a browser's animation frames pace the loop
+#endif
     {
         const int hz = dev.refreshRate();
         m_period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

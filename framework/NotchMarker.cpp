@@ -12,4 +12,6 @@ bool NotchMarker::IsNotched() { return g_notched; }
 
 void NotchMarker::SetNotchedForTesting(bool notched) { g_notched = notched; }
 
+void NotchMarker::SetNotched(bool notched) { g_notched = notched; }
+
 } // namespace fw

@@ -14,6 +14,8 @@ class NotchMarker final : public eng::Component
     float m_offset = -40;
 
     static bool IsNotched();
+    // Set by a platform that knows its screen (a browser page reads its safe-area insets).
+    static void SetNotched(bool notched);
     // For tests and screenshot tools: make the next objects lay out as on a notched screen.
     static void SetNotchedForTesting(bool notched);
 };

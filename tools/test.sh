@@ -41,3 +41,9 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$root/build/tsan" -j "$jobs" --target threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan-suppressions.txt" \
   ctest --test-dir "$root/build/tsan" -L threaded -j "$jobs" --output-on-failure --timeout 600
+
+# The browser build, played in Debian's chromium (headless) as a phone: tools/web.sh builds the
+# libraries for WebAssembly once (cached outside the checkout), then the game into build/web.
+TOVARA_WEB_JOBS=$jobs bash "$root/tools/web.sh" --build-only
+(cd "$root/tools/web/browser-test" && npm ci --no-audit --no-fund --loglevel=error)
+TOVARA_LEADERBOARD_SERVER="$root/build/test/leaderboard-server" node "$root/tools/web/browser-test/test.js" "$root/build/web"

@@ -70,7 +70,19 @@ DesktopAdService& DesktopAdService::Get()
     return service;
 }
 
-DesktopAdService::DesktopAdService() : m_thread([this] { Worker(); }) {}
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page without threads: the worker's steps run at the end of each Pump instead, so
+// the same events come in the same frames.
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
+DesktopAdService::DesktopAdService()
+{
+    if (kWorkerThread)
+        m_thread = std::thread([this] { Worker(); });
+}
 
 DesktopAdService::~DesktopAdService()
 {
@@ -79,7 +91,8 @@ DesktopAdService::~DesktopAdService()
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 AdServiceMode DesktopAdService::mode() const
@@ -287,6 +300,13 @@ bool DesktopAdService::IdleLocked() const
 
 void DesktopAdService::WaitIdle(std::unique_lock<std::mutex>& lock)
 {
+    if (!kWorkerThread)
+    {
+        while (!m_stop && WorkOnce(lock))
+        {
+        }
+        return;
+    }
     // Bounded: a listener that hangs must not hang the game.
     m_idle.wait_for(lock, std::chrono::seconds(2), [this] { return IdleLocked(); });
 }
@@ -354,59 +374,66 @@ void DesktopAdService::Emit(const Queued& q)
     }
 }
 
+bool DesktopAdService::WorkOnce(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_queue.empty())
+    {
+        const Queued q = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        Emit(q);
+        lock.lock();
+        m_busy = false;
+        return true;
+    }
+    if (m_load.pending && m_clock >= m_load.due)
+    {
+        Load load = std::move(m_load);
+        m_load = {};
+        m_busy = true;
+        lock.unlock();
+        // The "download": the clip's pictures must be there to be shown.
+        std::string failure;
+        if (load.mode == AdServiceMode::NoFill)
+            failure = "No fill";
+        else if (load.mode == AdServiceMode::LoadFails)
+            failure = "Network error: the video could not be downloaded";
+        else
+            for (const std::string& p : load.clip.pictures)
+            {
+                std::vector<std::uint8_t> bytes;
+                if (!ReadBytes(AssetPath(p), bytes) || bytes.empty())
+                {
+                    failure = "Internal error: the video's picture " + p + " cannot be read";
+                    break;
+                }
+            }
+        lock.lock();
+        m_busy = false;
+        if (load.generation != m_generation)
+            return true; // a reset came in between
+        if (failure.empty())
+        {
+            m_loaded = true;
+            m_loadedClip = std::move(load.clip);
+            m_loadedMode = load.mode;
+            m_queue.push_back({Event::Loaded, {}});
+        }
+        else
+            m_queue.push_back({Event::FailedToLoad, failure});
+        return true;
+    }
+    return false;
+}
+
 void DesktopAdService::Worker()
 {
     std::unique_lock lock(m_mutex);
     while (!m_stop)
     {
-        if (!m_queue.empty())
-        {
-            const Queued q = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_busy = true;
-            lock.unlock();
-            Emit(q);
-            lock.lock();
-            m_busy = false;
+        if (WorkOnce(lock))
             continue;
-        }
-        if (m_load.pending && m_clock >= m_load.due)
-        {
-            Load load = std::move(m_load);
-            m_load = {};
-            m_busy = true;
-            lock.unlock();
-            // The "download": the clip's pictures must be there to be shown.
-            std::string failure;
-            if (load.mode == AdServiceMode::NoFill)
-                failure = "No fill";
-            else if (load.mode == AdServiceMode::LoadFails)
-                failure = "Network error: the video could not be downloaded";
-            else
-                for (const std::string& p : load.clip.pictures)
-                {
-                    std::vector<std::uint8_t> bytes;
-                    if (!ReadBytes(AssetPath(p), bytes) || bytes.empty())
-                    {
-                        failure = "Internal error: the video's picture " + p + " cannot be read";
-                        break;
-                    }
-                }
-            lock.lock();
-            m_busy = false;
-            if (load.generation != m_generation)
-                continue; // a reset came in between
-            if (failure.empty())
-            {
-                m_loaded = true;
-                m_loadedClip = std::move(load.clip);
-                m_loadedMode = load.mode;
-                m_queue.push_back({Event::Loaded, {}});
-            }
-            else
-                m_queue.push_back({Event::FailedToLoad, failure});
-            continue;
-        }
         m_idle.notify_all();
         m_wake.wait(lock);
     }

@@ -128,6 +128,8 @@ class DesktopAdService final : public RewardedAdService
     };
 
     void Worker();
+    // One step of the worker's work (an event sent, or a load that fell due); false when none.
+    bool WorkOnce(std::unique_lock<std::mutex>& lock);
     void Emit(const Queued& q);
     bool IdleLocked() const;
     void WaitIdle(std::unique_lock<std::mutex>& lock);

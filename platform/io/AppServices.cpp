@@ -15,6 +15,10 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+extern "C" int web_open_address(const char* url);
+#endif
+
 namespace eng
 {
 namespace
@@ -107,6 +111,10 @@ bool AppServices::LaunchBrowser(const std::string& url)
         IoLog("app: this desktop opens only http(s) addresses, not \"" + url + "\"");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the address opens in a new tab (platform/web/web-library.js).
+    return web_open_address(url.c_str()) != 0;
+#else
     std::string program = "xdg-open";
     std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -118,6 +126,7 @@ bool AppServices::LaunchBrowser(const std::string& url)
     }
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach(); // reap it when the browser hands over
     return true;
+#endif
 }
 
 bool AppServices::IsWebAddress(std::string_view url)

@@ -149,8 +149,17 @@ void RemoveStaleTemps(const fs::path& dir, const fs::path& target)
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the data folder's files live in the page's memory until they are copied to its
+// IndexedDB; this starts that copy (platform/web/web-library.js).
+extern "C" void web_persist_data();
+#endif
+
 void SyncFolder(const fs::path& dir)
 {
+#ifdef __EMSCRIPTEN__
+    web_persist_data();
+#endif
     int fd = -1;
     if (!Injected(FileStep::SyncDir))
         fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);

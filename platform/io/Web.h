@@ -115,6 +115,7 @@ class Web
 
   private:
     using Clock = std::chrono::steady_clock;
+    friend struct WebFetchCallbacks; // the browser's fetch (platform/web/WebFetch.cpp)
     struct Job
     {
         RequestId id;

@@ -269,6 +269,17 @@ void LeaderboardServer::Routes()
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
     s.set_keep_alive_timeout(5);
+    // The browser build's page comes from another origin: its requests (JSON bodies, so asked
+    // first with OPTIONS) are allowed from any page; the boards hold nothing private.
+    s.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    s.Options(R"(/.*)",
+              [](const httplib::Request&, httplib::Response& res)
+              {
+                  res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+                  res.set_header("Access-Control-Allow-Headers", "Content-Type, Authorization");
+                  res.set_header("Access-Control-Max-Age", "600");
+                  res.status = 204;
+              });
     s.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             Json(res, 500, {{"error", "the server failed"}});
