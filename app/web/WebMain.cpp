@@ -185,9 +185,9 @@ extern "C"
     // memory for this visit only); the game starts on the next animation frame.
     EMSCRIPTEN_KEEPALIVE void web_storage_ready(int ok)
     {
-        if (!ok)
-            eng::LogWarning("web: the browser keeps no storage for this page (a private window, or storage is "
-                            "blocked): the game starts fresh and its progress lasts until the page closes");
+        if (!ok) // the player's progress will not be kept: an error, shown whatever the log's switches
+            eng::LogError("web: the browser keeps no storage for this page (a private window, or storage is "
+                          "blocked): the game starts fresh and its progress lasts until the page closes");
         if (g_stage == Stage::WaitingForStorage)
             StartGame();
     }
