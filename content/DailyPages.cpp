@@ -2,10 +2,15 @@
 
 #include "content/Art.h"
 #include "content/PageParts.h"
+#include "framework/LocalizedText.h"
 #include "framework/ScaleOnEnable.h"
 #include "gameplay/DailyModeDisplay.h"
+#include "gameplay/DailyRun.h"
 #include "gameplay/DailyTexts.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "screens/DailyChallengeEndPage.h"
@@ -24,6 +29,9 @@ const Color kTeal = Color::Hex(0x2FA7B8FF);
 const Color kGold = Color::Hex(0xFFB020FF);
 const Color kRed = Color::Hex(0xE5484DFF);
 const Color kDeepOutline = {0.35f, 0.16f, 0.1f, 0.9f};
+
+// The home button's label and streak: from right of the calendar to left of the done badge.
+constexpr float kDailyTextX = 10, kDailyTextWidth = 560;
 
 void AddPopIn(eng::GameObject* go, float amp)
 {
@@ -45,6 +53,15 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
                                      .labelSize = 54},
                                     t);
     eng::Transform* b = daily->transform();
+    // The label keeps to the room between the calendar and the done badge; the streak, when
+    // there is one, reads on a line of its own under it (the page moves the label up then).
+    if (eng::Transform* label = b->Find("Label"))
+        if (auto* rt = label->gameObject()->GetComponent<eng::RectTransform>())
+        {
+            rt->SetAnchoredPosition({kDailyTextX, 0});
+            rt->SetSizeDelta({kDailyTextWidth, rt->sizeDelta().y});
+            page->m_dailyLabel = rt;
+        }
     page->m_dailyNew = MakeImage({.name = "DailyNewIcon",
                                   .sprite = art::Icon("new", 1),
                                   .anchor = {1, 1},
@@ -65,9 +82,9 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
                                         .text = "",
                                         .size = 34,
                                         .outline = {0.1f, 0.3f, 0.35f, 0.9f},
-                                        .anchor = {0, 0.5f},
-                                        .position = {250, 0},
-                                        .box = {240, 56},
+                                        .bold = false,
+                                        .position = {kDailyTextX, HomePage::kDailyStreakY},
+                                        .box = {kDailyTextWidth, 46},
                                         .active = false},
                                        b);
 }
@@ -80,12 +97,10 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
     eng::RectTransform* window = MakeWindow({.title = DailyTexts::kTitle, .size = {860, 1060}, .ribbon = kTeal}, t);
     eng::Transform* w = window->transform();
     MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {0, 310}, .size = {150, 150}}, w);
-    MakeText(DarkText({.name = "StarsLabel",
-                       .text = DailyTexts::kStarsLabel,
-                       .size = 56,
-                       .position = {0, 195},
-                       .box = {600, 80}}),
-             w);
+    MakeText(
+        DarkText(
+            {.name = "StarsLabel", .key = DailyTexts::kStarsLabel, .size = 56, .position = {0, 195}, .box = {600, 80}}),
+        w);
     page->m_starsText = MakeText({.name = "StarsText",
                                   .text = "0",
                                   .size = 190,
@@ -113,7 +128,7 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
             {.name = "StreakText", .text = "", .size = 44, .bold = false, .position = {0, -255}, .box = {700, 64}}),
         w);
     eng::Text* badge = MakeText({.name = "CountedBadge",
-                                 .text = DailyTexts::kCounted,
+                                 .key = DailyTexts::kCounted,
                                  .size = 52,
                                  .color = Color::White(),
                                  .outline = kRed,
@@ -177,7 +192,7 @@ void BuildDailyModeDisplay(eng::Transform* layer)
                                     .box = {260, 90}},
                                    h);
     eng::Text* timeUp = MakeText({.name = "TimeUpText",
-                                  .text = DailyTexts::kTimeUp,
+                                  .key = DailyTexts::kTimeUp,
                                   .size = 120,
                                   .outline = kRed,
                                   .position = {0, 330},
@@ -186,14 +201,10 @@ void BuildDailyModeDisplay(eng::Transform* layer)
                                  h);
     AddPopIn(timeUp->gameObject(), 0.45f);
     display->m_timeUpText = timeUp->gameObject();
-    display->m_tipText = MakeText({.name = "TipText",
-                                   .text = DailyTexts::kTip,
-                                   .size = 56,
-                                   .anchor = {0.5f, 0},
-                                   .position = {0, 330},
-                                   .box = {1000, 120}},
-                                  h)
-                             ->gameObject();
+    eng::Text* tip =
+        MakeText({.name = "TipText", .size = 56, .anchor = {0.5f, 0}, .position = {0, 330}, .box = {1000, 120}}, h);
+    fw::SetLocalizedPlural(tip, DailyTexts::kTip, static_cast<long long>(DailyRun::RUN_TIME));
+    display->m_tipText = tip->gameObject();
     holderRt->gameObject()->SetActive(false);
 }
 

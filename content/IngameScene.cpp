@@ -9,6 +9,7 @@
 #include "content/UiBuild.h"
 #include "content/WorldLabel.h"
 #include "framework/CameraBackdrop.h"
+#include "framework/LocalizedText.h"
 #include "framework/SoundPlayer.h"
 #include "framework/SoundSwitches.h"
 #include "gameplay/CrossingMarker.h"
@@ -212,12 +213,17 @@ void BuildIngameScene(eng::Scene&)
         follow->m_target = marker->transform();
         follow->m_text = labels[i];
     }
-    shown->m_setText = [caption = eng::Ref<eng::Text>(caption), l0 = eng::Ref<eng::Text>(labels[0]),
-                        l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text)
+    // The shares are numbers written as they come; the caption is a text by key.
+    shown->m_setText =
+        [l0 = eng::Ref<eng::Text>(labels[0]), l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text)
+    { fw::SetVerbatim(which == 0 ? l0.Get() : l1.Get(), text); };
+    shown->m_setCaption =
+        [caption = eng::Ref<eng::Text>(caption)](const std::string& key, const std::vector<std::string>& args)
     {
-        eng::Text* t = which == 0 ? l0.Get() : which == 1 ? l1.Get() : caption.Get();
-        if (t)
-            t->SetText(text);
+        if (key.empty())
+            fw::SetVerbatim(caption.Get(), "");
+        else
+            fw::SetLocalized(caption.Get(), key, args);
     };
     // Which way of playing this is, small over everything else at the top.
     level->m_gameModeText = MakeText({.name = "GameModeText",

@@ -1,5 +1,6 @@
 #include "gameplay/DailyRules.h"
 
+#include "framework/TextCatalog.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/DailyTexts.h"
 #include "gameplay/LevelController.h"
@@ -49,7 +50,7 @@ std::string DailyRules::Scored(PlayState& play, bool)
     CuttableObject* obj = play.level ? play.level->GetCurrentObj() : nullptr;
     const int stars = obj ? LevelController::GetStar(obj->GetCutPercentage()) : 1;
     play.daily.AddStars(stars);
-    return DailyTexts::With(DailyTexts::kGain, stars);
+    return fw::Tr(DailyTexts::kGain, {std::to_string(stars)});
 }
 
 bool DailyRules::RunEndPending(const PlayState& play) const { return play.daily.phase == DailyPhase::TimeUp; }

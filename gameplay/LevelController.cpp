@@ -285,7 +285,7 @@ void LevelController::GetNewObj()
         WireCutReport(*obj);
         if (rules->PlaysLevels())
         {
-            SetLevelCaption(fw::Tr("LEVEL_CAPTION", {std::to_string(obj->m_id + 1)}));
+            SetLevelCaption("LEVEL_CAPTION", {std::to_string(obj->m_id + 1)});
             LevelId key;
             obj->CopyTo(key);
             const int stars = prog ? prog->GetStar(key) : 0;
@@ -317,7 +317,7 @@ void LevelController::GetNewObj()
             eng::LogError("level template '" + m_prefabObjPrefab->name + "' has no cuttable object");
             eng::Destroy(made);
         }
-        SetLevelCaption(fw::Tr("LEVEL_CAPTION", {std::to_string((prog ? prog->GetLastLevel() : 0) + 1)}));
+        SetLevelCaption("LEVEL_CAPTION", {std::to_string((prog ? prog->GetLastLevel() : 0) + 1)});
         if (m_drawLine)
         {
             m_drawLine->Deactivate();
@@ -749,10 +749,10 @@ void LevelController::LateUpdate()
     eng::Time::SetTimeScale(std::clamp(eng::Time::timeScale() + eng::Time::fixedDeltaTime() * 0.5f, 0.0f, 1.0f));
 }
 
-void LevelController::SetLevelCaption(const std::string& text)
+void LevelController::SetLevelCaption(const std::string& key, const std::vector<std::string>& args)
 {
     if (m_result)
-        m_result->SetCaption(text);
+        m_result->SetCaption(key, args);
 }
 
 void LevelController::SetEvents(LevelEvents* events)

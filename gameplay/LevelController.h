@@ -162,7 +162,8 @@ class LevelController : public fw::AuthoredComponent
     void HideMarkers();
     // The rules of the play state's mode, made anew when the mode has changed.
     std::shared_ptr<ModeRules> Rules();
-    void SetLevelCaption(const std::string& text);
+    // The caption over the play field by key ("" for none).
+    void SetLevelCaption(const std::string& key, const std::vector<std::string>& args = {});
 
     LevelStep m_step = LevelStep::Aiming;
     bool m_winSettling = false;

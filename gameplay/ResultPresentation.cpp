@@ -99,9 +99,16 @@ void ResultPresentation::ShowStarBar(bool on)
         m_starBar->gameObject()->SetActive(on);
 }
 
+void ResultPresentation::SetCaption(const std::string& key, const std::vector<std::string>& args)
+{
+    m_labels[2] = key.empty() ? std::string() : fw::Tr(key, args);
+    if (m_setCaption)
+        m_setCaption(key, args);
+}
+
 void ResultPresentation::SetLabel(int which, const std::string& text)
 {
-    if (which < 0 || which > 2)
+    if (which < 0 || which > 1)
         return;
     m_labels[which] = text;
     if (m_setText)

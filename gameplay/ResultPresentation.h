@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng
 {
@@ -50,8 +51,10 @@ class ResultPresentation : public eng::Component
     // badge of a perfect cut.
     eng::Ref<FloatingTextPool> m_floatingTexts;
     eng::Ref<WowPopup> m_wowBadge;
-    // Sets the text of a percentage label (0 or 1) or the level caption (2).
+    // Sets the text of a percentage label (0 or 1).
     std::function<void(int which, const std::string& text)> m_setText;
+    // Sets the level caption by key (it follows a language switch); an empty key clears it.
+    std::function<void(const std::string& key, const std::vector<std::string>& args)> m_setCaption;
 
     // What the labels read now: share 0, share 1, the caption.
     std::string m_labels[3];
@@ -70,7 +73,7 @@ class ResultPresentation : public eng::Component
     // The share labels go (the end-of-level card comes up over the lower part of the field,
     // where a label would show through under it).
     void HideLabels();
-    void SetCaption(const std::string& text) { SetLabel(2, text); }
+    void SetCaption(const std::string& key, const std::vector<std::string>& args = {});
     void SetLabel(int which, const std::string& text);
 
     // The count-up begins: labels at 0 %, a rectangle and a fill frame on each piece, the

@@ -1,5 +1,6 @@
 #include "screens/DailyChallengeEndPage.h"
 
+#include "framework/LocalizedText.h"
 #include "gameplay/DailyTexts.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/GameObject.h"
@@ -12,23 +13,17 @@
 namespace game
 {
 
-namespace
-{
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s)
-{
-    if (t)
-        t->SetText(s);
-}
-} // namespace
-
 void DailyChallengeEndPage::ShowResult(const DailyRunResult& result)
 {
     m_result = result;
     m_rank = 0;
-    SetText(m_starsText, std::to_string(result.stars));
-    SetText(m_bestText, DailyTexts::With(DailyTexts::kBestToday, result.best));
-    SetText(m_rankText, DailyTexts::kRankWaiting);
-    SetText(m_streakText, result.streak > 0 ? DailyTexts::With(DailyTexts::kStreak, result.streak) : std::string());
+    fw::SetVerbatim(m_starsText.Get(), std::to_string(result.stars));
+    fw::SetLocalized(m_bestText.Get(), DailyTexts::kBestToday, {std::to_string(result.best)});
+    fw::SetLocalized(m_rankText.Get(), DailyTexts::kRankWaiting);
+    if (result.streak > 0)
+        fw::SetLocalizedPlural(m_streakText.Get(), DailyTexts::kStreak, result.streak);
+    else
+        fw::SetVerbatim(m_streakText.Get(), "");
     if (eng::GameObject* badge = m_countedBadge.Get())
         badge->SetActive(result.counted);
     Enable(true);
@@ -45,9 +40,11 @@ void DailyChallengeEndPage::AskRank()
                                            if (!self || self->m_asked != asked)
                                                return;
                                            self->m_rank = ok && view.me ? view.me->rank : 0;
-                                           SetText(self->m_rankText,
-                                                   self->m_rank > 0 ? DailyTexts::With(DailyTexts::kRank, self->m_rank)
-                                                                    : std::string(DailyTexts::kRankUnknown));
+                                           if (self->m_rank > 0)
+                                               fw::SetLocalized(self->m_rankText.Get(), DailyTexts::kRank,
+                                                                {std::to_string(self->m_rank)});
+                                           else
+                                               fw::SetLocalized(self->m_rankText.Get(), DailyTexts::kRankUnknown);
                                        });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progress/DailyChallenge.h"
@@ -74,9 +75,14 @@ void HomePage::RefreshDaily()
         g->SetActive(today.done);
     if (eng::Text* t = m_dailyStreakText.Get())
     {
-        t->SetText(today.streak > 0 ? DailyTexts::With(DailyTexts::kStreak, today.streak) : std::string());
+        if (today.streak > 0)
+            fw::SetLocalizedPlural(t, DailyTexts::kStreak, today.streak);
+        else
+            fw::SetVerbatim(t, "");
         t->gameObject()->SetActive(today.streak > 0);
     }
+    if (eng::RectTransform* label = m_dailyLabel.Get())
+        label->SetAnchoredPosition({label->anchoredPosition().x, today.streak > 0 ? kDailyLabelY : 0.0f});
 }
 
 void HomePage::OnButtonClicked(eng::Button* button)

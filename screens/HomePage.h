@@ -13,6 +13,7 @@
 namespace eng
 {
 class GameObject;
+class RectTransform;
 class Text;
 class UiImage;
 } // namespace eng
@@ -35,6 +36,9 @@ class HomePage : public Page
     // counted, and the days in a row.
     eng::Ref<eng::GameObject> m_dailyNew, m_dailyDone;
     eng::Ref<eng::Text> m_dailyStreakText;
+    eng::Ref<eng::RectTransform> m_dailyLabel; // moves up to make room for the streak under it
+    // Heights on the daily button: the label with a streak under it, and the streak.
+    static constexpr float kDailyLabelY = 22, kDailyStreakY = -42;
     // The picture of a level's object (authored: content knows where level art lives).
     std::function<eng::SpritePtr(const LevelEntry&)> m_levelPicture;
 

@@ -1,5 +1,6 @@
 #include "screens/StoreButton.h"
 
+#include "framework/TextCatalog.h"
 #include "screens/TextPopupPage.h"
 #include "services/StorePage.h"
 
@@ -10,7 +11,7 @@ bool OpenStorePageOrSaySo()
 {
     if (StorePage::Open())
         return true;
-    TextPopupPage::Show(kStoreNotAvailable, false);
+    TextPopupPage::Show(fw::Tr(kStoreNotAvailable), false);
     return false;
 }
 

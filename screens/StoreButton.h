@@ -6,7 +6,8 @@
 namespace game
 {
 
-inline constexpr const char* kStoreNotAvailable = "STORE NOT AVAILABLE!";
+// The key of the message that says the store page cannot open.
+inline constexpr const char* kStoreNotAvailable = "STORE_NOT_AVAILABLE";
 
 // True when the store page was opened.
 bool OpenStorePageOrSaySo();

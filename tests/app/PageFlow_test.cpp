@@ -4,6 +4,7 @@
 // message and on the leaderboards, and RATE without a store page.
 #include "GameDriver.h"
 
+#include "framework/TextCatalog.h"
 #include "gameplay/PlayMode.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -229,7 +230,7 @@ TEST_F(PageFlowTest, TheLeaderboardsNameTheEndlessRunAsTheGameDoesAndTheBackKeyL
         const eng::Text* text = title->GetComponent<eng::Text>();
         if (board == std::string("FireBoard"))
         {
-            EXPECT_EQ(text->text(), game::ModeCaption(game::PlayMode::FireMode));
+            EXPECT_EQ(text->text(), fw::Tr(game::ModeCaption(game::PlayMode::FireMode)));
         }
         EXPECT_EQ(text->layout().lines.size(), 1u) << "the whole title on its line";
         EXPECT_FALSE(text->layout().truncated);
@@ -263,6 +264,6 @@ TEST_F(PageFlowTest, RateAnswersThePlayerWhetherOrNotTheStorePageCanOpen)
         ASSERT_EQ(game.Press("RateButton"), "");
         game.Frames(2);
         EXPECT_EQ(eng::AppServices::Get().OpenedURLs().size(), c.opened ? 1u : 0u);
-        EXPECT_EQ(State()["popup"], c.opened ? json(nullptr) : json(game::kStoreNotAvailable));
+        EXPECT_EQ(State()["popup"], c.opened ? json(nullptr) : json(fw::Tr(game::kStoreNotAvailable)));
     }
 }

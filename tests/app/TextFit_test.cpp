@@ -1,18 +1,26 @@
 // Every page in every language, in a tall phone window and a wide desktop one: each text fits
 // its box (from the layout's own measures: nothing truncated, no line wider or taller than the
 // box), no two texts of a page cover each other, and every glyph is in one of the faces (none
-// would be drawn as the missing-glyph box).
+// would be drawn as the missing-glyph box). The pages show their longest texts: the home page a
+// long daily streak, the daily card a counted run with big numbers and each rank text, the
+// in-game screen the daily challenge's display too.
 #include "GameDriver.h"
 
 #include "content/UiBuild.h"
 #include "framework/LocalizedText.h"
 #include "framework/Localizer.h"
 #include "framework/TextCatalog.h"
+#include "gameplay/DailyModeDisplay.h"
+#include "gameplay/DailyTexts.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/DailyChallenge.h"
+#include "progress/GameClock.h"
+#include "screens/DailyChallengeEndPage.h"
 #include "screens/FireModeLockPage.h"
 #include "screens/MessageBoxPage.h"
 #include "screens/Page.h"
@@ -21,6 +29,7 @@
 #include "screens/TextPopupPage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -129,6 +138,8 @@ struct Size
     int width, height;
 };
 
+constexpr int kLongStreak = 25; // days in a row: two digits, and Russian's longest plural form
+
 struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
 {
     TextFitTest() : GameTest("textfit") {}
@@ -136,6 +147,8 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
     {
         GameTest::TearDown();
         fw::TextCatalog::Get().SetLanguage("en");
+        game::GameClock::SetNow(std::nullopt);
+        game::PlayState::Current().mode = game::PlayMode::ClassicMode;
     }
 
     std::vector<std::string> problems;
@@ -156,6 +169,13 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
             game::TextPopupPage::Show(fw::Tr("LIST_NEW_SPECIAL"), true);
         else if (auto* lock = dynamic_cast<game::FireModeLockPage*>(page))
             lock->ShowFireModeUnlock();
+        else if (auto* card = dynamic_cast<game::DailyChallengeEndPage*>(page))
+            card->ShowResult({.date = game::GameClock::TodayText(),
+                              .stars = game::DailyChallenge::MAX_STARS,
+                              .best = game::DailyChallenge::MAX_STARS,
+                              .counted = true,
+                              .streak = kLongStreak,
+                              .completed = kLongStreak});
         if (!page->IsEnabled())
         {
             page->Show(true);
@@ -171,6 +191,16 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
                     bar->SetActive(false);
                 }
         Note(language, name, CheckTextsUnder(page->gameObject()));
+        // Each text the card's rank line can show, the widest rank the boards hold among them.
+        if (auto* card = dynamic_cast<game::DailyChallengeEndPage*>(page); card && card->m_rankText)
+            for (const auto& [key, args] :
+                 {std::pair<const char*, std::vector<std::string>>{game::DailyTexts::kRank, {"99999"}},
+                  {game::DailyTexts::kRankWaiting, {}},
+                  {game::DailyTexts::kRankUnknown, {}}})
+            {
+                fw::SetLocalized(card->m_rankText.Get(), key, args);
+                Note(language, name + " " + key, CheckTextsUnder(page->gameObject()));
+            }
         page->Enable(false);
         page->Show(false);
         game.Frames(2);
@@ -181,10 +211,17 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
 {
     const Size size = GetParam();
     g_checked = 0;
+    game::GameClock::SetNow(game::GameClock::LocalDate(2026, 5, 4));
     std::string error;
     ASSERT_TRUE(
         game.Start({.width = size.width, .height = size.height, .dataDir = dataDir, .scene = "HomeScene"}, error))
         << error;
+    // A daily challenge counted every day for weeks up to today: the home page's daily button
+    // shows its done badge and the streak.
+    for (int back = kLongStreak - 1; back >= 0; --back)
+        game::DailyChallenge::RunFinished(
+            game::GameClock::DateText(game::GameClock::Now() - std::chrono::hours(24 * back)), 30);
+    ASSERT_EQ(game::DailyChallenge::StandingOn(game::GameClock::TodayText()).streak, kLongStreak);
     game.Wait(1.0f);
     for (const fw::LanguageInfo& lang : fw::Languages())
     {
@@ -209,6 +246,32 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
             if (root->activeInHierarchy() && root->name() != "UIRoot")
                 Note(lang.code, root->name(), CheckTextsUnder(root));
     }
+    // The daily challenge's run: its display with the tip before the first swipe, and the
+    // time-up caption that takes the tip's turn once the time has run out.
+    game::PlayState::Current().mode = game::PlayMode::DailyChallenge;
+    ASSERT_EQ(game.LoadScene("IngameScene"), "");
+    game.Wait(0.5f);
+    for (const fw::LanguageInfo& lang : fw::Languages())
+    {
+        fw::SwitchLanguage(lang.code);
+        game.Wait(0.3f);
+        game::DailyModeDisplay* display = game::DailyModeDisplay::instance;
+        ASSERT_TRUE(display && display->Shown()) << "no daily display in the daily challenge";
+        for (eng::GameObject* root : eng::SceneManager::Get().activeScene()->roots())
+            if (root->activeInHierarchy() && root->name() != "UIRoot")
+                Note(lang.code, root->name(), CheckTextsUnder(root));
+        eng::GameObject* tip = display->m_tipText.Get();
+        eng::GameObject* timeUp = display->m_timeUpText.Get();
+        ASSERT_TRUE(tip && timeUp);
+        EXPECT_TRUE(tip->activeSelf()) << "the tip shows before the first swipe";
+        tip->SetActive(false);
+        timeUp->SetActive(true);
+        Note(lang.code, "DailyModeDisplay time up", CheckTextsUnder(display->gameObject()));
+        timeUp->SetActive(false);
+        tip->SetActive(true);
+    }
+    game::PlayState::Current().mode = game::PlayMode::ClassicMode;
+    ASSERT_EQ(game.LoadScene("IngameScene"), "");
     ASSERT_EQ(game.AskForVideo("hint"), "");
     for (const fw::LanguageInfo& lang : fw::Languages())
     {

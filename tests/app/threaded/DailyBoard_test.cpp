@@ -3,6 +3,8 @@
 // among the players there; and the server's rule for daily boards (a week's dates, the stars a
 // run can reach).
 #include "app/DailyDriver.h"
+#include "framework/TextCatalog.h"
+#include "gameplay/DailyTexts.h"
 #include "progress/DailyChallenge.h"
 #include "progress/GameClock.h"
 #include "screens/LeaderboardPage.h"
@@ -124,7 +126,7 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
     ASSERT_LT(stars, 110);
     ASSERT_TRUE(RunUntil([] { return Daily()["endCard"]["rank"] != 0; })) << driver::State().dump();
     EXPECT_EQ(Daily()["endCard"]["rank"], 2);
-    EXPECT_EQ(Daily()["endCard"]["rankText"], "RANK #2");
+    EXPECT_EQ(Daily()["endCard"]["rankText"], fw::Tr(game::DailyTexts::kRank, {"2"}));
     EXPECT_EQ(boards->Best(kBoard, game::GamesService::Instance().m_client->PlayerId()), stars);
     httplib::Client http(boards->Url());
     const auto top = http.Get(std::string("/boards/") + kBoard);
