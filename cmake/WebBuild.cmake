@@ -55,8 +55,11 @@ target_link_libraries(platform PRIVATE SDL2::SDL2-static SDL2_ttf::SDL2_ttf-stat
 # The assets are at /assets of the page's file system (the data package).
 target_compile_definitions(platform PUBLIC TOVARA_SOURCE_DIR="/")
 tovara_web_layer(framework DIRS framework DEPS platform)
-tovara_web_layer(game DIRS gameplay progress screens services DEPS framework)
-tovara_web_layer(content DIRS content DEPS game)
+tovara_web_layer(progress DIRS progress DEPS framework)
+tovara_web_layer(gameplay DIRS gameplay DEPS progress)
+tovara_web_layer(services DIRS services DEPS progress)
+tovara_web_layer(screens DIRS screens DEPS gameplay services)
+tovara_web_layer(content DIRS content DEPS screens)
 
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp)
