@@ -143,7 +143,10 @@ const BoardRule* FindBoard(const std::string& name)
     return nullptr;
 }
 
-LeaderboardServer::LeaderboardServer(LeaderboardServerOptions options) : m_options(std::move(options)) {}
+LeaderboardServer::LeaderboardServer(LeaderboardServerOptions options) : m_options(std::move(options))
+{
+    sessionSeconds = m_options.sessionSeconds;
+}
 
 long LeaderboardServer::ServerDay() const
 {
@@ -345,7 +348,7 @@ void LeaderboardServer::Routes()
                        return unavailable(res);
                }
                const std::string token = RandomHex(32);
-               const std::int64_t expires = Now() + m_options.sessionSeconds;
+               const std::int64_t expires = Now() + sessionSeconds.load();
                if (token.empty() || !m_store->AddSession(Sha256(token), id, expires))
                    return unavailable(res);
                nlohmann::json bests = nlohmann::json::object();

@@ -91,6 +91,9 @@ class LeaderboardServer
     std::atomic<bool> refuseSignIn{false};
     std::atomic<int> signInDelayMs{0};
     std::atomic<int> reportDelayMs{0};
+    // How long a session issued from now on lasts, in seconds: the options' figure at start (a
+    // test shortens it, then lengthens it again).
+    std::atomic<std::int64_t> sessionSeconds{0};
     std::atomic<bool> failReports{false};
     std::atomic<bool> failBoards{false};
     // The server's date for the daily boards' rule, as days since 1970-01-01; below 0 (the

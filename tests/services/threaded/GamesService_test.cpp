@@ -274,6 +274,7 @@ TEST_F(GamesServiceTest, AReportAfterTheSessionRanOutSignsInAgainAndArrives)
     Launch();
     ASSERT_TRUE(SignIn());
     std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // the session's second has passed
+    brief.sessionSeconds = 3600; // the next session outlasts the test, however slow the machine
     g().SubmitLeaderboard("LB_TOP_CROWN", 9);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(brief.Best("LB_TOP_CROWN", client->PlayerId()), 9);
