@@ -2,12 +2,10 @@
 
 #include "framework/LocalizedText.h"
 #include "gameplay/DailyTexts.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyChallenge.h"
-#include "screens/SceneStarts.h"
 #include "services/GamesService.h"
 
 namespace game
@@ -48,33 +46,8 @@ void DailyChallengeEndPage::AskRank()
                                        });
 }
 
-void DailyChallengeEndPage::Enable(bool on)
-{
-    Page::Enable(on);
-    PlayState::Current().daily.endCardShown = on;
-}
+void DailyChallengeEndPage::SetCardShown(bool on) { PlayState::Current().daily.endCardShown = on; }
 
-void DailyChallengeEndPage::Back()
-{
-    Enable(false);
-    HomeManager::LoadScene();
-}
-
-void DailyChallengeEndPage::OnButtonClicked(eng::Button* button)
-{
-    Page::OnButtonClicked(button);
-    if (!button)
-        return;
-    const std::string& name = button->gameObject()->name();
-    if (name == "HomeButton" || name == "BackButton")
-        Back();
-    else if (name == "ReplayButton")
-    {
-        Enable(false);
-        // The next run waits behind the card; one that has already moved on starts over.
-        if (PlayState::Current().daily.phase != DailyPhase::Waiting)
-            LevelController::Replay();
-    }
-}
+bool DailyChallengeEndPage::NextRunWaits() const { return PlayState::Current().daily.phase == DailyPhase::Waiting; }
 
 } // namespace game

@@ -6,7 +6,7 @@
 
 #include "gameplay/DailyRun.h"
 #include "platform/core/Object.h"
-#include "screens/Page.h"
+#include "screens/RunEndCard.h"
 
 namespace eng
 {
@@ -17,7 +17,7 @@ class Text;
 namespace game
 {
 
-class DailyChallengeEndPage : public Page
+class DailyChallengeEndPage : public RunEndCard
 {
   public:
     eng::Ref<eng::Text> m_starsText, m_bestText, m_rankText, m_streakText;
@@ -27,9 +27,10 @@ class DailyChallengeEndPage : public Page
     const DailyRunResult& result() const { return m_result; }
     // The day's rank as the board gave it, 0 while unknown.
     int rank() const { return m_rank; }
-    void OnButtonClicked(eng::Button* button) override;
-    void Enable(bool on) override;
-    void Back();
+
+  protected:
+    void SetCardShown(bool on) override;
+    bool NextRunWaits() const override;
 
   private:
     void AskRank();

@@ -1,11 +1,9 @@
 #include "screens/FireModeEndPage.h"
 
 #include "framework/LocalizedText.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "screens/SceneStarts.h"
 
 namespace game
 {
@@ -23,33 +21,8 @@ void FireModeEndPage::ShowResult(int score, int best, bool newBest)
     Enable(true);
 }
 
-void FireModeEndPage::Enable(bool on)
-{
-    Page::Enable(on);
-    PlayState::Current().fire.endCardShown = on;
-}
+void FireModeEndPage::SetCardShown(bool on) { PlayState::Current().fire.endCardShown = on; }
 
-void FireModeEndPage::Back()
-{
-    Enable(false);
-    HomeManager::LoadScene();
-}
-
-void FireModeEndPage::OnButtonClicked(eng::Button* button)
-{
-    Page::OnButtonClicked(button);
-    if (!button)
-        return;
-    const std::string& name = button->gameObject()->name();
-    if (name == "HomeButton" || name == "BackButton")
-        Back();
-    else if (name == "ReplayButton")
-    {
-        Enable(false);
-        // The next run waits behind the card; one that has already moved on starts over.
-        if (PlayState::Current().fire.phase != FirePhase::Waiting)
-            LevelController::Replay();
-    }
-}
+bool FireModeEndPage::NextRunWaits() const { return PlayState::Current().fire.phase == FirePhase::Waiting; }
 
 } // namespace game

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
-#include "screens/Page.h"
+#include "screens/RunEndCard.h"
 
 namespace eng
 {
@@ -15,7 +15,7 @@ class Text;
 namespace game
 {
 
-class FireModeEndPage : public Page
+class FireModeEndPage : public RunEndCard
 {
   public:
     eng::Ref<eng::Text> m_scoreText, m_bestText;
@@ -26,10 +26,10 @@ class FireModeEndPage : public Page
     void ShowResult(int score, int best, bool newBest);
     int score() const { return m_score; }
     int best() const { return m_best; }
-    void OnButtonClicked(eng::Button* button) override;
-    void Enable(bool on) override;
-    // The back key: home, as the card's home button goes.
-    void Back();
+
+  protected:
+    void SetCardShown(bool on) override;
+    bool NextRunWaits() const override;
 
   private:
     int m_score = 0, m_best = 0;
