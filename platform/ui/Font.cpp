@@ -192,6 +192,30 @@ struct Font::Impl
     }
 };
 
+namespace
+{
+// One face read from the game's data and opened at the measuring size; none (said in the log)
+// when the file cannot be read or is no font.
+std::unique_ptr<Face> LoadFace(const std::string& asset, bool synthBold)
+{
+    auto face = std::make_unique<Face>();
+    const IoResult r = ReadBytes(AssetPath(asset), face->bytes);
+    if (!r.ok || face->bytes.empty())
+    {
+        LogError("ui: cannot read the font " + asset + (r.error.empty() ? "" : ": " + r.error));
+        return nullptr;
+    }
+    face->synthBold = synthBold;
+    face->measure = face->Open(kMeasureSize);
+    if (!face->measure)
+    {
+        LogError("ui: " + asset + " is not a usable font: " + TTF_GetError());
+        return nullptr;
+    }
+    return face;
+}
+} // namespace
+
 Font::Font() : m_impl(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
@@ -199,30 +223,12 @@ std::shared_ptr<Font> Font::Load(const std::string& regularAsset, const std::str
 {
     if (!EnsureTtf())
         return nullptr;
-    auto load = [](const std::string& asset, bool synthBold) -> std::unique_ptr<Face>
-    {
-        auto face = std::make_unique<Face>();
-        const IoResult r = ReadBytes(AssetPath(asset), face->bytes);
-        if (!r.ok || face->bytes.empty())
-        {
-            LogError("ui: cannot read the font " + asset + (r.error.empty() ? "" : ": " + r.error));
-            return nullptr;
-        }
-        face->synthBold = synthBold;
-        face->measure = face->Open(kMeasureSize);
-        if (!face->measure)
-        {
-            LogError("ui: " + asset + " is not a usable font: " + TTF_GetError());
-            return nullptr;
-        }
-        return face;
-    };
     std::shared_ptr<Font> font(new Font());
     font->m_name = regularAsset;
-    font->m_impl->regular = load(regularAsset, false);
+    font->m_impl->regular = LoadFace(regularAsset, false);
     if (!font->m_impl->regular)
         return nullptr;
-    font->m_impl->bold = load(boldAsset.empty() ? regularAsset : boldAsset, boldAsset.empty());
+    font->m_impl->bold = LoadFace(boldAsset.empty() ? regularAsset : boldAsset, boldAsset.empty());
     return font;
 }
 
@@ -230,28 +236,10 @@ bool Font::AddFallback(const std::string& regularAsset, const std::string& boldA
 {
     if (!EnsureTtf())
         return false;
-    auto load = [](const std::string& asset, bool synthBold) -> std::unique_ptr<Face>
-    {
-        auto face = std::make_unique<Face>();
-        const IoResult r = ReadBytes(AssetPath(asset), face->bytes);
-        if (!r.ok || face->bytes.empty())
-        {
-            LogError("ui: cannot read the font " + asset + (r.error.empty() ? "" : ": " + r.error));
-            return nullptr;
-        }
-        face->synthBold = synthBold;
-        face->measure = face->Open(kMeasureSize);
-        if (!face->measure)
-        {
-            LogError("ui: " + asset + " is not a usable font: " + TTF_GetError());
-            return nullptr;
-        }
-        return face;
-    };
-    auto regular = load(regularAsset, false);
+    auto regular = LoadFace(regularAsset, false);
     if (!regular)
         return false;
-    auto bold = load(boldAsset.empty() ? regularAsset : boldAsset, boldAsset.empty());
+    auto bold = LoadFace(boldAsset.empty() ? regularAsset : boldAsset, boldAsset.empty());
     m_impl->fallbackRegular.push_back(std::move(regular));
     m_impl->order.push_back(static_cast<int>(m_impl->fallbackRegular.size()));
     if (bold)
