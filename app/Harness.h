@@ -3,11 +3,13 @@
 // benchmarks all drive the game through this.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderDevice.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,10 +86,13 @@ class Harness
 
   private:
     void Pace();
+    void EndGame();
     static eng::WindowPlace StoredPlace(const HarnessOptions& o);
     static void StorePlace(const eng::WindowPlace& p);
 
     bool m_started = false;
+    std::unique_ptr<fw::Game> m_game; // the running game, made by Start and ended by Stop
+    fw::Game* m_gameBefore = nullptr; // the game current before Start (a test's own)
     bool m_rememberWindow = false;
     bool m_pauseInBackground = false;
     bool m_pace = false;

@@ -183,7 +183,7 @@ void RegisterGameState()
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I)
+              if (PageHandler* h = PageHandler::I())
               {
                   std::vector<Page*> pages = h->ActivedMenus();
                   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
@@ -195,7 +195,7 @@ void RegisterGameState()
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I)
+              if (PageHandler* h = PageHandler::I())
                   for (Page* p : h->MenuStack())
                       out.push_back(fw::TypeName(typeid(*p)));
               return out;
@@ -203,9 +203,7 @@ void RegisterGameState()
     r.Set("fade",
           []() -> json
           {
-              if (!fw::ScreenFader::bInstalled)
-                  return nullptr;
-              fw::ScreenFader* f = fw::ScreenFader::Instance();
+              fw::ScreenFader* f = fw::ScreenFader::Existing();
               return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
@@ -216,9 +214,9 @@ void RegisterGameState()
           {
               const ProgressStore* store = ProgressStore::Instance();
               const HintButtonIcon* button =
-                  PageHandler::I ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I->gameObject(),
-                                                                                   HintButtonIcon::kButtonName)
-                                 : nullptr;
+                  PageHandler::I() ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I()->gameObject(),
+                                                                                     HintButtonIcon::kButtonName)
+                                   : nullptr;
               const bool shown = button && button->gameObject()->activeInHierarchy();
               json offer = nullptr;
               if (shown)
@@ -233,9 +231,7 @@ void RegisterGameState()
     r.Set("ads",
           []() -> json
           {
-              if (!AdsHandler::bInstalled)
-                  return nullptr;
-              AdsHandler* h = AdsHandler::Instance();
+              AdsHandler* h = AdsHandler::Existing();
               if (!h)
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
@@ -263,10 +259,10 @@ void RegisterGameState()
               const CuttableObject* o = Live();
               const ProgressStore* store = ProgressStore::Instance();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               const RevivePanel* panel = h ? h->GetMenu<RevivePanel>() : nullptr;
               const FireModeEndPage* end = h ? h->GetMenu<FireModeEndPage>() : nullptr;
-              const FireModeDisplay* display = FireModeDisplay::instance;
+              const FireModeDisplay* display = FireModeDisplay::instance();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
@@ -299,9 +295,9 @@ void RegisterGameState()
               const DailyRun& run = play.daily;
               const CuttableObject* o = Live();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               const DailyChallengeEndPage* end = h ? h->GetMenu<DailyChallengeEndPage>() : nullptr;
-              const DailyModeDisplay* display = DailyModeDisplay::instance;
+              const DailyModeDisplay* display = DailyModeDisplay::instance();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"stars", end->result().stars},
@@ -327,7 +323,7 @@ void RegisterGameState()
     r.Set("home",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
@@ -341,7 +337,7 @@ void RegisterGameState()
     r.Set("levelList",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               LevelListPage* list = h ? h->GetMenu<LevelListPage>() : nullptr;
               if (!list || !list->IsEnabled())
                   return nullptr;
@@ -368,7 +364,7 @@ void RegisterGameState()
     r.Set("dailyReward",
           []() -> json
           {
-              DailyRewardPage* p = DailyRewardPage::I;
+              DailyRewardPage* p = DailyRewardPage::I();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"daily", Shown(p->m_dailyTittleText)},
@@ -379,7 +375,7 @@ void RegisterGameState()
     r.Set("ratePrompt",
           []() -> json
           {
-              RatePromptPage* p = RatePromptPage::_i;
+              RatePromptPage* p = RatePromptPage::_i();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"bar", Shown(p->m_rateBar) ? "rate" : Shown(p->m_doYouLikeBar) ? "like" : ""}};
@@ -388,7 +384,7 @@ void RegisterGameState()
     r.Set("settings",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
               if (!p || !p->IsEnabled())
                   return nullptr;
@@ -399,7 +395,7 @@ void RegisterGameState()
     r.Set("messageBox",
           []() -> json
           {
-              MessageBoxPage* p = MessageBoxPage::instance;
+              MessageBoxPage* p = MessageBoxPage::instance();
               if (!p || !p->IsEnabled())
                   return nullptr;
               json buttons = json::array();
@@ -429,7 +425,7 @@ void RegisterGameState()
     r.Set("popup",
           []() -> json
           {
-              TextPopupPage* p = TextPopupPage::instance;
+              TextPopupPage* p = TextPopupPage::instance();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return p->CurrentText();

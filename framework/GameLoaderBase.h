@@ -4,6 +4,7 @@
 // the game's layers is made.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
 
@@ -24,7 +25,7 @@ namespace fw
 class GameLoaderBase : public eng::Component
 {
   public:
-    static inline GameLoaderBase* _i = nullptr;
+    static GameLoaderBase* _i() { return fw::Game::FindCurrent<GameLoaderBase>(); }
 
     // Builds the UI root (the page handler with every page) from its template.
     std::function<eng::GameObject*()> UIPrefab;

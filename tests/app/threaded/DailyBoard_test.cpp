@@ -114,7 +114,7 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
     // The leaderboard button signs in, then shows the boards; back home.
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
     ASSERT_TRUE(RunUntil([] { return game::GamesService::Instance().Authenticated(); }));
-    ASSERT_TRUE(RunUntil([] { return game::PageHandler::I->IsMenuEnabled<game::LeaderboardPage>(); }));
+    ASSERT_TRUE(RunUntil([] { return game::PageHandler::I()->IsMenuEnabled<game::LeaderboardPage>(); }));
     game.Wait(1.0f);
     ASSERT_EQ(game.Press("BackButton"), "");
     ASSERT_TRUE(RunUntil([] { return driver::Pressable(driver::State(), "DailyChallengeButton"); }));

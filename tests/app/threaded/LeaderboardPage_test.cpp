@@ -83,8 +83,8 @@ struct LeaderboardPageTest : ::testing::Test
         }
         return done();
     }
-    static LeaderboardPage* Page() { return game::PageHandler::I->GetMenu<LeaderboardPage>(); }
-    static bool PageOpen() { return game::PageHandler::I->IsMenuEnabled<LeaderboardPage>(); }
+    static LeaderboardPage* Page() { return game::PageHandler::I()->GetMenu<LeaderboardPage>(); }
+    static bool PageOpen() { return game::PageHandler::I()->IsMenuEnabled<LeaderboardPage>(); }
     static game::GamesService& Games() { return game::GamesService::Instance(); }
     // Signed in, and the page has shown it and has every board's answer.
     bool Loaded()
@@ -122,7 +122,7 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
     ASSERT_TRUE(RunUntil([] { return !Games().Authenticating(); }));
     game.Frames(30);
     EXPECT_FALSE(PageOpen()) << "a refused sign-in opens nothing";
-    EXPECT_TRUE(game::PageHandler::I->IsCurrMenu(typeid(game::HomePage)));
+    EXPECT_TRUE(game::PageHandler::I()->IsCurrMenu(typeid(game::HomePage)));
 
     boards->refuseSignIn = false;
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
@@ -160,7 +160,7 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
 
     ASSERT_EQ(game.Press("BackButton"), "");
     ASSERT_TRUE(RunUntil([] { return !PageOpen(); }));
-    EXPECT_TRUE(game::PageHandler::I->IsCurrMenu(typeid(game::HomePage)));
+    EXPECT_TRUE(game::PageHandler::I()->IsCurrMenu(typeid(game::HomePage)));
 }
 
 TEST_F(LeaderboardPageTest, ABoardThatCannotBeReadShowsTheLocalBestAndSaysSo)
