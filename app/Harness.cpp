@@ -1,6 +1,7 @@
 #include "app/Harness.h"
 
 #include "content/Content.h"
+#include "framework/GameLoaderBase.h"
 #include "framework/Localizer.h"
 #include "framework/ScreenFader.h"
 #include "gameplay/PlayState.h"
@@ -56,6 +57,7 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
     m_game = std::make_unique<fw::Game>();
     m_gameBefore = fw::Game::SetCurrent(m_game.get());
     m_game->Part<game::AdOptions>().noVideo = o.noVideo;
+    m_game->Part<fw::GameLoaderBase::StepTimer>().onStepTimed = o.onLoaderStep;
     eng::RouteIoLogIntoLog(); // one log, one switch
     eng::SetDataDir(o.dataDir);
     eng::Settings::Get().SetFolder(eng::DataDir());

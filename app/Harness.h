@@ -33,6 +33,8 @@ struct HarnessOptions
     // Told the name of each start-up step as it ends (the start-up timing log), and then of
     // each scene's first frame ("first frame of HomeScene").
     std::function<void(std::string_view)> onStep;
+    // Told each of the game loader's own steps and its time, within the scene it starts.
+    std::function<void(const std::string&, double)> onLoaderStep;
     // Stored settings overridden for this run only (--set KEY=VALUE).
     std::vector<std::pair<std::string, std::string>> settings;
     bool verbose = false; // the log stays on the console for the whole run

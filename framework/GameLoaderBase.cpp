@@ -20,8 +20,8 @@ void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
     step();
     m_stepTimes.emplace_back(name,
                              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (s_onStepTimed)
-        s_onStepTimed(m_stepTimes.back().first, m_stepTimes.back().second);
+    if (const auto& told = fw::Game::Current().Part<StepTimer>().onStepTimed)
+        told(m_stepTimes.back().first, m_stepTimes.back().second);
 }
 
 void GameLoaderBase::RunBaseSteps()

@@ -37,7 +37,11 @@ class GameLoaderBase : public eng::Component
     // How long each step of this loader took, in order (the start-up benchmark reads them).
     std::vector<std::pair<std::string, double>> m_stepTimes;
     // Told each step's name and time as it ends (the --verbose start-up log); may be empty.
-    static inline std::function<void(const std::string&, double)> s_onStepTimed;
+    // A part of the running game, set as the run starts.
+    struct StepTimer
+    {
+        std::function<void(const std::string&, double)> onStepTimed;
+    };
 
   protected:
     void OnDestroy() override;
