@@ -11,6 +11,7 @@
 #include "screens/LeaderboardPage.h"
 #include "screens/PageHandler.h"
 #include "services/GamesService.h"
+#include "support/TempDir.h"
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +36,8 @@ struct LeaderboardPageTest : ::testing::Test
 
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("tovara-lbpage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = testsupport::MakeTempDir("lbpage");
+        ASSERT_FALSE(dir.empty());
         boards = std::make_unique<tools::LeaderboardServer>(
             tools::LeaderboardServerOptions{.database = (dir / "boards.sqlite").string()});
         // Ten other players on each board: scores 10, 20, ... 100.
