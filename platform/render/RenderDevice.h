@@ -21,6 +21,14 @@
 // without blending, a layer of one plain colour without its texture, a blended layer with no
 // opacity not at all, and blended quads of a picture only over its texels that show: the same
 // colours for less work.
+//
+// Its sources, by concept: RenderDevice.cpp (starting SDL, opening, closing), RenderWindow.cpp
+// (the window), HeadlessOutput.cpp (the off-screen output), WindowEvents.cpp (the event pump),
+// FrameRecording.cpp (drawing calls become a recorded frame), QuadTrimming.cpp (cheaper forms
+// of textured layers), FrameDiff.cpp (what changed since the last frame), FrameSending.cpp
+// (Present: sending the frame, whole or where it changed), PixelStore.cpp (set-aside pixels of
+// the off-screen GL output), ReadBack.cpp (pixels, screenshots); RenderDeviceInternal.h holds
+// the private parts they share.
 #pragma once
 
 #include "platform/core/Math.h"
