@@ -223,6 +223,10 @@ class RenderDevice
     bool m_focusLost = false;
     bool m_minimized = false;
     WindowPlace m_windowed; // the last place the window had while not fullscreen
+    // The event pump's parts (WindowEvents.cpp): the pointer's scale from window points to
+    // output pixels, and what a window event changes.
+    void MapPointerToOutput();
+    void WindowEvent(int event, int data1, int data2);
     void TrackWindowEvent(int event, int data1, int data2);
     bool m_clipped = false;
     PixelRect m_clip;
