@@ -248,9 +248,7 @@ InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, en
                               .size = 96,
                               .box = {420, 140}},
                              ui);
-        auto* follow = labels[i]->gameObject()->AddComponent<WorldLabel>();
-        follow->m_target = marker->transform();
-        follow->m_text = labels[i];
+        labels[i]->gameObject()->AddComponent<WorldLabel>()->Follow(marker->transform(), labels[i]);
     }
     // The shares are numbers written as they come; the caption is a text by key.
     shown->m_setText =
@@ -291,7 +289,7 @@ void ConnectResultDisplay(ResultPresentation* shown, eng::Canvas* canvas)
     shown->m_starBar = result.starBar;
     shown->m_starRow = result.starRow;
     shown->m_perfectPopup = result.perfectPopup;
-    shown->m_godjobPopup = result.godjobPopup;
+    shown->m_godjobPopup = result.goodJobPopup;
     shown->m_nopePopup = result.nopePopup;
     shown->m_rectRenderer01 = result.rectRenderer01;
     shown->m_rectRenderer02 = result.rectRenderer02;
