@@ -1,6 +1,7 @@
 #include "app/Harness.h"
 
 #include "content/Content.h"
+#include "framework/GameContext.h"
 #include "framework/GameLoaderBase.h"
 #include "framework/Localizer.h"
 #include "framework/ScreenFader.h"

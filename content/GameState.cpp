@@ -1,6 +1,7 @@
 #include "content/GameState.h"
 
 #include "content/InGamePages.h"
+#include "framework/GameContext.h"
 
 #include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
@@ -214,7 +215,7 @@ void RegisterPageState(eng::StateReport& r)
     r.Set("fade",
           []() -> json
           {
-              fw::ScreenFader* f = fw::ScreenFader::Existing();
+              fw::ScreenFader* f = fw::Game::FindCurrent<fw::ScreenFader>();
               return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
@@ -247,7 +248,7 @@ void RegisterHintAndVideoState(eng::StateReport& r)
     r.Set("ads",
           []() -> json
           {
-              AdsHandler* h = AdsHandler::Existing();
+              AdsHandler* h = fw::Game::FindCurrent<AdsHandler>();
               if (!h)
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};

@@ -74,7 +74,7 @@ eng::SpriteRenderer* MakePicture(const char* name, const std::string& texture, f
 // The one sound player of the game, kept across scenes.
 void EnsureSoundPlayer()
 {
-    if (fw::SoundPlayer::Instance())
+    if (fw::SoundPlayer::instance())
         return;
     eng::GameObject* go = eng::GameObject::Create("SoundPlayer");
     std::string text, error;

@@ -16,12 +16,6 @@ namespace fw
 
 ScreenFader* ScreenFader::Instance() { return Game::Current().FindOrMake<ScreenFader>("ScreenFader"); }
 
-ScreenFader* ScreenFader::Existing()
-{
-    Game* game = Game::Running();
-    return game ? game->Find<ScreenFader>() : nullptr;
-}
-
 void ScreenFader::Awake()
 {
     if (!Game::Current().Register(this))

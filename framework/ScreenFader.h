@@ -27,8 +27,6 @@ class ScreenFader : public eng::Component
     // The running game's fader, made on first use on an object of its own kept across scene
     // changes; null once the game is ending.
     static ScreenFader* Instance();
-    // The running game's fader if it exists, else null (asking does not make it).
-    static ScreenFader* Existing();
 
     static constexpr const char* kTexture = "Textures/black_bg.png";
 

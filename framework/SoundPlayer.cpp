@@ -81,7 +81,7 @@ struct PlayedSounds
 };
 } // namespace
 
-SoundPlayer* SoundPlayer::Instance()
+SoundPlayer* SoundPlayer::instance()
 {
     Game* game = Game::Running();
     return game ? game->Find<SoundPlayer>() : nullptr;
@@ -89,7 +89,7 @@ SoundPlayer* SoundPlayer::Instance()
 
 void SoundPlayer::Play(const std::string& sound, float factor)
 {
-    SoundPlayer* player = Instance();
+    SoundPlayer* player = instance();
     if (!SoundSwitches::SoundIsOn() || !player)
         return;
     SoundPlayer& m = *player;

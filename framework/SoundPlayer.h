@@ -39,7 +39,7 @@ class SoundPlayer : public AuthoredComponent
 {
   public:
     // The running game's player, or null while there is none.
-    static SoundPlayer* Instance();
+    static SoundPlayer* instance();
     int m_maxAudioSources = 5;
     std::vector<SoundDesc> sounds;
     std::vector<eng::Ref<eng::AudioSource>> m_audios;

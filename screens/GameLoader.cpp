@@ -52,7 +52,7 @@ void GameLoader::EnsureCrossPromotion() { CrossPromotion::CreateIfMissing(); }
 
 bool GameLoader::UiRootExists() const { return PageHandler::I() != nullptr; }
 
-void GameLoader::EnsureRewardedVideo() { AdsHandler::Initialize(); }
+void GameLoader::EnsureRewardedVideo() { (void)AdsHandler::Instance(); }
 
 std::string LoadingLoader::ChooseNextScene() const
 {

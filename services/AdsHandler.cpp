@@ -15,12 +15,6 @@ namespace game
 
 AdsHandler* AdsHandler::Instance() { return fw::Game::Current().FindOrMake<AdsHandler>("AdsHandler"); }
 
-AdsHandler* AdsHandler::Existing()
-{
-    fw::Game* game = fw::Game::Running();
-    return game ? game->Find<AdsHandler>() : nullptr;
-}
-
 void AdsHandler::Awake()
 {
     fw::Game& game = fw::Game::Current();

@@ -29,9 +29,6 @@ class AdsHandler : public eng::Component, public fw::RewardedVideoHandler
     // changes (it registers the networks over the service of the game's AdOptions); null once
     // the game is ending.
     static AdsHandler* Instance();
-    static void Initialize() { (void)Instance(); }
-    // The running game's handler if it exists, else null (asking does not make it).
-    static AdsHandler* Existing();
 
     // The preferred network for rewarded videos (the stored "ads_rv" once registered).
     Ads preferredNetwork() const { return m_preferred; }

@@ -8,6 +8,7 @@
 // the same submission id, so it counts once.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/online/GamesClient.h"
 #include "progress/Leaderboards.h"
 
@@ -17,11 +18,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace fw
-{
-class Game;
-}
 
 namespace game
 {
