@@ -36,7 +36,6 @@ size_t CommonPrefix(const Frame& a, const Frame& b)
     return k;
 }
 
-// The first `count` commands of `from`, with their vertices and indices.
 void CopyPrefix(const Frame& from, size_t count, Frame& to)
 {
     to.Clear();
