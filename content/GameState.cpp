@@ -157,7 +157,7 @@ void RegisterGameState()
           {
               if (!ProgressStore::Exists())
                   return nullptr;
-              return json::parse(ProgressStore::Get().m_data.ToJson(), nullptr, false);
+              return json::parse(ProgressStore::Get().Record().ToJson(), nullptr, false);
           });
     r.Set("totals",
           []() -> json

@@ -186,7 +186,7 @@ void HomePage::ShowFireModeLock()
             return;
     }
     if (const LevelCatalogue* cat = GameLoader::Catalogue())
-        if (auto text = cat->m_fireModeCondition.GetFullDesc(false))
+        if (auto text = cat->Lists().fireModeCondition.GetFullDesc(false))
             TextPopupPage::Show(*text, true);
 }
 

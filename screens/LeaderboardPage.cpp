@@ -112,7 +112,7 @@ void LeaderboardPage::ShowLocal(int index)
 {
     const Board& b = m_boards[static_cast<size_t>(index)];
     const ProgressStore* store = ProgressStore::Instance();
-    const int best = store ? store->m_leaderboards[static_cast<size_t>(index)] : 0;
+    const int best = store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0;
     SetTextOf(b.best, "BOARD_BEST", {Score(best)});
 }
 
@@ -123,7 +123,7 @@ void LeaderboardPage::ShowOwnRow(int index)
     SetActive(row.root, true);
     SetText(row.rank, "-");
     SetPlainText(row.name, GamesService::Instance().m_client->PlayerName());
-    SetText(row.score, Score(store ? store->m_leaderboards[static_cast<size_t>(index)] : 0));
+    SetText(row.score, Score(store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0));
     if (eng::UiImage* h = row.highlight.Get())
         h->SetEnabled(true);
 }

@@ -88,9 +88,9 @@ void LevelListPage::MakeList()
     LevelCatalogue* cat = Catalogue();
     if (!cat)
         return;
-    const int levels = static_cast<int>(cat->m_objs.size());
+    const int levels = static_cast<int>(cat->Lists().levels.size());
     BuildBlocks(false, (levels + kLevelsPerBlock - 1) / kLevelsPerBlock);
-    BuildBlocks(true, static_cast<int>(cat->m_challenges.size()));
+    BuildBlocks(true, static_cast<int>(cat->Lists().specials.size()));
     for (auto* blocks : {&m_classicBlocks, &m_specialBlocks})
         for (auto& r : *blocks)
             if (LevelBlockPanel* p = r.Get())
@@ -107,7 +107,7 @@ void LevelListPage::MakeList()
 void LevelListPage::OnEnable()
 {
     LevelCatalogue* cat = Catalogue();
-    if (cat && (m_classicBlocks.empty() || (m_specialBlocks.empty() && !cat->m_challenges.empty())))
+    if (cat && (m_classicBlocks.empty() || (m_specialBlocks.empty() && !cat->Lists().specials.empty())))
         MakeList();
     UpdateTab(m_currTab);
     const ProgressStore* store = ProgressStore::Instance();
