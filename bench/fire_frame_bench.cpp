@@ -178,7 +178,7 @@ void BM_ClassicFrame(benchmark::State& state)
         store.SetTutorialShown(1, false);
         store.SetTutorialShown(2, false);
         const int id = static_cast<int>(state.range(1));
-        game::LevelController::PlayLevel({id / 16, id, false});
+        game::LevelController::I()->PlayLevel({id / 16, id, false});
         game.Wait(2.5f); // it slides in
         const json level = State()["level"];
         state.SetLabel("level " + level["id"].dump());

@@ -149,7 +149,7 @@ void BuildIngameScene(eng::Scene&)
     auto* shown = ctrl->AddComponent<ResultPresentation>();
     level->m_result = shown;
     auto* screens = ctrl->AddComponent<LevelScreens>();
-    screens->m_level = level;
+    screens->Serve(level);
     screens->m_levelListPage = &typeid(LevelListPage);
     level->SetEvents(screens);
     level->m_holder01 = mover;

@@ -28,7 +28,7 @@ HintAsk OnHintButtonClicked(LevelController* level)
         return HintAsk::NothingToShow;
     if (ProgressStore::Get().SpendFreeHint())
     {
-        level->OnHintActivate();
+        level->ShowHint();
         return HintAsk::FreeHint;
     }
     // The game manager tells the player itself when no video is ready.

@@ -145,7 +145,7 @@ void LevelController::StartStep()
     m_play->extraSpeedFactor = 1;
     OnGameStart();
     if (m_play->tutorialStep != 0)
-        OnHintActivate(); // the hand follows the hint line through the perfect points
+        ShowHint(); // the hand follows the hint line through the perfect points
 }
 
 void LevelController::ChooseTutorial()
@@ -171,7 +171,7 @@ void LevelController::ChooseTutorial()
         m_tutHandSkel->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
 }
 
-void LevelController::OnHintActivate()
+void LevelController::ShowHint()
 {
     CuttableObject* obj = m_currObj.Get();
     if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->m_point01 || !obj->m_perfectPoints->m_point02)
@@ -214,7 +214,7 @@ void LevelController::OnGameStart()
     if (m_result)
         m_result->ShowStarBar(Rules()->PlaysLevels());
     if (m_play->hintActive)
-        OnHintActivate(); // an active hint survives a restart of the level
+        ShowHint(); // an active hint survives a restart of the level
 }
 
 void LevelController::GameModeChanged()
@@ -225,21 +225,6 @@ void LevelController::GameModeChanged()
         fw::SetLocalized(t, ModeCaption(m_play->mode));
     Rules()->ModeEntered(*m_play);
     StartCoroutine(ChangeObj());
-}
-
-void LevelController::StartLevelMode()
-{
-    m_play->mode = PlayMode::ClassicMode;
-    GameModeChanged();
-}
-
-void LevelController::StartFireMode()
-{
-    // The level being played is the one the level run comes back to.
-    if (m_play->mode == PlayMode::ClassicMode && m_currObj)
-        m_currObj->CopyTo(m_play->chosen);
-    m_play->mode = PlayMode::FireMode;
-    GameModeChanged();
 }
 
 eng::Co LevelController::ChangeObj()
@@ -308,7 +293,7 @@ void LevelController::GetNewObj()
         // A restart in place swaps the object after the start step asked for the hint: show it
         // again on the object that is now live.
         if (m_play->hintActive)
-            OnHintActivate();
+            ShowHint();
     }
     else
     {
@@ -526,195 +511,6 @@ void LevelController::PlayCutEffect()
     t->SetLocalScale({1, std::max(Vector3::Distance(a, b) / 3, 0.5f), 1});
 }
 
-void LevelController::Win()
-{
-    m_step = LevelStep::Cutting;
-    if (m_events)
-        m_events->PlayEnded();
-    StoredCounters::IncreasePlayGame();
-    m_winSettling = true;
-    m_nextAsked = false;
-    StartCoroutine(OnWin());
-    m_play->hintActive = false;
-    m_play->lostInARow = 0;
-    if (m_events)
-        m_events->AttemptOver(true);
-    if (m_play->tutorialStep != 0)
-        if (ProgressStore* p = ProgressStore::Instance())
-            p->SetTutorialShown(m_play->tutorialStep, false); // written with the level's result
-}
-
-eng::Co LevelController::OnWin()
-{
-    eng::Ref<CuttableObject> obj = m_currObj;
-    while (obj && !obj->m_isCutFinished)
-    {
-        if (m_result)
-            m_result->FollowPieces(*obj);
-        co_await eng::NextFrame();
-    }
-    if (obj && obj->IsPerfectCut() && !Rules()->ShowsResult() && m_result)
-        m_result->ShowWow(obj->transform()->position());
-    co_await eng::Seconds(0.5f);
-    if (m_result)
-        m_result->ShowStarBar(false);
-    if (!obj)
-    {
-        m_winSettling = false;
-        co_return;
-    }
-    // Held across the waits: a mode chosen meanwhile does not change this level's rules.
-    const std::shared_ptr<ModeRules> rules = Rules();
-    if (!rules->ShowsResult())
-    {
-        const std::string gain = rules->Scored(*m_play, obj->IsPerfectCut());
-        if (m_result && !gain.empty())
-            m_result->ShowGain(gain, obj->transform()->position());
-        if (m_holder01)
-            m_holder01->MoveOut(0); // the next object comes once this one is out
-        m_winSettling = false;
-        co_return;
-    }
-    LevelResult result;
-    obj->CopyTo(result.level);
-    result.percentage = obj->GetCutPercentage();
-    result.stars = GetStar(result.percentage);
-    result.perfect = obj->IsPerfectCut();
-    LevelCatalogue* levels = LevelCatalogue::Instance();
-    const bool blockWasFinished = levels && levels->IsBlockFinished(result.level.block, result.level.special);
-    rules->RecordWin(result);
-    const bool blockJustFinished =
-        levels && !blockWasFinished && levels->IsBlockFinished(result.level.block, result.level.special);
-    eng::Haptics::Vibrate();
-    m_step = LevelStep::Result;
-    if (m_result)
-        m_result->ShowVerdict(result.stars, result.perfect);
-    co_await eng::Seconds(0.5f);
-    co_await eng::Seconds(m_result ? m_result->ShowStars(result.stars) : 0.5f * static_cast<float>(result.stars));
-    const bool pageTookOver = m_events && m_events->OpenEndOfLevelPage(result);
-    if (pageTookOver && m_result)
-        m_result->HideLabels(); // the card covers the field's lower part, and a label under it
-    while (pageTookOver && m_events && m_events->EndOfLevelPageHolds())
-        co_await eng::NextFrame();
-    if (blockJustFinished && m_events)
-        m_events->BlockFinished(result);
-    while (m_events && m_events->RewardPageHolds())
-        co_await eng::NextFrame();
-    co_await eng::Seconds(0.25f);
-    rules->AfterWin();
-    if (m_events)
-        m_events->OfferRating();
-    m_winSettling = false;
-    if (!pageTookOver || m_nextAsked)
-        Next(); // no end-of-level page, or its next button was pressed meanwhile
-}
-
-void LevelController::Lose()
-{
-    m_step = LevelStep::Cutting;
-    ++m_play->lostInARow;
-    if (m_events)
-        m_events->AttemptOver(false);
-    if (m_events)
-        m_events->PlayEnded();
-    StartCoroutine(OnLose());
-}
-
-eng::Co LevelController::OnLose()
-{
-    eng::Ref<CuttableObject> obj = m_currObj;
-    if (obj && obj->m_obj1 && obj->m_obj2)
-        while (obj && !obj->m_isCutFinished)
-        {
-            if (m_result)
-                m_result->FollowPieces(*obj);
-            co_await eng::NextFrame();
-        }
-    const std::shared_ptr<ModeRules> rules = Rules();
-    switch (rules->Lost(*m_play, m_events && m_events->VideoReady()))
-    {
-    case LossNext::Nothing:
-        co_return;
-    case LossNext::EndRun:
-        FireModeLose();
-        co_return;
-    case LossNext::OfferRevive:
-        co_await eng::Seconds(FireRun::REVIVE_OFFER_DELAY);
-        if (m_events)
-            m_events->OfferRevive();
-        while (m_events && m_events->RevivePanelHolds())
-            co_await eng::NextFrame();
-        // With its video started the video decides (Revive or FireModeLose); without, the run
-        // is over.
-        if (!m_play->fire.reviveUsed)
-            FireModeLose();
-        co_return;
-    case LossNext::NextObject:
-        co_await eng::Seconds(0.5f);
-        if (m_holder01)
-            m_holder01->MoveOut(0); // the next object comes once this one is out
-        co_return;
-    case LossNext::Restart:
-        break;
-    }
-    co_await eng::Seconds(0.5f);
-    co_await ShowLoss();
-    Replay();
-}
-
-eng::Co LevelController::ShowLoss()
-{
-    if (m_result)
-    {
-        m_result->ShowStarBar(false);
-        m_result->ShowVerdict(0, false);
-    }
-    else
-        fw::SoundPlayer::Play("LevelFail", 1);
-    m_step = LevelStep::Result;
-    co_await eng::Seconds(0.5f);
-    if (m_result)
-        m_result->ShowStars(0);
-    co_await eng::Seconds(0.15f);
-    StoredCounters::IncreasePlayGame();
-    co_await eng::Seconds(0.75f);
-}
-
-void LevelController::FireModeLose()
-{
-    if (!Rules()->RunEndPending(*m_play))
-        return; // no run waits for its end
-    Rules()->RunEnded(*m_play);
-    StartCoroutine(OnFireModeLose());
-}
-
-eng::Co LevelController::OnFireModeLose()
-{
-    // Held across the waits: the card is the ended run's.
-    const std::shared_ptr<ModeRules> rules = Rules();
-    if (rules->RunEndShowsLoss())
-        co_await ShowLoss();
-    else
-    {
-        m_step = LevelStep::Result;
-        co_await eng::Seconds(1.4f);
-        StoredCounters::IncreasePlayGame();
-    }
-    rules->ModeEntered(*m_play);
-    Replay(); // a new run, waiting for its first swipe
-    if (m_events)
-        rules->RunOver(*m_play, *m_events);
-}
-
-void LevelController::Revive()
-{
-    if (!Rules()->Timed() || m_play->fire.phase != FirePhase::Lost)
-        return; // nothing to revive
-    fw::SoundPlayer::Play("Revive", 1);
-    RenewObj();
-    Rules()->ObjectRenewed(*m_play, true);
-}
-
 void LevelController::FinishedStep()
 {
     CuttableObject* obj = m_currObj.Get();
@@ -753,90 +549,6 @@ void LevelController::SetLevelCaption(const std::string& key, const std::vector<
 {
     if (m_result)
         m_result->SetCaption(key, args);
-}
-
-void LevelController::SetEvents(LevelEvents* events)
-{
-    m_events = events;
-    if (m_drawLine)
-        m_drawLine->SetEvents(events);
-}
-
-void LevelController::ResetDrawLine()
-{
-    if (m_drawLine)
-        m_drawLine->Reactive(true);
-}
-
-void LevelController::SetOverrideLevel(int blockID, int levelID, bool special)
-{
-    PlayState::Current().chosen = {blockID, levelID, special};
-    if (!special)
-        if (ProgressStore* p = ProgressStore::Instance())
-            p->SetCurrentLevel(levelID);
-}
-
-void LevelController::PlayLevel(const LevelId& o)
-{
-    SetOverrideLevel(o.block, o.id, o.special);
-    if (LevelController* level = I())
-    {
-        level->WakeStep();
-        level->StartStep();
-    }
-}
-
-void LevelController::Replay()
-{
-    LevelController* level = I();
-    if (!level || !level->m_currObj)
-        return;
-    if (!level->Rules()->PlaysLevels())
-    {
-        // A pool object is no level to choose: the mode starts over in place.
-        level->WakeStep();
-        level->StartStep();
-        return;
-    }
-    LevelId again;
-    level->m_currObj->CopyTo(again);
-    PlayLevel(again);
-}
-
-void LevelController::GotoMenu()
-{
-    PlayState::Current().hintActive = false;
-    PlayState::Current().lostInARow = 0;
-    if (LevelController* level = I(); level && level->m_events)
-        level->m_events->OpenLevelList();
-}
-
-bool LevelController::IsEndLevel()
-{
-    LevelController* level = I();
-    LevelCatalogue* c = LevelCatalogue::Instance();
-    if (!level || !level->m_currObj || !c)
-        return false;
-    if (level->m_currObj->m_special)
-        return false;
-    return c->IsEndLevel(level->m_currObj->m_id);
-}
-
-void LevelController::Next()
-{
-    LevelController* level = I();
-    if (!level || !level->m_currObj)
-        return;
-    if (level->m_winSettling)
-    {
-        level->m_nextAsked = true; // the win's flow moves on once it has opened what it opens
-        return;
-    }
-    const NextLevelChoice next = level->Rules()->Next(*level->m_currObj, *level->m_play);
-    if (next.toLevelList)
-        GotoMenu();
-    else
-        PlayLevel(next.level);
 }
 
 } // namespace game

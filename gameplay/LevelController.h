@@ -11,6 +11,7 @@
 #pragma once
 
 #include "framework/AuthoredComponent.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/LevelStep.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/PlayMode.h"
@@ -47,7 +48,7 @@ class LevelSlicer;
 class ObjectHolder;
 class ResultPresentation;
 
-class LevelController : public fw::AuthoredComponent
+class LevelController : public fw::AuthoredComponent, public LevelCommands
 {
   public:
     using Mode = PlayMode;
@@ -108,28 +109,25 @@ class LevelController : public fw::AuthoredComponent
     static std::pair<eng::Vector3, eng::Vector3> LabelPlaces(eng::Vector3 c1, eng::Vector3 s1, eng::Vector3 c2,
                                                              eng::Vector3 s2);
 
-    void StartLevelMode();
-    // Switches the running level to the endless run.
-    void StartFireMode();
+    // ---- LevelCommands: what the screens ask ----
+    void PlayLevel(const LevelId& level) override;
+    void Next() override;
+    void Replay() override;
+    void GotoMenu() override;
+    bool IsEndLevel() const override;
+    void StartLevelMode() override;
+    void StartFireMode() override;
     // A revive video was watched to the end: the lost run goes on with a fresh object and a
     // full time bar that waits for a swipe.
-    void Revive();
-    // The endless run is over (no revive, or its video was not watched): the score is kept
-    // when it is the best, the loss shows, and a new run starts 1.4 s later.
-    void FireModeLose();
-    // Plays level `o` (restarting in place when the in-game scene is open).
-    static void PlayLevel(const LevelId& o);
-    // Chooses the level the next placement plays.
-    static void SetOverrideLevel(int blockID, int levelID, bool special);
-    static void Next();
-    static void Replay();
-    static void GotoMenu();
-    static bool IsEndLevel();
+    void Revive() override;
+    // The score is kept when it is the best, the loss shows, and a new run starts 1.4 s later.
+    void EndFireRun() override;
+    void ShowHint() override;
+    bool HintShowing() const override { return m_play->hintActive; }
+    void ResetDrawLine() override;
     // Connects the screens around the level, for the controller and its swipe line.
-    void SetEvents(LevelEvents* events);
-    void ResetDrawLine();
-    // Shows the hint line through the live object's perfect points.
-    void OnHintActivate();
+    void SetEvents(LevelEvents* events) override;
+    void ReleaseEvents(const LevelEvents& events) override;
     // For the timed modes: the live object gives way to a fresh one in place.
     void RenewObj();
 
@@ -153,7 +151,7 @@ class LevelController : public fw::AuthoredComponent
     void Lose();
     eng::Co OnWin();
     eng::Co OnLose();
-    eng::Co OnFireModeLose();
+    eng::Co OnEndFireRun();
     eng::Co ShowLoss(); // the verdict of a lost attempt, its empty stars, the play counted
     void FinishedStep();
     void PlayCutEffect();

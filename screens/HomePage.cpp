@@ -4,7 +4,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/TextCatalog.h"
 #include "gameplay/DailyTexts.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
@@ -115,7 +115,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
         if (onFireMode.listenerCount() > 0)
             return onFireMode.Invoke();
         // The running level turns into the endless run; without one, the in-game scene opens in it.
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
         {
             if (handler)
                 handler->HideAllMenus();
@@ -127,7 +127,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "LevelModeButton")
     {
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
             level->StartLevelMode();
     }
     else if (name == "SettingsButton")
@@ -202,7 +202,7 @@ void HomePage::PlayLastLevel()
     }
     const int last = ProgressStore::Get().GetLastLevel();
     PlayState::Current().mode = PlayMode::ClassicMode;
-    LevelController::SetOverrideLevel(last / kLevelsPerBlock, last, false);
+    ChooseLevelToPlay({last / kLevelsPerBlock, last, false});
     LoadIngameScene();
 }
 

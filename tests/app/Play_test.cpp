@@ -249,7 +249,8 @@ TEST_F(PlayTest, AnEndOfLevelPageTakesOverAfterAWinAndMovesOnItself)
     EXPECT_EQ(State()["level"]["id"], 0) << "a page that took over moves on itself";
     EXPECT_EQ(page.placed, 0);
 
-    game::LevelController::Next();
+    ASSERT_NE(game::LevelController::I(), nullptr);
+    game::LevelController::I()->Next();
     ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object() && st["level"]["id"] == 1; }, 5))
         << State().dump();
     EXPECT_EQ(page.placed, 1);
