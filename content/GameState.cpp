@@ -134,12 +134,12 @@ void RegisterGameState()
           []() -> json
           {
               CuttableObject* o = Live();
-              if (!o || o->m_part1Percentage < 0)
+              if (!o || o->shownShare(0) < 0)
                   return nullptr;
-              const float p1 = o->m_part1Percentage;
+              const float p1 = o->shownShare(0);
               return {{"part1", p1},
                       {"part2", 100 - p1},
-                      {"finished", o->m_isCutFinished},
+                      {"finished", o->IsCutFinished()},
                       {"win", o->IsWin()},
                       {"perfect", o->IsPerfectCut()},
                       {"stars", LevelController::GetStar(o->GetCutPercentage())}};

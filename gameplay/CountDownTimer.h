@@ -24,7 +24,6 @@ class CountDownTimer
     // The share of time left, 0..1. A count with no time allowed has none left.
     float GetPercentage() const;
     bool IsCountFinished() const { return m_started && m_time <= m_timer; }
-    void SetStarted(bool b) { m_started = b; }
     bool IsStarted() const { return m_started; }
     // The time left as "SS:FF": whole seconds, then sixtieths; the grace shows the full time.
     std::string GetTimeText() const;

@@ -24,7 +24,7 @@ constexpr float SNAP_ACTIVE_BELOW = 100000.0f;
 
 DrawLine::State DrawLine::state() const
 {
-    if (m_deactived)
+    if (m_retired)
         return State::Retired;
     if (!m_started)
         return State::Armed;
@@ -89,7 +89,7 @@ void DrawLine::Reactive(bool resetTouch)
 {
     m_isDrawFinished = false;
     m_started = false;
-    m_deactived = false;
+    m_retired = false;
     // An appearance still pending would show the re-armed line before any finger is down.
     StopCoroutine(m_appear);
     m_appear = {};
@@ -101,7 +101,7 @@ void DrawLine::Reactive(bool resetTouch)
 
 void DrawLine::Deactivate()
 {
-    m_deactived = true;
+    m_retired = true;
     ResetSnapPoints();
 }
 
@@ -113,7 +113,7 @@ void DrawLine::SetEvents(const LevelEvents* events)
 
 void DrawLine::UpdateTouch()
 {
-    if (m_deactived || (m_events && m_events->VideoOnScreen()))
+    if (m_retired || (m_events && m_events->VideoOnScreen()))
         return;
     m_control.OnUpdate();
 
@@ -133,9 +133,9 @@ void DrawLine::UpdateTouch()
         }
         m_startPoint = s;
         m_endPoint = e;
-        if (const float v = MoveSoundVolume(Vector3::Distance(e, m_lastPointRe)); v > 0)
+        if (const float v = MoveSoundVolume(Vector3::Distance(e, m_lastEnd)); v > 0)
             PlayClip(m_moveSound, v, false);
-        m_lastPointRe = e;
+        m_lastEnd = e;
     }
     else if (touched)
     {
@@ -159,7 +159,7 @@ void DrawLine::UpdateTouch()
 void DrawLine::StartLine()
 {
     m_started = true;
-    m_lastPointRe = m_control.m_touchCurrPos;
+    m_lastEnd = m_control.m_touchCurrPos;
     if (eng::LineRenderer* lr = m_line.Get())
     {
         lr->SetPositionCount(std::max(m_linePointCount, 2));

@@ -1,7 +1,6 @@
 #include "gameplay/LevelController.h"
 
 #include "framework/LocalizedText.h"
-#include "framework/Math.h"
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
 #include "framework/TextCatalog.h"
@@ -74,8 +73,6 @@ const std::string& LevelController::label(int which) const
     return m_result && which >= 0 && which <= 2 ? m_result->m_labels[which] : kNoLabel;
 }
 
-bool LevelController::ShouldSpeedUp() { return PlayState::Current().mode != PlayMode::ClassicMode; }
-
 std::pair<Vector3, Vector3> LevelController::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
 {
     return ResultPresentation::LabelPlaces(c1, s1, c2, s2);
@@ -124,18 +121,18 @@ void LevelController::StartStep()
         m_result->ShowStarBar(rules->PlaysLevels());
     if (m_cutSkel)
         m_cutSkel->gameObject()->SetActive(false);
-    m_showingTUT = false;
+    m_showingTutorial = false;
     m_started = false;
     m_play->tutorialStep = 0;
     m_oldCutNumber = 0;
-    m_tutTimer = -1;
+    m_tutorialTimer = -1;
     if (rules->HasTutorial())
         ChooseTutorial();
     if (m_tutHandSkel)
         m_tutHandSkel->gameObject()->SetActive(false);
     if (m_hintLine)
         m_hintLine->SetMarkers(nullptr, nullptr); // a new start shows no old hint
-    m_colliderPointVec.clear();
+    m_crossings.clear();
     if (m_holder01)
         m_holder01->gameObject()->SetActive(false);
     GameModeChanged();
@@ -165,8 +162,8 @@ void LevelController::ChooseTutorial()
         step = 2;
     if (step == 0)
         return;
-    m_showingTUT = true;
-    m_tutTimer = TUT_SHOW_TIME;
+    m_showingTutorial = true;
+    m_tutorialTimer = TUT_SHOW_TIME;
     if (m_tutHandSkel)
         m_tutHandSkel->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
 }
@@ -197,10 +194,10 @@ void LevelController::SnapToHint()
     line->GetHintBeginEndPos(b, e);
     const Vector3 d = e - b;
     const Vector3 A = b - d * 50, B = e + d * 50;
-    const Vector3 m = LineMath::ClosestPointOnLine(A, B, line->m_startPoint);
-    const Vector3 o = LineMath::ClosestPointOnLine(A, B, line->m_endPoint);
-    if (Vector3::Distance(m, line->m_startPoint) < m_snapSentive &&
-        Vector3::Distance(o, line->m_endPoint) < m_snapSentive)
+    const Vector3 m = LineMath::ClosestPointOnLine(A, B, line->startPoint());
+    const Vector3 o = LineMath::ClosestPointOnLine(A, B, line->endPoint());
+    if (Vector3::Distance(m, line->startPoint()) < m_snapDistance &&
+        Vector3::Distance(o, line->endPoint()) < m_snapDistance)
         line->SetSnapPoints(m, o);
 }
 
@@ -220,7 +217,7 @@ void LevelController::OnGameStart()
 void LevelController::GameModeChanged()
 {
     if (m_holder01)
-        m_holder01->m_offset = {};
+        m_holder01->ClearSink();
     if (eng::Text* t = m_gameModeText.Get())
         fw::SetLocalized(t, ModeCaption(m_play->mode));
     Rules()->ModeEntered(*m_play);
@@ -254,11 +251,11 @@ void LevelController::GetNewObj()
     }
     const std::shared_ptr<ModeRules> rules = Rules();
     ProgressStore* prog = ProgressStore::Instance();
-    m_prefabObjPrefab = rules->PickObject(*m_play);
-    Show(m_moreObjsText, !m_prefabObjPrefab);
+    m_objectTemplate = rules->PickObject(*m_play);
+    Show(m_moreObjsText, !m_objectTemplate);
     Show(m_replayIcon, false);
     eng::Transform* holder = m_holder01 ? m_holder01->transform() : nullptr;
-    eng::GameObject* made = m_prefabObjPrefab && m_prefabObjPrefab->build ? m_prefabObjPrefab->build(holder) : nullptr;
+    eng::GameObject* made = m_objectTemplate && m_objectTemplate->build ? m_objectTemplate->build(holder) : nullptr;
     CuttableObject* obj = made ? made->GetComponent<CuttableObject>() : nullptr;
     if (obj)
     {
@@ -289,7 +286,7 @@ void LevelController::GetNewObj()
                 m_result->ShowRecord(0, -1.0f);
         }
         if (m_holder01)
-            m_holder01->StartMov();
+            m_holder01->SlideIn();
         // A restart in place swaps the object after the start step asked for the hint: show it
         // again on the object that is now live.
         if (m_play->hintActive)
@@ -299,7 +296,7 @@ void LevelController::GetNewObj()
     {
         if (made)
         {
-            eng::LogError("level template '" + m_prefabObjPrefab->name + "' has no cuttable object");
+            eng::LogError("level template '" + m_objectTemplate->name + "' has no cuttable object");
             eng::Destroy(made);
         }
         SetLevelCaption("LEVEL_CAPTION", {std::to_string((prog ? prog->GetLastLevel() : 0) + 1)});
@@ -323,7 +320,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
     // references keep a late report after the scene has gone harmless.
     eng::Ref<LevelController> self(this);
     eng::Ref<CuttableObject> cut(&obj);
-    CutReport& r = obj.m_report;
+    CutReport r;
     r.countStarted = [self, cut]
     {
         if (!self || !cut)
@@ -353,6 +350,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
             self->m_result->SetSmallerShare(fraction, cut->transform());
     };
     r.countAtOnce = [self] { return self ? self->Rules()->CountsAtOnce() : false; };
+    obj.ReportTo(std::move(r));
 }
 
 void LevelController::RenewObj()
@@ -394,7 +392,7 @@ void LevelController::Update()
     {
         // The object sits a little lower, under the time bar.
         if (ObjectHolder* mover = m_holder01.Get())
-            mover->m_offset.y += fw::Math::StepToDesiredValue(mover->m_offset.y, -0.5f, 1.5f) * 0.175f;
+            mover->EaseSinkTowards(-0.5f);
         if (rules->TimeIsUp(*m_play))
         {
             if (m_drawLine)
@@ -404,15 +402,15 @@ void LevelController::Update()
             return;
         }
     }
-    m_tutTimer -= eng::Time::deltaTime();
+    m_tutorialTimer -= eng::Time::deltaTime();
 
     int count = 0;
     DrawLine* line = m_drawLine.Get();
-    if (line && line->m_started)
+    if (line && line->IsStarted())
     {
         line->ResetSnapPoints();
         SnapToHint();
-        count = obj->GetCutPointNumber(line->m_startPoint, line->m_endPoint, m_colliderPointVec);
+        count = obj->GetCutPointNumber(line->startPoint(), line->endPoint(), m_crossings);
         if (count < m_oldCutNumber)
             eng::Haptics::LightTap();
         m_oldCutNumber = count;
@@ -424,7 +422,7 @@ void LevelController::Update()
             continue;
         marker->ResetPoint();
         if (static_cast<int>(i) < count)
-            marker->SetPoint(m_colliderPointVec[i], count > 1);
+            marker->SetPoint(m_crossings[i], count > 1);
     }
     eng::SkeletonAnimation* hand = m_tutHandSkel.Get();
     HintLine* hint = m_hintLine.Get();
@@ -435,28 +433,28 @@ void LevelController::Update()
     }
     const bool holderIn = m_holder01 && m_holder01->IsStartedAndFinished();
 
-    const bool gateOpen = (line || m_started) && (!m_showingTUT || m_tutTimer <= 0);
+    const bool gateOpen = (line || m_started) && (!m_showingTutorial || m_tutorialTimer <= 0);
     if (!gateOpen)
     {
-        if (m_showingTUT && m_firstTUT && !m_firstTUT->activeSelf() && holderIn)
+        if (m_showingTutorial && m_firstTUT && !m_firstTUT->activeSelf() && holderIn)
             m_firstTUT->SetActive(true);
         return;
     }
     if (line)
     {
         line->UpdateTouch();
-        if (line->m_started)
+        if (line->IsStarted())
             rules->Swiping(*m_play);
-        if (!m_started && line->m_started)
+        if (!m_started && line->IsStarted())
             OnGameStart();
-        if (hand && (!m_showingTUT || line->m_started))
+        if (hand && (!m_showingTutorial || line->IsStarted()))
         {
-            if (line->m_started)
+            if (line->IsStarted())
                 hand->gameObject()->SetActive(false);
         }
-        else if (hand && m_showingTUT && holderIn && !hand->gameObject()->activeSelf())
+        else if (hand && m_showingTutorial && holderIn && !hand->gameObject()->activeSelf())
             hand->gameObject()->SetActive(true);
-        if (line->m_isDrawFinished)
+        if (line->IsDrawFinished())
             Cut(count);
     }
 }
@@ -465,7 +463,7 @@ void LevelController::Cut(int cutNumber)
 {
     DrawLine* line = m_drawLine.Get();
     CuttableObject* obj = m_currObj.Get();
-    Vector3 start = line->m_startPoint, end = line->m_endPoint;
+    Vector3 start = line->startPoint(), end = line->endPoint();
     if (start.y > end.y)
         std::swap(start, end);
     if (obj && obj->m_polygonCollider)
@@ -480,7 +478,7 @@ void LevelController::Cut(int cutNumber)
     }
     PlayCutEffect();
     eng::Haptics::HeavyTap();
-    m_showingTUT = false;
+    m_showingTutorial = false;
     Show(m_firstTUT, false); // the tutorial's sentence has done its job: the result takes the screen
     fw::SoundPlayer::Play("Slice", 1);
     line->Deactivate();
@@ -521,9 +519,9 @@ void LevelController::FinishedStep()
     {
         if (ObjectHolder* mover = m_holder01.Get())
         {
-            mover->m_offset.y += fw::Math::StepToDesiredValue(mover->m_offset.y, -1, 1.5f) * 0.175f;
-            const float o1 = mover->m_offset.y;
-            const float o2 = m_holder02 ? m_holder02->m_offset.y : 0.0f;
+            mover->EaseSinkTowards(-1);
+            const float o1 = mover->sink();
+            const float o2 = m_holder02 ? m_holder02->sink() : 0.0f;
             const float s = 1 - 0.275f * (1 - std::fabs(o1 + 1) / std::fabs(o2 + 1));
             const float k = m_objHeight > 0 ? std::min(2.7f / m_objHeight, 1.0f) : 1.0f;
             eng::Transform* t = obj->transform();
@@ -543,6 +541,12 @@ void LevelController::FinishedStep()
 void LevelController::LateUpdate()
 {
     eng::Time::SetTimeScale(std::clamp(eng::Time::timeScale() + eng::Time::fixedDeltaTime() * 0.5f, 0.0f, 1.0f));
+}
+
+void LevelController::TellPlayer(const std::string& text)
+{
+    if (m_events)
+        m_events->ShowText(text);
 }
 
 void LevelController::SetLevelCaption(const std::string& key, const std::vector<std::string>& args)

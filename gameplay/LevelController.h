@@ -76,21 +76,9 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     eng::Ref<eng::SkeletonAnimation> m_tutHandSkel; // the first-play tutorial hand
     eng::Ref<eng::GameObject> m_firstTUT;           // the first tutorial panel
     eng::Ref<eng::Text> m_gameModeText;             // the mode's name, set on each mode change
-    float m_snapSentive = 0.5f;
-    // The screens around the level (SetEvents); null plays on with no screens. Not owned.
-    LevelEvents* m_events = nullptr;
-    // The play state this controller reads and updates (the game's own by default).
-    PlayState* m_play = &PlayState::Current();
-
-    // Run-time state.
-    LevelTemplatePtr m_prefabObjPrefab;
-    bool m_started = false;
-    eng::Ref<CuttableObject> m_currObj;
-    std::vector<eng::Vector3> m_colliderPointVec;
-    bool m_showingTUT = false;
-    int m_oldCutNumber = 0;
-    float m_objHeight = 0;
-    float m_tutTimer = -1;
+    // How near the perfect line a swipe's ends must come to snap onto it while the hint shows
+    // (world units; 0: never).
+    float m_snapDistance = 0.5f;
 
     CuttableObject* GetCurrentObj() const;
     LevelStep step() const { return m_step; }
@@ -103,8 +91,10 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     int tutorialStep() const { return m_play->tutorialStep; }
     // What the labels read now: share 0, share 1, the caption.
     const std::string& label(int which) const;
+    // A short message for the player, in the text popup of the screens around the level (none
+    // without screens).
+    void TellPlayer(const std::string& text);
 
-    static bool ShouldSpeedUp();
     static int GetStar(float percentage) { return StarsFor(percentage); }
     static std::pair<eng::Vector3, eng::Vector3> LabelPlaces(eng::Vector3 c1, eng::Vector3 s1, eng::Vector3 c2,
                                                              eng::Vector3 s2);
@@ -163,6 +153,19 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     // The caption over the play field by key ("" for none).
     void SetLevelCaption(const std::string& key, const std::vector<std::string>& args = {});
 
+    // The screens around the level (SetEvents); null plays on with no screens. Not owned.
+    LevelEvents* m_events = nullptr;
+    // The play state this controller reads and updates (the game's own).
+    PlayState* m_play = &PlayState::Current();
+
+    LevelTemplatePtr m_objectTemplate; // the live object's
+    bool m_started = false;            // the first swipe of this start was made
+    eng::Ref<CuttableObject> m_currObj;
+    std::vector<eng::Vector3> m_crossings; // where the swipe crosses the object's outline
+    bool m_showingTutorial = false;
+    int m_oldCutNumber = 0;
+    float m_objHeight = 0;
+    float m_tutorialTimer = -1;
     LevelStep m_step = LevelStep::Aiming;
     bool m_winSettling = false;
     bool m_nextAsked = false; // Next was asked while the win was settling

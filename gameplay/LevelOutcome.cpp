@@ -37,7 +37,7 @@ void LevelController::Win()
 eng::Co LevelController::OnWin()
 {
     eng::Ref<CuttableObject> obj = m_currObj;
-    while (obj && !obj->m_isCutFinished)
+    while (obj && !obj->IsCutFinished())
     {
         if (m_result)
             m_result->FollowPieces(*obj);
@@ -113,8 +113,8 @@ void LevelController::Lose()
 eng::Co LevelController::OnLose()
 {
     eng::Ref<CuttableObject> obj = m_currObj;
-    if (obj && obj->m_obj1 && obj->m_obj2)
-        while (obj && !obj->m_isCutFinished)
+    if (obj && obj->piece(0) && obj->piece(1))
+        while (obj && !obj->IsCutFinished())
         {
             if (m_result)
                 m_result->FollowPieces(*obj);

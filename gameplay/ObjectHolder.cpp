@@ -1,5 +1,6 @@
 #include "gameplay/ObjectHolder.h"
 
+#include "framework/Math.h"
 #include "platform/core/Time.h"
 
 namespace game
@@ -52,6 +53,11 @@ void ObjectHolder::Update()
     m_outTimer += Time::deltaTime() * m_movSettings.m_speedFactor * 5;
     if (hide)
         gameObject()->SetActive(false);
+}
+
+void ObjectHolder::EaseSinkTowards(float depth)
+{
+    m_offset.y += fw::Math::StepToDesiredValue(m_offset.y, depth, 1.5f) * 0.175f;
 }
 
 } // namespace game

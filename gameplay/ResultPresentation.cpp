@@ -122,7 +122,7 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
             t->gameObject()->SetActive(true);
     SetLabel(0, fw::Tr("PERCENT", {"0"}));
     SetLabel(1, fw::Tr("PERCENT", {"0"}));
-    CutPiece* pieces[2] = {obj.m_obj1.Get(), obj.m_obj2.Get()};
+    CutPiece* pieces[2] = {obj.piece(0), obj.piece(1)};
     eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
     PieceFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
     eng::Transform* labels[2] = {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()};
@@ -192,7 +192,7 @@ void ResultPresentation::FollowPieces(const CuttableObject& obj)
         CutPiece* piece;
         eng::SpriteRenderer* rect;
     };
-    for (Pair p : {Pair{obj.m_obj1.Get(), m_rectRenderer01.Get()}, Pair{obj.m_obj2.Get(), m_rectRenderer02.Get()}})
+    for (Pair p : {Pair{obj.piece(0), m_rectRenderer01.Get()}, Pair{obj.piece(1), m_rectRenderer02.Get()}})
         if (p.piece && p.rect)
             p.rect->transform()->SetPosition(p.piece->GetCentroidPos());
 }
@@ -206,8 +206,8 @@ std::pair<Vector3, Vector3> ResultPresentation::LabelPlaces(Vector3 c1, Vector3 
 
 void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShown)
 {
-    CutPiece* p1 = obj.m_obj1.Get();
-    CutPiece* p2 = obj.m_obj2.Get();
+    CutPiece* p1 = obj.piece(0);
+    CutPiece* p2 = obj.piece(1);
     if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
         return;
     const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();

@@ -335,7 +335,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         // The first level's tutorial snaps a swipe near the perfect line onto it.
         LevelController* level = LevelController::I();
         ASSERT_NE(level, nullptr);
-        level->m_snapSentive = 0;
+        level->m_snapDistance = 0;
         const json s = State();
         ASSERT_TRUE(s["object"]["perfect"].is_array());
         const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
