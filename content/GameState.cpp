@@ -240,7 +240,7 @@ void RegisterGameState()
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
               const int result = static_cast<int>(h->m_videoResult.load()) + 1;
-              auto* network = h->m_adsList.empty() ? nullptr : dynamic_cast<AdNetwork*>(h->m_adsList.front().get());
+              auto* network = h->networks().empty() ? nullptr : dynamic_cast<AdNetwork*>(h->networks().front().get());
               const eng::DesktopAdService& service = eng::DesktopAdService::Get();
               return {{"loaded", h->IsRewardBasedVideoLoaded()},
                       {"showing", h->m_showingVideoAd && !h->m_showVideoAdFinished},

@@ -17,7 +17,6 @@ namespace game
 
 void GameLoader::Awake()
 {
-    Step("cross promotion banner off", [] { CrossPromotionBanner::NO_CROSS = true; });
     I = this;
     Step("publisher helper and progress store",
          []

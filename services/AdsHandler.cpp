@@ -22,7 +22,7 @@ void AdsHandler::Awake()
 void AdsHandler::OnDestroy()
 {
     eng::AppPause::Unsubscribe(m_pauseListener);
-    m_adsList.clear(); // the networks stop listening to their services
+    m_networks.clear(); // the networks stop listening to their services
     if (Current() == this)
         SetCurrent(nullptr);
     fw::Singleton<AdsHandler>::OnDestroy();
@@ -36,13 +36,13 @@ void AdsHandler::Register()
     try
     {
         eng::RewardedAdService& service = s_service ? *s_service : eng::RewardedAdService::Get();
-        m_adsList.push_back(std::make_unique<AdNetwork>(service, [this](bool success, bool finished)
-                                                        { OnVideoResult(success, finished); }));
+        m_networks.push_back(std::make_unique<AdNetwork>(service, [this](bool success, bool finished)
+                                                         { OnVideoResult(success, finished); }));
     }
     catch (const std::exception& e)
     {
         eng::LogError(std::string("Initialize Ads Failed: ") + e.what());
-        m_adsList.clear();
+        m_networks.clear();
     }
     bInitializedData = true;
     SHOW_RV_TYPE = static_cast<Ads>(eng::Settings::Get().GetInt(RV_TYPE_SETTING, static_cast<int>(SHOW_RV_TYPE)));
@@ -52,7 +52,7 @@ bool AdsHandler::IsRewardBasedVideoLoaded() const
 {
     if (!bInitializedData || NoVideo)
         return false;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (n->IsRewardedVideoLoaded())
             return true;
     return false;
@@ -60,16 +60,16 @@ bool AdsHandler::IsRewardBasedVideoLoaded() const
 
 AdEntity* AdsHandler::GetRVAvailable() const
 {
-    for (const auto& n : m_adsList)
-        if (n->m_adsType == SHOW_RV_TYPE && n->IsRewardedVideoLoaded())
+    for (const auto& n : m_networks)
+        if (n->type() == SHOW_RV_TYPE && n->IsRewardedVideoLoaded())
             return n.get();
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (n->IsRewardedVideoLoaded())
             return n.get();
     return nullptr;
 }
 
-void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
+void AdsHandler::ShowRewardBasedVideo(bool requestNew)
 {
     if (!bInitializedData)
         return;
@@ -77,7 +77,7 @@ void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
     if (!network)
     {
         eng::Log("Reward based video ad is not ready yet");
-        if (bRequestNew)
+        if (requestNew)
             RequestRewardedVideo();
         return;
     }
@@ -87,7 +87,7 @@ void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
     m_showVideoAdFinished = false;
     m_showingVideoAd = true;
     m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
-    if (!network->ShowRewardBasedVideo(bRequestNew))
+    if (!network->ShowRewardBasedVideo(requestNew))
     {
         m_showVideoAdFinished = finished;
         m_showingVideoAd = showing;
@@ -99,7 +99,7 @@ void AdsHandler::RequestRewardedVideo()
 {
     if (!bInitializedData)
         return;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (!n->IsRewardedVideoLoaded())
             n->RequestRewardBasedVideo();
 }
@@ -108,7 +108,7 @@ void AdsHandler::OnApplicationPause(bool isPaused)
 {
     if (!bInitializedData)
         return;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         n->OnApplicationPause(isPaused);
 }
 

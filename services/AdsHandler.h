@@ -32,15 +32,15 @@ class AdsHandler : public fw::Singleton<AdsHandler>, public fw::RewardedVideoHan
     // before the handler is made.
     static inline eng::RewardedAdService* s_service = nullptr;
 
-    std::vector<std::unique_ptr<AdEntity>> m_adsList;
-
     bool IsRewardBasedVideoLoaded() const override;
-    void ShowRewardBasedVideo(bool bRequestNew) override;
+    void ShowRewardBasedVideo(bool requestNew) override;
     void RequestRewardedVideo() override;
     void OnApplicationPause(bool isPaused);
 
     // The preferred network when it has a video, else the first one that has; null when none.
     AdEntity* GetRVAvailable() const;
+    // The networks registered, in order.
+    const std::vector<std::unique_ptr<AdEntity>>& networks() const { return m_networks; }
 
   protected:
     void Awake() override;
@@ -48,6 +48,7 @@ class AdsHandler : public fw::Singleton<AdsHandler>, public fw::RewardedVideoHan
 
   private:
     void Register();
+    std::vector<std::unique_ptr<AdEntity>> m_networks;
     int m_pauseListener = 0;
 };
 

@@ -16,16 +16,6 @@
 namespace game
 {
 
-bool CrossPromotionBanner::NO_CROSS = false;
-
-bool CrossPromotionBanner::ShowCrossPromotion(int)
-{
-    // This game has no banner page; with NO_CROSS set nothing would show anyway.
-    return false;
-}
-
-void CrossPromotionBanner::HideCrossPromotion() {}
-
 namespace
 {
 eng::Ref<CrossPromotion>& Current()
@@ -192,14 +182,14 @@ eng::Co CrossPromotion::Run()
         m_done = true;
         co_return;
     }
-    m_tempList = ParseList(m_last.Text());
-    m_finished = true;
+    m_listed = ParseList(m_last.Text());
+    m_listRead = true;
 
     const std::string pattern = settings.GetString(VIDEO_URL_SETTING);
     const std::string folder = CacheFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const AppURLInfo& app : m_tempList)
+    for (const AppURLInfo& app : m_listed)
     {
         if (app.appName == OWN_NAME)
             continue;
