@@ -259,7 +259,7 @@ void RegisterGameState()
               if (play.mode != PlayMode::FireMode)
                   return nullptr;
               const FireRun& run = play.fire;
-              const CountDownTimer& c = run.timeBar.m_countDown;
+              const CountDownTimer& c = run.timeBar.countDown();
               const CuttableObject* o = Live();
               const ProgressStore* store = ProgressStore::Instance();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
@@ -270,12 +270,13 @@ void RegisterGameState()
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
-              return {{"score", run.m_score},
+              return {{"score", run.GetScore()},
                       {"best", store ? store->GetBestFireModeScore() : -1},
-                      {"streak", run.m_perfectCount},
+                      {"streak", run.streak()},
                       {"band", o && o->m_endlessDiff ? json(o->m_endlessDiff->m_diff) : json(nullptr)},
                       {"speedFactor", round(play.extraSpeedFactor)},
-                      {"timeLeft", round(std::clamp(c.m_time - std::max(c.m_timer, 0.0f), 0.0f, c.m_time))},
+                      {"timeLeft",
+                       round(std::clamp(c.timeAllowed() - std::max(c.timeUsed(), 0.0f), 0.0f, c.timeAllowed()))},
                       {"timeText", c.GetTimeText()},
                       {"revived", run.reviveUsed},
                       {"phase", FirePhaseName(run.phase)},

@@ -68,10 +68,7 @@ const char* StepName(LevelStep step)
 
 CuttableObject* LevelController::GetCurrentObj() const { return m_currObj.Get(); }
 
-const std::string& LevelController::label(int which) const
-{
-    return m_result && which >= 0 && which <= 2 ? m_result->m_labels[which] : kNoLabel;
-}
+const std::string& LevelController::label(int which) const { return m_result ? m_result->label(which) : kNoLabel; }
 
 std::pair<Vector3, Vector3> LevelController::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
 {

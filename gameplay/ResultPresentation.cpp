@@ -33,7 +33,13 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on)
     if (g)
         g->SetActive(on);
 }
+const std::string kNoLabel;
 } // namespace
+
+const std::string& ResultPresentation::label(int which) const
+{
+    return which >= 0 && which <= 2 ? m_labels[which] : kNoLabel;
+}
 
 void ResultPresentation::Clear()
 {
