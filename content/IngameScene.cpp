@@ -116,7 +116,7 @@ void BuildIngameScene(eng::Scene&)
     holder->transform()->SetLocalPosition({0, 0.3f, 0});
     auto* mover = holder->AddComponent<ObjectHolder>();
     mover->m_hideOffset = {7, 0, 0};
-    mover->m_movSettings = {
+    mover->m_moveSettings = {
         .m_type = fw::Motion::Easing::EasingType::Back, .m_movType = fw::Motion::MotionType::Out, .m_speedFactor = 2};
 
     eng::GameObject* lineGo = eng::GameObject::Create("SwipeLine");
@@ -183,7 +183,7 @@ void BuildIngameScene(eng::Scene&)
     if (eng::SkeletonAnimation* hand = BuildTutorialHand(ctrl->transform()))
     {
         hand->gameObject()->SetActive(false);
-        level->m_tutHandSkel = hand;
+        level->m_tutorialHand = hand;
     }
 
     // The interface over the play field: the level caption, the two shares and the verdicts.
@@ -247,7 +247,7 @@ void BuildIngameScene(eng::Scene&)
     shown->m_starBar = result.starBar;
     shown->m_starRow = result.starRow;
     shown->m_perfectPopup = result.perfectPopup;
-    shown->m_godjobPopup = result.godjobPopup;
+    shown->m_goodJobPopup = result.godjobPopup;
     shown->m_nopePopup = result.nopePopup;
     shown->m_rectRenderer01 = result.rectRenderer01;
     shown->m_rectRenderer02 = result.rectRenderer02;
@@ -266,15 +266,15 @@ void BuildIngameScene(eng::Scene&)
     shown->m_floatingText03 = result.floatingTexts[2];
     shown->m_floatingTexts = result.floatingTextPool;
     shown->m_wowBadge = result.wowBadge;
-    level->m_firstTUT = MakeText({.name = "FirstTUT",
-                                  .key = "TUTORIAL_FIRST",
-                                  .size = 68,
-                                  .anchor = {0.5f, 0},
-                                  .position = {0, 330},
-                                  .box = {1000, 160},
-                                  .active = false},
-                                 labelLayer)
-                            ->gameObject();
+    level->m_firstTutorial = MakeText({.name = "FirstTUT",
+                                       .key = "TUTORIAL_FIRST",
+                                       .size = 68,
+                                       .anchor = {0.5f, 0},
+                                       .position = {0, 330},
+                                       .box = {1000, 160},
+                                       .active = false},
+                                      labelLayer)
+                                 ->gameObject();
     level->m_moreObjsText =
         MakeText({.name = "MoreObjsText", .key = "MORE_LEVELS_SOON", .size = 72, .active = false}, ui)->gameObject();
     ctrl->SetActive(true);

@@ -12,7 +12,6 @@ class ClockwiseComparer
   public:
     explicit ClockwiseComparer(eng::Vector2 origin) : m_origin(origin) {}
     eng::Vector2 origin() const { return m_origin; }
-    void setOrigin(eng::Vector2 o) { m_origin = o; }
 
     int Compare(eng::Vector2 first, eng::Vector2 second) const { return IsClockwise(first, second, m_origin); }
     static int IsClockwise(eng::Vector2 first, eng::Vector2 second, eng::Vector2 origin);

@@ -46,26 +46,6 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on)
 const std::string kNoLabel;
 } // namespace
 
-const char* StepName(LevelStep step)
-{
-    switch (step)
-    {
-    case LevelStep::Placing:
-        return "Placing";
-    case LevelStep::Aiming:
-        return "Aiming";
-    case LevelStep::Cutting:
-        return "Cutting";
-    case LevelStep::Counting:
-        return "Counting";
-    case LevelStep::Result:
-        return "Result";
-    case LevelStep::MovingOn:
-        return "MovingOn";
-    }
-    return "";
-}
-
 CuttableObject* LevelController::GetCurrentObj() const { return m_currObj.Get(); }
 
 const std::string& LevelController::label(int which) const { return m_result ? m_result->label(which) : kNoLabel; }
@@ -98,7 +78,7 @@ void LevelController::WakeStep()
     if (m_result)
         m_result->Clear();
     Show(m_moreObjsText, false);
-    Show(m_firstTUT, false);
+    Show(m_firstTutorial, false);
     m_oldCutNumber = 0;
     m_step = LevelStep::Aiming;
     m_winSettling = false;
@@ -125,8 +105,8 @@ void LevelController::StartStep()
     m_tutorialTimer = -1;
     if (rules->HasTutorial())
         ChooseTutorial();
-    if (m_tutHandSkel)
-        m_tutHandSkel->gameObject()->SetActive(false);
+    if (m_tutorialHand)
+        m_tutorialHand->gameObject()->SetActive(false);
     if (m_hintLine)
         m_hintLine->SetMarkers(nullptr, nullptr); // a new start shows no old hint
     m_crossings.clear();
@@ -161,8 +141,8 @@ void LevelController::ChooseTutorial()
         return;
     m_showingTutorial = true;
     m_tutorialTimer = TUT_SHOW_TIME;
-    if (m_tutHandSkel)
-        m_tutHandSkel->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
+    if (m_tutorialHand)
+        m_tutorialHand->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
 }
 
 void LevelController::ShowHint()
@@ -421,7 +401,7 @@ void LevelController::Update()
         if (static_cast<int>(i) < count)
             marker->SetPoint(m_crossings[i], count > 1);
     }
-    eng::SkeletonAnimation* hand = m_tutHandSkel.Get();
+    eng::SkeletonAnimation* hand = m_tutorialHand.Get();
     HintLine* hint = m_hintLine.Get();
     if (m_play->tutorialStep != 0 && hand && hint && hint->m_lineRenderer)
     {
@@ -433,8 +413,8 @@ void LevelController::Update()
     const bool gateOpen = (line || m_started) && (!m_showingTutorial || m_tutorialTimer <= 0);
     if (!gateOpen)
     {
-        if (m_showingTutorial && m_firstTUT && !m_firstTUT->activeSelf() && holderIn)
-            m_firstTUT->SetActive(true);
+        if (m_showingTutorial && m_firstTutorial && !m_firstTutorial->activeSelf() && holderIn)
+            m_firstTutorial->SetActive(true);
         return;
     }
     if (line)
@@ -476,7 +456,7 @@ void LevelController::Cut(int cutNumber)
     PlayCutEffect();
     eng::Haptics::HeavyTap();
     m_showingTutorial = false;
-    Show(m_firstTUT, false); // the tutorial's sentence has done its job: the result takes the screen
+    Show(m_firstTutorial, false); // the tutorial's sentence has done its job: the result takes the screen
     fw::SoundPlayer::Play("Slice", 1);
     line->Deactivate();
     line->gameObject()->SetActive(false);

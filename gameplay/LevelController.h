@@ -72,20 +72,16 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     eng::Ref<ResultPresentation> m_result;
     std::vector<eng::Ref<CrossingMarker>> m_colliderPoints;
     eng::Ref<eng::GameObject> m_moreObjsText, m_replayIcon;
-    eng::Ref<eng::SkeletonAnimation> m_cutSkel;     // the slash over a successful cut
-    eng::Ref<eng::SkeletonAnimation> m_tutHandSkel; // the first-play tutorial hand
-    eng::Ref<eng::GameObject> m_firstTUT;           // the first tutorial panel
-    eng::Ref<eng::Text> m_gameModeText;             // the mode's name, set on each mode change
+    eng::Ref<eng::SkeletonAnimation> m_cutSkel;      // the slash over a successful cut
+    eng::Ref<eng::SkeletonAnimation> m_tutorialHand; // the first-play tutorial hand
+    eng::Ref<eng::GameObject> m_firstTutorial;       // the first tutorial panel
+    eng::Ref<eng::Text> m_gameModeText;              // the mode's name, set on each mode change
     // How near the perfect line a swipe's ends must come to snap onto it while the hint shows
     // (world units; 0: never).
     float m_snapDistance = 0.5f;
 
     CuttableObject* GetCurrentObj() const;
     LevelStep step() const { return m_step; }
-    // A won level's flow is still under way: its reward, the unlocks it opens and the rating
-    // prompt have not all had their turn. Next asked meanwhile waits for it, so it finds the
-    // level the win opens.
-    bool winSettling() const { return m_winSettling; }
     const ModeRules* rules() const { return m_rules.get(); }
     // The tutorial hand of this start (0 none).
     int tutorialStep() const { return m_play->tutorialStep; }
@@ -167,6 +163,8 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     float m_objHeight = 0;
     float m_tutorialTimer = -1;
     LevelStep m_step = LevelStep::Aiming;
+    // A won level's flow is still under way (reward, unlocks, rating prompt): Next asked
+    // meanwhile waits for it, so it finds the level the win opens.
     bool m_winSettling = false;
     bool m_nextAsked = false; // Next was asked while the win was settling
     std::shared_ptr<ModeRules> m_rules;

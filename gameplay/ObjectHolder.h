@@ -15,7 +15,7 @@ class ObjectHolder : public eng::Component
   public:
     // Authored: where the object hides (from its place), and how it slides.
     eng::Vector3 m_hideOffset;
-    fw::Motion::MotionSettings m_movSettings;
+    fw::Motion::MotionSettings m_moveSettings;
 
     void SlideIn() { gameObject()->SetActive(true); }
     void MoveOut(float delayTimer);

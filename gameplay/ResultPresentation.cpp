@@ -60,7 +60,7 @@ void ResultPresentation::Clear()
     if (m_infoLayer)
         m_infoLayer->MoveToFront(); // a restart in place brings the layer forward again
     Show(m_nopePopup, false);
-    Show(m_godjobPopup, false);
+    Show(m_goodJobPopup, false);
     Show(m_perfectPopup, false);
 }
 
@@ -251,7 +251,7 @@ void ResultPresentation::ShowVerdict(int stars, bool perfect)
         Show(m_nopePopup, true);
         return;
     }
-    Show(perfect ? m_perfectPopup : m_godjobPopup, true);
+    Show(perfect ? m_perfectPopup : m_goodJobPopup, true);
     fw::SoundPlayer::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
 }
 

@@ -40,7 +40,7 @@ class ResultPresentation : public eng::Component
   public:
     // Authored references.
     eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
-    eng::Ref<eng::GameObject> m_nopePopup, m_godjobPopup, m_perfectPopup;
+    eng::Ref<eng::GameObject> m_nopePopup, m_goodJobPopup, m_perfectPopup;
     eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
     eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
     eng::Ref<InfoLayer> m_infoLayer;

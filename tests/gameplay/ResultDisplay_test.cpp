@@ -354,5 +354,5 @@ TEST_F(ResultDisplayTest, TheWowBadgeHoldsItsSizeForAMomentThenShrinksAwayAndSta
     wow->gameObject()->SetActive(false);
     wow->gameObject()->SetActive(true);
     EXPECT_EQ(wow->transform()->localScale(), authored);
-    EXPECT_EQ(wow->m_timer, 0);
+    EXPECT_EQ(wow->shownFor(), 0);
 }
