@@ -24,11 +24,11 @@ eng::SpritePtr LevelPicture(const LevelEntry& e)
     return tex ? eng::Sprite::Create(tex, 100.0f) : nullptr;
 }
 
-void BuildHomePage(eng::Transform* root)
+namespace
 {
-    HomePage* page = MakePage<HomePage>("HomePage", root);
-    eng::Transform* t = page->transform();
 
+void BuildCornerButtons(eng::Transform* t)
+{
     // The corners: the store page and the leaderboards on the left, settings on the right.
     const eng::Vector2 corner{150, 150};
     MakeButton({.name = "RateButton",
@@ -55,7 +55,11 @@ void BuildHomePage(eng::Transform* root)
                 .round = true,
                 .touchReach = kFingerReach},
                t);
+}
 
+// The game's name and its tagline.
+void BuildTitle(eng::Transform* t)
+{
     MakeText({.name = "TitleText",
               .key = "GAME_NAME",
               .size = 190,
@@ -71,6 +75,10 @@ void BuildHomePage(eng::Transform* root)
               .position = {0, -470},
               .box = {1000, 100}},
              t);
+}
+
+void BuildTotals(HomePage* page, eng::Transform* t)
+{
     // The totals: a star and a crown, each with its count.
     eng::UiImage* bar = MakeImage({.name = "TotalsPanel",
                                    .sprite = art::RoundedRect(),
@@ -88,7 +96,10 @@ void BuildHomePage(eng::Transform* root)
               bar->transform());
     page->m_crownText = MakeText(
         {.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}}, bar->transform());
+}
 
+void BuildNextLevel(HomePage* page, eng::Transform* t)
+{
     // The level that plays next.
     MakeImage({.name = "Plate",
                .sprite = art::SoftDot(),
@@ -107,7 +118,11 @@ void BuildHomePage(eng::Transform* root)
                                   .position = {0, 790},
                                   .box = {800, 130}},
                                  t);
+}
 
+// The ways to play: the next level, the level list and the endless run.
+void BuildPlayButtons(HomePage* page, eng::Transform* t)
+{
     MakeButton({.name = "PlayLevelButton",
                 .icon = "play",
                 .label = "HOME_PLAY",
@@ -159,6 +174,20 @@ void BuildHomePage(eng::Transform* root)
                                  .box = {410, 60},
                                  .active = false},
                                 t);
+}
+
+} // namespace
+
+void BuildHomePage(eng::Transform* root)
+{
+    HomePage* page = MakePage<HomePage>("HomePage", root);
+    eng::Transform* t = page->transform();
+
+    BuildCornerButtons(t);
+    BuildTitle(t);
+    BuildTotals(page, t);
+    BuildNextLevel(page, t);
+    BuildPlayButtons(page, t);
     BuildDailyChallengeButton(page, t);
 }
 

@@ -162,15 +162,8 @@ TabButton* MakeTab(const char* name, const char* label, float x, eng::Color colo
     return tb;
 }
 
-} // namespace
-
-void BuildLevelListPage(eng::Transform* root)
+void BuildListBackground(LevelListPage* page, eng::Transform* t)
 {
-    LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
-    eng::Transform* t = page->transform();
-    page->m_blockHeight = 1340;
-    page->m_blockTemplate = MakeBlockPanel;
-
     // Its own background: the list also opens over a level.
     eng::RectTransform* bg = eng::CreateUiObject("Background", t);
     bg->Stretch();
@@ -179,9 +172,11 @@ void BuildLevelListPage(eng::Transform* root)
     bgImage->raycastTarget = true;
     YieldTouches(bgImage);
     page->m_background = bg->gameObject();
+}
 
-    // Where the page begins: the lists sit under the header.
-    constexpr float top = 360;
+// The normal blocks' list: a vertical scroll of block panels.
+void BuildClassicList(LevelListPage* page, eng::Transform* t, float top)
+{
     eng::RectTransform* classic = MakeViewport("ClassicList", t, top);
     page->m_classicList = classic->gameObject();
     auto* scroll = classic->gameObject()->AddComponent<eng::ScrollRect>();
@@ -192,7 +187,11 @@ void BuildLevelListPage(eng::Transform* root)
     scroll->SetContent(holder);
     page->m_scrollRect01 = scroll;
     page->m_classicHolder = holder;
+}
 
+// The special blocks' carousel, one block at a time, with its buttons and dots.
+void BuildSpecialCarousel(LevelListPage* page, eng::Transform* t, float top)
+{
     eng::RectTransform* special = MakeViewport("SpecialList", t, top);
     page->m_specialList = special->gameObject();
     eng::RectTransform* specialHolder = eng::CreateUiObject("SpecialHolder", special->transform());
@@ -228,8 +227,11 @@ void BuildLevelListPage(eng::Transform* root)
                                                  .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
                                                  .size = {34, 34}},
                                                 special->transform()));
+}
 
-    // The header: back, the title, the totals; the two tabs.
+void BuildListHeader(eng::Transform* t)
+{
+    // The header: back, the title, the totals.
     MakeButton({.name = "BackButton",
                 .icon = "back",
                 .anchor = {0, 1},
@@ -269,7 +271,11 @@ void BuildLevelListPage(eng::Transform* root)
         number->resizeTextMinSize = 30;
         number->resizeTextMaxSize = 50;
     }
+}
 
+// The two tabs, the special tab's "new" mark and the line under the tab shown.
+void BuildTabs(LevelListPage* page, eng::Transform* t)
+{
     page->m_classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
     TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, LevelListTab::Special, t);
     page->m_specialTabButton = specialTab;
@@ -295,6 +301,25 @@ void BuildLevelListPage(eng::Transform* root)
                                      .size = {300, 14}},
                                     t)
                               ->gameObject();
+}
+
+} // namespace
+
+void BuildLevelListPage(eng::Transform* root)
+{
+    LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
+    eng::Transform* t = page->transform();
+    page->m_blockHeight = 1340;
+    page->m_blockTemplate = MakeBlockPanel;
+
+    BuildListBackground(page, t);
+
+    // Where the page begins: the lists sit under the header.
+    constexpr float top = 360;
+    BuildClassicList(page, t, top);
+    BuildSpecialCarousel(page, t, top);
+    BuildListHeader(t);
+    BuildTabs(page, t);
 }
 
 } // namespace game
