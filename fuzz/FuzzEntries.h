@@ -356,8 +356,8 @@ inline bool FuzzCatalogue(const std::uint8_t* data, std::size_t size)
     for (const ChallengeGroup& g : out.specials)
     {
         Expect(groups.insert(g.id).second, "special block ids are unique");
-        Expect(!g.m_objs.empty(), "a special block has levels");
-        for (int k = 0; k < static_cast<int>(g.m_objs.size()); ++k)
+        Expect(!g.levels.empty(), "a special block has levels");
+        for (int k = 0; k < static_cast<int>(g.levels.size()); ++k)
         {
             const LevelEntry* e = g.GetObj(k);
             Expect(e && e->special && e->GetBlockID() == g.id,

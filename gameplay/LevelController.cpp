@@ -230,7 +230,6 @@ void LevelController::GetNewObj()
     ProgressStore* prog = ProgressStore::Instance();
     m_objectTemplate = rules->PickObject(*m_play);
     Show(m_moreObjsText, !m_objectTemplate);
-    Show(m_replayIcon, false);
     eng::Transform* holder = m_holder01 ? m_holder01->transform() : nullptr;
     eng::GameObject* made = m_objectTemplate && m_objectTemplate->build ? m_objectTemplate->build(holder) : nullptr;
     CuttableObject* obj = made ? made->GetComponent<CuttableObject>() : nullptr;
@@ -248,7 +247,6 @@ void LevelController::GetNewObj()
             LevelId key;
             obj->CopyTo(key);
             const int stars = prog ? prog->GetStar(key) : 0;
-            Show(m_replayIcon, stars > 0);
             if (m_result)
             {
                 const LevelSaveData* record = prog ? prog->GetLevelSaveData(key) : nullptr;

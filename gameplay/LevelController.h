@@ -71,7 +71,7 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     eng::Ref<LevelSlicer> m_slicer;
     eng::Ref<ResultPresentation> m_result;
     std::vector<eng::Ref<CrossingMarker>> m_colliderPoints;
-    eng::Ref<eng::GameObject> m_moreObjsText, m_replayIcon;
+    eng::Ref<eng::GameObject> m_moreObjsText;
     eng::Ref<eng::SkeletonAnimation> m_cutSkel;      // the slash over a successful cut
     eng::Ref<eng::SkeletonAnimation> m_tutorialHand; // the first-play tutorial hand
     eng::Ref<eng::GameObject> m_firstTutorial;       // the first tutorial panel

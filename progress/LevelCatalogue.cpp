@@ -141,7 +141,7 @@ int LevelCatalogue::GetNumberOfLevelFinishedByBlockID(int blockID) const
 int LevelCatalogue::GetSpecialLevelInBlock(int specialBlockID) const
 {
     const ChallengeGroup* g = GetGroup(specialBlockID);
-    return g ? static_cast<int>(g->m_objs.size()) : 0;
+    return g ? static_cast<int>(g->levels.size()) : 0;
 }
 
 bool LevelCatalogue::IsEndLevel(int levelID) const
@@ -175,7 +175,7 @@ const LevelBlockUnlock* LevelCatalogue::GetBlockCondition(int blockID, bool spec
     if (special)
     {
         const ChallengeGroup* g = GetGroup(blockID);
-        return g ? &g->m_condition : nullptr;
+        return g ? &g->condition : nullptr;
     }
     if (blockID < 0 || blockID >= static_cast<int>(m_lists.blockConditions.size()))
         return nullptr;
@@ -274,7 +274,7 @@ bool LevelCatalogue::CheckUnlocks() const
         return false;
     bool opened = false;
     for (const auto& g : m_lists.specials)
-        if (!IsBlockUnlocked(g.id, true) && g.m_condition.CanUnlockBlock())
+        if (!IsBlockUnlocked(g.id, true) && g.condition.CanUnlockBlock())
         {
             s->UnlockSpecialBlock(g.id);
             m_hasNewSpecialUnlock = true;

@@ -88,8 +88,8 @@ TEST_F(DailyTest, APerfectRunEndsAtTheCountDownAndCountsOnceADay)
     game::Catalogue lists = catalogue.Lists();
     game::ChallengeGroup needsOne = lists.specials.front();
     needsOne.id = 90;
-    needsOne.m_condition = {};
-    needsOne.m_condition.dailyChallenge = 1;
+    needsOne.condition = {};
+    needsOne.condition.dailyChallenge = 1;
     lists.specials.push_back(needsOne);
     catalogue.SetCatalogue(lists);
     catalogue.CheckUnlocks();

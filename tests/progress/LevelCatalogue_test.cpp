@@ -28,7 +28,7 @@ class CatalogueTest : public ProgressTest
                              LevelBlockUnlock{}};
         ChallengeGroup g{"TREATS", 4, LevelBlockUnlock{"t", 0, 1}, {}};
         for (int i = 0; i < 3; ++i)
-            g.m_objs.push_back(LevelEntry{i, 4, true, "s", -1});
+            g.levels.push_back(LevelEntry{i, 4, true, "s", -1});
         c.specials = {g};
         for (int b : {0, 0, 1, 2, 3, 4, 5, 6, 7, 9})
             c.fireMode.push_back(LevelEntry{static_cast<int>(c.fireMode.size()), -1, false, "f", b});
