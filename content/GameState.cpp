@@ -101,7 +101,7 @@ void RegisterLevelState(eng::StateReport& r)
           []() -> json
           {
               const LevelController* level = LevelController::I();
-              const eng::Text* t = level ? level->m_gameModeText.Get() : nullptr;
+              const eng::Text* t = level ? level->modeCaption() : nullptr;
               return t ? json(t->text()) : json(nullptr);
           });
     r.Set("level",
@@ -178,8 +178,8 @@ void RegisterLevelGuideState(eng::StateReport& r)
     r.Set("hint",
           []() -> json
           {
-              return LevelController::I() && LevelController::I()->m_hintLine
-                         ? json(LevelController::I()->m_hintLine->IsActivated())
+              return LevelController::I() && LevelController::I()->hintLine()
+                         ? json(LevelController::I()->hintLine()->IsActivated())
                          : json(false);
           });
     r.Set("caption",

@@ -46,6 +46,31 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on)
 const std::string kNoLabel;
 } // namespace
 
+void LevelController::Assemble(const Parts& parts)
+{
+    m_holder01 = parts.holder;
+    m_holder02 = parts.secondHolder;
+    m_drawLine = parts.drawLine;
+    m_hintLine = parts.hintLine;
+    m_slicer = parts.slicer;
+    m_result = parts.result;
+}
+
+void LevelController::AddCrossingMarker(CrossingMarker* marker) { m_colliderPoints.emplace_back(marker); }
+
+void LevelController::UseCutSlash(eng::SkeletonAnimation* slash) { m_cutSkel = slash; }
+void LevelController::UseTutorialHand(eng::SkeletonAnimation* hand) { m_tutorialHand = hand; }
+void LevelController::UseModeCaption(eng::Text* caption) { m_gameModeText = caption; }
+const ResultPresentation* LevelController::result() const { return m_result.Get(); }
+const HintLine* LevelController::hintLine() const { return m_hintLine.Get(); }
+const eng::Text* LevelController::modeCaption() const { return m_gameModeText.Get(); }
+
+void LevelController::UseMessages(eng::GameObject* firstTutorial, eng::GameObject* moreLevelsSoon)
+{
+    m_firstTutorial = firstTutorial;
+    m_moreObjsText = moreLevelsSoon;
+}
+
 CuttableObject* LevelController::GetCurrentObj() const { return m_currObj.Get(); }
 
 const std::string& LevelController::label(int which) const { return m_result ? m_result->label(which) : kNoLabel; }

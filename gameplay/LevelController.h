@@ -64,21 +64,34 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     // The awake controller, or null.
     static LevelController* I() { return PlayState::Current().level; }
 
-    // Authored references.
-    eng::Ref<ObjectHolder> m_holder01, m_holder02;
-    eng::Ref<DrawLine> m_drawLine;
-    eng::Ref<HintLine> m_hintLine;
-    eng::Ref<LevelSlicer> m_slicer;
-    eng::Ref<ResultPresentation> m_result;
-    std::vector<eng::Ref<CrossingMarker>> m_colliderPoints;
-    eng::Ref<eng::GameObject> m_moreObjsText;
-    eng::Ref<eng::SkeletonAnimation> m_cutSkel;      // the slash over a successful cut
-    eng::Ref<eng::SkeletonAnimation> m_tutorialHand; // the first-play tutorial hand
-    eng::Ref<eng::GameObject> m_firstTutorial;       // the first tutorial panel
-    eng::Ref<eng::Text> m_gameModeText;              // the mode's name, set on each mode change
+    // ---- Assembly, by the in-game scene's builder ----
+    // The parts the level plays with.
+    struct Parts
+    {
+        ObjectHolder* holder = nullptr;       // slides the live object in and out
+        ObjectHolder* secondHolder = nullptr; // its twin; the verdict's zoom compares their sinks
+        DrawLine* drawLine = nullptr;         // the swipe line
+        HintLine* hintLine = nullptr;
+        LevelSlicer* slicer = nullptr;
+        ResultPresentation* result = nullptr; // the labels, count-up, star bar and verdicts
+    };
+    void Assemble(const Parts& parts);
+    // One of the markers where the swipe crosses the object's outline, in order.
+    void AddCrossingMarker(CrossingMarker* marker);
+    // The slash over a successful cut, and the first-play tutorial hand.
+    void UseCutSlash(eng::SkeletonAnimation* slash);
+    void UseTutorialHand(eng::SkeletonAnimation* hand);
+    // The mode's name, set on each mode change.
+    void UseModeCaption(eng::Text* caption);
+    // The first tutorial's panel, and the text that there are no more levels yet.
+    void UseMessages(eng::GameObject* firstTutorial, eng::GameObject* moreLevelsSoon);
     // How near the perfect line a swipe's ends must come to snap onto it while the hint shows
     // (world units; 0: never).
-    float m_snapDistance = 0.5f;
+    void SetSnapDistance(float distance) { m_snapDistance = distance; }
+
+    const ResultPresentation* result() const;
+    const HintLine* hintLine() const;
+    const eng::Text* modeCaption() const;
 
     CuttableObject* GetCurrentObj() const;
     LevelStep step() const { return m_step; }
@@ -149,6 +162,18 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     // The caption over the play field by key ("" for none).
     void SetLevelCaption(const std::string& key, const std::vector<std::string>& args = {});
 
+    eng::Ref<ObjectHolder> m_holder01, m_holder02;
+    eng::Ref<DrawLine> m_drawLine;
+    eng::Ref<HintLine> m_hintLine;
+    eng::Ref<LevelSlicer> m_slicer;
+    eng::Ref<ResultPresentation> m_result;
+    std::vector<eng::Ref<CrossingMarker>> m_colliderPoints;
+    eng::Ref<eng::GameObject> m_moreObjsText;
+    eng::Ref<eng::SkeletonAnimation> m_cutSkel;
+    eng::Ref<eng::SkeletonAnimation> m_tutorialHand;
+    eng::Ref<eng::GameObject> m_firstTutorial;
+    eng::Ref<eng::Text> m_gameModeText;
+    float m_snapDistance = 0.5f;
     // The screens around the level (SetEvents); null plays on with no screens. Not owned.
     LevelEvents* m_events = nullptr;
     // The play state this controller reads and updates (the game's own).

@@ -335,7 +335,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         // The first level's tutorial snaps a swipe near the perfect line onto it.
         LevelController* level = LevelController::I();
         ASSERT_NE(level, nullptr);
-        level->m_snapDistance = 0;
+        level->SetSnapDistance(0);
         const json s = State();
         ASSERT_TRUE(s["object"]["perfect"].is_array());
         const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
@@ -356,7 +356,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         }
         eng::GameObject* badge = scene->Find(c.badge);
         ASSERT_NE(badge, nullptr);
-        const game::ResultPresentation* result = level->m_result.Get();
+        const game::ResultPresentation* result = level->result();
         ASSERT_NE(result, nullptr);
         const FloatingText* popups[3] = {result->m_floatingText01.Get(), result->m_floatingText02.Get(),
                                          result->m_floatingText03.Get()};
