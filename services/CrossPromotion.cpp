@@ -198,7 +198,7 @@ eng::Co CrossPromotion::Run()
             continue; // cannot happen with a hashed name; kept as the rule
         if (eng::Exists(path))
         {
-            m_apps.push_back({app.appName, app.bundleID, path, false});
+            m_apps.push_back({app.appName, path});
             continue;
         }
         const std::string url = VideoUrl(pattern, app.appName);
@@ -227,7 +227,7 @@ eng::Co CrossPromotion::Run()
             continue;
         }
         eng::Log("SAVING DONE  " + url + " to " + path);
-        m_apps.push_back({app.appName, app.bundleID, path, false});
+        m_apps.push_back({app.appName, path});
         eng::Log(app.appName + " loaded");
     }
     m_done = true;

@@ -26,12 +26,11 @@ struct AppURLInfo
     std::string bundleID;
 };
 
+// An app whose video is in the cache.
 struct AppInfo
 {
-    std::string m_name;
-    std::string m_bundleID;
-    std::string m_videoPath;
-    bool m_installed = false;
+    std::string name;
+    std::string videoPath;
 };
 
 class CrossPromotion : public eng::Component

@@ -73,9 +73,9 @@ TEST_F(CrossPromotionTest, EachAppsVideoIsCachedOnceAndHostileNamesStayInTheCach
     game::CrossPromotion* c = Launch();
     ASSERT_EQ(c->listed().size(), 3u) << "own app listed, bad version and short line skipped";
     ASSERT_EQ(c->apps().size(), 2u);
-    EXPECT_EQ(c->apps()[0].m_name, "../../x");
-    EXPECT_EQ(c->apps()[0].m_videoPath, game::CrossPromotion::CachePath("com.maker.x", 2));
-    EXPECT_EQ(fs::file_size(c->apps()[1].m_videoPath), 300u);
+    EXPECT_EQ(c->apps()[0].name, "../../x");
+    EXPECT_EQ(c->apps()[0].videoPath, game::CrossPromotion::CachePath("com.maker.x", 2));
+    EXPECT_EQ(fs::file_size(c->apps()[1].videoPath), 300u);
     EXPECT_EQ(VideoRequests(), 2) << "none for this game's own entry";
     for (const std::string& f : Files())
     {
@@ -85,7 +85,7 @@ TEST_F(CrossPromotionTest, EachAppsVideoIsCachedOnceAndHostileNamesStayInTheCach
         for (const char* name : {"x", "x_2", "x_2.mp4", "x.mp4"})
             EXPECT_FALSE(fs::is_regular_file(above / name)) << above / name;
     EXPECT_TRUE(c->IsAvailable());
-    EXPECT_EQ(c->GetApp(3)->m_name, "Fruit Hop");
+    EXPECT_EQ(c->GetApp(3)->name, "Fruit Hop");
 
     c = Launch();
     EXPECT_EQ(c->apps().size(), 2u);
@@ -102,13 +102,13 @@ TEST_F(CrossPromotionTest, AFailedVideoLeavesNoFileAndTheNextAppStillComes)
     server.Set("/video/Good.mp4", {.body = Mp4()});
     game::CrossPromotion* c = Launch();
     ASSERT_EQ(c->apps().size(), 1u);
-    EXPECT_EQ(c->apps()[0].m_name, "Good");
+    EXPECT_EQ(c->apps()[0].name, "Good");
     EXPECT_EQ(server.Count("/video/Cut.mp4"), 5) << "five requests, then the app is skipped";
     EXPECT_EQ(server.Count("/video/Big.mp4"), 1) << "a body over the cap cannot change";
     EXPECT_EQ(server.Count("/video/Page.mp4"), 1) << "an answer that came is not asked again";
     EXPECT_EQ(server.Count("/video/Gone.mp4"), 1) << "a missing file stays missing";
     EXPECT_EQ(c->requests(), 1 + 5 + 1 + 1 + 1 + 1);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"cache/" + fs::path(c->apps()[0].m_videoPath).filename().string()}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"cache/" + fs::path(c->apps()[0].videoPath).filename().string()}));
 }
 
 TEST_F(CrossPromotionTest, ABadOrMissingListCachesNothing)
