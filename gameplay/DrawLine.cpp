@@ -108,7 +108,7 @@ void DrawLine::Deactivate()
 void DrawLine::SetEvents(const LevelEvents* events)
 {
     m_events = events;
-    m_control.m_events = events;
+    m_control.SetEvents(events);
 }
 
 void DrawLine::UpdateTouch()
@@ -128,8 +128,8 @@ void DrawLine::UpdateTouch()
         }
         else
         {
-            s = m_control.m_touchStartPos;
-            e = m_control.m_touchCurrPos;
+            s = m_control.startPos();
+            e = m_control.currentPos();
         }
         m_startPoint = s;
         m_endPoint = e;
@@ -159,12 +159,12 @@ void DrawLine::UpdateTouch()
 void DrawLine::StartLine()
 {
     m_started = true;
-    m_lastEnd = m_control.m_touchCurrPos;
+    m_lastEnd = m_control.currentPos();
     if (eng::LineRenderer* lr = m_line.Get())
     {
         lr->SetPositionCount(std::max(m_linePointCount, 2));
         for (int i = 0; i < lr->positionCount(); ++i)
-            lr->SetPosition(i, m_control.m_touchStartPos);
+            lr->SetPosition(i, m_control.startPos());
         lr->SetWidth(m_width);
     }
     PlayClip(m_downSound, 1, true);
@@ -184,8 +184,8 @@ eng::Co DrawLine::Appear()
 void DrawLine::ResetSnapPoints()
 {
     m_snapPointStart = m_snapPointEnd = Vector3::One() * SNAP_INACTIVE;
-    m_startPoint = m_control.m_touchStartPos;
-    m_endPoint = m_control.m_touchCurrPos;
+    m_startPoint = m_control.startPos();
+    m_endPoint = m_control.currentPos();
     SetRendererEnds(m_startPoint, m_endPoint);
 }
 
@@ -195,7 +195,7 @@ void DrawLine::SetSnapPoints(Vector3 p1, Vector3 p2)
     m_snapPointEnd = m_endPoint = p2;
     SetRendererEnds(p1, p2);
     if (!m_control.IsTwoHand())
-        m_control.m_touchStartPos = p1;
+        m_control.PinStart(p1);
 }
 
 bool DrawLine::IsSnapPointsActivated() const

@@ -157,7 +157,7 @@ TEST_F(DrawLineTest, DuringARewardedVideoTheLineIgnoresTheFingers)
     Step(0, TouchPhase::Ended, {3, 3});
     EXPECT_EQ(line->state(), DrawLine::State::Drawing) << "the lift is not seen";
     ExpectNear(line->endPoint(), {0, 0}, "the end stays");
-    EXPECT_EQ(line->m_control.m_fingerID, 0) << "the tracker is not updated";
+    EXPECT_EQ(line->m_control.fingerId(), 0) << "the tracker is not updated";
 
     line->Reactive(true);
     Step(1, TouchPhase::Began, {1, 1});
@@ -249,9 +249,9 @@ TEST_F(DrawLineTest, ASnapPinsTheStartOfAOneFingerLine)
 
 TEST_F(DrawLineTest, HintEndsAreOrderedByTheLinesStart)
 {
-    line->m_control.m_touchStartPos = {0, 0};
-    line->m_control.m_touchCurrPos = {4, 0};
-    line->ResetSnapPoints();
+    Step(0, TouchPhase::Began, {0, 0});
+    Step(0, TouchPhase::Moved, {4, 0});
+    ASSERT_TRUE(line->IsStarted());
     struct Case
     {
         const char* name;
