@@ -22,16 +22,16 @@ namespace game
 class LevelCatalogue : public fw::AuthoredComponent
 {
   public:
-    // A special block has just opened; the screens that announce it clear it.
-    static inline bool m_hasNewSpecialUnlock = false;
-
     using TemplateMaker = std::function<LevelTemplatePtr(const LevelEntry&)>;
     // Installs what makes the template of a level's object: the content layer, which knows the
     // level data. Without one no level has a template.
     void SetTemplateMaker(TemplateMaker maker);
 
-    // The game loader's catalogue, or null while there is none.
+    // The running game's catalogue (the one the game loader made last), or null while there is none.
     static LevelCatalogue* Instance();
+    // A special block has just opened in this run; the screens that announce it clear it.
+    static bool HasNewSpecialUnlock();
+    static void ClearNewSpecialUnlock();
 
     // Takes a checked catalogue's lists.
     void SetCatalogue(Catalogue c);

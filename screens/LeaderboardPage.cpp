@@ -50,7 +50,7 @@ void LeaderboardPage::Awake()
     GamesService::Instance().SetLeaderboardOpener(
         []
         {
-            if (PageHandler* h = PageHandler::I)
+            if (PageHandler* h = PageHandler::I())
                 h->GotoMenu<LeaderboardPage>();
         });
 }
@@ -91,7 +91,7 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
 
 void LeaderboardPage::Back()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->PopMenu();
 }
 

@@ -249,7 +249,7 @@ void LevelListPage::Back()
 {
     // Back to the page below (the home page); from a level, or from a scene where the list is
     // all there is, back to the home scene.
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (!LevelInPlay() && h && h->MenuStack().size() > 1)
         h->PopMenu();
     else
@@ -301,7 +301,7 @@ void LevelListPage::ChooseLevel(LevelItem& item)
         {
             level->PlayLevel(item.Key());
             // The level starts in place, under the list.
-            if (PageHandler* h = PageHandler::I; h && h->GetCurrMenu() == this)
+            if (PageHandler* h = PageHandler::I(); h && h->GetCurrMenu() == this)
                 h->PopMenu();
             else
                 Enable(false);
@@ -309,7 +309,7 @@ void LevelListPage::ChooseLevel(LevelItem& item)
         else
         {
             ChooseLevelToPlay(item.Key());
-            if (PageHandler* h = PageHandler::I)
+            if (PageHandler* h = PageHandler::I())
                 h->HideAllMenus();
             if (fw::ScreenFader* f = fw::ScreenFader::Instance())
                 f->LoadSceneAsync("IngameScene", 1.5f);

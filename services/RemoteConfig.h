@@ -25,6 +25,7 @@ class RemoteConfig : public eng::Component
     static void AddDefaultRemoteCfg(const std::string& key, nlohmann::json value);
     static std::map<std::string, nlohmann::json>& RemoteConfigDefaults();
 
+    bool m_fetchPending = false; // a fetch is under way (RemoteValues)
     // The service; tests hand in one over their own downloader before the first frame.
     eng::RemoteConfigClient& client() const { return *m_client; }
     void UseClient(eng::RemoteConfigClient* client) { m_client = client; }
