@@ -185,7 +185,7 @@ void RegisterGameState()
               json out = json::array();
               if (PageHandler* h = PageHandler::I)
               {
-                  std::vector<Page*> pages = h->ActivedMenus();
+                  std::vector<Page*> pages = h->ActiveMenus();
                   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
                       out.push_back(fw::TypeName(typeid(**it)));
               }
@@ -206,7 +206,7 @@ void RegisterGameState()
               if (!fw::ScreenFader::bInstalled)
                   return nullptr;
               fw::ScreenFader* f = fw::ScreenFader::Instance();
-              return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
+              return f ? json(std::round(static_cast<double>(f->m_alpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
     // Hints: the free hints held, whether the line shows for this level, whether the hint
@@ -371,7 +371,7 @@ void RegisterGameState()
               DailyRewardPage* p = DailyRewardPage::I;
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"daily", Shown(p->m_dailyTittleText)},
+              return {{"daily", Shown(p->m_dailyTitleText)},
                       {"hints", NumberIn(p->m_hintNumberText)},
                       {"collect", Shown(p->m_collectButton)}};
           });
@@ -409,7 +409,7 @@ void RegisterGameState()
                       const eng::Text* t = rt->GetComponentInChildren<eng::Text>();
                       buttons.push_back(t ? t->text() : std::string());
                   }
-              return {{"title", p->m_sHeader}, {"message", p->m_sMessage}, {"buttons", buttons}};
+              return {{"title", p->m_header}, {"message", p->m_message}, {"buttons", buttons}};
           });
     // The floating texts on screen now, as they read: the game's messages ("ADS NOT
     // AVAILABLE!") and the texts rising from the play field ("+3", "45%").

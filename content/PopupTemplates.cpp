@@ -169,7 +169,7 @@ void BuildFireModeLockPage(eng::Transform* root)
         eng::RectTransform* rt =
             eng::CreateUiObject(name, w, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 110});
         auto* b = rt->gameObject()->AddComponent<UnlockProgressBar>();
-        b->m_silder = MakeMeter("Fill", kPurple, {0, -24}, rt->transform());
+        b->m_slider = MakeMeter("Fill", kPurple, {0, -24}, rt->transform());
         b->m_statusText = MakeText(
             DarkText(
                 {.name = "StatusText", .text = "", .size = 40, .bold = false, .position = {0, 30}, .box = {660, 60}}),
@@ -196,7 +196,7 @@ void BuildDailyRewardPage(eng::Transform* root)
     page->m_effect = MakeBurst("ShowEffect", kGiftAt, 300, true, t);
     eng::RectTransform* window = MakeWindow({.title = "DAILY_TITLE", .position = {0, -300}, .size = {860, 640}}, t);
     eng::Transform* w = window->transform();
-    page->m_dailyTittleText =
+    page->m_dailyTitleText =
         MakeText(
             DarkText({.name = "DailyTitle", .key = "DAILY_GIFT", .size = 60, .position = {0, 150}, .box = {780, 90}}),
             w)
@@ -266,7 +266,7 @@ void BuildRatePromptPage(eng::Transform* root)
     eng::RectTransform* like = MakeWindow({.title = "RATE_ENJOYING", .size = {860, 900}}, likeBar->transform());
     page->m_doYouLikeBar = likeBar->gameObject();
     eng::Transform* l = like->transform();
-    page->m_gamIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
+    page->m_gameIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
     MakeImage({.name = "Heart", .sprite = heart, .position = {120, 70}, .size = {110, 110}}, l);
     page->m_rateText = MakeText(
         DarkText({.name = "RateText", .key = "RATE_LIKE", .size = 66, .position = {0, -60}, .box = {780, 100}}), l);
@@ -290,7 +290,7 @@ void BuildRatePromptPage(eng::Transform* root)
     eng::RectTransform* rate = MakeWindow({.title = "RATE_TITLE", .size = {860, 960}}, rateBar->transform());
     page->m_rateBar = rateBar->gameObject();
     eng::Transform* r = rate->transform();
-    page->m_gamIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
+    page->m_gameIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
     const eng::SpritePtr star = art::Icon("glowing_star", 1);
     for (int i = 0; i < 5; ++i)
         MakeImage({.name = "RateStar",
@@ -407,7 +407,7 @@ void BuildTextPopupPage(eng::Transform* root)
     text->resizeTextMinSize = 30;
     text->resizeTextMaxSize = 58;
     page->m_popupText = text;
-    page->m_textRectTM = text->GetComponent<eng::RectTransform>();
+    page->m_textRect = text->GetComponent<eng::RectTransform>();
 }
 
 } // namespace game

@@ -20,7 +20,7 @@ class FixedSize final : public eng::Component
 {
   public:
     eng::Ref<eng::UiImage> m_image;
-    eng::Vector3 m_vOrgScale{1, 1, 1};
+    eng::Vector3 m_originalScale{1, 1, 1};
     eng::SpritePtr m_overrideSprite; // the sprite last fitted
 
     // The scale that fits a w x h sprite into a box of scale org.

@@ -26,7 +26,7 @@ void ListAutoResize::Resize()
     const eng::RectTransform* list = m_holderList.Get();
     if (!own || !list)
         return;
-    const float w = Width(list->size().x, m_fXMinSize, m_fItemSize, m_fExtra);
+    const float w = Width(list->size().x, m_minWidth, m_itemSize, m_extra);
     if (own->size().x != w)
         own->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, w);
 }

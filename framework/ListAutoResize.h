@@ -18,9 +18,9 @@ class ListAutoResize final : public eng::Component
   public:
     eng::Ref<eng::RectTransform> m_holderList; // the list
     eng::Ref<eng::RectTransform> m_rect;       // this background (its own rectangle by default)
-    float m_fXMinSize = 450;
-    float m_fItemSize = 0;
-    float m_fExtra = 0;
+    float m_minWidth = 450;
+    float m_itemSize = 0;
+    float m_extra = 0;
 
     static float Width(float listWidth, float minSize, float itemSize, float extra);
     void Resize();

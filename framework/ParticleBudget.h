@@ -11,7 +11,7 @@ class ParticleBudget : public eng::Component
 {
   public:
     static constexpr float PARTICLE_DETAILS = 0.85f;
-    bool m_awaked = false;
+    bool m_awoken = false;
 
   protected:
     void Awake() override;

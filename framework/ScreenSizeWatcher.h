@@ -12,8 +12,8 @@ namespace fw
 class ScreenSizeWatcher : public eng::Component
 {
   public:
-    int m_nLastScreenWidth = -1;
-    int m_nLastScreenHeight = -1;
+    int m_lastScreenWidth = -1;
+    int m_lastScreenHeight = -1;
 
     // Forgets the size, so the next check reports a change.
     void Reset();

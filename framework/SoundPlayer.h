@@ -28,7 +28,7 @@ struct SoundDesc
     float pitchVariance = 0;
     eng::Ref<eng::AudioSource> source;
 
-    void Play(float vFactor, eng::AudioSource* audio);
+    void Play(float volumeFactor, eng::AudioSource* audio);
 };
 
 // Reads the authored table (a JSON array of {name, clip, volume, volumeVariance, pitch,

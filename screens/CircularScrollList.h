@@ -54,7 +54,6 @@ class CircularScrollList final : public eng::Component,
     void Step(int direction);
     // Where the list is: item units, fractional while it moves.
     float Position() const { return m_pos; }
-    bool IsDragging() const { return m_dragging; }
     // x wrapped into [-n/2, n/2): an item's distance from the centre, in items.
     static float Wrap(float x, int n);
 

@@ -51,7 +51,7 @@ void DailyRewardPage::Offer(const Reward& reward)
     m_reward = reward;
     const bool dailyRewarded = reward.daily;
     m_collected = false;
-    if (eng::GameObject* t = m_dailyTittleText.Get())
+    if (eng::GameObject* t = m_dailyTitleText.Get())
         t->SetActive(dailyRewarded);
     if (eng::GameObject* t = m_blockTitleText.Get())
         t->SetActive(!dailyRewarded);

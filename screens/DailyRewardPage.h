@@ -30,10 +30,10 @@ class DailyRewardPage : public Page
   public:
     static inline DailyRewardPage* I = nullptr;
 
-    eng::Ref<eng::GameObject> m_dailyTittleText; // the daily title, shown for the daily reward
-    eng::Ref<eng::GameObject> m_blockTitleText;  // in its place for a finished block's reward
-    eng::Ref<fw::UiBurst> m_effect;              // when the page opens
-    eng::Ref<fw::UiBurst> m_addedEffect;         // when the hint is added
+    eng::Ref<eng::GameObject> m_dailyTitleText; // the daily title, shown for the daily reward
+    eng::Ref<eng::GameObject> m_blockTitleText; // in its place for a finished block's reward
+    eng::Ref<fw::UiBurst> m_effect;             // when the page opens
+    eng::Ref<fw::UiBurst> m_addedEffect;        // when the hint is added
     eng::Ref<eng::GameObject> m_collectButton;
     eng::Ref<eng::Text> m_hintNumberText; // free hints held
 

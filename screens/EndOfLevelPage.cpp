@@ -119,7 +119,7 @@ void EndOfLevelPage::Update()
     const bool hide = !ButtonsOffered();
     for (fw::UiMotion* m : {m_replayButtonMovHelper.Get(), m_nextButtonMovHelper.Get()})
         if (m)
-            m->m_bHide = hide || !IsEnabled();
+            m->m_hidden = hide || !IsEnabled();
     Page::Update();
 }
 

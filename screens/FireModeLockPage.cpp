@@ -17,7 +17,7 @@ void UnlockProgressBar::Set(const std::string& text, float share)
     gameObject()->SetActive(share >= 0);
     if (eng::Text* t = m_statusText.Get())
         fw::SetVerbatim(t, text);
-    if (eng::UiImage* m = m_silder.Get())
+    if (eng::UiImage* m = m_slider.Get())
         m->SetFillAmount(share < 0 ? 0 : share);
 }
 
@@ -65,25 +65,17 @@ void FireModeLockPage::PlaceSliders()
     auto* rb = b ? b->GetComponent<eng::RectTransform>() : nullptr;
     if (!ra || !rb)
         return;
-    if (!m_bSliderPosKnown)
+    if (!m_sliderPositionsKnown)
     {
-        m_vSlider01OrgPos = ra->anchoredPosition();
-        m_vSlider02OrgPos = rb->anchoredPosition();
-        m_bSliderPosKnown = true;
+        m_slider1OriginalPos = ra->anchoredPosition();
+        m_slider2OriginalPos = rb->anchoredPosition();
+        m_sliderPositionsKnown = true;
     }
-    const eng::Vector2 middle = (m_vSlider01OrgPos + m_vSlider02OrgPos) * 0.5f;
+    const eng::Vector2 middle = (m_slider1OriginalPos + m_slider2OriginalPos) * 0.5f;
     const bool both = a->gameObject()->activeSelf() && b->gameObject()->activeSelf();
-    ra->SetAnchoredPosition(both ? m_vSlider01OrgPos : middle);
-    rb->SetAnchoredPosition(both ? m_vSlider02OrgPos : middle);
+    ra->SetAnchoredPosition(both ? m_slider1OriginalPos : middle);
+    rb->SetAnchoredPosition(both ? m_slider2OriginalPos : middle);
 }
-
-void FireModeLockPage::ShowUnlock(const LevelBlockUnlock& condition)
-{
-    if (eng::Text* t = m_descText.Get())
-        t->SetText(condition.GetDesc().value_or(""));
-}
-
-void FireModeLockPage::ShowObj(int /*id*/) { Enable(true); }
 
 void FireModeLockPage::OnButtonClicked(eng::Button* button)
 {

@@ -17,14 +17,12 @@ class UiImage;
 namespace game
 {
 
-struct LevelBlockUnlock;
-
 // One bar of the popup: a text and a meter.
 class UnlockProgressBar : public eng::Component
 {
   public:
     eng::Ref<eng::Text> m_statusText;
-    eng::Ref<eng::UiImage> m_silder;
+    eng::Ref<eng::UiImage> m_slider;
 
     // Hidden when the condition asks nothing of this kind (share < 0).
     void Set(const std::string& text, float share);
@@ -40,13 +38,11 @@ class FireModeLockPage : public Page
     eng::Ref<UnlockProgressBar> m_slider01, m_slider02;
     int m_skinID = -1;
     // Where the two bars were laid out; with one of them hidden the other sits between.
-    eng::Vector2 m_vSlider01OrgPos, m_vSlider02OrgPos;
-    bool m_bSliderPosKnown = false;
+    eng::Vector2 m_slider1OriginalPos, m_slider2OriginalPos;
+    bool m_sliderPositionsKnown = false;
 
     // Shows what opens the endless challenge; nothing when it can be opened already.
     void ShowFireModeUnlock();
-    void ShowUnlock(const LevelBlockUnlock& condition);
-    void ShowObj(int id);
     void OnButtonClicked(eng::Button* button) override;
     void SetAwake() override { I = this; }
 

@@ -39,12 +39,6 @@ float OffsetY(const eng::Text* t)
 }
 } // namespace
 
-std::optional<std::string> LevelBlockPanel::GetTitleBySessionID(int id)
-{
-    const LevelCatalogue* cat = GameLoader::Catalogue();
-    return cat ? cat->GetBlockTitle(id, false) : std::nullopt;
-}
-
 void LevelBlockPanel::FitGrid(int count)
 {
     // The panel is laid out for as many rows as its list is tall. A block with more levels than

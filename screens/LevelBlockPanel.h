@@ -59,7 +59,6 @@ class LevelBlockPanel : public eng::Component
     void ShowPictures(bool near);
     // Whether any of its pictures is asked for or shown.
     bool HoldsPictures() const;
-    static std::optional<std::string> GetTitleBySessionID(int id);
 
   protected:
     void OnEnable() override;

@@ -45,9 +45,9 @@ void MessageBoxPage::Awake()
     instance = this;
     Page::Awake();
     if (eng::RectTransform* s = m_secondaryButton.Get())
-        m_vSecondaryOrgPos = s->anchoredPosition();
+        m_secondaryOriginalPos = s->anchoredPosition();
     if (eng::RectTransform* t = m_tertiaryButton.Get())
-        m_vTertiaryOrgPos = t->anchoredPosition();
+        m_tertiaryOriginalPos = t->anchoredPosition();
     m_placesKnown = true;
 }
 
@@ -57,37 +57,37 @@ void MessageBoxPage::OnDestroy()
         instance = nullptr;
 }
 
-void MessageBoxPage::ShowMessage(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
+void MessageBoxPage::ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
                                  MessageResult secondary, MessageResult tertiary, Page* receiver,
                                  const std::string& sID)
 {
     Enable(true);
-    m_sHeader = sHeader;
-    m_sMessage = sMessage;
+    m_header = header;
+    m_message = message;
     m_primary = primary;
     m_secondary = secondary;
     m_tertiary = tertiary;
     m_receiver = receiver;
-    m_sReceiverID = sID;
+    m_receiverId = sID;
     UpdateBox();
     UpdateSortingOrder();
 }
 
-bool MessageBoxPage::Show(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
+bool MessageBoxPage::Show(const std::string& header, const std::string& message, MessageResult primary,
                           MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID)
 {
     if (!instance)
         return false;
-    instance->ShowMessage(sHeader, sMessage, primary, secondary, tertiary, receiver, sID);
+    instance->ShowMessage(header, message, primary, secondary, tertiary, receiver, sID);
     return true;
 }
 
 void MessageBoxPage::UpdateBox()
 {
     if (eng::Text* t = m_titleText.Get())
-        fw::SetVerbatim(t, m_sHeader);
+        fw::SetVerbatim(t, m_header);
     if (eng::Text* t = m_messageText.Get())
-        fw::SetVerbatim(t, m_sMessage);
+        fw::SetVerbatim(t, m_message);
     auto label = [](MessageResult r)
     {
         // The localiser's table, in the chosen language; the catalogue when there is none yet.
@@ -115,11 +115,11 @@ void MessageBoxPage::PlaceButtons()
     SetActive(t, useT);
     if (!m_placesKnown)
         return;
-    const eng::Vector2 middle = (m_vSecondaryOrgPos + m_vTertiaryOrgPos) * 0.5f;
+    const eng::Vector2 middle = (m_secondaryOriginalPos + m_tertiaryOriginalPos) * 0.5f;
     if (s)
-        s->SetAnchoredPosition(useS && !useT ? middle : m_vSecondaryOrgPos);
+        s->SetAnchoredPosition(useS && !useT ? middle : m_secondaryOriginalPos);
     if (t)
-        t->SetAnchoredPosition(useT && !useS ? middle : m_vTertiaryOrgPos);
+        t->SetAnchoredPosition(useT && !useS ? middle : m_tertiaryOriginalPos);
 }
 
 void MessageBoxPage::Update()
@@ -162,7 +162,7 @@ void MessageBoxPage::Answer(MessageResult result)
 {
     // Closed first, so a receiver may open the box again with its next question.
     eng::Ref<Page> receiver = m_receiver;
-    const std::string id = m_sReceiverID;
+    const std::string id = m_receiverId;
     m_receiver = nullptr;
     Enable(false);
     if (Page* r = receiver.Get())

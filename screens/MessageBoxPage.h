@@ -28,18 +28,18 @@ class MessageBoxPage : public Page
     eng::Ref<eng::RectTransform> m_primaryButton, m_secondaryButton, m_tertiaryButton;
     eng::Ref<eng::Text> m_titleText, m_messageText, m_secondaryText, m_tertiaryText;
     eng::Ref<Page> m_receiver;
-    std::string m_sReceiverID;
+    std::string m_receiverId;
     MessageResult m_primary = MessageResult::OK;
     MessageResult m_secondary = MessageResult::INVALID;
     MessageResult m_tertiary = MessageResult::INVALID;
-    std::string m_sHeader, m_sMessage;
-    eng::Vector2 m_vSecondaryOrgPos, m_vTertiaryOrgPos;
+    std::string m_header, m_message;
+    eng::Vector2 m_secondaryOriginalPos, m_tertiaryOriginalPos;
 
     // Opens the box; INVALID leaves a button out. The answer goes to receiver (when given).
-    void ShowMessage(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
+    void ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID);
     // Through the single instance; false when there is none.
-    static bool Show(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
+    static bool Show(const std::string& header, const std::string& message, MessageResult primary,
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID);
     void OnButtonClicked(eng::Button* button) override;
     void SetAwake() override { instance = this; }

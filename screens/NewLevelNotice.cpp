@@ -11,7 +11,7 @@ void NewLevelNotice::Update()
     if (!m_storage)
         m_storage = ProgressStore::Instance();
     const ProgressStore* store = m_storage.Get();
-    if (eng::GameObject* icon = m_notifiIcon.Get())
+    if (eng::GameObject* icon = m_noticeIcon.Get())
         icon->SetActive(store && store->HaveNew());
 }
 

@@ -18,7 +18,7 @@ class NewLevelNotice : public eng::Component
 {
   public:
     eng::Ref<ProgressStore> m_storage; // fetched on first use
-    eng::Ref<eng::GameObject> m_notifiIcon;
+    eng::Ref<eng::GameObject> m_noticeIcon;
 
   protected:
     void Update() override;

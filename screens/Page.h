@@ -44,9 +44,9 @@ class Page : public eng::Component
     eng::Ref<eng::Canvas> m_canvas; // holds the drawing order
     eng::Ref<eng::BaseRaycaster> m_raycaster;
     bool m_dontUseRaycaster = false; // never takes touches through its picker, never modal
-    float m_fTransitionFactor = 0;
-    float m_fVelocity = 0;
-    float m_fSmoothDampTime = 0.15f;
+    float m_transitionFactor = 0;
+    float m_velocity = 0;
+    float m_smoothDampTime = 0.15f;
     int m_index = -1;
     // Fades on the real clock, so it still fades in while game time is stopped.
     bool m_unscaledFade = false;
@@ -55,17 +55,17 @@ class Page : public eng::Component
     virtual void SetUp(bool editor);
     // Pages that must be reachable before they are first shown register themselves here.
     virtual void SetAwake() {}
-    virtual void Enable(bool bEnable);
+    virtual void Enable(bool enable);
     // Modal: uses its picker and has a backdrop that catches touches.
     virtual bool IsModalUI() const;
     // Base: logs the button's name and plays the click sound.
     virtual void OnButtonClicked(eng::Button* button);
     // The answer of a message box this page opened, with the id it gave the box.
-    virtual void OnMessageReceiver(MessageResult /*mbSent*/, const std::string& /*id*/) {}
+    virtual void OnMessageReceiver(MessageResult /*result*/, const std::string& /*id*/) {}
 
     bool IsEnabled() const;
     // An inactive page is invisible and gets no frame steps.
-    void Show(bool bShow);
+    void Show(bool show);
     // Brings the page forward, unless it is pinned on top.
     void UpdateSortingOrder();
     void SetSortingOrder(int n);
@@ -74,8 +74,6 @@ class Page : public eng::Component
     void DisableRaycaster();
     void SetIndex(int i) { m_index = i; }
     int GetIndex() const { return m_index; }
-    float TransitionFactor() const { return m_fTransitionFactor; }
-    void SetTransitionFactor(float f) { m_fTransitionFactor = f; }
     // Collects the buttons (all children, inactive ones too) when reset or none are known, and
     // gives each one click listener: this page's OnButtonClicked with that button.
     void UpdateButtonOnClickedListener(bool reset);

@@ -42,8 +42,8 @@ void RatePromptPage::Awake()
     _i = this;
     m_unscaledFade = true; // it stops game time, and must still fade in
     Page::Awake();
-    m_likeShown = Stored(QV_GAME_LIKE);
-    m_rateShown = Stored(QV_GAME_RATED);
+    m_likeShown = Stored(LIKE_QUESTION_ASKED);
+    m_rateShown = Stored(GAME_RATED);
     for (eng::GameObject* bar : {m_doYouLikeBar.Get(), m_rateBar.Get()})
         if (bar)
             bar->SetActive(false);
@@ -54,7 +54,7 @@ void RatePromptPage::Start()
     if (eng::Text* t = m_rateText.Get())
         fw::SetLocalized(t, "RATE_LIKE");
     const eng::SpritePtr icon = fw::GameLoaderBase::GameIcon();
-    for (eng::UiImage* img : {m_gamIcon.Get(), m_gamIconRate.Get()})
+    for (eng::UiImage* img : {m_gameIcon.Get(), m_gameIconRate.Get()})
         if (img && icon)
             img->sprite = icon;
 }
@@ -75,9 +75,9 @@ bool RatePromptPage::ShowRatePopup()
     return _i->IsEnabled();
 }
 
-void RatePromptPage::Enable(bool bEnable)
+void RatePromptPage::Enable(bool enable)
 {
-    if (!bEnable)
+    if (!enable)
     {
         Page::Enable(false);
         if (m_stoppedTime)
@@ -100,19 +100,19 @@ void RatePromptPage::Enable(bool bEnable)
         if (RateCount < PleaseRatePopup)
             return;
         m_rateShown = true;
-        Store(QV_GAME_RATED);
+        Store(GAME_RATED);
         show(m_rateBar.Get(), m_doYouLikeBar.Get());
     }
     else
     {
-        if (Stored(QV_GAME_LIKE))
+        if (Stored(LIKE_QUESTION_ASKED))
         {
             m_likeShown = true;
             return;
         }
         if (RateCount < RatingPopup)
             return;
-        Store(QV_GAME_LIKE);
+        Store(LIKE_QUESTION_ASKED);
         m_likeShown = true;
         RateCount = 0;
         show(m_doYouLikeBar.Get(), m_rateBar.Get());
@@ -131,8 +131,8 @@ void RatePromptPage::Close()
 void RatePromptPage::MarkRated()
 {
     m_likeShown = m_rateShown = true;
-    Store(QV_GAME_LIKE);
-    Store(QV_GAME_RATED);
+    Store(LIKE_QUESTION_ASKED);
+    Store(GAME_RATED);
 }
 
 void RatePromptPage::Decline()

@@ -21,10 +21,10 @@ class RatePromptPage : public Page
 {
   public:
     static inline RatePromptPage* _i = nullptr;
-    static constexpr const char* QV_GAME_RATED = "QV_GAME_RATED";
-    static constexpr const char* QV_GAME_LIKE = "QV_GAME_DO_YOU_LIKE";
+    static constexpr const char* GAME_RATED = "QV_GAME_RATED";
+    static constexpr const char* LIKE_QUESTION_ASKED = "QV_GAME_DO_YOU_LIKE";
 
-    eng::Ref<eng::UiImage> m_gamIcon, m_gamIconRate;
+    eng::Ref<eng::UiImage> m_gameIcon, m_gameIconRate;
     eng::Ref<eng::Text> m_rateText;
     bool m_likeShown = false;
     bool m_rateShown = false;
@@ -36,7 +36,7 @@ class RatePromptPage : public Page
     // A request to show the prompt (after a won level); true when it is now up.
     static bool ShowRatePopup();
     // Enable(true) is a request: the prompt shows only when its turn has come.
-    void Enable(bool bEnable) override;
+    void Enable(bool enable) override;
     void OnButtonClicked(eng::Button* button) override;
     // The player turns the prompt down (its exit button, the back key): it closes and never asks again.
     void Decline();

@@ -12,10 +12,4 @@ void TabButton::SetSelected(bool b)
         g->gameObject()->SetActive(b);
 }
 
-bool TabButton::IsSelected() const
-{
-    const eng::UiImage* g = m_glow.Get();
-    return g && g->gameObject()->activeSelf();
-}
-
 } // namespace game

@@ -20,7 +20,6 @@ class TabButton : public eng::Component
     eng::Ref<eng::UiImage> m_glow;
 
     void SetSelected(bool b);
-    bool IsSelected() const;
 };
 
 } // namespace game

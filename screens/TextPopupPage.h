@@ -25,14 +25,14 @@ class TextPopupPage : public Page
 
     eng::Ref<eng::Text> m_popupText;
     eng::Ref<eng::UiImage> m_bar; // behind the text, follows it
-    float m_fStateTimer = 0;
+    float m_stateTimer = 0;
     bool m_dontHide = false; // sticky
-    eng::Ref<eng::RectTransform> m_textRectTM;
+    eng::Ref<eng::RectTransform> m_textRect;
 
     // Shows a message; dontHide makes it sticky.
-    void ShowText(const std::string& sText, bool dontHide);
+    void ShowText(const std::string& text, bool dontHide);
     // Through the single instance; false when there is none.
-    static bool Show(const std::string& sText, bool dontHide);
+    static bool Show(const std::string& text, bool dontHide);
     const std::string& CurrentText() const;
     // Whether a sticky message is on screen now.
     bool Sticky() const { return m_dontHide && IsEnabled(); }

@@ -276,7 +276,7 @@ TEST_F(ScreensTest, TheBackKeyOnTheRatingPromptDeclinesItAsNotReallyDoes)
         const json s = State();
         EXPECT_FALSE(PageUp(s, "RatePromptPage")) << s.dump();
         EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
-        EXPECT_EQ(eng::Settings::Get().GetInt(RatePromptPage::QV_GAME_RATED, 0), 1);
+        EXPECT_EQ(eng::Settings::Get().GetInt(RatePromptPage::GAME_RATED, 0), 1);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(RatePromptPage::ShowRatePopup());
         game.Stop();
@@ -577,7 +577,7 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
     ASSERT_NE(box, nullptr);
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::CANCEL, MessageResult::INVALID, receiver, "a");
     game.Wait(0.5f);
-    const eng::Vector2 middle = (box->m_vSecondaryOrgPos + box->m_vTertiaryOrgPos) * 0.5f;
+    const eng::Vector2 middle = (box->m_secondaryOriginalPos + box->m_tertiaryOriginalPos) * 0.5f;
     EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), middle);
     EXPECT_FALSE(box->m_tertiaryButton->gameObject()->activeSelf());
     EXPECT_EQ(State()["messageBox"]["buttons"], json::array({"OK", "Cancel"}));
@@ -590,8 +590,8 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
 
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::YES, MessageResult::NO, receiver, "b");
     game.Wait(0.5f);
-    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), box->m_vSecondaryOrgPos);
-    EXPECT_EQ(box->m_tertiaryButton->anchoredPosition(), box->m_vTertiaryOrgPos);
+    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), box->m_secondaryOriginalPos);
+    EXPECT_EQ(box->m_tertiaryButton->anchoredPosition(), box->m_tertiaryOriginalPos);
     ASSERT_EQ(game.Press("TertiaryButton"), "");
     ASSERT_EQ(receiver->heard.size(), 2u);
     EXPECT_EQ(receiver->heard[1].first, MessageResult::NO);

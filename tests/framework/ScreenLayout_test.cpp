@@ -203,7 +203,7 @@ TEST_F(ScreenLayoutTest, ListBackgroundGrowsWithItsList)
     bg->AddComponent<eng::RectTransform>()->SetSizeDelta({10, 300});
     auto* r = bg->AddComponent<fw::ListAutoResize>();
     r->m_holderList = list;
-    r->m_fItemSize = 100;
+    r->m_itemSize = 100;
     Frames(1);
     EXPECT_EQ(bg->GetComponent<eng::RectTransform>()->size(), (eng::Vector2{900, 300})) << "the height stays";
     list->SetSizeDelta({1200, 200});
@@ -234,7 +234,7 @@ TEST_F(ScreenLayoutTest, TheWatcherReportsEachNewScreenSizeOnce)
     Frames(1);
     const std::vector<std::pair<int, int>> expected = {{540, 960}, {1024, 768}, {1024, 700}, {1024, 700}};
     EXPECT_EQ(w->seen, expected);
-    EXPECT_EQ(w->m_nLastScreenWidth, 1024);
+    EXPECT_EQ(w->m_lastScreenWidth, 1024);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ struct PageTest : uitest::UiTest
     std::string Enabled() const // topmost first
     {
         std::string s;
-        for (Page* p : handler->ActivedMenus())
+        for (Page* p : handler->ActiveMenus())
             s += (s.empty() ? "" : " ") + p->gameObject()->name();
         return s;
     }
@@ -186,8 +186,8 @@ TEST_F(PageTest, TheNavigationStack)
             ASSERT_NE(cur, nullptr) << s.what;
             EXPECT_TRUE(cur->IsEnabled()) << s.what;
             EXPECT_TRUE(cur->gameObject()->activeSelf()) << s.what;
-            EXPECT_EQ(handler->ActivedMenus().front(), cur) << s.what << ": the current menu is drawn on top";
-            EXPECT_EQ(handler->m_lasMenu.Get(), cur) << s.what;
+            EXPECT_EQ(handler->ActiveMenus().front(), cur) << s.what << ": the current menu is drawn on top";
+            EXPECT_EQ(handler->m_lastMenu.Get(), cur) << s.what;
         }
         else
             EXPECT_EQ(cur, nullptr) << s.what;
@@ -282,9 +282,9 @@ TEST_F(PageTest, ADisabledPageFadesOutBeforeItHidesAndAFrozenClockHoldsTheFade)
     EXPECT_LT(a->m_canvasGroup->alpha, 0.99f);
 
     eng::Time::SetTimeScale(0);
-    const float held = a->m_fTransitionFactor;
+    const float held = a->m_transitionFactor;
     Frame(30);
-    EXPECT_EQ(a->m_fTransitionFactor, held) << "paused: the fade stands still";
+    EXPECT_EQ(a->m_transitionFactor, held) << "paused: the fade stands still";
     EXPECT_TRUE(a->gameObject()->activeSelf());
 
     eng::Time::SetTimeScale(1);
@@ -295,7 +295,7 @@ TEST_F(PageTest, ADisabledPageFadesOutBeforeItHidesAndAFrozenClockHoldsTheFade)
         ++frames;
     }
     EXPECT_FALSE(a->gameObject()->activeSelf()) << "hidden once the fade falls below 0.01";
-    EXPECT_LT(a->m_fTransitionFactor, 0.01f);
+    EXPECT_LT(a->m_transitionFactor, 0.01f);
     EXPECT_GT(frames, 10) << "not at once";
 }
 
