@@ -136,7 +136,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
     eng::RectTransform* backHolder = MakeHeldButton(back, c);
     page->m_replayButtonMovHelper = SlideOut(MakeHeldButton(replay, c), {0, -900});
     page->m_nextButtonMovHelper = SlideOut(MakeHeldButton(next, c), {0, -900});
-    page->m_moveUIs = {page->m_replayButtonMovHelper, page->m_nextButtonMovHelper};
+    page->SetMotions({page->m_replayButtonMovHelper, page->m_nextButtonMovHelper});
     if (eng::GameObject* button = ButtonIn(backHolder, "BackButton"))
         if (eng::Transform* icon = button->transform()->Find("Icon"))
             page->m_backButtonBehaviour = icon->gameObject()->AddComponent<MenuIconBehaviour>();

@@ -46,8 +46,6 @@ void Page::SetUp(bool editor)
     }
     if (editor || !m_raycaster)
         m_raycaster = GetComponent<eng::BaseRaycaster>();
-    if (editor)
-        m_validate = false;
 }
 
 void Page::Awake()
@@ -107,7 +105,7 @@ void Page::UpdateSortingOrder()
     if (GetSortingOrder() == kPinnedOnTop)
         return;
     if (PageHandler* h = PageHandler::I)
-        SetSortingOrder(++h->m_sortingOrder);
+        SetSortingOrder(h->NextSortingOrder());
 }
 
 void Page::SetSortingOrder(int n)

@@ -36,21 +36,6 @@ class Page : public eng::Component
   public:
     static constexpr int kPinnedOnTop = 2147483647; // a drawing order that is never raised
 
-    bool m_validate = true;
-    eng::Ref<eng::CanvasGroup> m_canvasGroup; // alpha = the fade; blocking touches = enabled
-    eng::Ref<eng::UiImage> m_darkBG;          // the direct child "DarkPanel": a modal backdrop
-    std::vector<eng::Ref<fw::UiMotion>> m_moveUIs;
-    std::vector<eng::Ref<eng::Button>> m_buttons;
-    eng::Ref<eng::Canvas> m_canvas; // holds the drawing order
-    eng::Ref<eng::BaseRaycaster> m_raycaster;
-    bool m_dontUseRaycaster = false; // never takes touches through its picker, never modal
-    float m_transitionFactor = 0;
-    float m_velocity = 0;
-    float m_smoothDampTime = 0.15f;
-    int m_index = -1;
-    // Fades on the real clock, so it still fades in while game time is stopped.
-    bool m_unscaledFade = false;
-
     // Fills the references still missing (editor: refreshes all of them).
     virtual void SetUp(bool editor);
     // Pages that must be reachable before they are first shown register themselves here.
@@ -78,6 +63,15 @@ class Page : public eng::Component
     // gives each one click listener: this page's OnButtonClicked with that button.
     void UpdateButtonOnClickedListener(bool reset);
 
+    // The motions that slide in as the page is enabled and out as it is disabled (by default
+    // every one among its children, found as it wakes).
+    void SetMotions(std::vector<eng::Ref<fw::UiMotion>> motions) { m_moveUIs = std::move(motions); }
+    // Never takes touches through its picker and is never modal.
+    void KeepOutOfTouches() { m_dontUseRaycaster = true; }
+    // 0 hidden .. 1 fully faded in.
+    float TransitionFactor() const { return m_transitionFactor; }
+    const std::vector<eng::Ref<eng::Button>>& Buttons() const { return m_buttons; }
+
     // Orders pages topmost (highest drawing order) first.
     static int SortingOrderSort(const Page* m1, const Page* m2);
 
@@ -88,8 +82,22 @@ class Page : public eng::Component
     // Once on an active page after the player switched the language: a page whose texts are
     // worked out in code (not set by key) shows them again.
     virtual void OnLanguageChanged() {}
+    // Fades on the real clock, so it still fades in while game time is stopped.
+    void FadeOnRealClock() { m_unscaledFade = true; }
 
   private:
+    eng::Ref<eng::CanvasGroup> m_canvasGroup; // alpha = the fade; blocking touches = enabled
+    eng::Ref<eng::UiImage> m_darkBG;          // the direct child "DarkPanel": a modal backdrop
+    std::vector<eng::Ref<fw::UiMotion>> m_moveUIs;
+    std::vector<eng::Ref<eng::Button>> m_buttons;
+    eng::Ref<eng::Canvas> m_canvas; // holds the drawing order
+    eng::Ref<eng::BaseRaycaster> m_raycaster;
+    bool m_dontUseRaycaster = false; // never takes touches through its picker, never modal
+    float m_transitionFactor = 0;
+    float m_velocity = 0;
+    float m_smoothDampTime = 0.15f;
+    int m_index = -1;
+    bool m_unscaledFade = false;
     unsigned m_textsVersion = 0;
 };
 

@@ -184,15 +184,12 @@ void PageHandler::OnMenuEnable(Page* menu)
     std::stable_sort(m_activeMenus.begin(), m_activeMenus.end(),
                      [](const eng::Ref<Page>& a, const eng::Ref<Page>& b)
                      { return Page::SortingOrderSort(a.Get(), b.Get()) < 0; });
-    m_lastMenu = m_activeMenus.front();
     GivePickers();
 }
 
 void PageHandler::OnMenuDisable(Page* menu)
 {
     std::erase_if(m_activeMenus, [menu](const eng::Ref<Page>& r) { return r.Get() == menu || !r.Get(); });
-    if (!m_activeMenus.empty())
-        m_lastMenu = m_activeMenus.front();
     GivePickers();
 }
 
@@ -226,6 +223,15 @@ void PageHandler::ButtonClicked()
         return;
     if (eng::AudioSource* a = I->m_audio.Get())
         a->Play();
+}
+
+std::vector<Page*> PageHandler::Menus() const
+{
+    std::vector<Page*> out;
+    for (const auto& r : m_menus)
+        if (Page* p = r.Get())
+            out.push_back(p);
+    return out;
 }
 
 std::vector<Page*> PageHandler::ActiveMenus() const

@@ -28,13 +28,6 @@ class PageHandler : public eng::Component
   public:
     static inline PageHandler* I = nullptr;
 
-    std::vector<eng::Ref<Page>> m_menus;       // every page, in the template's child order
-    std::vector<eng::Ref<Page>> m_menuStack;   // the last one is the current menu
-    int m_sortingOrder = 0;                    // each page brought forward gets the next value
-    eng::Ref<Page> m_lastMenu;                 // the enabled page drawn topmost
-    std::vector<eng::Ref<Page>> m_activeMenus; // enabled pages, topmost first
-    eng::Ref<eng::AudioSource> m_audio;        // the click sound
-
     // Brings up the page of exactly that type as the current menu: the current one fades out
     // (removed from the stack first with replaceLast; the whole stack is cleared with
     // replaceStack). Hiding and showing the page again makes it refresh on every visit.
@@ -72,7 +65,10 @@ class PageHandler : public eng::Component
     static void ButtonClicked();
 
     int SortingOrder() const { return m_sortingOrder; }
-    void SetSortingOrder(int n) { m_sortingOrder = n; }
+    // The drawing order for the next page brought forward.
+    int NextSortingOrder() { return ++m_sortingOrder; }
+    // Every page, in the template's child order.
+    std::vector<Page*> Menus() const;
     std::vector<Page*> ActiveMenus() const;
     std::vector<Page*> MenuStack() const;
 
@@ -86,6 +82,12 @@ class PageHandler : public eng::Component
     void RemoveFromStack(Page* page);
     // Pickers on from the top down to the first modal page; off below it.
     void GivePickers();
+
+    std::vector<eng::Ref<Page>> m_menus;       // every page, in the template's child order
+    std::vector<eng::Ref<Page>> m_menuStack;   // the last one is the current menu
+    int m_sortingOrder = 0;                    // each page brought forward gets the next value
+    std::vector<eng::Ref<Page>> m_activeMenus; // enabled pages, topmost first
+    eng::Ref<eng::AudioSource> m_audio;        // the click sound
 };
 
 } // namespace game

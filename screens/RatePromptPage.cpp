@@ -40,7 +40,7 @@ void RatePromptPage::SetAwake()
 void RatePromptPage::Awake()
 {
     _i = this;
-    m_unscaledFade = true; // it stops game time, and must still fade in
+    FadeOnRealClock(); // it stops game time, and must still fade in
     Page::Awake();
     m_likeShown = Stored(LIKE_QUESTION_ASKED);
     m_rateShown = Stored(GAME_RATED);

@@ -232,9 +232,8 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
         ASSERT_NE(pages, nullptr);
         pages->HideAllMenus();
         game.Wait(0.4f);
-        for (const auto& r : pages->m_menus)
-            if (game::Page* p = r.Get())
-                CheckPage(p, lang.code);
+        for (game::Page* p : pages->Menus())
+            CheckPage(p, lang.code);
     }
     // The in-game scene: the HUD and what it shows over the play field, then a video.
     ASSERT_EQ(game.LoadScene("IngameScene"), "");
