@@ -41,7 +41,7 @@ void AddPopIn(eng::GameObject* go, float amp)
 
 } // namespace
 
-void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
+void BuildDailyChallengeButton(HomePage::Parts& parts, eng::Transform* t)
 {
     eng::Button* daily = MakeButton({.name = "DailyChallengeButton",
                                      .icon = "calendar",
@@ -60,16 +60,16 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
         {
             rt->SetAnchoredPosition({kDailyTextX, 0});
             rt->SetSizeDelta({kDailyTextWidth, rt->sizeDelta().y});
-            page->m_dailyLabel = rt;
+            parts.dailyLabel = rt;
         }
-    page->m_dailyNew = MakeImage({.name = "DailyNewIcon",
-                                  .sprite = art::Icon("new", 1),
-                                  .anchor = {1, 1},
-                                  .position = {-10, -8},
-                                  .size = {90, 90},
-                                  .active = false},
-                                 b)
-                           ->gameObject();
+    parts.dailyNew = MakeImage({.name = "DailyNewIcon",
+                                .sprite = art::Icon("new", 1),
+                                .anchor = {1, 1},
+                                .position = {-10, -8},
+                                .size = {90, 90},
+                                .active = false},
+                               b)
+                         ->gameObject();
     eng::UiImage* done = MakeImage({.name = "DailyDoneBadge",
                                     .sprite = art::Icon("check", 1),
                                     .anchor = {1, 0.5f},
@@ -77,16 +77,16 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
                                     .size = {84, 84},
                                     .active = false},
                                    b);
-    page->m_dailyDone = done->gameObject();
-    page->m_dailyStreakText = MakeText({.name = "DailyStreakText",
-                                        .text = "",
-                                        .size = 34,
-                                        .outline = {0.1f, 0.3f, 0.35f, 0.9f},
-                                        .bold = false,
-                                        .position = {kDailyTextX, HomePage::kDailyStreakY},
-                                        .box = {kDailyTextWidth, 46},
-                                        .active = false},
-                                       b);
+    parts.dailyDone = done->gameObject();
+    parts.dailyStreakText = MakeText({.name = "DailyStreakText",
+                                      .text = "",
+                                      .size = 34,
+                                      .outline = {0.1f, 0.3f, 0.35f, 0.9f},
+                                      .bold = false,
+                                      .position = {kDailyTextX, HomePage::kDailyStreakY},
+                                      .box = {kDailyTextWidth, 46},
+                                      .active = false},
+                                     b);
 }
 
 void BuildDailyChallengeEndPage(eng::Transform* root)

@@ -331,10 +331,14 @@ void RegisterGameState()
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
-              return {{"stars", NumberIn(home->m_starText)},       {"crowns", NumberIn(home->m_crownText)},
-                      {"nextLevel", NumberIn(home->m_levelText)},  {"endlessLocked", Shown(home->m_endlessLock)},
-                      {"endlessBest", NumberIn(home->m_bestText)}, {"dailyNew", Shown(home->m_dailyNew)},
-                      {"dailyDone", Shown(home->m_dailyDone)},     {"dailyStreak", NumberIn(home->m_dailyStreakText)}};
+              return {{"stars", NumberIn(home->parts().starText)},
+                      {"crowns", NumberIn(home->parts().crownText)},
+                      {"nextLevel", NumberIn(home->parts().levelText)},
+                      {"endlessLocked", Shown(home->parts().endlessLock)},
+                      {"endlessBest", NumberIn(home->parts().bestText)},
+                      {"dailyNew", Shown(home->parts().dailyNew)},
+                      {"dailyDone", Shown(home->parts().dailyDone)},
+                      {"dailyStreak", NumberIn(home->parts().dailyStreakText)}};
           });
     // The level list as it shows: the tab, whether its own backdrop is drawn, the block in view
     // and that block's items.

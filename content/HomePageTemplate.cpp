@@ -28,6 +28,7 @@ void BuildHomePage(eng::Transform* root)
 {
     HomePage* page = MakePage<HomePage>("HomePage", root);
     eng::Transform* t = page->transform();
+    HomePage::Parts parts;
 
     // The corners: the store page and the leaderboards on the left, settings on the right.
     const eng::Vector2 corner{150, 150};
@@ -82,12 +83,12 @@ void BuildHomePage(eng::Transform* root)
                                   t);
     MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-200, 0}, .size = {88, 88}},
               bar->transform());
-    page->m_starText = MakeText({.name = "StarText", .text = "0", .size = 68, .position = {-85, 0}, .box = {150, 110}},
-                                bar->transform());
+    parts.starText = MakeText({.name = "StarText", .text = "0", .size = 68, .position = {-85, 0}, .box = {150, 110}},
+                              bar->transform());
     MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {80, 0}, .size = {88, 88}},
               bar->transform());
-    page->m_crownText = MakeText(
-        {.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}}, bar->transform());
+    parts.crownText = MakeText({.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}},
+                               bar->transform());
 
     // The level that plays next.
     MakeImage({.name = "Plate",
@@ -97,16 +98,16 @@ void BuildHomePage(eng::Transform* root)
                .size = {700, 700},
                .sliced = true},
               t);
-    page->m_picture = MakeImage({.name = "Picture", .position = {0, 60}, .size = {500, 500}}, t);
-    page->m_levelPicture = LevelPicture;
-    page->m_levelText = MakeText({.name = "LevelNumberText",
-                                  .key = "HOME_LEVEL",
-                                  .args = {"1"},
-                                  .size = 84,
-                                  .anchor = {0.5f, 0},
-                                  .position = {0, 790},
-                                  .box = {800, 130}},
-                                 t);
+    parts.picture = MakeImage({.name = "Picture", .position = {0, 60}, .size = {500, 500}}, t);
+    parts.levelPicture = LevelPicture;
+    parts.levelText = MakeText({.name = "LevelNumberText",
+                                .key = "HOME_LEVEL",
+                                .args = {"1"},
+                                .size = 84,
+                                .anchor = {0.5f, 0},
+                                .position = {0, 790},
+                                .box = {800, 130}},
+                               t);
 
     MakeButton({.name = "PlayLevelButton",
                 .icon = "play",
@@ -124,14 +125,14 @@ void BuildHomePage(eng::Transform* root)
                                       .size = {410, 160},
                                       .labelSize = 54},
                                      t);
-    page->m_newIcon = MakeImage({.name = "NewIcon",
-                                 .sprite = art::Icon("new", 1),
-                                 .anchor = {1, 1},
-                                 .position = {-10, -8},
-                                 .size = {90, 90},
-                                 .active = false},
-                                levels->transform())
-                          ->gameObject();
+    parts.newIcon = MakeImage({.name = "NewIcon",
+                               .sprite = art::Icon("new", 1),
+                               .anchor = {1, 1},
+                               .position = {-10, -8},
+                               .size = {90, 90},
+                               .active = false},
+                              levels->transform())
+                        ->gameObject();
     eng::Button* endless = MakeButton({.name = "PlayEndlessButton",
                                        .icon = "fire",
                                        .label = "HOME_ENDLESS",
@@ -141,25 +142,26 @@ void BuildHomePage(eng::Transform* root)
                                        .color = kPurple,
                                        .labelSize = 50},
                                       t);
-    page->m_endlessLock = MakeImage({.name = "LockBadge",
-                                     .sprite = art::Icon("lock", 1),
-                                     .anchor = {1, 1},
-                                     .position = {-12, -10},
-                                     .size = {80, 80}},
-                                    endless->transform())
-                              ->gameObject();
+    parts.endlessLock = MakeImage({.name = "LockBadge",
+                                   .sprite = art::Icon("lock", 1),
+                                   .anchor = {1, 1},
+                                   .position = {-12, -10},
+                                   .size = {80, 80}},
+                                  endless->transform())
+                            ->gameObject();
     if (eng::Transform* icon = endless->transform()->Find("Icon"))
         icon->gameObject()->AddComponent<FireIconWiggle>();
-    page->m_bestText = MakeText({.name = "EndlessBestText",
-                                 .text = "",
-                                 .size = 44,
-                                 .outline = {0.3f, 0.16f, 0.45f, 0.9f},
-                                 .anchor = {0.5f, 0},
-                                 .position = {215, 232},
-                                 .box = {410, 60},
-                                 .active = false},
-                                t);
-    BuildDailyChallengeButton(page, t);
+    parts.bestText = MakeText({.name = "EndlessBestText",
+                               .text = "",
+                               .size = 44,
+                               .outline = {0.3f, 0.16f, 0.45f, 0.9f},
+                               .anchor = {0.5f, 0},
+                               .position = {215, 232},
+                               .box = {410, 60},
+                               .active = false},
+                              t);
+    BuildDailyChallengeButton(parts, t);
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game
