@@ -396,8 +396,8 @@ void RegisterGameState()
               SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"soundOff", {Shown(p->m_soundiOSOffIcon), Shown(p->m_soundAndroidOffIcon)}},
-                      {"vibrateOff", {Shown(p->m_vibrateiOSOffIcon), Shown(p->m_vibrateAndroidOffIcon)}}};
+              return {{"soundOff", {Shown(p->parts().soundIosOffIcon), Shown(p->parts().soundAndroidOffIcon)}},
+                      {"vibrateOff", {Shown(p->parts().vibrateIosOffIcon), Shown(p->parts().vibrateAndroidOffIcon)}}};
           });
     // The message box: its title, message and the labels of the buttons shown, in order.
     r.Set("messageBox",

@@ -106,6 +106,7 @@ void BuildSettingsPage(eng::Transform* root)
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
     eng::RectTransform* window = MakeWindow({.title = "SETTINGS_TITLE", .size = {860, 940}}, t);
+    SettingsPage::Parts parts;
     eng::Transform* w = window->transform();
     MakeButton({.name = "CloseButton",
                 .icon = "cross",
@@ -119,15 +120,15 @@ void BuildSettingsPage(eng::Transform* root)
     // The layout of phones with a home button on the screen: two big square switches.
     eng::RectTransform* android = eng::CreateUiObject("AndroidLayout", w);
     android->Stretch();
-    page->m_soundAndroidOffIcon =
+    parts.soundAndroidOffIcon =
         MakeSwitch("SoundButton", "speaker_on", "SETTINGS_SOUND", {-190, 40}, android->transform());
-    page->m_vibrateAndroidOffIcon =
+    parts.vibrateAndroidOffIcon =
         MakeSwitch("VibrateButton", "vibration", "SETTINGS_VIBRATION", {190, 40}, android->transform());
     // The other phones' layout: a row per switch. It shows the same state.
     eng::RectTransform* ios = eng::CreateUiObject("IosLayout", w);
     ios->Stretch();
-    page->m_soundiOSOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "SETTINGS_SOUND_ROW", 60, ios->transform());
-    page->m_vibrateiOSOffIcon =
+    parts.soundIosOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "SETTINGS_SOUND_ROW", 60, ios->transform());
+    parts.vibrateIosOffIcon =
         MakeSwitchRow("VibrateButton", "vibration", "SETTINGS_VIBRATION_ROW", -140, ios->transform());
     // The language: each press takes the next one; its name is written in its own language.
     MakeText(DarkText({.name = "LanguageLabel",
@@ -139,7 +140,8 @@ void BuildSettingsPage(eng::Transform* root)
              w);
     eng::Button* language =
         MakeButton({.name = "LanguageButton", .position = {0, -370}, .size = {620, 130}, .color = kGreen}, w);
-    page->m_languageText = MakeText({.name = "LanguageName", .size = 56, .box = {580, 110}}, language->transform());
+    parts.languageText = MakeText({.name = "LanguageName", .size = 56, .box = {580, 110}}, language->transform());
+    page->SetParts(std::move(parts));
 #if defined(__APPLE__)
     android->gameObject()->SetActive(false);
 #else
