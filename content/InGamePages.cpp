@@ -79,6 +79,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
 {
     auto* page = MakePage<EndOfLevelPage>("EndOfLevelPage", root);
     eng::Transform* t = page->transform();
+    EndOfLevelPage::Parts parts;
 
     // The card under the shrunk object: the block's title, its meter, the three buttons.
     eng::UiImage* card = MakeImage({.name = "Card",
@@ -90,19 +91,19 @@ void BuildEndOfLevelPage(eng::Transform* root)
                                     .sliced = true},
                                    t);
     eng::Transform* c = card->transform();
-    page->m_blockTitleText = MakeText(DarkText({.name = "BlockTitleText",
-                                                .text = "",
-                                                .size = 70,
-                                                .anchor = {0.5f, 1},
-                                                .position = {0, -80},
-                                                .box = {860, 110}}),
-                                      c);
+    parts.blockTitleText = MakeText(DarkText({.name = "BlockTitleText",
+                                              .text = "",
+                                              .size = 70,
+                                              .anchor = {0.5f, 1},
+                                              .position = {0, -80},
+                                              .box = {860, 110}}),
+                                    c);
 
     eng::Transform* info =
         eng::CreateUiObject("BlockProgressInfo", c, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -215}, {800, 110})
             ->transform();
     auto* progress = info->gameObject()->AddComponent<BlockProgressInfo>();
-    page->m_blockInfo = progress;
+    parts.blockInfo = progress;
     // The meter at the pill's proportions (8 : 1), wider than the list's.
     eng::UiImage* meter = MakeMeter("Meter", kGreen, {-40, 0}, info);
     for (const char* part : {"Meter", "MeterBack"})
@@ -134,12 +135,12 @@ void BuildEndOfLevelPage(eng::Transform* root)
     next.iconScale = 0.5f; // clear of the label
     next.labelSize = 58;
     eng::RectTransform* backHolder = MakeHeldButton(back, c);
-    page->m_replayButtonMovHelper = SlideOut(MakeHeldButton(replay, c), {0, -900});
-    page->m_nextButtonMovHelper = SlideOut(MakeHeldButton(next, c), {0, -900});
-    page->SetMotions({page->m_replayButtonMovHelper, page->m_nextButtonMovHelper});
+    parts.replayButtonMotion = SlideOut(MakeHeldButton(replay, c), {0, -900});
+    parts.nextButtonMotion = SlideOut(MakeHeldButton(next, c), {0, -900});
+    page->SetMotions({parts.replayButtonMotion, parts.nextButtonMotion});
     if (eng::GameObject* button = ButtonIn(backHolder, "BackButton"))
         if (eng::Transform* icon = button->transform()->Find("Icon"))
-            page->m_backButtonBehaviour = icon->gameObject()->AddComponent<MenuIconBehaviour>();
+            parts.backButtonBehaviour = icon->gameObject()->AddComponent<MenuIconBehaviour>();
 
     // The notice after the final level of the game: over the card, until "GotItButton".
     eng::UiImage* finish = MakeImage({.name = "FinishPopup",
@@ -175,7 +176,8 @@ void BuildEndOfLevelPage(eng::Transform* root)
                     .color = kGreen},
                    f);
     finish->gameObject()->SetActive(false);
-    page->m_finishPopup = finish->gameObject();
+    parts.finishPopup = finish->gameObject();
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game
