@@ -363,8 +363,8 @@ void RegisterGameState()
                                    {"locked", !(picture && picture->gameObject()->activeSelf())},
                                    {"new", Shown(item->m_new)}});
               }
-              return {{"tab", list->m_currTab == LevelListTab::Classic ? "classic" : "special"},
-                      {"backdrop", Shown(list->m_background)},
+              return {{"tab", list->Tab() == LevelListTab::Classic ? "classic" : "special"},
+                      {"backdrop", Shown(list->parts().background)},
                       {"block", list->ShownBlock()},
                       {"items", items}};
           });

@@ -168,8 +168,9 @@ void BuildLevelListPage(eng::Transform* root)
 {
     LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
     eng::Transform* t = page->transform();
-    page->m_blockHeight = 1340;
-    page->m_blockTemplate = MakeBlockPanel;
+    LevelListPage::Parts parts;
+    parts.blockHeight = 1340;
+    parts.blockTemplate = MakeBlockPanel;
 
     // Its own background: the list also opens over a level.
     eng::RectTransform* bg = eng::CreateUiObject("Background", t);
@@ -178,30 +179,30 @@ void BuildLevelListPage(eng::Transform* root)
     bgImage->sprite = art::Gradient(kMenuBackdropTop, kMenuBackdropBottom);
     bgImage->raycastTarget = true;
     YieldTouches(bgImage);
-    page->m_background = bg->gameObject();
+    parts.background = bg->gameObject();
 
     // Where the page begins: the lists sit under the header.
     constexpr float top = 360;
     eng::RectTransform* classic = MakeViewport("ClassicList", t, top);
-    page->m_classicList = classic->gameObject();
+    parts.classicList = classic->gameObject();
     auto* scroll = classic->gameObject()->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
     eng::RectTransform* holder =
         eng::CreateUiObject("ClassicHolder", classic->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1340});
     scroll->SetContent(holder);
-    page->m_scrollRect01 = scroll;
-    page->m_classicHolder = holder;
+    parts.classicScroll = scroll;
+    parts.classicHolder = holder;
 
     eng::RectTransform* special = MakeViewport("SpecialList", t, top);
-    page->m_specialList = special->gameObject();
+    parts.specialList = special->gameObject();
     eng::RectTransform* specialHolder = eng::CreateUiObject("SpecialHolder", special->transform());
     specialHolder->Stretch();
     auto* carousel = special->gameObject()->AddComponent<CircularScrollList>();
     carousel->m_spacing = 1080;
     carousel->SetContent(specialHolder);
-    page->m_scrollRect02 = carousel;
-    page->m_specialHolder = specialHolder;
+    parts.specialCarousel = carousel;
+    parts.specialHolder = specialHolder;
     // Under the carousel: the way to the block before, a dot per block, the way to the next.
     MakeButton({.name = "PrevBlockButton",
                 .icon = "back",
@@ -270,31 +271,32 @@ void BuildLevelListPage(eng::Transform* root)
         number->resizeTextMaxSize = 50;
     }
 
-    page->m_classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
+    parts.classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
     TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, LevelListTab::Special, t);
-    page->m_specialTabButton = specialTab;
-    page->m_newIcon = MakeImage({.name = "NewIcon",
-                                 .sprite = art::Icon("new", 1),
-                                 .anchor = {1, 1},
-                                 .position = {-8, -4},
-                                 .size = {84, 84},
-                                 .active = false},
-                                specialTab->transform())
-                          ->gameObject();
-    page->m_classicLine = MakeImage({.name = "ClassicLine",
-                                     .sprite = art::Pill(),
-                                     .anchor = {0.5f, 1},
-                                     .position = {-240, -346},
-                                     .size = {300, 14}},
-                                    t)
-                              ->gameObject();
-    page->m_specialLine = MakeImage({.name = "SpecialLine",
-                                     .sprite = art::Pill(),
-                                     .anchor = {0.5f, 1},
-                                     .position = {240, -346},
-                                     .size = {300, 14}},
-                                    t)
-                              ->gameObject();
+    parts.specialTabButton = specialTab;
+    parts.newIcon = MakeImage({.name = "NewIcon",
+                               .sprite = art::Icon("new", 1),
+                               .anchor = {1, 1},
+                               .position = {-8, -4},
+                               .size = {84, 84},
+                               .active = false},
+                              specialTab->transform())
+                        ->gameObject();
+    parts.classicLine = MakeImage({.name = "ClassicLine",
+                                   .sprite = art::Pill(),
+                                   .anchor = {0.5f, 1},
+                                   .position = {-240, -346},
+                                   .size = {300, 14}},
+                                  t)
+                            ->gameObject();
+    parts.specialLine = MakeImage({.name = "SpecialLine",
+                                   .sprite = art::Pill(),
+                                   .anchor = {0.5f, 1},
+                                   .position = {240, -346},
+                                   .size = {300, 14}},
+                                  t)
+                            ->gameObject();
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game

@@ -707,9 +707,9 @@ TEST_F(ScreensTest, EveryLevelItemLiesInsideItsBlockPanel)
     Start("SelectLevelScene");
     auto* list = game::PageHandler::I->GetMenu<game::LevelListPage>();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->m_specialBlocks.size(), 3u);
+    ASSERT_EQ(list->SpecialBlocks().size(), 3u);
     size_t mostItems = 0;
-    for (const auto* blocks : {&list->m_classicBlocks, &list->m_specialBlocks})
+    for (const auto* blocks : {&list->ClassicBlocks(), &list->SpecialBlocks()})
         for (const auto& ref : *blocks)
         {
             game::LevelBlockPanel* panel = ref.Get();
