@@ -375,9 +375,9 @@ void RegisterGameState()
               DailyRewardPage* p = DailyRewardPage::I;
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"daily", Shown(p->m_dailyTitleText)},
-                      {"hints", NumberIn(p->m_hintNumberText)},
-                      {"collect", Shown(p->m_collectButton)}};
+              return {{"daily", Shown(p->parts().dailyTitleText)},
+                      {"hints", NumberIn(p->parts().hintNumberText)},
+                      {"collect", Shown(p->parts().collectButton)}};
           });
     // The rating prompt while it is up: "like" (do you like the game?) or "rate" (a store rating).
     r.Set("ratePrompt",
@@ -386,7 +386,7 @@ void RegisterGameState()
               RatePromptPage* p = RatePromptPage::_i;
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"bar", Shown(p->m_rateBar) ? "rate" : Shown(p->m_doYouLikeBar) ? "like" : ""}};
+              return {{"bar", Shown(p->parts().rateBar) ? "rate" : Shown(p->parts().doYouLikeBar) ? "like" : ""}};
           });
     // The settings page's "off" marks, in both layouts.
     r.Set("settings",
@@ -407,13 +407,13 @@ void RegisterGameState()
               if (!p || !p->IsEnabled())
                   return nullptr;
               json buttons = json::array();
-              for (const auto* b : {&p->m_primaryButton, &p->m_secondaryButton, &p->m_tertiaryButton})
+              for (const auto* b : {&p->parts().primaryButton, &p->parts().secondaryButton, &p->parts().tertiaryButton})
                   if (const eng::RectTransform* rt = b->Get(); rt && rt->gameObject()->activeSelf())
                   {
                       const eng::Text* t = rt->GetComponentInChildren<eng::Text>();
                       buttons.push_back(t ? t->text() : std::string());
                   }
-              return {{"title", p->m_header}, {"message", p->m_message}, {"buttons", buttons}};
+              return {{"title", p->Header()}, {"message", p->Message()}, {"buttons", buttons}};
           });
     // The floating texts on screen now, as they read: the game's messages ("ADS NOT
     // AVAILABLE!") and the texts rising from the play field ("+3", "45%").

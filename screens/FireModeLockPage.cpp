@@ -39,28 +39,28 @@ void FireModeLockPage::ShowFireModeUnlock()
     if (!cat || cat->CanUnlockFireMode())
         return;
     const LevelBlockUnlock& c = cat->m_fireModeCondition;
-    if (eng::Text* t = m_titleText.Get())
+    if (eng::Text* t = m_parts.titleText.Get())
         fw::SetLocalized(t, "FIRE_LOCKED");
-    if (eng::Text* t = m_descText.Get())
+    if (eng::Text* t = m_parts.descText.Get())
         fw::SetVerbatim(t, c.GetDesc().value_or(""));
-    if (UnlockProgressBar* b = m_slider01.Get())
+    if (UnlockProgressBar* b = m_parts.starBar.Get())
         b->Set(c.GetStarRemainingText().value_or(""), c.GetStarPercentage());
-    if (UnlockProgressBar* b = m_slider02.Get())
+    if (UnlockProgressBar* b = m_parts.crownBar.Get())
         b->Set(c.GetCrownRemainingText().value_or(""), c.GetCrownPercentage());
     PlaceSliders();
     Enable(true);
-    if (eng::Text* t = m_okText.Get())
+    if (eng::Text* t = m_parts.okText.Get())
         fw::SetLocalized(t, "FIRE_OK");
-    if (eng::RectTransform* ok = m_okButton.Get())
+    if (eng::RectTransform* ok = m_parts.okButton.Get())
         ok->SetAnchoredPosition({0, ok->anchoredPosition().y});
-    if (eng::RectTransform* retry = m_retryButton.Get())
+    if (eng::RectTransform* retry = m_parts.retryButton.Get())
         retry->gameObject()->SetActive(false);
 }
 
 void FireModeLockPage::PlaceSliders()
 {
-    UnlockProgressBar* a = m_slider01.Get();
-    UnlockProgressBar* b = m_slider02.Get();
+    UnlockProgressBar* a = m_parts.starBar.Get();
+    UnlockProgressBar* b = m_parts.crownBar.Get();
     auto* ra = a ? a->GetComponent<eng::RectTransform>() : nullptr;
     auto* rb = b ? b->GetComponent<eng::RectTransform>() : nullptr;
     if (!ra || !rb)

@@ -7,6 +7,8 @@
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
+#include <utility>
+
 namespace eng
 {
 class RectTransform;
@@ -33,13 +35,16 @@ class FireModeLockPage : public Page
   public:
     static inline FireModeLockPage* I = nullptr;
 
-    eng::Ref<eng::Text> m_titleText, m_descText, m_tryText, m_okText;
-    eng::Ref<eng::RectTransform> m_okButton, m_retryButton;
-    eng::Ref<UnlockProgressBar> m_slider01, m_slider02;
-    int m_skinID = -1;
-    // Where the two bars were laid out; with one of them hidden the other sits between.
-    eng::Vector2 m_slider1OriginalPos, m_slider2OriginalPos;
-    bool m_sliderPositionsKnown = false;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> titleText, descText, tryText, okText;
+        eng::Ref<eng::RectTransform> okButton, retryButton;
+        eng::Ref<UnlockProgressBar> starBar, crownBar;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Shows what opens the endless challenge; nothing when it can be opened already.
     void ShowFireModeUnlock();
@@ -52,6 +57,11 @@ class FireModeLockPage : public Page
 
   private:
     void PlaceSliders();
+
+    Parts m_parts;
+    // Where the two bars were laid out; with one of them hidden the other sits between.
+    eng::Vector2 m_slider1OriginalPos, m_slider2OriginalPos;
+    bool m_sliderPositionsKnown = false;
 };
 
 } // namespace game

@@ -44,9 +44,9 @@ void MessageBoxPage::Awake()
 {
     instance = this;
     Page::Awake();
-    if (eng::RectTransform* s = m_secondaryButton.Get())
+    if (eng::RectTransform* s = m_parts.secondaryButton.Get())
         m_secondaryOriginalPos = s->anchoredPosition();
-    if (eng::RectTransform* t = m_tertiaryButton.Get())
+    if (eng::RectTransform* t = m_parts.tertiaryButton.Get())
         m_tertiaryOriginalPos = t->anchoredPosition();
     m_placesKnown = true;
 }
@@ -58,8 +58,7 @@ void MessageBoxPage::OnDestroy()
 }
 
 void MessageBoxPage::ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
-                                 MessageResult secondary, MessageResult tertiary, Page* receiver,
-                                 const std::string& sID)
+                                 MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
 {
     Enable(true);
     m_header = header;
@@ -68,25 +67,25 @@ void MessageBoxPage::ShowMessage(const std::string& header, const std::string& m
     m_secondary = secondary;
     m_tertiary = tertiary;
     m_receiver = receiver;
-    m_receiverId = sID;
+    m_receiverId = id;
     UpdateBox();
     UpdateSortingOrder();
 }
 
 bool MessageBoxPage::Show(const std::string& header, const std::string& message, MessageResult primary,
-                          MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID)
+                          MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
 {
     if (!instance)
         return false;
-    instance->ShowMessage(header, message, primary, secondary, tertiary, receiver, sID);
+    instance->ShowMessage(header, message, primary, secondary, tertiary, receiver, id);
     return true;
 }
 
 void MessageBoxPage::UpdateBox()
 {
-    if (eng::Text* t = m_titleText.Get())
+    if (eng::Text* t = m_parts.titleText.Get())
         fw::SetVerbatim(t, m_header);
-    if (eng::Text* t = m_messageText.Get())
+    if (eng::Text* t = m_parts.messageText.Get())
         fw::SetVerbatim(t, m_message);
     auto label = [](MessageResult r)
     {
@@ -96,10 +95,10 @@ void MessageBoxPage::UpdateBox()
         return text.empty() ? fw::Tr(MessageResultTag(r)) : text;
     };
     if (m_secondary != MessageResult::INVALID)
-        if (eng::Text* t = m_secondaryText.Get())
+        if (eng::Text* t = m_parts.secondaryText.Get())
             fw::SetVerbatim(t, label(m_secondary));
     if (m_tertiary != MessageResult::INVALID)
-        if (eng::Text* t = m_tertiaryText.Get())
+        if (eng::Text* t = m_parts.tertiaryText.Get())
             fw::SetVerbatim(t, label(m_tertiary));
     PlaceButtons();
     eng::Log(std::string("Message box: ") + MessageResultName(m_primary) + " " + MessageResultName(m_secondary) + " " +
@@ -108,7 +107,8 @@ void MessageBoxPage::UpdateBox()
 
 void MessageBoxPage::PlaceButtons()
 {
-    eng::RectTransform *p = m_primaryButton.Get(), *s = m_secondaryButton.Get(), *t = m_tertiaryButton.Get();
+    eng::RectTransform *p = m_parts.primaryButton.Get(), *s = m_parts.secondaryButton.Get(),
+                       *t = m_parts.tertiaryButton.Get();
     const bool useS = m_secondary != MessageResult::INVALID, useT = m_tertiary != MessageResult::INVALID;
     SetActive(p, m_primary != MessageResult::INVALID);
     SetActive(s, useS);
@@ -134,7 +134,7 @@ void MessageBoxPage::OnButtonClicked(eng::Button* button)
     if (!button)
         return;
     const std::string& name = button->gameObject()->name();
-    const eng::RectTransform* primary = m_primaryButton.Get();
+    const eng::RectTransform* primary = m_parts.primaryButton.Get();
     MessageResult result = MessageResult::INVALID;
     if (name == "PrimaryButton" || (name == "DarkPanel" && primary && primary->gameObject()->activeSelf()))
         result = m_primary;

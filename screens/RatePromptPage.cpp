@@ -44,17 +44,17 @@ void RatePromptPage::Awake()
     Page::Awake();
     m_likeShown = Stored(LIKE_QUESTION_ASKED);
     m_rateShown = Stored(GAME_RATED);
-    for (eng::GameObject* bar : {m_doYouLikeBar.Get(), m_rateBar.Get()})
+    for (eng::GameObject* bar : {m_parts.doYouLikeBar.Get(), m_parts.rateBar.Get()})
         if (bar)
             bar->SetActive(false);
 }
 
 void RatePromptPage::Start()
 {
-    if (eng::Text* t = m_rateText.Get())
+    if (eng::Text* t = m_parts.rateText.Get())
         fw::SetLocalized(t, "RATE_LIKE");
     const eng::SpritePtr icon = fw::GameLoaderBase::GameIcon();
-    for (eng::UiImage* img : {m_gameIcon.Get(), m_gameIconRate.Get()})
+    for (eng::UiImage* img : {m_parts.gameIcon.Get(), m_parts.gameIconRate.Get()})
         if (img && icon)
             img->sprite = icon;
 }
@@ -101,7 +101,7 @@ void RatePromptPage::Enable(bool enable)
             return;
         m_rateShown = true;
         Store(GAME_RATED);
-        show(m_rateBar.Get(), m_doYouLikeBar.Get());
+        show(m_parts.rateBar.Get(), m_parts.doYouLikeBar.Get());
     }
     else
     {
@@ -115,7 +115,7 @@ void RatePromptPage::Enable(bool enable)
         Store(LIKE_QUESTION_ASKED);
         m_likeShown = true;
         RateCount = 0;
-        show(m_doYouLikeBar.Get(), m_rateBar.Get());
+        show(m_parts.doYouLikeBar.Get(), m_parts.rateBar.Get());
     }
     Page::Enable(true);
     eng::Time::SetTimeScale(0);

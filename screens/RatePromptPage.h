@@ -7,6 +7,8 @@
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -24,14 +26,20 @@ class RatePromptPage : public Page
     static constexpr const char* GAME_RATED = "QV_GAME_RATED";
     static constexpr const char* LIKE_QUESTION_ASKED = "QV_GAME_DO_YOU_LIKE";
 
-    eng::Ref<eng::UiImage> m_gameIcon, m_gameIconRate;
-    eng::Ref<eng::Text> m_rateText;
-    bool m_likeShown = false;
-    bool m_rateShown = false;
     static inline int RateCount = 0;        // requests since a bar was last shown, this run
     static inline int RatingPopup = 10;     // requests before the like bar
     static inline int PleaseRatePopup = 10; // further requests before the rating bar
-    eng::Ref<eng::GameObject> m_doYouLikeBar, m_rateBar;
+
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::UiImage> gameIcon, gameIconRate;
+        eng::Ref<eng::Text> rateText;
+        eng::Ref<eng::GameObject> doYouLikeBar, rateBar;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // A request to show the prompt (after a won level); true when it is now up.
     static bool ShowRatePopup();
@@ -51,6 +59,10 @@ class RatePromptPage : public Page
     void Close();
     void MarkRated();
     bool m_stoppedTime = false;
+
+    Parts m_parts;
+    bool m_likeShown = false;
+    bool m_rateShown = false;
 };
 
 } // namespace game

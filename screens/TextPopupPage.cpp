@@ -27,11 +27,11 @@ void TextPopupPage::OnDestroy()
 
 void TextPopupPage::ShowText(const std::string& text, bool dontHide)
 {
-    eng::RectTransform* rt = m_textRect.Get();
+    eng::RectTransform* rt = m_parts.textRect.Get();
     if (!rt)
         return;
     m_dontHide = dontHide;
-    if (eng::Text* t = m_popupText.Get())
+    if (eng::Text* t = m_parts.popupText.Get())
         fw::SetVerbatim(t, text);
     Enable(true);
     m_stateTimer = 0;
@@ -50,7 +50,7 @@ bool TextPopupPage::Show(const std::string& text, bool dontHide)
 const std::string& TextPopupPage::CurrentText() const
 {
     static const std::string none;
-    const eng::Text* t = m_popupText.Get();
+    const eng::Text* t = m_parts.popupText.Get();
     return t ? t->text() : none;
 }
 
@@ -68,7 +68,7 @@ void TextPopupPage::LetGo()
 void TextPopupPage::Update()
 {
     Page::Update();
-    eng::RectTransform* rt = m_textRect.Get();
+    eng::RectTransform* rt = m_parts.textRect.Get();
     if (!rt)
         return;
     if (eng::Input::GetMouseButtonDown(0))
@@ -89,7 +89,7 @@ void TextPopupPage::Update()
     rt->transform()->SetLocalScale({a, a, 1});
     if (!m_dontHide)
         rt->SetAnchoredPosition(rt->anchoredPosition() + eng::Vector2{0, a});
-    if (eng::UiImage* bar = m_bar.Get())
+    if (eng::UiImage* bar = m_parts.bar.Get())
         if (auto* barRt = bar->GetComponent<eng::RectTransform>())
         {
             barRt->SetAnchoredPosition(rt->anchoredPosition());

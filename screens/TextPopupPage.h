@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <utility>
+
 namespace eng
 {
 class RectTransform;
@@ -23,11 +25,16 @@ class TextPopupPage : public Page
   public:
     static inline TextPopupPage* instance = nullptr;
 
-    eng::Ref<eng::Text> m_popupText;
-    eng::Ref<eng::UiImage> m_bar; // behind the text, follows it
-    float m_stateTimer = 0;
-    bool m_dontHide = false; // sticky
-    eng::Ref<eng::RectTransform> m_textRect;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> popupText;
+        eng::Ref<eng::UiImage> bar; // behind the text, follows it
+        eng::Ref<eng::RectTransform> textRect;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Shows a message; dontHide makes it sticky.
     void ShowText(const std::string& text, bool dontHide);
@@ -47,6 +54,11 @@ class TextPopupPage : public Page
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+
+  private:
+    Parts m_parts;
+    float m_stateTimer = 0;
+    bool m_dontHide = false; // sticky
 };
 
 } // namespace game

@@ -577,9 +577,9 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
     ASSERT_NE(box, nullptr);
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::CANCEL, MessageResult::INVALID, receiver, "a");
     game.Wait(0.5f);
-    const eng::Vector2 middle = (box->m_secondaryOriginalPos + box->m_tertiaryOriginalPos) * 0.5f;
-    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), middle);
-    EXPECT_FALSE(box->m_tertiaryButton->gameObject()->activeSelf());
+    const eng::Vector2 middle = (box->SecondaryButtonPlace() + box->TertiaryButtonPlace()) * 0.5f;
+    EXPECT_EQ(box->parts().secondaryButton->anchoredPosition(), middle);
+    EXPECT_FALSE(box->parts().tertiaryButton->gameObject()->activeSelf());
     EXPECT_EQ(State()["messageBox"]["buttons"], json::array({"OK", "Cancel"}));
     auto* backdrop = box->transform()->Find("DarkPanel")->GetComponent<eng::Button>();
     box->OnButtonClicked(backdrop);
@@ -590,8 +590,8 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
 
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::YES, MessageResult::NO, receiver, "b");
     game.Wait(0.5f);
-    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), box->m_secondaryOriginalPos);
-    EXPECT_EQ(box->m_tertiaryButton->anchoredPosition(), box->m_tertiaryOriginalPos);
+    EXPECT_EQ(box->parts().secondaryButton->anchoredPosition(), box->SecondaryButtonPlace());
+    EXPECT_EQ(box->parts().tertiaryButton->anchoredPosition(), box->TertiaryButtonPlace());
     ASSERT_EQ(game.Press("TertiaryButton"), "");
     ASSERT_EQ(receiver->heard.size(), 2u);
     EXPECT_EQ(receiver->heard[1].first, MessageResult::NO);

@@ -183,7 +183,7 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
         }
         game.Wait(0.4f);
         if (auto* rate = dynamic_cast<game::RatePromptPage*>(page))
-            for (eng::GameObject* bar : {rate->m_doYouLikeBar.Get(), rate->m_rateBar.Get()})
+            for (eng::GameObject* bar : {rate->parts().doYouLikeBar.Get(), rate->parts().rateBar.Get()})
                 if (bar)
                 {
                     bar->SetActive(true);
