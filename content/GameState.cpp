@@ -279,9 +279,9 @@ void RegisterGameState()
                       {"timeText", c.GetTimeText()},
                       {"revived", run.reviveUsed},
                       {"phase", FirePhaseName(run.phase)},
-                      {"revivePanel", panel && panel->IsEnabled()
-                                          ? json(round(RevivePanel::SHOW_SECONDS - std::max(panel->m_timer, 0.0f)))
-                                          : json(nullptr)},
+                      {"revivePanel", panel && panel->IsEnabled() ? json(round(RevivePanel::SHOW_SECONDS -
+                                                                               std::max(panel->SecondsShown(), 0.0f)))
+                                                                  : json(nullptr)},
                       {"endCard", endCard},
                       {"display", display && display->Shown() && display->m_scoreText
                                       ? json{{"score", display->m_scoreText->text()}}
@@ -309,7 +309,7 @@ void RegisterGameState()
                              {"counted", end->result().counted},
                              {"streak", end->result().streak},
                              {"rank", end->rank()},
-                             {"rankText", end->m_rankText ? end->m_rankText->text() : std::string()}};
+                             {"rankText", end->parts().rankText ? end->parts().rankText->text() : std::string()}};
               return {{"date", run.date},
                       {"stars", run.stars},
                       {"phase", DailyPhaseName(run.phase)},

@@ -192,13 +192,13 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
                 }
         Note(language, name, CheckTextsUnder(page->gameObject()));
         // Each text the card's rank line can show, the widest rank the boards hold among them.
-        if (auto* card = dynamic_cast<game::DailyChallengeEndPage*>(page); card && card->m_rankText)
+        if (auto* card = dynamic_cast<game::DailyChallengeEndPage*>(page); card && card->parts().rankText)
             for (const auto& [key, args] :
                  {std::pair<const char*, std::vector<std::string>>{game::DailyTexts::kRank, {"99999"}},
                   {game::DailyTexts::kRankWaiting, {}},
                   {game::DailyTexts::kRankUnknown, {}}})
             {
-                fw::SetLocalized(card->m_rankText.Get(), key, args);
+                fw::SetLocalized(card->parts().rankText.Get(), key, args);
                 Note(language, name + " " + key, CheckTextsUnder(page->gameObject()));
             }
         page->Enable(false);
