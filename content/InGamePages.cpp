@@ -46,10 +46,10 @@ fw::UiMotion* SlideOut(eng::RectTransform* holder, eng::Vector2 out)
     eng::RectTransform* marker = eng::CreateUiObject("markerOut", holder->transform());
     marker->SetAnchoredPosition(out);
     auto* motion = holder->gameObject()->AddComponent<fw::UiMotion>();
-    motion->m_smoothDampTime = 0.2f;
+    motion->SetSmoothTime(0.2f);
     // The rating prompt stops the game's time over the end-of-level page: the buttons still
     // finish sliding into the card behind it.
-    motion->m_realTime = true;
+    motion->SlideOnRealTime();
     return motion;
 }
 

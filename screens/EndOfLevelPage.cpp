@@ -116,7 +116,7 @@ void EndOfLevelPage::Update()
     const bool hide = !ButtonsOffered();
     for (fw::UiMotion* m : {m_parts.replayButtonMotion.Get(), m_parts.nextButtonMotion.Get()})
         if (m)
-            m->m_hidden = hide || !IsEnabled();
+            m->Show(!hide && IsEnabled());
     Page::Update();
 }
 

@@ -71,7 +71,7 @@ void Page::Enable(bool enable)
     for (auto& r : m_moveUIs)
         if (fw::UiMotion* m = r.Get())
         {
-            m->m_hidden = !enable;
+            m->Show(enable);
             if (enable)
                 m->ResetMe();
         }
