@@ -20,7 +20,6 @@ class UiTouchCheck : public eng::Component
 {
   public:
     static inline UiTouchCheck* I = nullptr;
-    eng::Ref<eng::EventSystem> m_eventSys;
 
     // The selected object, or null when nothing is selected or no event system is known.
     eng::GameObject* GetClickedObj() const;
@@ -28,6 +27,9 @@ class UiTouchCheck : public eng::Component
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    eng::Ref<eng::EventSystem> m_eventSys;
 };
 
 } // namespace fw

@@ -164,7 +164,7 @@ TEST_F(ScreenLayoutTest, SlicedImageStretchesWithFixedBorders)
     std::vector<uint8_t> rgba(64 * 64 * 4, 255);
     img->sprite = eng::Sprite::Create(eng::Texture::Create(64, 64, rgba.data()), eng::Rect{0, 0, 64, 64}, {0, 0}, 50);
     auto* s = go->AddComponent<fw::SlicedImage>();
-    s->m_border = {10, 12, 14, 16};
+    s->SetBorder({10, 12, 14, 16});
     const eng::Texture* texture = img->sprite->texture().get();
     Frames(1);
     ASSERT_NE(img->sprite, nullptr);
