@@ -66,8 +66,8 @@ void BuildHudPage(eng::Transform* root)
     back.name = "BackButton";
     home.name = "HomeButton";
     home.icon = "house";
-    page->m_levelButton = MakeHeldButton(back, t)->gameObject();
-    page->m_homeButton = MakeHeldButton(home, t)->gameObject();
+    page->SetParts(
+        {.levelButton = MakeHeldButton(back, t)->gameObject(), .homeButton = MakeHeldButton(home, t)->gameObject()});
     // Top right: the hint button, in every mode.
     BuildHintButton(t, {-130, -140});
     page->AddButton({.name = HintButtonIcon::kButtonName,
@@ -110,12 +110,14 @@ void BuildEndOfLevelPage(eng::Transform* root)
         if (eng::Transform* p = info->Find(part))
             p->gameObject()->GetComponent<eng::RectTransform>()->SetSizeDelta({640, 80});
     meter->SetFillAmount(0);
-    progress->m_meter = meter;
-    progress->m_progressText =
-        MakeText({.name = "ProgressText", .text = "", .size = 40, .position = {-40, 0}, .box = {400, 60}}, info);
-    progress->m_giftIcon =
-        MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {340, 6}, .size = {110, 110}}, info)
-            ->gameObject();
+    progress->SetParts(
+        {.meter = meter,
+         .progressText =
+             MakeText({.name = "ProgressText", .text = "", .size = 40, .position = {-40, 0}, .box = {400, 60}}, info),
+         .giftIcon =
+             MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {340, 6}, .size = {110, 110}},
+                       info)
+                 ->gameObject()});
 
     // Replay and next slide down out of the card while the meter fills.
     const ButtonDesc round{.anchor = {0.5f, 0}, .size = {200, 170}};

@@ -113,13 +113,14 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     eng::RectTransform* progress =
         eng::CreateUiObject("Progress", h, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -44}, {640, 60});
     auto* info = progress->gameObject()->AddComponent<BlockProgressInfo>();
-    info->m_meter = MakeMeter("Meter", kGreen, {}, progress->transform());
-    info->m_progressText =
-        MakeText({.name = "ProgressText", .text = "0/16", .size = 40, .box = {400, 60}}, progress->transform());
-    info->m_giftIcon =
-        MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {350, 4}, .size = {96, 96}},
-                  progress->transform())
-            ->gameObject();
+    info->SetParts(
+        {.meter = MakeMeter("Meter", kGreen, {}, progress->transform()),
+         .progressText =
+             MakeText({.name = "ProgressText", .text = "0/16", .size = 40, .box = {400, 60}}, progress->transform()),
+         .giftIcon =
+             MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {350, 4}, .size = {96, 96}},
+                       progress->transform())
+                 ->gameObject()});
     panel->m_blockInfo = info;
 
     panel->m_list = eng::CreateUiObject("List", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kHeaderHeight},
@@ -145,20 +146,18 @@ eng::RectTransform* MakeViewport(const char* name, eng::Transform* parent, float
 }
 
 // A tab of the list; its label is a text key.
-TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, LevelListTab tab,
-                   eng::Transform* parent)
+TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, eng::Transform* parent)
 {
     eng::Button* b = MakeButton(
         {.name = name, .label = label, .anchor = {0.5f, 1}, .position = {x, -268}, .size = {440, 120}, .color = color},
         parent);
     auto* tb = b->gameObject()->AddComponent<TabButton>();
-    tb->m_tab = tab;
     eng::UiImage* glow = MakeImage({.name = "Glow",
                                     .sprite = art::FramedRect(eng::Color::Clear(), eng::Color::White()),
                                     .size = {464, 144},
                                     .sliced = true},
                                    b->transform());
-    tb->m_glow = glow;
+    tb->SetGlow(glow);
     return tb;
 }
 
@@ -258,21 +257,22 @@ void BuildLevelListPage(eng::Transform* root)
     auto* count = totals->gameObject()->AddComponent<StarCrownCount>();
     MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-143, 0}, .size = {60, 60}},
               totals->transform());
-    count->m_starText = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-54, 0}, .box = {108, 90}},
-                                 totals->transform());
+    eng::Text* stars = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-54, 0}, .box = {108, 90}},
+                                totals->transform());
     MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {37, 0}, .size = {60, 60}},
               totals->transform());
-    count->m_kingText = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {124, 0}, .box = {108, 90}},
+    eng::Text* crowns = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {124, 0}, .box = {108, 90}},
                                  totals->transform());
-    for (eng::Text* number : {count->m_starText.Get(), count->m_kingText.Get()})
+    count->SetParts({.starText = stars, .crownText = crowns});
+    for (eng::Text* number : {stars, crowns})
     {
         number->resizeTextForBestFit = true; // a longer number shrinks rather than spill
         number->resizeTextMinSize = 30;
         number->resizeTextMaxSize = 50;
     }
 
-    parts.classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
-    TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, LevelListTab::Special, t);
+    parts.classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, t);
+    TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, t);
     parts.specialTabButton = specialTab;
     parts.newIcon = MakeImage({.name = "NewIcon",
                                .sprite = art::Icon("new", 1),

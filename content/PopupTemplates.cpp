@@ -172,11 +172,14 @@ void BuildFireModeLockPage(eng::Transform* root)
         eng::RectTransform* rt =
             eng::CreateUiObject(name, w, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 110});
         auto* b = rt->gameObject()->AddComponent<UnlockProgressBar>();
-        b->m_slider = MakeMeter("Fill", kPurple, {0, -24}, rt->transform());
-        b->m_statusText = MakeText(
-            DarkText(
-                {.name = "StatusText", .text = "", .size = 40, .bold = false, .position = {0, 30}, .box = {660, 60}}),
-            rt->transform());
+        b->SetParts({.meter = MakeMeter("Fill", kPurple, {0, -24}, rt->transform()),
+                     .statusText = MakeText(DarkText({.name = "StatusText",
+                                                      .text = "",
+                                                      .size = 40,
+                                                      .bold = false,
+                                                      .position = {0, 30},
+                                                      .box = {660, 60}}),
+                                            rt->transform())});
         return b;
     };
     parts.starBar = bar("StarBar", -80);

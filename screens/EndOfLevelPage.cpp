@@ -64,12 +64,15 @@ std::string EndOfLevelPage::TitleText() const { return m_parts.blockTitleText ? 
 
 std::string EndOfLevelPage::ProgressText() const
 {
-    return m_parts.blockInfo && m_parts.blockInfo->m_progressText ? m_parts.blockInfo->m_progressText->text() : "";
+    return m_parts.blockInfo && m_parts.blockInfo->parts().progressText
+               ? m_parts.blockInfo->parts().progressText->text()
+               : "";
 }
 
 float EndOfLevelPage::ProgressFill() const
 {
-    return m_parts.blockInfo && m_parts.blockInfo->m_meter ? m_parts.blockInfo->m_meter->fillAmount() : 0.0f;
+    return m_parts.blockInfo && m_parts.blockInfo->parts().meter ? m_parts.blockInfo->parts().meter->fillAmount()
+                                                                 : 0.0f;
 }
 
 void EndOfLevelPage::OnEnable()

@@ -15,9 +15,9 @@ namespace game
 void UnlockProgressBar::Set(const std::string& text, float share)
 {
     gameObject()->SetActive(share >= 0);
-    if (eng::Text* t = m_statusText.Get())
+    if (eng::Text* t = m_parts.statusText.Get())
         fw::SetVerbatim(t, text);
-    if (eng::UiImage* m = m_slider.Get())
+    if (eng::UiImage* m = m_parts.meter.Get())
         m->SetFillAmount(share < 0 ? 0 : share);
 }
 

@@ -23,11 +23,19 @@ namespace game
 class UnlockProgressBar : public eng::Component
 {
   public:
-    eng::Ref<eng::Text> m_statusText;
-    eng::Ref<eng::UiImage> m_slider;
+    // What content builds for it to fill.
+    struct Parts
+    {
+        eng::Ref<eng::UiImage> meter;
+        eng::Ref<eng::Text> statusText;
+    };
 
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
     // Hidden when the condition asks nothing of this kind (share < 0).
     void Set(const std::string& text, float share);
+
+  private:
+    Parts m_parts;
 };
 
 class FireModeLockPage : public Page

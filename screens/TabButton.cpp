@@ -6,6 +6,8 @@
 namespace game
 {
 
+void TabButton::SetGlow(eng::UiImage* glow) { m_glow = glow; }
+
 void TabButton::SetSelected(bool b)
 {
     if (eng::UiImage* g = m_glow.Get())
