@@ -210,11 +210,11 @@ void Harness::Frame()
         dt = std::min(dt, 0.25f);
         m_last = now;
     }
-    if (frameHook)
-        frameHook(true);
+    if (m_frameHook)
+        m_frameHook(true);
     engine.Step(dt);
-    if (frameHook)
-        frameHook(false);
+    if (m_frameHook)
+        m_frameHook(false);
     ++m_frames;
     if (m_onStep)
         if (eng::Scene* s = eng::SceneManager::Get().activeScene();

@@ -76,11 +76,10 @@ class Harness
 
     // Called just before and just after each frame's work (true, then false), for a benchmark that
     // times every frame the game runs, those of presses, waits and scene loads included.
-    std::function<void(bool before)> frameHook;
+    void SetFrameHook(std::function<void(bool before)> hook) { m_frameHook = std::move(hook); }
 
     bool quitRequested() const;
     long frames() const { return m_frames; }
-    float fixedDt() const { return m_dt; }
 
   private:
     void Pace();
@@ -96,6 +95,7 @@ class Harness
     float m_dt = 1.0f / 60.0f;
     long m_frames = 0;
     std::function<void(std::string_view)> m_onStep;
+    std::function<void(bool before)> m_frameHook;
     std::vector<std::string> m_scenesShown; // whose first frame has been told
     std::chrono::steady_clock::time_point m_last{};
 };

@@ -24,8 +24,6 @@ class StartupClock
         double totalMs = 0; // from process start to the end of this step
     };
     const std::vector<Step>& steps() const { return m_steps; }
-    // Milliseconds from process start to Begin(); negative when the kernel's record is unreadable.
-    double beforeMainMs() const { return m_beforeMainMs; }
     // One line per step, ready to print.
     std::string Report() const;
     // The line of one step.
@@ -34,6 +32,6 @@ class StartupClock
   private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point m_begin{}, m_last{};
-    double m_beforeMainMs = -1;
+    double m_beforeMainMs = -1; // process start to Begin(); negative when the kernel's record is unreadable
     std::vector<Step> m_steps;
 };

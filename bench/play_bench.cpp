@@ -211,10 +211,10 @@ class Play
         std::string error;
         if (!m_game.Start(m_options, error))
             return Fail("cannot start the game: " + error);
-        m_game.frameHook = [this](bool before) { Hook(before); };
+        m_game.SetFrameHook([this](bool before) { Hook(before); });
         const bool ok = Levels(20) && Home() && List() && Fire();
         m_memory->part = "shutdown";
-        m_game.frameHook = {};
+        m_game.SetFrameHook({});
         m_game.Stop();
         return ok;
     }

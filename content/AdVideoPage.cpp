@@ -122,13 +122,28 @@ void AdVideoPage::Open(const eng::AdClip& clip)
     m_root = root;
     eng::Transform* t = root->transform();
 
+    BuildBackground(t);
+    BuildClip(t);
+    BuildCloseButton(t);
+    BuildBadge(t);
+    BuildCountdown(t);
+    BuildPlayButton(t);
+    BuildProgress(t);
+    SetTime(0);
+}
+
+void AdVideoPage::BuildBackground(eng::Transform* t)
+{
     // The video covers the game and takes every touch.
     eng::UiImage* back =
         MakeBox({.name = "AdBackground", .sprite = art::Gradient(kBackTop, kBackBottom), .touches = true}, t);
     back->preserveAspect = false;
     ui::YieldTouches(back);
     back->GetComponent<eng::RectTransform>()->Stretch();
+}
 
+void AdVideoPage::BuildClip(eng::Transform* t)
+{
     // The clip: the game's objects, one after another, cut into two fair halves.
     eng::UiImage* panel = MakeBox({.name = "AdClip",
                                    .sprite = art::RoundedRect(),
@@ -146,6 +161,38 @@ void AdVideoPage::Open(const eng::AdClip& clip)
             panel->transform());
     m_stage = eng::CreateUiObject("Stage", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120},
                                   {kPicture, kPicture});
+    BuildShots();
+    m_slash = MakeBox(
+        {.name = "Slash", .sprite = art::RoundedRect(), .color = {1, 1, 1, 0.95f}, .size = {26, 0}, .sliced = true},
+        m_stage.Get()->transform());
+    m_cheer = MakeText({.name = "Cheer",
+                        .key = "VERDICT_PERFECT",
+                        .size = 96,
+                        .outline = kBrown,
+                        .position = {0, -340},
+                        .box = {800, 140}},
+                       m_stage.Get()->transform());
+    MakeText({.name = "AdTitle",
+              .key = "GAME_NAME",
+              .size = 130,
+              .outline = kBrown,
+              .position = {0, -430},
+              .box = {900, 170}},
+             panel->transform());
+    MakeText({.name = "AdTagline",
+              .key = "TAGLINE",
+              .size = 54,
+              .color = eng::Color::Hex(0x8A4B3AFF),
+              .outline = eng::Color::Clear(),
+              .bold = false,
+              .position = {0, -545}, // clear of the name's descent
+              .box = {900, 90}},
+             panel->transform());
+}
+
+// A shot of each picture of the clip on the stage, hidden until its turn.
+void AdVideoPage::BuildShots()
+{
     for (std::size_t i = 0; i < m_clip.pictures.size(); ++i)
     {
         eng::TexturePtr tex = eng::Texture::Load(m_clip.pictures[i]);
@@ -180,33 +227,10 @@ void AdVideoPage::Open(const eng::AdClip& clip)
         shot.right.Get()->gameObject()->SetActive(false);
         m_shots.push_back(shot);
     }
-    m_slash = MakeBox(
-        {.name = "Slash", .sprite = art::RoundedRect(), .color = {1, 1, 1, 0.95f}, .size = {26, 0}, .sliced = true},
-        m_stage.Get()->transform());
-    m_cheer = MakeText({.name = "Cheer",
-                        .key = "VERDICT_PERFECT",
-                        .size = 96,
-                        .outline = kBrown,
-                        .position = {0, -340},
-                        .box = {800, 140}},
-                       m_stage.Get()->transform());
-    MakeText({.name = "AdTitle",
-              .key = "GAME_NAME",
-              .size = 130,
-              .outline = kBrown,
-              .position = {0, -430},
-              .box = {900, 170}},
-             panel->transform());
-    MakeText({.name = "AdTagline",
-              .key = "TAGLINE",
-              .size = 54,
-              .color = eng::Color::Hex(0x8A4B3AFF),
-              .outline = eng::Color::Clear(),
-              .bold = false,
-              .position = {0, -545}, // clear of the name's descent
-              .box = {900, 90}},
-             panel->transform());
+}
 
+void AdVideoPage::BuildCloseButton(eng::Transform* t)
+{
     // The close button, top left: it ends the video early, without the reward.
     eng::Button* close = MakeButton("AdCloseButton", {1, 1, 1, 0.16f}, {0, 1}, {110, -110}, {140, 140}, t);
     MakeBox({.name = "Icon", .sprite = art::Icon("cross", 1), .size = {80, 80}}, close->transform());
@@ -217,7 +241,10 @@ void AdVideoPage::Open(const eng::AdClip& clip)
             if (onClose)
                 onClose();
         });
+}
 
+void AdVideoPage::BuildBadge(eng::Transform* t)
+{
     // The advert's badge.
     eng::UiImage* badge = MakeBox({.name = "AdBadge",
                                    .sprite = art::RoundedRect(),
@@ -233,7 +260,10 @@ void AdVideoPage::Open(const eng::AdClip& clip)
               .outline = eng::Color::Clear(),
               .box = {300, 84}},
              badge->transform());
+}
 
+void AdVideoPage::BuildCountdown(eng::Transform* t)
+{
     // The countdown to the reward, top right.
     MakeBox({.name = "AdRingBack",
              .sprite = Disc(),
@@ -275,7 +305,10 @@ void AdVideoPage::Open(const eng::AdClip& clip)
                                   t);
     m_ringCheck = check->gameObject();
     check->gameObject()->SetActive(false);
+}
 
+void AdVideoPage::BuildPlayButton(eng::Transform* t)
+{
     // Following the advert: the game's store page.
     eng::Button* play = MakeButton("AdPlayButton", kOrange, {0.5f, 0}, {0, 330}, {620, 170}, t);
     MakeBox({.name = "Icon", .sprite = art::Icon("play", 1), .position = {-220, 0}, .size = {100, 100}},
@@ -288,7 +321,10 @@ void AdVideoPage::Open(const eng::AdClip& clip)
             if (onClickThrough)
                 onClickThrough();
         });
+}
 
+void AdVideoPage::BuildProgress(eng::Transform* t)
+{
     // How far the video is, and what it pays.
     MakeBox({.name = "AdProgressTrack",
              .sprite = art::RoundedRect(),
@@ -311,7 +347,6 @@ void AdVideoPage::Open(const eng::AdClip& clip)
                              .position = {0, 185},
                              .box = {900, 80}},
                             t);
-    SetTime(0);
 }
 
 void AdVideoPage::ShowShot(int index, float t)

@@ -14,6 +14,7 @@ namespace eng
 class GameObject;
 class RectTransform;
 class Text;
+class Transform;
 class UiImage;
 } // namespace eng
 
@@ -39,6 +40,15 @@ class AdVideoPage final : public eng::AdPageView
         eng::Ref<eng::Text> leftShare, rightShare;
     };
     void ShowShot(int index, float t);
+    // The parts of the page, as Open builds them under its canvas `t`.
+    void BuildBackground(eng::Transform* t);
+    void BuildClip(eng::Transform* t);
+    void BuildShots();
+    void BuildCloseButton(eng::Transform* t);
+    void BuildBadge(eng::Transform* t);
+    void BuildCountdown(eng::Transform* t);
+    void BuildPlayButton(eng::Transform* t);
+    void BuildProgress(eng::Transform* t);
 
     eng::AdClip m_clip;
     bool m_earned = false;

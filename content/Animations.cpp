@@ -142,7 +142,7 @@ SpritePtr SparkSprite()
 // --- the tutorial hand -------------------------------------------------------------------------
 
 constexpr float kSwipeFrom = 1.5f, kSwipeTo = -1.5f;
-constexpr float kTutLoop = 1.6f; // one gesture
+constexpr float kTutorialLoop = 1.6f; // one gesture
 constexpr int kHandOrder = 20;
 
 struct HandNames
@@ -156,7 +156,7 @@ constexpr HandNames kHandA{"finger", "hand", "ring", "trail"};
 constexpr HandNames kHandB{"finger2", "hand2", "ring2", "trail2"};
 
 // One gesture, from t0: the hand fades in hovering, presses, swipes from `from` to `to` along
-// local y leaving a trail, lifts off and fades, then rests until t0 + kTutLoop.
+// local y leaving a trail, lifts off and fades, then rests until t0 + kTutorialLoop.
 std::vector<PartTrack> Swipe(const HandNames& n, float t0, float from, float to)
 {
     const float appear = t0, press = t0 + 0.26f, move = t0 + 0.34f, arrive = t0 + 1.08f, gone = t0 + 1.34f;
@@ -298,10 +298,10 @@ eng::SkeletonData TutorialHandSkeleton()
     for (SkeletonPart& p : HandParts(kHandB, true))
         d.parts.push_back(std::move(p));
 
-    AnimationClip one{.name = "Tut01", .duration = kTutLoop, .parts = Swipe(kHandA, 0, kSwipeFrom, kSwipeTo)};
+    AnimationClip one{.name = "Tut01", .duration = kTutorialLoop, .parts = Swipe(kHandA, 0, kSwipeFrom, kSwipeTo)};
     // Two hands taking turns: the first swipes down the line, the mirrored one swipes back up.
-    AnimationClip two{.name = "Tut02", .duration = 2 * kTutLoop, .parts = Swipe(kHandA, 0, kSwipeFrom, kSwipeTo)};
-    for (PartTrack& t : Swipe(kHandB, kTutLoop, kSwipeTo, kSwipeFrom))
+    AnimationClip two{.name = "Tut02", .duration = 2 * kTutorialLoop, .parts = Swipe(kHandA, 0, kSwipeFrom, kSwipeTo)};
+    for (PartTrack& t : Swipe(kHandB, kTutorialLoop, kSwipeTo, kSwipeFrom))
         two.parts.push_back(std::move(t));
     d.clips = {std::move(one), std::move(two)};
     return d;

@@ -37,23 +37,31 @@ namespace
 class Drifter : public eng::Component
 {
   public:
-    eng::Vector3 velocity;
-    float spin = 0;
+    // Moves at `velocity` (bouncing off the edges) and turns `spin` degrees a second.
+    void Drift(eng::Vector3 velocity, float spin)
+    {
+        m_velocity = velocity;
+        m_spin = spin;
+    }
 
   protected:
     void Update() override
     {
         eng::Transform* t = transform();
-        eng::Vector3 p = t->localPosition() + velocity * eng::Time::deltaTime();
+        eng::Vector3 p = t->localPosition() + m_velocity * eng::Time::deltaTime();
         if (std::fabs(p.x) > 3.2f)
-            velocity.x = -velocity.x;
+            m_velocity.x = -m_velocity.x;
         if (std::fabs(p.y) > 5.2f)
-            velocity.y = -velocity.y;
+            m_velocity.y = -m_velocity.y;
         t->SetLocalPosition(p);
         eng::Vector3 e = t->localEulerAngles();
-        e.z += spin * eng::Time::deltaTime();
+        e.z += m_spin * eng::Time::deltaTime();
         t->SetLocalEulerAngles(e);
     }
+
+  private:
+    eng::Vector3 m_velocity;
+    float m_spin = 0;
 };
 
 const char* kPictures[] = {"apple", "banana", "kiwi", "cheese", "carrot", "broccoli", "pear", "tomato"};
@@ -87,8 +95,8 @@ void BuildDemoSceneWith(int sprites)
             sr->sprite = eng::Sprite::Create(tex, 128.0f);
         sr->SetSortingOrder(i);
         auto* d = go->AddComponent<Drifter>();
-        d->velocity = {eng::Random::Range(-0.8f, 0.8f), eng::Random::Range(-0.8f, 0.8f), 0};
-        d->spin = eng::Random::Range(-40.0f, 40.0f);
+        const eng::Vector3 velocity{eng::Random::Range(-0.8f, 0.8f), eng::Random::Range(-0.8f, 0.8f), 0};
+        d->Drift(velocity, eng::Random::Range(-40.0f, 40.0f));
     }
 
     // A textured mesh: a hexagon cut from the apple picture, drawn as a triangle fan.

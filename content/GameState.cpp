@@ -91,12 +91,10 @@ json NumberIn(const eng::Ref<eng::Text>& t)
     const size_t at = s.find_first_of("0123456789");
     return at == std::string::npos ? json(nullptr) : json(std::atoi(s.c_str() + at));
 }
-} // namespace
 
-void RegisterGameState()
+// The level in play: the mode, the live object, its cut and the shares' labels.
+void RegisterLevelState(eng::StateReport& r)
 {
-    auto& r = eng::StateReport::Get();
-    RegisterInGamePagesState();
     r.Set("mode", [] { return json(ModeName(PlayState::Current().mode)); });
     // The mode's name as the in-game screen shows it; null outside the in-game scene.
     r.Set("modeText",
@@ -106,7 +104,6 @@ void RegisterGameState()
               const eng::Text* t = level ? level->m_gameModeText.Get() : nullptr;
               return t ? json(t->text()) : json(nullptr);
           });
-    r.Set("services", [] { return ServicesState(); });
     r.Set("level",
           []() -> json
           {
@@ -151,6 +148,11 @@ void RegisterGameState()
                   return nullptr;
               return json::array({LevelController::I()->label(0), LevelController::I()->label(1)});
           });
+}
+
+// The sounds played since the last line, the save record and the totals.
+void RegisterSoundAndProgressState(eng::StateReport& r)
+{
     r.Set("sounds", [] { return json(fw::SoundPlayer::TakePlayedNames()); });
     r.Set("save",
           []() -> json
@@ -166,6 +168,11 @@ void RegisterGameState()
                   return nullptr;
               return {{"stars", ProgressStore::Get().GetTotalStar()}, {"crowns", ProgressStore::Get().GetTotalKing()}};
           });
+}
+
+// What guides the player in a level: the tutorial's step, the hint line, the caption.
+void RegisterLevelGuideState(eng::StateReport& r)
+{
     r.Set("tutorial",
           []() -> json { return LevelController::I() ? json(LevelController::I()->tutorialStep()) : json(nullptr); });
     r.Set("hint",
@@ -177,6 +184,10 @@ void RegisterGameState()
           });
     r.Set("caption",
           []() -> json { return LevelController::I() ? json(LevelController::I()->label(2)) : json(nullptr); });
+}
+
+void RegisterPageState(eng::StateReport& r)
+{
     // The enabled pages by type, in drawing order (drawn first first); the navigation stack
     // from the bottom; the fader's opacity; what `press` can press.
     r.Set("pages",
@@ -209,6 +220,11 @@ void RegisterGameState()
               return f ? json(std::round(static_cast<double>(f->m_alpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
+}
+
+void RegisterHintAndVideoState(eng::StateReport& r)
+{
+    r.Set("services", [] { return ServicesState(); });
     // Hints: the free hints held, whether the line shows for this level, whether the hint
     // button's icon shakes, and what the button offers ("badge" or "video"; null while hidden).
     r.Set("hints",
@@ -249,6 +265,10 @@ void RegisterGameState()
                       {"page", service.Showing()},
                       {"mode", eng::AdServiceModeName(service.mode())}};
           });
+}
+
+void RegisterFireRunState(eng::StateReport& r)
+{
     // The endless run: score, best, the streak of perfect cuts, the live object's band, how fast
     // objects move, the seconds left on the bar, whether the revive is used, the phase; the
     // revive panel's seconds left while it is up, and the card after a run while it is up.
@@ -287,6 +307,10 @@ void RegisterGameState()
                                       ? json{{"score", display->m_scoreText->text()}}
                                       : json(nullptr)}};
           });
+}
+
+void RegisterDailyRunState(eng::StateReport& r)
+{
     // The daily challenge: the run's date, stars, phase and time left, the objects placed so
     // far and the level id of the live one; the card after a run while it is up; the display
     // as it reads.
@@ -323,6 +347,10 @@ void RegisterGameState()
                                              {"time", display->m_timeText ? display->m_timeText->text() : ""}}
                                       : json(nullptr)}};
           });
+}
+
+void RegisterHomeState(eng::StateReport& r)
+{
     // The home page's numbers as it shows them: the totals and the level that plays next.
     r.Set("home",
           []() -> json
@@ -340,6 +368,10 @@ void RegisterGameState()
                       {"dailyDone", Shown(home->parts().dailyDone)},
                       {"dailyStreak", NumberIn(home->parts().dailyStreakText)}};
           });
+}
+
+void RegisterLevelListState(eng::StateReport& r)
+{
     // The level list as it shows: the tab, whether its own backdrop is drawn, the block in view
     // and that block's items.
     r.Set("levelList",
@@ -368,6 +400,12 @@ void RegisterGameState()
                       {"block", list->ShownBlock()},
                       {"items", items}};
           });
+}
+
+// The pages that come up over the others: the reward, the rating prompt, the settings, the
+// message box, the floating texts and the text popup.
+void RegisterPopupState(eng::StateReport& r)
+{
     // The reward page: which reward it is, the hints held as it shows them, the collect button.
     r.Set("dailyReward",
           []() -> json
@@ -438,6 +476,24 @@ void RegisterGameState()
                   return nullptr;
               return p->CurrentText();
           });
+}
+
+} // namespace
+
+void RegisterGameState()
+{
+    auto& r = eng::StateReport::Get();
+    RegisterInGamePagesState();
+    RegisterLevelState(r);
+    RegisterSoundAndProgressState(r);
+    RegisterLevelGuideState(r);
+    RegisterPageState(r);
+    RegisterHintAndVideoState(r);
+    RegisterFireRunState(r);
+    RegisterDailyRunState(r);
+    RegisterHomeState(r);
+    RegisterLevelListState(r);
+    RegisterPopupState(r);
 }
 
 } // namespace game

@@ -24,12 +24,11 @@ eng::SpritePtr LevelPicture(const LevelEntry& e)
     return tex ? eng::Sprite::Create(tex, 100.0f) : nullptr;
 }
 
-void BuildHomePage(eng::Transform* root)
+namespace
 {
-    HomePage* page = MakePage<HomePage>("HomePage", root);
-    eng::Transform* t = page->transform();
-    HomePage::Parts parts;
 
+void BuildCornerButtons(eng::Transform* t)
+{
     // The corners: the store page and the leaderboards on the left, settings on the right.
     const eng::Vector2 corner{150, 150};
     MakeButton({.name = "RateButton",
@@ -56,7 +55,11 @@ void BuildHomePage(eng::Transform* root)
                 .round = true,
                 .touchReach = kFingerReach},
                t);
+}
 
+// The game's name and its tagline.
+void BuildTitle(eng::Transform* t)
+{
     MakeText({.name = "TitleText",
               .key = "GAME_NAME",
               .size = 190,
@@ -72,6 +75,10 @@ void BuildHomePage(eng::Transform* root)
               .position = {0, -470},
               .box = {1000, 100}},
              t);
+}
+
+void BuildTotals(HomePage::Parts& parts, eng::Transform* t)
+{
     // The totals: a star and a crown, each with its count.
     eng::UiImage* bar = MakeImage({.name = "TotalsPanel",
                                    .sprite = art::RoundedRect(),
@@ -89,7 +96,10 @@ void BuildHomePage(eng::Transform* root)
               bar->transform());
     parts.crownText = MakeText({.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}},
                                bar->transform());
+}
 
+void BuildNextLevel(HomePage::Parts& parts, eng::Transform* t)
+{
     // The level that plays next.
     MakeImage({.name = "Plate",
                .sprite = art::SoftDot(),
@@ -108,7 +118,11 @@ void BuildHomePage(eng::Transform* root)
                                 .position = {0, 790},
                                 .box = {800, 130}},
                                t);
+}
 
+// The ways to play: the next level, the level list and the endless run.
+void BuildPlayButtons(HomePage::Parts& parts, eng::Transform* t)
+{
     MakeButton({.name = "PlayLevelButton",
                 .icon = "play",
                 .label = "HOME_PLAY",
@@ -160,6 +174,21 @@ void BuildHomePage(eng::Transform* root)
                                .box = {410, 60},
                                .active = false},
                               t);
+}
+
+} // namespace
+
+void BuildHomePage(eng::Transform* root)
+{
+    HomePage* page = MakePage<HomePage>("HomePage", root);
+    eng::Transform* t = page->transform();
+    HomePage::Parts parts;
+
+    BuildCornerButtons(t);
+    BuildTitle(t);
+    BuildTotals(parts, t);
+    BuildNextLevel(parts, t);
+    BuildPlayButtons(parts, t);
     BuildDailyChallengeButton(parts, t);
     page->SetParts(std::move(parts));
 }

@@ -79,14 +79,9 @@ eng::SpriteRenderer* MakeSprite(const SpriteDesc& s, eng::Transform* parent = nu
     return sr;
 }
 
-} // namespace
-
-void BuildIngameScene(eng::Scene&)
+// The camera and what it shows behind the level: a gradient over the whole window and a plate.
+void BuildCameraAndBackground()
 {
-    AddGameSceneServices();
-    UseLevelListBackdrop(true); // the list opens over the level
-    eng::GameObject::Create("IngameSceneStart")->AddComponent<IngameSceneStart>();
-
     eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform()->SetLocalPosition({0, 0, -10});
@@ -109,7 +104,20 @@ void BuildIngameScene(eng::Scene&)
                 .order = 1,
                 .drawMode = eng::SpriteDrawMode::Sliced,
                 .size = {6.2f, 6.2f}});
+}
 
+// The parts of the play field the level controller works with.
+struct PlayField
+{
+    ObjectHolder* holder01 = nullptr; // the live object's
+    ObjectHolder* holder02 = nullptr; // the next object's
+    DrawLine* drawLine = nullptr;
+    HintLine* hintLine = nullptr;
+};
+
+// The two object holders, the swipe line and the hint bar.
+PlayField BuildPlayField()
+{
     eng::GameObject* holder2 = eng::GameObject::Create("ObjHolder02");
     auto* mover2 = holder2->AddComponent<ObjectHolder>();
     eng::GameObject* holder = eng::GameObject::CreateInactive("ObjHolder01");
@@ -142,22 +150,20 @@ void BuildIngameScene(eng::Scene&)
                                            .size = {0.14f, 1}},
                                           hintGo->transform());
     hint->m_lineRenderer = bar;
+    return {.holder01 = mover, .holder02 = mover2, .drawLine = drawLine, .hintLine = hint};
+}
 
-    eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
-    auto* slicer = ctrl->AddComponent<LevelSlicer>();
-    auto* level = ctrl->AddComponent<LevelController>();
-    auto* shown = ctrl->AddComponent<ResultPresentation>();
-    level->m_result = shown;
-    auto* screens = ctrl->AddComponent<LevelScreens>();
-    screens->m_level = level;
-    screens->m_levelListPage = &typeid(LevelListPage);
-    level->SetEvents(screens);
-    level->m_holder01 = mover;
-    level->m_holder02 = mover2;
-    level->m_drawLine = drawLine;
-    level->m_hintLine = hint;
-    level->m_slicer = slicer;
+// The level controller and the parts of the scene it drives, left inactive.
+struct LevelParts
+{
+    eng::GameObject* ctrl = nullptr;
+    LevelController* level = nullptr;
+    ResultPresentation* shown = nullptr;
+};
 
+// The two markers where the line crosses the object's outline, right or wrong.
+void BuildCrossingMarkers(LevelController* level, eng::GameObject* ctrl)
+{
     const eng::SpritePtr right = art::Icon("check", 0.42f), wrong = art::Icon("cross", 0.42f);
     for (int i = 0; i < 2; ++i)
     {
@@ -173,6 +179,27 @@ void BuildIngameScene(eng::Scene&)
         cp->OnValidate();
         level->m_colliderPoints.emplace_back(cp);
     }
+}
+
+// The level controller with its slicer, its result presentation and its screens, the crossing
+// markers, the cut effect and the tutorial hand.
+LevelParts BuildLevelController(ObjectHolder* mover, ObjectHolder* mover2, DrawLine* drawLine, HintLine* hint)
+{
+    eng::GameObject* ctrl = eng::GameObject::CreateInactive("LevelController");
+    auto* slicer = ctrl->AddComponent<LevelSlicer>();
+    auto* level = ctrl->AddComponent<LevelController>();
+    auto* shown = ctrl->AddComponent<ResultPresentation>();
+    level->m_result = shown;
+    auto* screens = ctrl->AddComponent<LevelScreens>();
+    screens->m_level = level;
+    screens->m_levelListPage = &typeid(LevelListPage);
+    level->SetEvents(screens);
+    level->m_holder01 = mover;
+    level->m_holder02 = mover2;
+    level->m_drawLine = drawLine;
+    level->m_hintLine = hint;
+    level->m_slicer = slicer;
+    BuildCrossingMarkers(level, ctrl);
 
     if (eng::SkeletonAnimation* fx = BuildCutEffect(ctrl->transform()))
     {
@@ -185,7 +212,19 @@ void BuildIngameScene(eng::Scene&)
         hand->gameObject()->SetActive(false);
         level->m_tutHandSkel = hand;
     }
+    return {.ctrl = ctrl, .level = level, .shown = shown};
+}
 
+// The canvases over the play field.
+struct InfoLayers
+{
+    eng::Canvas* canvas = nullptr;        // the information layer
+    eng::Transform* ui = nullptr;         // its transform
+    eng::Transform* labelLayer = nullptr; // the shares beside the pieces
+};
+
+InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, eng::GameObject* ctrl)
+{
     // The interface over the play field: the level caption, the two shares and the verdicts.
     eng::Canvas* canvas = MakeCanvas("InfoCanvas", 10);
     eng::Transform* ui = canvas->transform();
@@ -209,9 +248,7 @@ void BuildIngameScene(eng::Scene&)
                               .size = 96,
                               .box = {420, 140}},
                              ui);
-        auto* follow = labels[i]->gameObject()->AddComponent<WorldLabel>();
-        follow->m_target = marker->transform();
-        follow->m_text = labels[i];
+        labels[i]->gameObject()->AddComponent<WorldLabel>()->Follow(marker->transform(), labels[i]);
     }
     // The shares are numbers written as they come; the caption is a text by key.
     shown->m_setText =
@@ -241,13 +278,18 @@ void BuildIngameScene(eng::Scene&)
     eng::Transform* labelLayer = MakeCanvas("LabelCanvas", 15)->transform();
     for (eng::Text* label : labels)
         label->transform()->SetParent(labelLayer, false);
+    return {.canvas = canvas, .ui = ui, .labelLayer = labelLayer};
+}
 
+// The cut result on screen, handed to the result presentation.
+void ConnectResultDisplay(ResultPresentation* shown, eng::Canvas* canvas)
+{
     const ResultDisplay result = BuildResultDisplay({.infoLayer = canvas});
     shown->m_infoLayer = result.infoLayer;
     shown->m_starBar = result.starBar;
     shown->m_starRow = result.starRow;
     shown->m_perfectPopup = result.perfectPopup;
-    shown->m_godjobPopup = result.godjobPopup;
+    shown->m_godjobPopup = result.goodJobPopup;
     shown->m_nopePopup = result.nopePopup;
     shown->m_rectRenderer01 = result.rectRenderer01;
     shown->m_rectRenderer02 = result.rectRenderer02;
@@ -266,6 +308,11 @@ void BuildIngameScene(eng::Scene&)
     shown->m_floatingText03 = result.floatingTexts[2];
     shown->m_floatingTexts = result.floatingTextPool;
     shown->m_wowBadge = result.wowBadge;
+}
+
+// The texts the level controller shows now and then: the first tutorial and "more levels soon".
+void BuildLevelMessages(LevelController* level, eng::Transform* ui, eng::Transform* labelLayer)
+{
     level->m_firstTUT = MakeText({.name = "FirstTUT",
                                   .key = "TUTORIAL_FIRST",
                                   .size = 68,
@@ -277,7 +324,23 @@ void BuildIngameScene(eng::Scene&)
                             ->gameObject();
     level->m_moreObjsText =
         MakeText({.name = "MoreObjsText", .key = "MORE_LEVELS_SOON", .size = 72, .active = false}, ui)->gameObject();
-    ctrl->SetActive(true);
+}
+
+} // namespace
+
+void BuildIngameScene(eng::Scene&)
+{
+    AddGameSceneServices();
+    UseLevelListBackdrop(true); // the list opens over the level
+    eng::GameObject::Create("IngameSceneStart")->AddComponent<IngameSceneStart>();
+
+    BuildCameraAndBackground();
+    const PlayField field = BuildPlayField();
+    const LevelParts parts = BuildLevelController(field.holder01, field.holder02, field.drawLine, field.hintLine);
+    const InfoLayers layers = BuildInfoLayers(parts.level, parts.shown, parts.ctrl);
+    ConnectResultDisplay(parts.shown, layers.canvas);
+    BuildLevelMessages(parts.level, layers.ui, layers.labelLayer);
+    parts.ctrl->SetActive(true);
 }
 
 } // namespace game

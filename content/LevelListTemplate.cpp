@@ -161,16 +161,8 @@ TabButton* MakeTab(const char* name, const char* label, float x, eng::Color colo
     return tb;
 }
 
-} // namespace
-
-void BuildLevelListPage(eng::Transform* root)
+void BuildListBackground(LevelListPage::Parts& parts, eng::Transform* t)
 {
-    LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
-    eng::Transform* t = page->transform();
-    LevelListPage::Parts parts;
-    parts.blockHeight = 1340;
-    parts.blockTemplate = MakeBlockPanel;
-
     // Its own background: the list also opens over a level.
     eng::RectTransform* bg = eng::CreateUiObject("Background", t);
     bg->Stretch();
@@ -179,9 +171,11 @@ void BuildLevelListPage(eng::Transform* root)
     bgImage->raycastTarget = true;
     YieldTouches(bgImage);
     parts.background = bg->gameObject();
+}
 
-    // Where the page begins: the lists sit under the header.
-    constexpr float top = 360;
+// The normal blocks' list: a vertical scroll of block panels.
+void BuildClassicList(LevelListPage::Parts& parts, eng::Transform* t, float top)
+{
     eng::RectTransform* classic = MakeViewport("ClassicList", t, top);
     parts.classicList = classic->gameObject();
     auto* scroll = classic->gameObject()->AddComponent<eng::ScrollRect>();
@@ -192,7 +186,11 @@ void BuildLevelListPage(eng::Transform* root)
     scroll->SetContent(holder);
     parts.classicScroll = scroll;
     parts.classicHolder = holder;
+}
 
+// The special blocks' carousel, one block at a time, with its buttons and dots.
+void BuildSpecialCarousel(LevelListPage::Parts& parts, eng::Transform* t, float top)
+{
     eng::RectTransform* special = MakeViewport("SpecialList", t, top);
     parts.specialList = special->gameObject();
     eng::RectTransform* specialHolder = eng::CreateUiObject("SpecialHolder", special->transform());
@@ -228,8 +226,11 @@ void BuildLevelListPage(eng::Transform* root)
                                                  .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
                                                  .size = {34, 34}},
                                                 special->transform()));
+}
 
-    // The header: back, the title, the totals; the two tabs.
+void BuildListHeader(eng::Transform* t)
+{
+    // The header: back, the title, the totals.
     MakeButton({.name = "BackButton",
                 .icon = "back",
                 .anchor = {0, 1},
@@ -270,7 +271,11 @@ void BuildLevelListPage(eng::Transform* root)
         number->resizeTextMinSize = 30;
         number->resizeTextMaxSize = 50;
     }
+}
 
+// The two tabs, the special tab's "new" mark and the line under the tab shown.
+void BuildTabs(LevelListPage::Parts& parts, eng::Transform* t)
+{
     parts.classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, t);
     TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, t);
     parts.specialTabButton = specialTab;
@@ -296,6 +301,26 @@ void BuildLevelListPage(eng::Transform* root)
                                    .size = {300, 14}},
                                   t)
                             ->gameObject();
+}
+
+} // namespace
+
+void BuildLevelListPage(eng::Transform* root)
+{
+    LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
+    eng::Transform* t = page->transform();
+    LevelListPage::Parts parts;
+    parts.blockHeight = 1340;
+    parts.blockTemplate = MakeBlockPanel;
+
+    BuildListBackground(parts, t);
+
+    // Where the page begins: the lists sit under the header.
+    constexpr float top = 360;
+    BuildClassicList(parts, t, top);
+    BuildSpecialCarousel(parts, t, top);
+    BuildListHeader(t);
+    BuildTabs(parts, t);
     page->SetParts(std::move(parts));
 }
 

@@ -464,9 +464,9 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
     out.perfectPopup = BuildPopup({"PerfectPopup", "VERDICT_PERFECT", Color::Hex(0xFFC93CFF), Color::Hex(0xFF8A00FF),
                                    Color::Hex(0xB8460BFF), "crown"},
                                   rc, desc.popupY);
-    out.godjobPopup = BuildPopup({"GoodJobPopup", "VERDICT_GOOD", Color::Hex(0x7EE08AFF), Color::Hex(0x2FB36BFF),
-                                  Color::Hex(0x17653DFF), "check"},
-                                 rc, desc.popupY);
+    out.goodJobPopup = BuildPopup({"GoodJobPopup", "VERDICT_GOOD", Color::Hex(0x7EE08AFF), Color::Hex(0x2FB36BFF),
+                                   Color::Hex(0x17653DFF), "check"},
+                                  rc, desc.popupY);
     out.nopePopup = BuildPopup(
         {"NopePopup", "VERDICT_NOPE", Color::Hex(0xFF8A80FF), Color::Hex(0xE5484DFF), Color::Hex(0x8E1F24FF), "cross"},
         rc, desc.popupY);

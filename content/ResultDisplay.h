@@ -43,7 +43,7 @@ struct ResultDisplay
     StarBar* starBar = nullptr;
     ResultStarRow* starRow = nullptr;
     eng::GameObject* perfectPopup = nullptr;
-    eng::GameObject* godjobPopup = nullptr;
+    eng::GameObject* goodJobPopup = nullptr;
     eng::GameObject* nopePopup = nullptr;
     eng::SpriteRenderer* rectRenderer01 = nullptr;
     eng::SpriteRenderer* rectRenderer02 = nullptr;

@@ -6,6 +6,12 @@
 namespace game
 {
 
+void WorldLabel::Follow(eng::Transform* target, eng::Text* text)
+{
+    m_target = target;
+    m_text = text;
+}
+
 void WorldLabel::LateUpdate()
 {
     eng::Transform* target = m_target.Get();

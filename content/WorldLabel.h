@@ -19,11 +19,15 @@ namespace game
 class WorldLabel : public eng::Component
 {
   public:
-    eng::Ref<eng::Transform> m_target;
-    eng::Ref<eng::Text> m_text;
+    // Keeps `text` over `target` from now on.
+    void Follow(eng::Transform* target, eng::Text* text);
 
   protected:
     void LateUpdate() override;
+
+  private:
+    eng::Ref<eng::Transform> m_target;
+    eng::Ref<eng::Text> m_text;
 };
 
 } // namespace game

@@ -537,29 +537,139 @@ bool PhysicsWorld2D::Contains(const Collider2D& c, Vector2 point) const
     return false;
 }
 
-void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir, float distance, int layerMask,
-                                std::vector<RaycastHit2D>& out)
+namespace
 {
-    SyncTransforms();
-    const size_t first = out.size();
-    std::unordered_map<const Collider2D*, size_t> at;
-    auto makeHit = [&](Collider2D& c, Vector2 point, Vector2 normal, float d)
+
+// The hits of one ray, one a collider: a collider met again keeps its nearest hit.
+class RayHits
+{
+  public:
+    explicit RayHits(std::vector<RaycastHit2D>& out) : m_out(out) {}
+
+    // A hit on a collider not met before; hostRb is the body component carrying it (null for
+    // the ground).
+    void Add(Collider2D& c, Rigidbody2D* hostRb, Vector2 point, Vector2 normal, float d)
     {
         RaycastHit2D h;
         h.point = point;
         h.normal = normal;
         h.distance = d;
         h.collider = &c;
-        h.rigidbody = c.m_state->hostRb;
+        h.rigidbody = hostRb;
         h.transform = h.rigidbody ? h.rigidbody->transform() : c.transform();
-        at[&c] = out.size();
-        out.push_back(h);
-    };
+        m_at[&c] = m_out.size();
+        m_out.push_back(h);
+    }
+    // A hit on a collider that may have been met already: the nearer one stays.
+    void Meet(Collider2D& c, Rigidbody2D* hostRb, Vector2 point, Vector2 normal, float d)
+    {
+        auto it = m_at.find(&c);
+        if (it == m_at.end())
+            Add(c, hostRb, point, normal, d);
+        else if (d < m_out[it->second].distance)
+        {
+            m_out[it->second].point = point;
+            m_out[it->second].normal = normal;
+            m_out[it->second].distance = d;
+        }
+    }
+
+  private:
+    std::vector<RaycastHit2D>& m_out;
+    std::unordered_map<const Collider2D*, size_t> m_at;
+};
+
+// The physics engine's ray cast over the shapes it tests itself (circles, boxes): every collider
+// that `accept` gives a state for (null: left out) is met at its nearest point.
+class ShapeRayCast final : public b2RayCastCallback
+{
+  public:
+    using Accept = std::function<const Collider2DState*(Collider2D&)>;
+    ShapeRayCast(RayHits& hits, float castLen, Accept accept)
+        : m_hits(hits), m_castLen(castLen), m_accept(std::move(accept))
+    {
+    }
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override
+    {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        const Collider2DState* st = c ? m_accept(*c) : nullptr;
+        if (!st)
+            return -1;
+        m_hits.Meet(*c, st->hostRb, FromB2(p), FromB2(n), fraction * m_castLen);
+        return 1;
+    }
+
+  private:
+    RayHits& m_hits;
+    float m_castLen;
+    Accept m_accept;
+};
+
+// The larger of `reach` and the farthest any of the collider's shapes reaches from `origin`.
+float FarthestReach(const Collider2DState& st, Vector2 origin, float reach)
+{
+    for (b2Fixture* f : st.fixtures)
+        for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i)
+        {
+            const b2AABB& box = f->GetAABB(i);
+            const float dx = std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x));
+            const float dy = std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y));
+            reach = std::max(reach, std::hypot(dx, dy));
+        }
+    return reach;
+}
+
+// Where the ray from `origin` along `dir`, castLen long, first crosses the outline of a polygon
+// collider carried by a body: its distance, point and normal (against the ray); false when it
+// misses. Tested edge by edge in double precision with both ends of every edge included: a ray
+// through an outline point must meet it (a cut along a line through a vertex relies on that),
+// which a test of separate chain edges can miss.
+bool OutlineCrossing(const Collider2DState& st, Vector2 origin, Vector2 dir, float castLen, float& d, Vector2& point,
+                     Vector2& normal)
+{
+    const double ox = origin.x, oy = origin.y, rx = double(dir.x) * castLen, ry = double(dir.y) * castLen;
+    const b2Transform& xf = st.host->GetTransform();
+    double best = 2;
+    for (const auto& loop : st.geometry.loops)
+        for (size_t i = 0, n = loop.size(); i < n; ++i)
+        {
+            const b2Vec2 a = b2Mul(xf, ToB2(loop[i])), b = b2Mul(xf, ToB2(loop[(i + 1) % n]));
+            const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+            const double den = rx * ey - ry * ex;
+            if (den == 0)
+                continue; // parallel: never a crossing
+            const double qx = double(a.x) - ox, qy = double(a.y) - oy;
+            const double t = (qx * ey - qy * ex) / den; // along the ray, 0..1
+            const double u = (qx * ry - qy * rx) / den; // along the edge, 0..1
+            constexpr double eps = 1e-9;
+            if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps || t >= best)
+                continue;
+            best = std::max(t, 0.0);
+            point = {float(ox + rx * best), float(oy + ry * best)};
+            Vector2 nrm = Vector2{float(ey), float(-ex)}.Normalized();
+            if (Vector2::Dot(nrm, dir) > 0)
+                nrm = -nrm;
+            normal = nrm;
+        }
+    if (best > 1)
+        return false;
+    d = float(best) * castLen;
+    return true;
+}
+
+} // namespace
+
+void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir, float distance, int layerMask,
+                                std::vector<RaycastHit2D>& out)
+{
+    SyncTransforms();
+    const size_t first = out.size();
+    RayHits hits(out);
 
     // Starting inside: the collider is met at once.
     for (Collider2D* c : m_impl->colliders)
         if (LayerMatches(*c, layerMask) && Contains(*c, origin))
-            makeHit(*c, origin, -dir, 0.0f);
+            hits.Add(*c, c->m_state->hostRb, origin, -dir, 0.0f);
 
     if (distance > 0)
     {
@@ -567,94 +677,28 @@ void PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir, float distance, int
         // keeps the hit fractions precise.
         float reach = -1;
         for (Collider2D* c : m_impl->colliders)
-            for (b2Fixture* f : c->m_state->fixtures)
-                for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i)
-                {
-                    const b2AABB& box = f->GetAABB(i);
-                    const float dx =
-                        std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x));
-                    const float dy =
-                        std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y));
-                    reach = std::max(reach, std::hypot(dx, dy));
-                }
+            reach = FarthestReach(*c->m_state, origin, reach);
         const float castLen = std::min(distance, reach + 1.0f);
         const b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * castLen);
         if (reach >= 0 && (p2 - p1).LengthSquared() > 0)
         {
-            struct Callback final : b2RayCastCallback
-            {
-                std::function<float(b2Fixture*, const b2Vec2&, const b2Vec2&, float)> fn;
-                float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override
-                {
-                    return fn(f, p, n, fraction);
-                }
-            } cb;
-            cb.fn = [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float
-            {
-                auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-                if (!c || !LayerMatches(*c, layerMask))
-                    return -1;
-                // A polygon collider answers through its outline, tested exactly below.
-                if (!c->m_state->geometry.loops.empty())
-                    return -1;
-                const float d = fraction * castLen;
-                auto it = at.find(c);
-                if (it == at.end())
-                    makeHit(*c, FromB2(p), FromB2(n), d);
-                else if (d < out[it->second].distance)
-                {
-                    out[it->second].point = FromB2(p);
-                    out[it->second].normal = FromB2(n);
-                    out[it->second].distance = d;
-                }
-                return 1;
-            };
-            m_impl->world.RayCast(&cb, p1, p2);
-
-            // Outlines are tested edge by edge in double precision with both ends of every edge
-            // included: a ray through an outline point must meet it (a cut along a line through a
-            // vertex relies on that), which a test of separate chain edges can miss.
-            const double ox = origin.x, oy = origin.y, rx = double(dir.x) * castLen, ry = double(dir.y) * castLen;
+            // A polygon collider answers through its outline, tested exactly below.
+            ShapeRayCast cast(hits, castLen,
+                              [layerMask](Collider2D& c) -> const Collider2DState* {
+                                  return LayerMatches(c, layerMask) && c.m_state->geometry.loops.empty()
+                                             ? c.m_state.get()
+                                             : nullptr;
+                              });
+            m_impl->world.RayCast(&cast, p1, p2);
             for (Collider2D* c : m_impl->colliders)
             {
-                if (!LayerMatches(*c, layerMask) || c->m_state->geometry.loops.empty() || !c->m_state->host)
+                const Collider2DState& st = *c->m_state;
+                if (!LayerMatches(*c, layerMask) || st.geometry.loops.empty() || !st.host)
                     continue;
-                const b2Transform& xf = c->m_state->host->GetTransform();
-                double best = 2;
-                Vector2 bestPoint, bestNormal;
-                for (const auto& loop : c->m_state->geometry.loops)
-                    for (size_t i = 0, n = loop.size(); i < n; ++i)
-                    {
-                        const b2Vec2 a = b2Mul(xf, ToB2(loop[i])), b = b2Mul(xf, ToB2(loop[(i + 1) % n]));
-                        const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
-                        const double den = rx * ey - ry * ex;
-                        if (den == 0)
-                            continue; // parallel: never a crossing
-                        const double qx = double(a.x) - ox, qy = double(a.y) - oy;
-                        const double t = (qx * ey - qy * ex) / den; // along the ray, 0..1
-                        const double u = (qx * ry - qy * rx) / den; // along the edge, 0..1
-                        constexpr double eps = 1e-9;
-                        if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps || t >= best)
-                            continue;
-                        best = std::max(t, 0.0);
-                        bestPoint = {float(ox + rx * best), float(oy + ry * best)};
-                        Vector2 nrm = Vector2{float(ey), float(-ex)}.Normalized();
-                        if (Vector2::Dot(nrm, dir) > 0)
-                            nrm = -nrm;
-                        bestNormal = nrm;
-                    }
-                if (best > 1)
-                    continue;
-                const float d = float(best) * castLen;
-                auto it = at.find(c);
-                if (it == at.end())
-                    makeHit(*c, bestPoint, bestNormal, d);
-                else if (d < out[it->second].distance)
-                {
-                    out[it->second].point = bestPoint;
-                    out[it->second].normal = bestNormal;
-                    out[it->second].distance = d;
-                }
+                float d = 0;
+                Vector2 point, normal;
+                if (OutlineCrossing(st, origin, dir, castLen, d, point, normal))
+                    hits.Meet(*c, st.hostRb, point, normal, d);
             }
         }
     }

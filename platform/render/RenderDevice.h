@@ -21,6 +21,14 @@
 // without blending, a layer of one plain colour without its texture, a blended layer with no
 // opacity not at all, and blended quads of a picture only over its texels that show: the same
 // colours for less work.
+//
+// Its sources, by concept: RenderDevice.cpp (starting SDL, opening, closing), RenderWindow.cpp
+// (the window), HeadlessOutput.cpp (the off-screen output), WindowEvents.cpp (the event pump),
+// FrameRecording.cpp (drawing calls become a recorded frame), QuadTrimming.cpp (cheaper forms
+// of textured layers), FrameDiff.cpp (what changed since the last frame), FrameSending.cpp
+// (Present: sending the frame, whole or where it changed), PixelStore.cpp (set-aside pixels of
+// the off-screen GL output), ReadBack.cpp (pixels, screenshots); RenderDeviceInternal.h holds
+// the private parts they share.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -215,6 +223,10 @@ class RenderDevice
     bool m_focusLost = false;
     bool m_minimized = false;
     WindowPlace m_windowed; // the last place the window had while not fullscreen
+    // The event pump's parts (WindowEvents.cpp): the pointer's scale from window points to
+    // output pixels, and what a window event changes.
+    void MapPointerToOutput();
+    void WindowEvent(int event, int data1, int data2);
     void TrackWindowEvent(int event, int data1, int data2);
     bool m_clipped = false;
     PixelRect m_clip;

@@ -265,9 +265,10 @@ bool LeaderboardServer::Allow(const std::string& key, double rate, double burst)
     return true;
 }
 
-void LeaderboardServer::Routes()
+// The server's limits and the rules before any route: cross-origin requests, failures, the
+// rate limit per address.
+void LeaderboardServer::SetServerRules(httplib::Server& s)
 {
-    httplib::Server& s = *m_server;
     s.set_payload_max_length(4096);
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
@@ -298,12 +299,25 @@ void LeaderboardServer::Routes()
             }
             return httplib::Server::HandlerResponse::Unhandled;
         });
+}
+
+void LeaderboardServer::Routes()
+{
+    httplib::Server& s = *m_server;
     auto unavailable = [this](httplib::Response& res)
     {
         res.set_header("Retry-After", "1");
         Json(res, 503, {{"error", "the boards are unavailable (" + m_store->LastError() + ")"}});
     };
 
+    SetServerRules(s);
+    RouteSignIn(s, unavailable);
+    RouteScores(s, unavailable);
+    RouteBoards(s, unavailable);
+}
+
+void LeaderboardServer::RouteSignIn(httplib::Server& s, const Unavailable& unavailable)
+{
     s.Post("/signin",
            [this, unavailable](const httplib::Request& req, httplib::Response& res)
            {
@@ -366,7 +380,10 @@ void LeaderboardServer::Routes()
                answer["bests"] = bests;
                Json(res, 200, answer);
            });
+}
 
+void LeaderboardServer::RouteScores(httplib::Server& s, const Unavailable& unavailable)
+{
     s.Post("/scores",
            [this, unavailable](const httplib::Request& req, httplib::Response& res)
            {
@@ -422,7 +439,10 @@ void LeaderboardServer::Routes()
                    return unavailable(res);
                Json(res, 200, {{"best", outcome->best}, {"taken", outcome->taken}});
            });
+}
 
+void LeaderboardServer::RouteBoards(httplib::Server& s, const Unavailable& unavailable)
+{
     auto board = [this, unavailable](const httplib::Request& req, httplib::Response& res)
     {
         if (failBoards)

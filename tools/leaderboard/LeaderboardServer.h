@@ -26,6 +26,7 @@
 #include "tools/leaderboard/LeaderboardStore.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,8 +36,9 @@
 
 namespace httplib
 {
+class Response;
 class Server;
-}
+} // namespace httplib
 
 namespace tools
 {
@@ -109,7 +111,13 @@ class LeaderboardServer
   private:
     bool Open();
     bool Bind();
+    // The routes, by group; each answers 503 through `unavailable` when the database fails.
+    using Unavailable = std::function<void(httplib::Response&)>;
     void Routes();
+    void SetServerRules(httplib::Server& s);
+    void RouteSignIn(httplib::Server& s, const Unavailable& unavailable);
+    void RouteScores(httplib::Server& s, const Unavailable& unavailable);
+    void RouteBoards(httplib::Server& s, const Unavailable& unavailable);
     void Pause(int ms) const; // bounded by Stop()
     bool Allow(const std::string& key, double rate, double burst);
     long ServerDay() const;
