@@ -83,16 +83,17 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     card->color = special ? eng::Color{0.97f, 0.93f, 1, 0.9f} : eng::Color{1, 0.98f, 0.95f, 0.88f};
     card->raycastTarget = false;
     auto* panel = go->AddComponent<LevelBlockPanel>();
-    panel->m_id = id;
-    panel->m_special = special;
-    panel->m_cellSize = kCellSize;
-    panel->m_picture = LevelPicturePath;
-    panel->m_itemTemplate = MakeLevelItem;
+    LevelBlockPanel::Parts parts;
+    parts.id = id;
+    parts.special = special;
+    parts.cellSize = kCellSize;
+    parts.picture = LevelPicturePath;
+    parts.itemTemplate = MakeLevelItem;
 
     eng::RectTransform* header = eng::CreateUiObject("Header", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                                      {0, -112}, {kPanelWidth, 200});
     eng::Transform* h = header->transform();
-    panel->m_titleText =
+    parts.titleText =
         MakeText(DarkText({.name = "TitleText", .text = "", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
     eng::Text* unlock = MakeText(DarkText({.name = "UnlockText",
                                            .text = "",
@@ -107,7 +108,7 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     unlock->resizeTextForBestFit = true;
     unlock->resizeTextMinSize = 26;
     unlock->resizeTextMaxSize = 46;
-    panel->m_unlockText = unlock;
+    parts.unlockText = unlock;
 
     // The progress: a meter with the count on it, and the gift that finishing the block brings.
     eng::RectTransform* progress =
@@ -121,10 +122,11 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
              MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {350, 4}, .size = {96, 96}},
                        progress->transform())
                  ->gameObject()});
-    panel->m_blockInfo = info;
+    parts.blockInfo = info;
 
-    panel->m_list = eng::CreateUiObject("List", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kHeaderHeight},
-                                        {kPanelWidth, kCellSize.y * static_cast<float>(rows)});
+    parts.list = eng::CreateUiObject("List", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kHeaderHeight},
+                                     {kPanelWidth, kCellSize.y * static_cast<float>(rows)});
+    panel->SetParts(std::move(parts));
     return panel;
 }
 

@@ -9,9 +9,8 @@
 #include "screens/Page.h"
 
 #include <string>
-#include <vector>
-
 #include <utility>
+#include <vector>
 
 namespace eng
 {

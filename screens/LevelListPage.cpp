@@ -91,7 +91,7 @@ void LevelListPage::MakeList()
         for (auto& r : *blocks)
             if (LevelBlockPanel* p = r.Get())
             {
-                if (p->m_items.empty())
+                if (p->Items().empty())
                     p->MakeList(*cat);
                 else
                     p->UpdateInfos(*cat);
@@ -219,7 +219,7 @@ std::vector<LevelItem*> LevelListPage::ShownItems() const
     if (b < 0 || b >= static_cast<int>(blocks.size()))
         return out;
     if (const LevelBlockPanel* p = blocks[b].Get())
-        for (const auto& r : p->m_items)
+        for (const auto& r : p->Items())
             if (LevelItem* i = r.Get())
                 out.push_back(i);
     return out;

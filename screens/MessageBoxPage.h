@@ -10,7 +10,6 @@
 #include "screens/Page.h"
 
 #include <string>
-
 #include <utility>
 
 namespace eng

@@ -7,7 +7,6 @@
 #include "screens/Page.h"
 
 #include <string>
-
 #include <utility>
 
 namespace eng

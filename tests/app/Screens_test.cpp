@@ -714,11 +714,11 @@ TEST_F(ScreensTest, EveryLevelItemLiesInsideItsBlockPanel)
         {
             game::LevelBlockPanel* panel = ref.Get();
             ASSERT_NE(panel, nullptr);
-            const eng::RectTransform* grid = panel->m_list.Get();
+            const eng::RectTransform* grid = panel->parts().list.Get();
             ASSERT_NE(grid, nullptr);
             const eng::Vector2 area = grid->sizeDelta();
-            mostItems = std::max(mostItems, panel->m_items.size());
-            for (const auto& itemRef : panel->m_items)
+            mostItems = std::max(mostItems, panel->Items().size());
+            for (const auto& itemRef : panel->Items())
             {
                 const auto* item = itemRef.Get()->GetComponent<eng::RectTransform>();
                 const float scale = item->transform()->localScale().x;
