@@ -7,6 +7,12 @@
 namespace fw
 {
 
+void ListAutoResize::SetList(eng::RectTransform* list, float itemSize)
+{
+    m_holderList = list;
+    m_itemSize = itemSize;
+}
+
 float ListAutoResize::Width(float listWidth, float minSize, float itemSize, float extra)
 {
     return std::max(minSize, listWidth - itemSize + extra);

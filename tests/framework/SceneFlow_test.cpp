@@ -408,7 +408,7 @@ TEST_F(FlowTest, ObjectsMarkedForTheOtherPlatformSwitchOff)
     for (const auto& [os, active] : {std::pair{OS::Invalid, true}, {OS::Android, true}, {OS::iOS, false}})
     {
         eng::GameObject* go = eng::GameObject::CreateInactive("Marked");
-        go->AddComponent<fw::Platform>()->m_osType = os;
+        go->AddComponent<fw::Platform>()->OnlyOn(os);
         go->SetActive(true);
         EXPECT_EQ(go->activeSelf(), active) << static_cast<int>(os);
     }

@@ -105,8 +105,7 @@ TEST_F(ScreenLayoutTest, TheNotchSwitchShowsTheVariantForTheScreen)
         eng::GameObject* plain = eng::GameObject::Create("Plain");
         eng::GameObject* cut = eng::GameObject::Create("Notched");
         auto* v = eng::GameObject::Create("Switch")->AddComponent<fw::NotchVariants>();
-        v->m_defaultObj = plain;
-        v->m_notchedObj = cut;
+        v->SetVariants(plain, cut);
         eng::GameObject* camera = eng::GameObject::Create("Camera");
         camera->transform()->SetLocalPosition({0, 1, -10});
         camera->AddComponent<fw::NotchRaise>();
@@ -202,8 +201,7 @@ TEST_F(ScreenLayoutTest, ListBackgroundGrowsWithItsList)
     eng::GameObject* bg = eng::GameObject::Create("Background");
     bg->AddComponent<eng::RectTransform>()->SetSizeDelta({10, 300});
     auto* r = bg->AddComponent<fw::ListAutoResize>();
-    r->m_holderList = list;
-    r->m_itemSize = 100;
+    r->SetList(list, 100);
     Frames(1);
     EXPECT_EQ(bg->GetComponent<eng::RectTransform>()->size(), (eng::Vector2{900, 300})) << "the height stays";
     list->SetSizeDelta({1200, 200});
@@ -234,7 +232,7 @@ TEST_F(ScreenLayoutTest, TheWatcherReportsEachNewScreenSizeOnce)
     Frames(1);
     const std::vector<std::pair<int, int>> expected = {{540, 960}, {1024, 768}, {1024, 700}, {1024, 700}};
     EXPECT_EQ(w->seen, expected);
-    EXPECT_EQ(w->m_lastScreenWidth, 1024);
+    EXPECT_EQ(w->LastWidth(), 1024);
 }
 
 } // namespace
