@@ -36,7 +36,7 @@ constexpr float kDailyTextX = 10, kDailyTextWidth = 560;
 void AddPopIn(eng::GameObject* go, float amp)
 {
     auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->m_scaleAmp = amp;
+    pop->SetAmplitude(amp);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ const Color kGold = Color::Hex(0xFFB020FF);
 void AddPopIn(eng::GameObject* go, float amp = 0.35f)
 {
     auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->m_scaleAmp = amp;
+    pop->SetAmplitude(amp);
 }
 
 eng::UiImage* Filled(eng::UiImage* img, eng::FillMethod method)
