@@ -218,7 +218,7 @@ void BuildFireModeDisplay(eng::Transform* layer)
         eng::CreateUiObject("TimeText", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -475}, {300, 70});
     display->m_timeText = time->gameObject()->AddComponent<fw::SplitText>();
     for (int i = 0; i < 5; ++i) // "07:00"
-        display->m_timeText->m_glyphs.emplace_back(
+        display->m_timeText->AddPlace(
             MakeText({.name = "TimeGlyph", .text = "", .size = 50, .box = {80, 70}}, time->transform()));
     display->m_timeText->SetText("07:00");
     eng::Text* timeOut = MakeText({.name = "TimeOutText",

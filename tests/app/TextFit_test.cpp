@@ -79,8 +79,8 @@ void CheckText(const eng::Text& t, std::vector<std::string>& problems, std::vect
     if (l.truncated)
         problems.push_back(where + ": lines dropped, the box is too small");
     if (const auto* bound = t.GetComponent<fw::LocalizedText>();
-        bound && !bound->m_key.empty() && !fw::TextCatalog::Get().Has(bound->m_key))
-        problems.push_back(where + ": no text has the key " + bound->m_key);
+        bound && !bound->key().empty() && !fw::TextCatalog::Get().Has(bound->key()))
+        problems.push_back(where + ": no text has the key " + bound->key());
     if (l.brokeWord)
         problems.push_back(where + ": a word broken across lines");
     for (const eng::TextLine& line : l.lines)
