@@ -198,7 +198,7 @@ void BuildSpecialCarousel(LevelListPage::Parts& parts, eng::Transform* t, float 
     eng::RectTransform* specialHolder = eng::CreateUiObject("SpecialHolder", special->transform());
     specialHolder->Stretch();
     auto* carousel = special->gameObject()->AddComponent<CircularScrollList>();
-    carousel->m_spacing = 1080;
+    carousel->SetSpacing(1080);
     carousel->SetContent(specialHolder);
     parts.specialCarousel = carousel;
     parts.specialHolder = specialHolder;
@@ -222,12 +222,12 @@ void BuildSpecialCarousel(LevelListPage::Parts& parts, eng::Transform* t, float 
                 .touchReach = kFingerReach},
                special->transform());
     for (int i = 0; i < 8; ++i)
-        carousel->m_dots.emplace_back(MakeImage({.name = "Dot",
-                                                 .sprite = art::Disc(),
-                                                 .anchor = {0.5f, 1},
-                                                 .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
-                                                 .size = {34, 34}},
-                                                special->transform()));
+        carousel->AddDot(MakeImage({.name = "Dot",
+                                    .sprite = art::Disc(),
+                                    .anchor = {0.5f, 1},
+                                    .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
+                                    .size = {34, 34}},
+                                   special->transform()));
 }
 
 void BuildListHeader(eng::Transform* t)

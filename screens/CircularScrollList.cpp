@@ -23,6 +23,8 @@ float CircularScrollList::Wrap(float x, int n)
 
 void CircularScrollList::Awake() { GatherItems(); }
 
+void CircularScrollList::AddDot(eng::UiImage* dot) { m_dots.emplace_back(dot); }
+
 void CircularScrollList::SetContent(eng::RectTransform* content)
 {
     m_content = content;
