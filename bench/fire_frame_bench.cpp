@@ -142,7 +142,7 @@ void FireFrame(benchmark::State& state, bool display)
             play.fire.OnStart();
         if (!display)
         {
-            game::FireModeDisplay* shown = game::FireModeDisplay::instance;
+            game::FireModeDisplay* shown = game::FireModeDisplay::instance();
             if (!shown || !shown->m_holder)
             {
                 state.SkipWithError("no run display to hide");

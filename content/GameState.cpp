@@ -1,6 +1,7 @@
 #include "content/GameState.h"
 
 #include "content/InGamePages.h"
+#include "framework/GameContext.h"
 
 #include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
@@ -194,7 +195,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I)
+              if (PageHandler* h = PageHandler::I())
               {
                   std::vector<Page*> pages = h->ActiveMenus();
                   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
@@ -206,7 +207,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I)
+              if (PageHandler* h = PageHandler::I())
                   for (Page* p : h->MenuStack())
                       out.push_back(fw::TypeName(typeid(*p)));
               return out;
@@ -214,9 +215,7 @@ void RegisterPageState(eng::StateReport& r)
     r.Set("fade",
           []() -> json
           {
-              if (!fw::ScreenFader::bInstalled)
-                  return nullptr;
-              fw::ScreenFader* f = fw::ScreenFader::Instance();
+              fw::ScreenFader* f = fw::Game::FindCurrent<fw::ScreenFader>();
               return f ? json(std::round(static_cast<double>(f->m_alpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
@@ -232,9 +231,9 @@ void RegisterHintAndVideoState(eng::StateReport& r)
           {
               const ProgressStore* store = ProgressStore::Instance();
               const HintButtonIcon* button =
-                  PageHandler::I ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I->gameObject(),
-                                                                                   HintButtonIcon::kButtonName)
-                                 : nullptr;
+                  PageHandler::I() ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I()->gameObject(),
+                                                                                     HintButtonIcon::kButtonName)
+                                   : nullptr;
               const bool shown = button && button->gameObject()->activeInHierarchy();
               json offer = nullptr;
               if (shown)
@@ -249,9 +248,7 @@ void RegisterHintAndVideoState(eng::StateReport& r)
     r.Set("ads",
           []() -> json
           {
-              if (!AdsHandler::bInstalled)
-                  return nullptr;
-              AdsHandler* h = AdsHandler::Instance();
+              AdsHandler* h = fw::Game::FindCurrent<AdsHandler>();
               if (!h)
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
@@ -283,10 +280,10 @@ void RegisterFireRunState(eng::StateReport& r)
               const CuttableObject* o = Live();
               const ProgressStore* store = ProgressStore::Instance();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               const RevivePanel* panel = h ? h->GetMenu<RevivePanel>() : nullptr;
               const FireModeEndPage* end = h ? h->GetMenu<FireModeEndPage>() : nullptr;
-              const FireModeDisplay* display = FireModeDisplay::instance;
+              const FireModeDisplay* display = FireModeDisplay::instance();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
@@ -323,9 +320,9 @@ void RegisterDailyRunState(eng::StateReport& r)
               const DailyRun& run = play.daily;
               const CuttableObject* o = Live();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               const DailyChallengeEndPage* end = h ? h->GetMenu<DailyChallengeEndPage>() : nullptr;
-              const DailyModeDisplay* display = DailyModeDisplay::instance;
+              const DailyModeDisplay* display = DailyModeDisplay::instance();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"stars", end->result().stars},
@@ -355,7 +352,7 @@ void RegisterHomeState(eng::StateReport& r)
     r.Set("home",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
@@ -377,7 +374,7 @@ void RegisterLevelListState(eng::StateReport& r)
     r.Set("levelList",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               LevelListPage* list = h ? h->GetMenu<LevelListPage>() : nullptr;
               if (!list || !list->IsEnabled())
                   return nullptr;
@@ -410,7 +407,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("dailyReward",
           []() -> json
           {
-              DailyRewardPage* p = DailyRewardPage::I;
+              DailyRewardPage* p = DailyRewardPage::I();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"daily", Shown(p->parts().dailyTitleText)},
@@ -421,7 +418,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("ratePrompt",
           []() -> json
           {
-              RatePromptPage* p = RatePromptPage::_i;
+              RatePromptPage* p = RatePromptPage::_i();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"bar", Shown(p->parts().rateBar) ? "rate" : Shown(p->parts().doYouLikeBar) ? "like" : ""}};
@@ -430,7 +427,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("settings",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
               if (!p || !p->IsEnabled())
                   return nullptr;
@@ -441,7 +438,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("messageBox",
           []() -> json
           {
-              MessageBoxPage* p = MessageBoxPage::instance;
+              MessageBoxPage* p = MessageBoxPage::instance();
               if (!p || !p->IsEnabled())
                   return nullptr;
               json buttons = json::array();
@@ -471,7 +468,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("popup",
           []() -> json
           {
-              TextPopupPage* p = TextPopupPage::instance;
+              TextPopupPage* p = TextPopupPage::instance();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return p->CurrentText();

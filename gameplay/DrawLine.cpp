@@ -73,7 +73,7 @@ void DrawLine::SetRendererEnds(Vector3 s, Vector3 e)
 void DrawLine::PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot)
 {
     eng::AudioSource* audio = m_audio.Get();
-    if (!audio || !clip || !fw::SoundSwitches::SoundIsOn || !audio->isActiveAndEnabled())
+    if (!audio || !clip || !fw::SoundSwitches::SoundIsOn() || !audio->isActiveAndEnabled())
         return;
     if (oneShot)
     {

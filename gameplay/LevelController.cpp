@@ -1,5 +1,6 @@
 #include "gameplay/LevelController.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
 #include "framework/Math.h"
 #include "framework/ScreenFader.h"
@@ -179,7 +180,7 @@ void LevelController::OnHintActivate()
     if (m_hintLine)
         m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
     // A flash from black draws the eye to the line.
-    if (fw::ScreenFader* fader = fw::ScreenFader::bInstalled ? fw::ScreenFader::Instance() : nullptr)
+    if (fw::ScreenFader* fader = fw::Game::FindCurrent<fw::ScreenFader>())
         fader->FadeIn(0.75f);
     ResetDrawLine();
     m_play->hintActive = true;

@@ -152,7 +152,7 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                 return true;
             }
             // The sides of the outline's points, kept for cutting its triangles.
-            static thread_local OutlineSides sides;
+            static thread_local OutlineSides sides; // scratch room reused by each cut on this thread, no state
             SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy(), sides);
             if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, settings.debugLogging) ||
                 !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, settings.debugLogging))

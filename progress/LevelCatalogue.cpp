@@ -1,5 +1,6 @@
 #include "progress/LevelCatalogue.h"
 
+#include "framework/GameContext.h"
 #include "framework/TextCatalog.h"
 
 #include "platform/core/Log.h"
@@ -37,21 +38,34 @@ constexpr int kTopBand = 6;
 constexpr float kMaxDiff = 0.7f;
 constexpr float kDiffStep = 0.1f;
 
-eng::Ref<LevelCatalogue>& Current()
+// The news of a special block opened, kept for the run.
+struct NewSpecialUnlock
 {
-    static eng::Ref<LevelCatalogue> r;
-    return r;
-}
+    bool pending = false;
+};
 } // namespace
 
-LevelCatalogue* LevelCatalogue::Instance() { return Current().Get(); }
+LevelCatalogue* LevelCatalogue::Instance()
+{
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<LevelCatalogue>() : nullptr;
+}
 
-void LevelCatalogue::Awake() { Current() = eng::Ref<LevelCatalogue>(this); }
+bool LevelCatalogue::HasNewSpecialUnlock() { return fw::Game::Current().Part<NewSpecialUnlock>().pending; }
+void LevelCatalogue::ClearNewSpecialUnlock() { fw::Game::Current().Part<NewSpecialUnlock>().pending = false; }
+
+void LevelCatalogue::Awake()
+{
+    fw::Game& game = fw::Game::Current();
+    if (LevelCatalogue* before = game.Find<LevelCatalogue>())
+        game.Unregister(before); // the newest catalogue is the one in use
+    game.Register(this);
+}
 
 void LevelCatalogue::OnDestroy()
 {
-    if (Current().Get() == this)
-        Current() = nullptr;
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 LevelTemplatePtr LevelCatalogue::GetTemplate(const LevelEntry* e) const
@@ -272,7 +286,7 @@ bool LevelCatalogue::CheckUnlocks() const
         if (!IsBlockUnlocked(g.id, true) && g.m_condition.CanUnlockBlock())
         {
             s->UnlockSpecialBlock(g.id);
-            m_hasNewSpecialUnlock = true;
+            fw::Game::Current().Part<NewSpecialUnlock>().pending = true;
             opened = true;
         }
     return opened;

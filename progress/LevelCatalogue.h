@@ -27,15 +27,16 @@ class LevelCatalogue : public fw::AuthoredComponent
     std::vector<LevelBlockUnlock> m_blockCondition; // element b opens normal block b
     LevelBlockUnlock m_fireModeCondition;
     std::vector<ChallengeGroup> m_challenges;
-    // A special block has just opened; the screens that announce it clear it.
-    static inline bool m_hasNewSpecialUnlock = false;
 
     // Makes the template of a level's object; installed by the content layer, which knows the
     // level data. Without it no level has a template.
     std::function<LevelTemplatePtr(const LevelEntry&)> m_templateMaker;
 
-    // The game loader's catalogue, or null while there is none.
+    // The running game's catalogue (the one the game loader made last), or null while there is none.
     static LevelCatalogue* Instance();
+    // A special block has just opened in this run; the screens that announce it clear it.
+    static bool HasNewSpecialUnlock();
+    static void ClearNewSpecialUnlock();
 
     // Takes a checked catalogue's lists.
     void SetCatalogue(Catalogue c);

@@ -1,5 +1,6 @@
 #include "progress/ProgressStore.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "progress/Leaderboards.h"
@@ -16,46 +17,44 @@ namespace game
 
 namespace
 {
-eng::Ref<ProgressStore>& Current()
+// Stands in for the store while the game ends: it was never woken, so it reads and writes
+// nothing.
+struct DetachedStore
 {
-    static eng::Ref<ProgressStore> r;
-    return r;
-}
+    ProgressStore store;
+};
 
 bool IsSaveRecord(const std::string& json) { return SaveData::FromJson(json).has_value(); }
 } // namespace
 
 ProgressStore* ProgressStore::Instance()
 {
-    ProgressStore* s = Current().Get();
-    return s && !s->IsBeingDestroyed() ? s : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<ProgressStore>() : nullptr;
 }
 
 ProgressStore& ProgressStore::Get()
 {
-    if (ProgressStore* s = Instance())
+    fw::Game& game = fw::Game::Current();
+    if (ProgressStore* s = game.FindOrMake<ProgressStore>(kObjectName))
         return *s;
-    if (ProgressStore* s = fw::Singleton<ProgressStore>::Instance())
-        return *s;
-    static ProgressStore* const detached = new ProgressStore;
-    return *detached;
+    return game.Part<DetachedStore>().store;
 }
 
 void ProgressStore::OnDestroy()
 {
-    if (Current().Get() == this)
-        fw::Singleton<ProgressStore>::OnDestroy();
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 void ProgressStore::Awake()
 {
-    if (ProgressStore* other = Instance(); other && other != this)
+    if (!fw::Game::Current().Register(this))
     {
         eng::LogWarning("ProgressStore: a second store was created; it is dropped");
         eng::Destroy(this);
         return;
     }
-    Current() = eng::Ref<ProgressStore>(this);
     Load();
     // Names and bests are ready before the first frame, in case a result is submitted earlier.
     ReadLeaderboards();

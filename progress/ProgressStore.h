@@ -3,7 +3,7 @@
 // bests kept in the stored settings. One per process, kept across scene changes.
 #pragma once
 
-#include "framework/Singleton.h"
+#include "platform/core/Component.h"
 #include "progress/LeaderboardId.h"
 #include "progress/LevelEntry.h"
 #include "progress/SaveData.h"
@@ -14,20 +14,20 @@
 namespace game
 {
 
-class ProgressStore : public fw::Singleton<ProgressStore>
+class ProgressStore : public eng::Component
 {
   public:
-    // The name its object and the log lines of the single-instance holder give it.
-    static constexpr const char* kSingletonName = "UserStorage";
+    // The name of the object it lives on when the game makes it.
+    static constexpr const char* kObjectName = "UserStorage";
     static constexpr const char* RUN_APP = "RunApp";
     // Online leaderboard identifiers, also the stored-settings keys of the local bests.
     static constexpr std::array<const char*, 3> LEADERBOARD_IDS = {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"};
 
-    // The store, made on first use by the single-instance holder (which loads the save file)
-    // and kept across loads. While the process ends, when the holder makes no new one, a
+    // The running game's store, made on first use on an object of its own (which loads the
+    // save file) and kept across loads. While the game ends, when nothing new is made, a
     // detached store that reads and writes nothing stands in.
     static ProgressStore& Get();
-    // The store if it exists yet, else null (asking does not make it).
+    // The running game's store if it exists yet, else null (asking does not make it).
     static ProgressStore* Instance();
     static bool Exists() { return Instance() != nullptr; }
 
@@ -121,7 +121,7 @@ class ProgressStore : public fw::Singleton<ProgressStore>
   protected:
     void Awake() override;
     void Start() override;
-    // Only the store in use ends the holder's service; a second one dropped at its start does not.
+    // Only the store in use leaves the game; a second one dropped at its start does not.
     void OnDestroy() override;
 
   private:

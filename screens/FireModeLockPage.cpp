@@ -1,5 +1,6 @@
 #include "screens/FireModeLockPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -23,15 +24,11 @@ void UnlockProgressBar::Set(const std::string& text, float share)
 
 void FireModeLockPage::Awake()
 {
-    I = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
 }
 
-void FireModeLockPage::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
+void FireModeLockPage::OnDestroy() { fw::Game::Leave(this); }
 
 void FireModeLockPage::ShowFireModeUnlock()
 {

@@ -2,6 +2,7 @@
 // two bars, how far the player's stars and crowns have come.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -41,7 +42,7 @@ class UnlockProgressBar : public eng::Component
 class FireModeLockPage : public Page
 {
   public:
-    static inline FireModeLockPage* I = nullptr;
+    static FireModeLockPage* I() { return fw::Game::FindCurrent<FireModeLockPage>(); }
 
     // What content builds for the page to fill.
     struct Parts
@@ -57,7 +58,7 @@ class FireModeLockPage : public Page
     // Shows what opens the endless challenge; nothing when it can be opened already.
     void ShowFireModeUnlock();
     void OnButtonClicked(eng::Button* button) override;
-    void SetAwake() override { I = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
 
   protected:
     void Awake() override;

@@ -90,7 +90,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     if (!button)
         return;
     const std::string& name = button->gameObject()->name();
-    PageHandler* handler = PageHandler::I;
+    PageHandler* handler = PageHandler::I();
     if (name == "PlayLevelButton")
         PlayLastLevel();
     else if (name == "LevelButton")
@@ -102,8 +102,6 @@ void HomePage::OnButtonClicked(eng::Button* button)
     {
         if (!FireModeOpen())
             return ShowFireModeLock();
-        if (onPlayEndless.listenerCount() > 0)
-            return onPlayEndless.Invoke();
         PlayState::Current().mode = PlayMode::FireMode;
         LoadIngameScene();
     }
@@ -111,8 +109,6 @@ void HomePage::OnButtonClicked(eng::Button* button)
     {
         if (!FireModeOpen())
             return ShowFireModeLock();
-        if (onFireMode.listenerCount() > 0)
-            return onFireMode.Invoke();
         // The running level turns into the endless run; without one, the in-game scene opens in it.
         if (LevelController* level = LevelController::I())
         {
@@ -136,17 +132,11 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "RateButton")
     {
-        if (onRate.listenerCount() > 0)
-            onRate.Invoke();
-        else
-            OpenStorePageOrSaySo();
+        OpenStorePageOrSaySo();
     }
     else if (name == "LeaderboardButton")
     {
-        if (onLeaderboard.listenerCount() > 0)
-            onLeaderboard.Invoke();
-        else
-            GamesService::Instance().ShowLeaderboardUI();
+        GamesService::Instance().ShowLeaderboardUI();
     }
     else if (name == "DailyChallengeButton")
     {
@@ -178,7 +168,7 @@ bool HomePage::FireModeOpen()
 void HomePage::ShowFireModeLock()
 {
     // The lock popup shows how far the stars have come; without it, the condition in a line.
-    if (FireModeLockPage* lock = FireModeLockPage::I)
+    if (FireModeLockPage* lock = FireModeLockPage::I())
     {
         lock->ShowFireModeUnlock();
         if (lock->IsEnabled())
@@ -195,7 +185,7 @@ void HomePage::PlayLastLevel()
     if (cat && cat->IsAllLevelsFinished())
     {
         // Every level is won: the level list is where the player picks one to replay.
-        if (PageHandler* h = PageHandler::I)
+        if (PageHandler* h = PageHandler::I())
             h->GotoMenu<LevelListPage>();
         return;
     }
@@ -207,7 +197,7 @@ void HomePage::PlayLastLevel()
 
 void HomePage::LoadIngameScene()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->HideAllMenus();
     if (fw::ScreenFader* f = fw::ScreenFader::Instance())
         f->LoadSceneAsync("IngameScene", 1.5f);

@@ -5,7 +5,6 @@
 
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/UiEvent.h"
 #include "screens/Page.h"
 
 #include <functional>
@@ -47,13 +46,6 @@ class HomePage : public Page
 
     // Heights on the daily button: the label with a streak under it, and the streak.
     static constexpr float kDailyLabelY = 22, kDailyStreakY = -42;
-    // The buttons whose features live elsewhere: the endless run ("PlayEndlessButton" from the
-    // home scene, "FireModeButton" in a running level, both only once the run is open), the store
-    // page ("RateButton") and the leaderboards ("LeaderboardButton"). A feature answers its button
-    // by listening here; with no listener the button does what the home page can do alone (load
-    // the in-game scene for the run, open the store page, show the leaderboards).
-    static inline eng::UiEvent<> onPlayEndless, onFireMode, onRate, onLeaderboard;
-
     void SetParts(Parts parts) { m_parts = std::move(parts); }
     const Parts& parts() const { return m_parts; }
 

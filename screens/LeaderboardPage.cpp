@@ -49,7 +49,7 @@ void LeaderboardPage::Awake()
     Page::Awake();
     GamesService::Instance().onShowLeaderboard = []
     {
-        if (PageHandler* h = PageHandler::I)
+        if (PageHandler* h = PageHandler::I())
             h->GotoMenu<LeaderboardPage>();
     };
 }
@@ -90,7 +90,7 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
 
 void LeaderboardPage::Back()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->PopMenu();
 }
 

@@ -245,7 +245,7 @@ void LevelListPage::Back()
 {
     // Back to the page below (the home page); from a level, or from a scene where the list is
     // all there is, back to the home scene.
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (!LevelController::I() && h && h->MenuStack().size() > 1)
         h->PopMenu();
     else
@@ -297,14 +297,14 @@ void LevelListPage::ChooseLevel(LevelItem& item)
         if (LevelController::I())
         {
             // The level starts in place, under the list.
-            if (PageHandler* h = PageHandler::I; h && h->GetCurrMenu() == this)
+            if (PageHandler* h = PageHandler::I(); h && h->GetCurrMenu() == this)
                 h->PopMenu();
             else
                 Enable(false);
         }
         else
         {
-            if (PageHandler* h = PageHandler::I)
+            if (PageHandler* h = PageHandler::I())
                 h->HideAllMenus();
             if (fw::ScreenFader* f = fw::ScreenFader::Instance())
                 f->LoadSceneAsync("IngameScene", 1.5f);

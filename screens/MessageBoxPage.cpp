@@ -1,5 +1,6 @@
 #include "screens/MessageBoxPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
 #include "framework/Localizer.h"
 #include "framework/TextCatalog.h"
@@ -42,7 +43,7 @@ void SetActive(eng::RectTransform* rt, bool on)
 
 void MessageBoxPage::Awake()
 {
-    instance = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
     if (eng::RectTransform* s = m_parts.secondaryButton.Get())
         m_secondaryOriginalPos = s->anchoredPosition();
@@ -51,11 +52,7 @@ void MessageBoxPage::Awake()
     m_placesKnown = true;
 }
 
-void MessageBoxPage::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+void MessageBoxPage::OnDestroy() { fw::Game::Leave(this); }
 
 void MessageBoxPage::ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
                                  MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
@@ -75,9 +72,9 @@ void MessageBoxPage::ShowMessage(const std::string& header, const std::string& m
 bool MessageBoxPage::Show(const std::string& header, const std::string& message, MessageResult primary,
                           MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
 {
-    if (!instance)
+    if (!instance())
         return false;
-    instance->ShowMessage(header, message, primary, secondary, tertiary, receiver, id);
+    instance()->ShowMessage(header, message, primary, secondary, tertiary, receiver, id);
     return true;
 }
 
@@ -90,7 +87,7 @@ void MessageBoxPage::UpdateBox()
     auto label = [](MessageResult r)
     {
         // The localiser's table, in the chosen language; the catalogue when there is none yet.
-        const fw::Localizer* loc = fw::Localizer::I;
+        const fw::Localizer* loc = fw::Localizer::I();
         const std::string text = loc ? loc->GetText(MessageResultTag(r)) : std::string();
         return text.empty() ? fw::Tr(MessageResultTag(r)) : text;
     };

@@ -4,6 +4,7 @@
 // middle between their two places.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "screens/MessageResult.h"
@@ -24,7 +25,7 @@ namespace game
 class MessageBoxPage : public Page
 {
   public:
-    static inline MessageBoxPage* instance = nullptr;
+    static MessageBoxPage* instance() { return fw::Game::FindCurrent<MessageBoxPage>(); }
 
     // What content builds for the page to fill.
     struct Parts
@@ -49,7 +50,7 @@ class MessageBoxPage : public Page
     static bool Show(const std::string& header, const std::string& message, MessageResult primary,
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id);
     void OnButtonClicked(eng::Button* button) override;
-    void SetAwake() override { instance = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
     // The device back key: the answer of the last button shown (the way out, by convention).
     void Back();
 

@@ -4,6 +4,7 @@
 // the remote configuration writes. Game time stops while it is up; it fades on the real clock.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
@@ -22,13 +23,9 @@ namespace game
 class RatePromptPage : public Page
 {
   public:
-    static inline RatePromptPage* _i = nullptr;
+    static RatePromptPage* _i() { return fw::Game::FindCurrent<RatePromptPage>(); }
     static constexpr const char* GAME_RATED = "QV_GAME_RATED";
     static constexpr const char* LIKE_QUESTION_ASKED = "QV_GAME_DO_YOU_LIKE";
-
-    static inline int RateCount = 0;        // requests since a bar was last shown, this run
-    static inline int RatingPopup = 10;     // requests before the like bar
-    static inline int PleaseRatePopup = 10; // further requests before the rating bar
 
     // What content builds for the page to fill.
     struct Parts

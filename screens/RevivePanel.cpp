@@ -56,7 +56,7 @@ void RevivePanel::OnExitClicked()
 
 void RevivePanel::OnReviveClicked()
 {
-    fw::GameManager* videos = fw::GameManager::I;
+    fw::GameManager* videos = fw::GameManager::I();
     if (videos && videos->ShowVideoAds(RewardedVideoFlow::REVIVE, -1))
     {
         PlayState::Current().fire.ReviveStarted();

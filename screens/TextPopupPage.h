@@ -3,6 +3,7 @@
 // screen (after half a second) and keeps game touches away while it stays.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
@@ -22,7 +23,7 @@ namespace game
 class TextPopupPage : public Page
 {
   public:
-    static inline TextPopupPage* instance = nullptr;
+    static TextPopupPage* instance() { return fw::Game::FindCurrent<TextPopupPage>(); }
 
     // What content builds for the page to fill.
     struct Parts
@@ -47,7 +48,7 @@ class TextPopupPage : public Page
     // the same.
     void LetGo();
     bool IsModalUI() const override { return m_dontHide; }
-    void SetAwake() override { instance = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
 
   protected:
     void Awake() override;

@@ -35,9 +35,10 @@ const char* AdStatusName(AdStatus s)
     return "Invalid";
 }
 
-AdNetwork::AdNetwork(eng::RewardedAdService& service, ResultCallback onResult)
+AdNetwork::AdNetwork(eng::RewardedAdService& service, ResultCallback onResult, AdOptions options)
     : m_OnVideoResult(std::move(onResult)), rewardBasedVideo(&service)
 {
+    m_options = options;
     m_adsType = Ads::Main;
     service.Initialize(eng::Settings::Get().GetString(APP_ID_SETTING, kDefaultAppId));
     service.SetEvents({
@@ -59,8 +60,8 @@ AdNetwork::~AdNetwork()
 
 std::string AdNetwork::UnitId() const
 {
-    return UseTestUnits ? eng::Settings::Get().GetString(TEST_UNIT_SETTING, kDefaultTestUnit)
-                        : eng::Settings::Get().GetString(UNIT_SETTING, kDefaultUnit);
+    return m_options.useTestUnits ? eng::Settings::Get().GetString(TEST_UNIT_SETTING, kDefaultTestUnit)
+                                  : eng::Settings::Get().GetString(UNIT_SETTING, kDefaultUnit);
 }
 
 eng::AdRequest AdNetwork::MakeRequest()
@@ -94,7 +95,8 @@ bool AdNetwork::ShouldGetNewAd(AdStatus status)
 
 bool AdNetwork::RequestRewardBasedVideo()
 {
-    if (m_noVideoAds || NoVideo || !rewardBasedVideo || rewardBasedVideo->IsLoaded() || !ShouldGetNewAd(m_videoStatus))
+    if (m_noVideoAds || m_options.noVideo || !rewardBasedVideo || rewardBasedVideo->IsLoaded() ||
+        !ShouldGetNewAd(m_videoStatus))
         return false;
     const std::string unit = UnitId();
     if (unit.empty() || unit == "unused")

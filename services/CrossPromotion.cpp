@@ -1,5 +1,7 @@
 #include "services/CrossPromotion.h"
 
+#include "framework/GameContext.h"
+
 #include "framework/TagFile.h"
 #include "framework/TagLine.h"
 #include "platform/core/Coroutine.h"
@@ -16,24 +18,8 @@
 namespace game
 {
 
-bool CrossPromotionBanner::NO_CROSS = false;
-
-bool CrossPromotionBanner::ShowCrossPromotion(int)
-{
-    // This game has no banner page; with NO_CROSS set nothing would show anyway.
-    return false;
-}
-
-void CrossPromotionBanner::HideCrossPromotion() {}
-
 namespace
 {
-eng::Ref<CrossPromotion>& Current()
-{
-    static eng::Ref<CrossPromotion> r;
-    return r;
-}
-
 std::string PercentEncode(const std::string& s)
 {
     static const char* hex = "0123456789ABCDEF";
@@ -89,8 +75,8 @@ eng::Co CrossPromotion::Download(eng::Web& web, eng::WebRequest request)
 
 CrossPromotion* CrossPromotion::Instance()
 {
-    CrossPromotion* c = Current().Get();
-    return c && !c->IsBeingDestroyed() ? c : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<CrossPromotion>() : nullptr;
 }
 
 void CrossPromotion::CreateIfMissing()
@@ -103,19 +89,18 @@ void CrossPromotion::CreateIfMissing()
 
 void CrossPromotion::Awake()
 {
-    if (CrossPromotion* other = Instance(); other && other != this)
+    if (!fw::Game::Current().Register(this))
     {
         eng::Destroy(gameObject());
         return;
     }
-    Current() = eng::Ref<CrossPromotion>(this);
     eng::DontDestroyOnLoad(gameObject());
 }
 
 void CrossPromotion::OnDestroy()
 {
-    if (Current().Get() == this)
-        Current() = {};
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 void CrossPromotion::Start()

@@ -19,15 +19,6 @@
 namespace game
 {
 
-// The promotion banner's switch: while NO_CROSS holds (the game loader sets it at every scene
-// start), ShowCrossPromotion does nothing and says so.
-struct CrossPromotionBanner
-{
-    static bool NO_CROSS;
-    static bool ShowCrossPromotion(int position);
-    static void HideCrossPromotion();
-};
-
 struct AppURLInfo
 {
     std::string appName;

@@ -1,5 +1,6 @@
 #include "services/GamesService.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/Settings.h"
@@ -36,11 +37,7 @@ void WriteMap(const char* key, const std::map<std::string, int>& m)
 }
 } // namespace
 
-GamesService& GamesService::Instance()
-{
-    static GamesService service;
-    return service;
-}
+GamesService& GamesService::Instance() { return fw::Game::Current().Part<GamesService>(); }
 
 GamesService::GamesService() { Load(); }
 
@@ -65,7 +62,7 @@ void GamesService::Persist() const
 
 void GamesService::NewLaunch()
 {
-    ++m_launch;
+    m_launch = std::make_shared<const int>(0);
     m_bAuthenticating = m_bSignedIn = m_bShowLeaderboardUI = m_bShowAchieUI = false;
     m_silentUnderWay = false;
     m_inFlight.clear();
@@ -87,11 +84,11 @@ void GamesService::TrySilentSignIn()
     eng::Log("TrySilentSignIn");
     eng::AppServices::Get().SetNeverSleep(true);
     m_silentUnderWay = true;
-    const std::uint64_t launch = m_launch;
+    const std::weak_ptr<const int> launch = m_launch;
     m_client->SignIn(true,
                      [this, launch](bool ok)
                      {
-                         if (launch != m_launch)
+                         if (launch.expired())
                              return;
                          m_silentUnderWay = false;
                          OnSignInResult(ok);
@@ -109,11 +106,11 @@ void GamesService::Authenticate(bool bAuto)
         return;
     m_bAuthenticating = true;
     m_bSignedIn = true;
-    const std::uint64_t launch = m_launch;
+    const std::weak_ptr<const int> launch = m_launch;
     m_client->SignIn(false,
                      [this, launch](bool ok)
                      {
-                         if (launch == m_launch)
+                         if (!launch.expired())
                              OnSignInResult(ok);
                      });
 }
@@ -206,11 +203,11 @@ void GamesService::SendNext(const std::string& board)
     m_inFlight.insert(board);
     // The same score on the same board always carries the same id, so it counts once.
     const std::string submission = m_client->PlayerId() + ":" + board + ":" + std::to_string(score);
-    const std::uint64_t launch = m_launch;
+    const std::weak_ptr<const int> launch = m_launch;
     m_client->ReportScore(board, score, submission,
                           [this, launch, board, score](bool ok, const std::string& error)
                           {
-                              if (launch != m_launch)
+                              if (launch.expired())
                                   return;
                               m_inFlight.erase(board);
                               if (!ok)

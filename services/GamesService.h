@@ -8,11 +8,13 @@
 // the same submission id, so it counts once.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/online/GamesClient.h"
 #include "progress/Leaderboards.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +73,7 @@ class GamesService : public ILeaderboardService
     void NewLaunch();
 
   private:
+    friend class fw::Game; // one per running game
     GamesService();
     void OnSignInResult(bool success);
     void SubmitPendingLeaderboards();
@@ -85,7 +88,9 @@ class GamesService : public ILeaderboardService
     std::set<std::string> m_inFlight;
     std::map<std::string, std::vector<BoardLoaded>> m_loadsAfterReport;
     bool m_silentUnderWay = false;
-    std::uint64_t m_launch = 0; // answers from an earlier launch are dropped
+    // Answers from an earlier launch, or for a service that is gone, are dropped: they hold
+    // this launch's token only weakly.
+    std::shared_ptr<const int> m_launch = std::make_shared<const int>(0);
 };
 
 } // namespace game

@@ -17,7 +17,7 @@ nlohmann::json RemoteConfigState()
     if (RemoteConfig* m = RemoteConfig::Instance())
     {
         const eng::FetchInfo& info = m->m_client->Info();
-        if (RemoteValues::IsPending)
+        if (RemoteValues::IsPending())
             status = "pending";
         else if (auto* s = dynamic_cast<RemoteConfigService*>(m); s && s->lastResult() != "none")
             status = info.status == eng::LastFetchStatus::Success

@@ -1,5 +1,6 @@
 #include "services/RemoteConfig.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,23 +10,22 @@ namespace game
 {
 namespace
 {
-eng::Ref<RemoteConfig>& Current()
+// The defaults handed to the service, gathered for the run.
+struct RemoteDefaults
 {
-    static eng::Ref<RemoteConfig> r;
-    return r;
-}
+    std::map<std::string, nlohmann::json> values;
+};
 } // namespace
 
 RemoteConfig* RemoteConfig::Instance()
 {
-    RemoteConfig* m = Current().Get();
-    return m && !m->IsBeingDestroyed() ? m : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<RemoteConfig>() : nullptr;
 }
 
 std::map<std::string, nlohmann::json>& RemoteConfig::RemoteConfigDefaults()
 {
-    static std::map<std::string, nlohmann::json> defaults;
-    return defaults;
+    return fw::Game::Current().Part<RemoteDefaults>().values;
 }
 
 void RemoteConfig::AddDefaultRemoteCfg(const std::string& key, nlohmann::json value)
@@ -36,19 +36,18 @@ void RemoteConfig::AddDefaultRemoteCfg(const std::string& key, nlohmann::json va
 
 void RemoteConfig::Awake()
 {
-    if (RemoteConfig* other = Instance(); other && other != this)
+    if (!fw::Game::Current().Register(this))
     {
         eng::Destroy(gameObject());
         return;
     }
-    Current() = eng::Ref<RemoteConfig>(this);
     eng::DontDestroyOnLoad(gameObject());
 }
 
 void RemoteConfig::OnDestroy()
 {
-    if (Current().Get() == this)
-        Current() = {};
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 void RemoteConfig::Start()

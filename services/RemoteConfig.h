@@ -26,6 +26,7 @@ class RemoteConfig : public eng::Component
     static std::map<std::string, nlohmann::json>& RemoteConfigDefaults();
 
     bool m_initialized = false;
+    bool m_fetchPending = false; // a fetch is under way (RemoteValues)
     bool m_initializeFailed = false;
     eng::RemoteDependencyStatus dependencyStatus = eng::RemoteDependencyStatus::UnavailableOther;
     // The service; tests hand in one over their own downloader before the first frame.

@@ -223,7 +223,7 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         EXPECT_EQ(Fire()["endCard"]["best"], r.best);
         EXPECT_EQ(Fire()["display"], nullptr) << "the card's score is the one that shows";
         const game::FireModeEndPage* card =
-            game::PageHandler::I ? game::PageHandler::I->GetMenu<game::FireModeEndPage>() : nullptr;
+            game::PageHandler::I() ? game::PageHandler::I()->GetMenu<game::FireModeEndPage>() : nullptr;
         ASSERT_TRUE(card && card->parts().newBestBadge);
         EXPECT_EQ(card->parts().newBestBadge->activeSelf(), r.newBest);
         if (r.backKey)

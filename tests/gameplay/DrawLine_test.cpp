@@ -69,7 +69,7 @@ struct DrawLineTest : gesture_test::GestureScene
     }
     void TearDown() override
     {
-        fw::SoundSwitches::SoundIsOn = true;
+        fw::SoundSwitches::SetSoundOn(true);
         GestureScene::TearDown();
     }
     void Step(int id, TouchPhase phase, Vector2 world)
@@ -201,7 +201,7 @@ TEST_F(DrawLineTest, TheMoveSoundPlaysByTheDistanceTheEndMoved)
     Step(0, TouchPhase::Ended, {x, 0});
     EXPECT_FALSE(line->GetComponent<eng::AudioSource>()->isPlaying()) << "lifting stops the line's sounds";
 
-    fw::SoundSwitches::SoundIsOn = false;
+    fw::SoundSwitches::SetSoundOn(false);
     line->Reactive(true);
     Frames();
     Step(0, TouchPhase::Began, {0, 0});

@@ -55,7 +55,7 @@ struct ResultDisplayTest : ::testing::Test
         auto* audio = eng::GameObject::Create("SoundPlayer")->AddComponent<fw::SoundPlayer>();
         for (const char* n : {"GotSatr01", "GotSatr02", "GotSatr03", "SliceSuccess"})
             audio->sounds.push_back({.name = n});
-        fw::SoundSwitches::SoundIsOn = true;
+        fw::SoundSwitches::SetSoundOn(true);
         rd = BuildResultDisplay();
         fw::SoundPlayer::TakePlayedNames();
     }

@@ -101,16 +101,16 @@ TEST_F(CatalogueTest, SpecialBlockOpensOnceWhenItsConditionHolds)
 
     s.AddNormalLevel(0, 3, 49.7f);
     EXPECT_TRUE(rm->CheckUnlocks());
-    EXPECT_TRUE(LevelCatalogue::m_hasNewSpecialUnlock);
+    EXPECT_TRUE(LevelCatalogue::HasNewSpecialUnlock());
     EXPECT_TRUE(LevelCatalogue::IsBlockUnlocked(4, true));
     EXPECT_TRUE(s.IsSpecialNewUnlock(Special(4, 0)));
     ASSERT_NE(OnDisk().GetGroup(4), nullptr);
 
-    LevelCatalogue::m_hasNewSpecialUnlock = false;
+    LevelCatalogue::ClearNewSpecialUnlock();
     s.ClearSpecialNewUnlock(Special(4, 0));
     const int saves = s.saveCount();
     EXPECT_FALSE(rm->CheckUnlocks());
-    EXPECT_FALSE(LevelCatalogue::m_hasNewSpecialUnlock);
+    EXPECT_FALSE(LevelCatalogue::HasNewSpecialUnlock());
     EXPECT_FALSE(s.IsSpecialNewUnlock(Special(4, 0))) << "the open block is left alone";
     EXPECT_EQ(s.saveCount(), saves);
 }

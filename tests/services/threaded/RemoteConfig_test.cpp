@@ -25,12 +25,12 @@ class RemoteConfigTest : public ServicesTest
         game::RemoteConfig::RemoteConfigDefaults().clear();
         client.Reset();
         thresholds.clear();
-        game::AdsConfig::Get().onRatingThresholds = [this](int a, int b) { thresholds.push_back({a, b}); };
+        game::AdsConfig::Get()->onRatingThresholds = [this](int a, int b) { thresholds.push_back({a, b}); };
         eng::GameObject* go = eng::GameObject::Create("GFiBManager");
         auto* m = go->AddComponent<game::RemoteConfigService>();
         m->m_client = &client;
         manager = m;
-        return RunUntil([&] { return Logged("please_rate_pop_up ") && !game::RemoteValues::IsPending; });
+        return RunUntil([&] { return Logged("please_rate_pop_up ") && !game::RemoteValues::IsPending(); });
     }
     void SetUrl(const std::string& path) { eng::Settings::Get().SetString("remote_config_url", server.Url(path)); }
     static int Stored(const char* key) { return eng::Settings::Get().GetInt(key, -1); }
