@@ -102,7 +102,7 @@ void RegisterLevelState(eng::StateReport& r)
           []() -> json
           {
               const LevelController* level = LevelController::I();
-              const eng::Text* t = level ? level->m_gameModeText.Get() : nullptr;
+              const eng::Text* t = level ? level->modeCaption() : nullptr;
               return t ? json(t->text()) : json(nullptr);
           });
     r.Set("level",
@@ -132,12 +132,12 @@ void RegisterLevelState(eng::StateReport& r)
           []() -> json
           {
               CuttableObject* o = Live();
-              if (!o || o->m_part1Percentage < 0)
+              if (!o || o->shownShare(0) < 0)
                   return nullptr;
-              const float p1 = o->m_part1Percentage;
+              const float p1 = o->shownShare(0);
               return {{"part1", p1},
                       {"part2", 100 - p1},
-                      {"finished", o->m_isCutFinished},
+                      {"finished", o->IsCutFinished()},
                       {"win", o->IsWin()},
                       {"perfect", o->IsPerfectCut()},
                       {"stars", LevelController::GetStar(o->GetCutPercentage())}};
@@ -160,7 +160,7 @@ void RegisterSoundAndProgressState(eng::StateReport& r)
           {
               if (!ProgressStore::Exists())
                   return nullptr;
-              return json::parse(ProgressStore::Get().m_data.ToJson(), nullptr, false);
+              return json::parse(ProgressStore::Get().Record().ToJson(), nullptr, false);
           });
     r.Set("totals",
           []() -> json
@@ -179,8 +179,8 @@ void RegisterLevelGuideState(eng::StateReport& r)
     r.Set("hint",
           []() -> json
           {
-              return LevelController::I() && LevelController::I()->m_hintLine
-                         ? json(LevelController::I()->m_hintLine->IsActivated())
+              return LevelController::I() && LevelController::I()->hintLine()
+                         ? json(LevelController::I()->hintLine()->IsActivated())
                          : json(false);
           });
     r.Set("caption",
@@ -253,7 +253,7 @@ void RegisterHintAndVideoState(eng::StateReport& r)
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
               const int result = static_cast<int>(h->m_videoResult.load()) + 1;
-              auto* network = h->m_adsList.empty() ? nullptr : dynamic_cast<AdNetwork*>(h->m_adsList.front().get());
+              auto* network = h->networks().empty() ? nullptr : dynamic_cast<AdNetwork*>(h->networks().front().get());
               const eng::DesktopAdService& service = eng::DesktopAdService::Get();
               return {{"loaded", h->IsRewardBasedVideoLoaded()},
                       {"showing", h->m_showingVideoAd && !h->m_showVideoAdFinished},
@@ -276,7 +276,7 @@ void RegisterFireRunState(eng::StateReport& r)
               if (play.mode != PlayMode::FireMode)
                   return nullptr;
               const FireRun& run = play.fire;
-              const CountDownTimer& c = run.timeBar.m_countDown;
+              const CountDownTimer& c = run.timeBar.countDown();
               const CuttableObject* o = Live();
               const ProgressStore* store = ProgressStore::Instance();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
@@ -287,12 +287,13 @@ void RegisterFireRunState(eng::StateReport& r)
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
-              return {{"score", run.m_score},
+              return {{"score", run.GetScore()},
                       {"best", store ? store->GetBestFireModeScore() : -1},
-                      {"streak", run.m_perfectCount},
+                      {"streak", run.streak()},
                       {"band", o && o->m_endlessDiff ? json(o->m_endlessDiff->m_diff) : json(nullptr)},
                       {"speedFactor", round(play.extraSpeedFactor)},
-                      {"timeLeft", round(std::clamp(c.m_time - std::max(c.m_timer, 0.0f), 0.0f, c.m_time))},
+                      {"timeLeft",
+                       round(std::clamp(c.timeAllowed() - std::max(c.timeUsed(), 0.0f), 0.0f, c.timeAllowed()))},
                       {"timeText", c.GetTimeText()},
                       {"revived", run.reviveUsed},
                       {"phase", FirePhaseName(run.phase)},

@@ -330,13 +330,6 @@ void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList
         }
 }
 
-TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool left)
-{
-    TriangleList out;
-    SplitTriangles(tris, s, e, left ? &out : nullptr, left ? nullptr : &out);
-    return out;
-}
-
 namespace
 {
 // Walks a point list handing out f(point): a forward iterator, so a vector assigned from two of

@@ -22,15 +22,10 @@ namespace game
 class LevelCatalogue : public fw::AuthoredComponent
 {
   public:
-    std::vector<LevelEntry> m_objs;                 // normal levels; unique ids, the final level last
-    std::vector<LevelEntry> m_fireModeObjs;         // Fire-mode pool, each with its band
-    std::vector<LevelBlockUnlock> m_blockCondition; // element b opens normal block b
-    LevelBlockUnlock m_fireModeCondition;
-    std::vector<ChallengeGroup> m_challenges;
-
-    // Makes the template of a level's object; installed by the content layer, which knows the
-    // level data. Without it no level has a template.
-    std::function<LevelTemplatePtr(const LevelEntry&)> m_templateMaker;
+    using TemplateMaker = std::function<LevelTemplatePtr(const LevelEntry&)>;
+    // Installs what makes the template of a level's object: the content layer, which knows the
+    // level data. Without one no level has a template.
+    void SetTemplateMaker(TemplateMaker maker);
 
     // The running game's catalogue (the one the game loader made last), or null while there is none.
     static LevelCatalogue* Instance();
@@ -40,6 +35,10 @@ class LevelCatalogue : public fw::AuthoredComponent
 
     // Takes a checked catalogue's lists.
     void SetCatalogue(Catalogue c);
+    // The lists in use: normal levels (unique ids, the final level last), the Fire-mode pool
+    // (each with its band), the block conditions (element b opens normal block b), the Fire-mode
+    // condition and the special blocks.
+    const Catalogue& Lists() const { return m_lists; }
     // Reads and checks the catalogue file (default: the game's asset); returns the error text,
     // empty on success. On failure the lists are left as they were.
     std::string LoadCatalogue(const std::string& path = {});
@@ -99,6 +98,8 @@ class LevelCatalogue : public fw::AuthoredComponent
     void OnDestroy() override;
 
   private:
+    Catalogue m_lists;
+    TemplateMaker m_templateMaker;
     mutable std::map<const LevelEntry*, LevelTemplatePtr> m_templates;
 };
 

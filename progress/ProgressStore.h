@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace game
 {
@@ -31,10 +32,15 @@ class ProgressStore : public eng::Component
     static ProgressStore* Instance();
     static bool Exists() { return Instance() != nullptr; }
 
-    std::array<std::string, static_cast<int>(LeaderboardId::COUNT)> m_leaderboardNames;
-    std::array<int, static_cast<int>(LeaderboardId::COUNT)> m_leaderboards{};
-    int m_nRunApp = 0;
-    SaveData m_data;
+    // The save record as it is in memory; only the store's methods change it.
+    const SaveData& Record() const { return m_data; }
+    // Takes a whole record in place of the one in memory (a record brought in from elsewhere:
+    // tests start from one); the next save writes it.
+    void ReplaceRecord(SaveData record) { m_data = std::move(record); }
+    // The local best of a leaderboard (kept in the stored settings); 0 for no such board.
+    int LocalBest(LeaderboardId board) const;
+    // Launches of the game counted so far, this one included.
+    int Launches() const { return m_launches; }
 
     // Writes the whole record to the save file now (while a OneSave lives: when the last one
     // ends). False (logged) when the write failed; the record stays in memory and the next save
@@ -125,6 +131,11 @@ class ProgressStore : public eng::Component
     void OnDestroy() override;
 
   private:
+    std::array<std::string, static_cast<int>(LeaderboardId::COUNT)> m_leaderboardNames;
+    std::array<int, static_cast<int>(LeaderboardId::COUNT)> m_localBests{};
+    int m_launches = 0;
+    SaveData m_data;
+
     // Reads the save file; a missing or unreadable one gives a new record, saved at once.
     void Load();
     void ReadLeaderboards();

@@ -35,7 +35,7 @@ void FireModeLockPage::ShowFireModeUnlock()
     const LevelCatalogue* cat = GameLoader::Catalogue();
     if (!cat || cat->CanUnlockFireMode())
         return;
-    const LevelBlockUnlock& c = cat->m_fireModeCondition;
+    const LevelBlockUnlock& c = cat->Lists().fireModeCondition;
     if (eng::Text* t = m_parts.titleText.Get())
         fw::SetLocalized(t, "FIRE_LOCKED");
     if (eng::Text* t = m_parts.descText.Get())

@@ -4,7 +4,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/TextCatalog.h"
 #include "gameplay/DailyTexts.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
@@ -110,7 +110,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
         if (!FireModeOpen())
             return ShowFireModeLock();
         // The running level turns into the endless run; without one, the in-game scene opens in it.
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
         {
             if (handler)
                 handler->HideAllMenus();
@@ -122,7 +122,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "LevelModeButton")
     {
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
             level->StartLevelMode();
     }
     else if (name == "SettingsButton")
@@ -175,7 +175,7 @@ void HomePage::ShowFireModeLock()
             return;
     }
     if (const LevelCatalogue* cat = GameLoader::Catalogue())
-        if (auto text = cat->m_fireModeCondition.GetFullDesc(false))
+        if (auto text = cat->Lists().fireModeCondition.GetFullDesc(false))
             TextPopupPage::Show(*text, true);
 }
 
@@ -191,7 +191,7 @@ void HomePage::PlayLastLevel()
     }
     const int last = ProgressStore::Get().GetLastLevel();
     PlayState::Current().mode = PlayMode::ClassicMode;
-    LevelController::SetOverrideLevel(last / kLevelsPerBlock, last, false);
+    ChooseLevelToPlay({last / kLevelsPerBlock, last, false});
     LoadIngameScene();
 }
 

@@ -4,7 +4,7 @@
 #include "framework/RewardedVideoHandler.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/HintButtonIcon.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -29,27 +29,27 @@ RewardedVideoFlow* Videos() { return dynamic_cast<RewardedVideoFlow*>(fw::GameMa
 
 void LevelScreens::OnEnable()
 {
-    if (m_level)
-        m_level->SetEvents(this);
+    if (LevelCommands* level = Level())
+        level->SetEvents(this);
     RewardedVideoFlow* v = Videos();
     if (!v)
         return;
     eng::Ref<LevelScreens> self(this);
     auto revealHint = [self]
     {
-        if (self && self->m_level)
-            self->m_level->OnHintActivate();
+        if (LevelCommands* level = self ? self->Level() : nullptr)
+            level->ShowHint();
     };
     v->SetReward(RewardedVideoFlow::HINT, {.earned = revealHint, .notEarned = nullptr});
     auto revive = [self]
     {
-        if (self && self->m_level)
-            self->m_level->Revive();
+        if (LevelCommands* level = self ? self->Level() : nullptr)
+            level->Revive();
     };
     auto endRun = [self]
     {
-        if (self && self->m_level)
-            self->m_level->FireModeLose();
+        if (LevelCommands* level = self ? self->Level() : nullptr)
+            level->EndFireRun();
     };
     v->SetReward(RewardedVideoFlow::REVIVE, {.earned = revive, .notEarned = endRun});
 }
@@ -61,8 +61,8 @@ void LevelScreens::OnDisable()
         v->ClearReward(RewardedVideoFlow::HINT);
         v->ClearReward(RewardedVideoFlow::REVIVE);
     }
-    if (m_level && m_level->m_events == this)
-        m_level->SetEvents(nullptr);
+    if (LevelCommands* level = Level())
+        level->ReleaseEvents(*this);
 }
 
 void LevelScreens::ShowHintButton(bool shown)
@@ -96,7 +96,8 @@ void LevelScreens::PlayEnded()
 
 void LevelScreens::ObjectPlaced(const CuttableObject& obj)
 {
-    ShowHintButton(!(m_level && m_level->m_play->hintActive));
+    const LevelCommands* served = Level();
+    ShowHintButton(!(served && served->HintShowing()));
     if (PageHandler* h = PageHandler::I())
         if (EndOfLevelPage* page = h->GetMenu<EndOfLevelPage>())
         {

@@ -69,7 +69,7 @@ class AdNetwork final : public AdEntity
     AdNetwork& operator=(const AdNetwork&) = delete;
 
     bool RequestRewardBasedVideo() override;
-    bool ShowRewardBasedVideo(bool bRequestNew) override;
+    bool ShowRewardBasedVideo(bool requestNew) override;
     bool IsRewardedVideoLoaded() const override;
     void OnApplicationPause(bool isPaused) override;
 
@@ -92,8 +92,8 @@ class AdNetwork final : public AdEntity
     void HandleClosed();
     void HandleLeftApplication();
 
-    ResultCallback m_OnVideoResult;
-    eng::RewardedAdService* rewardBasedVideo = nullptr;
+    ResultCallback m_onVideoResult;
+    eng::RewardedAdService* m_service = nullptr;
     std::atomic<AdStatus> m_videoStatus{AdStatus::Invalid};
     bool m_noVideoAds = false;
     AdOptions m_options;

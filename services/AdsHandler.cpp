@@ -33,7 +33,7 @@ void AdsHandler::Awake()
 void AdsHandler::OnDestroy()
 {
     eng::AppPause::Unsubscribe(m_pauseListener);
-    m_adsList.clear(); // the networks stop listening to their services
+    m_networks.clear(); // the networks stop listening to their services
     if (fw::Game* game = fw::Game::Running())
     {
         game->Unregister<fw::RewardedVideoHandler>(this);
@@ -50,13 +50,13 @@ void AdsHandler::Register()
     try
     {
         eng::RewardedAdService& service = options.service ? *options.service : eng::RewardedAdService::Get();
-        m_adsList.push_back(std::make_unique<AdNetwork>(
+        m_networks.push_back(std::make_unique<AdNetwork>(
             service, [this](bool success, bool finished) { OnVideoResult(success, finished); }, options));
     }
     catch (const std::exception& e)
     {
         eng::LogError(std::string("Initialize Ads Failed: ") + e.what());
-        m_adsList.clear();
+        m_networks.clear();
     }
     m_registered = true;
     m_preferred = static_cast<Ads>(eng::Settings::Get().GetInt(RV_TYPE_SETTING, static_cast<int>(m_preferred)));
@@ -66,7 +66,7 @@ bool AdsHandler::IsRewardBasedVideoLoaded() const
 {
     if (!m_registered || m_noVideo)
         return false;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (n->IsRewardedVideoLoaded())
             return true;
     return false;
@@ -74,16 +74,16 @@ bool AdsHandler::IsRewardBasedVideoLoaded() const
 
 AdEntity* AdsHandler::GetRVAvailable() const
 {
-    for (const auto& n : m_adsList)
-        if (n->m_adsType == m_preferred && n->IsRewardedVideoLoaded())
+    for (const auto& n : m_networks)
+        if (n->type() == m_preferred && n->IsRewardedVideoLoaded())
             return n.get();
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (n->IsRewardedVideoLoaded())
             return n.get();
     return nullptr;
 }
 
-void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
+void AdsHandler::ShowRewardBasedVideo(bool requestNew)
 {
     if (!m_registered)
         return;
@@ -91,7 +91,7 @@ void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
     if (!network)
     {
         eng::Log("Reward based video ad is not ready yet");
-        if (bRequestNew)
+        if (requestNew)
             RequestRewardedVideo();
         return;
     }
@@ -101,7 +101,7 @@ void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
     m_showVideoAdFinished = false;
     m_showingVideoAd = true;
     m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
-    if (!network->ShowRewardBasedVideo(bRequestNew))
+    if (!network->ShowRewardBasedVideo(requestNew))
     {
         m_showVideoAdFinished = finished;
         m_showingVideoAd = showing;
@@ -113,7 +113,7 @@ void AdsHandler::RequestRewardedVideo()
 {
     if (!m_registered)
         return;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (!n->IsRewardedVideoLoaded())
             n->RequestRewardBasedVideo();
 }
@@ -122,7 +122,7 @@ void AdsHandler::OnApplicationPause(bool isPaused)
 {
     if (!m_registered)
         return;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         n->OnApplicationPause(isPaused);
 }
 

@@ -33,15 +33,15 @@ class AdsHandler : public eng::Component, public fw::RewardedVideoHandler
     // The preferred network for rewarded videos (the stored "ads_rv" once registered).
     Ads preferredNetwork() const { return m_preferred; }
 
-    std::vector<std::unique_ptr<AdEntity>> m_adsList;
-
     bool IsRewardBasedVideoLoaded() const override;
-    void ShowRewardBasedVideo(bool bRequestNew) override;
+    void ShowRewardBasedVideo(bool requestNew) override;
     void RequestRewardedVideo() override;
     void OnApplicationPause(bool isPaused);
 
     // The preferred network when it has a video, else the first one that has; null when none.
     AdEntity* GetRVAvailable() const;
+    // The networks registered, in order.
+    const std::vector<std::unique_ptr<AdEntity>>& networks() const { return m_networks; }
 
   protected:
     void Awake() override;
@@ -49,6 +49,7 @@ class AdsHandler : public eng::Component, public fw::RewardedVideoHandler
 
   private:
     void Register();
+    std::vector<std::unique_ptr<AdEntity>> m_networks;
     int m_pauseListener = 0;
     bool m_registered = false; // the networks are registered (once)
     bool m_noVideo = false;    // the run's AdOptions said no videos

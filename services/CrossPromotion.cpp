@@ -177,14 +177,14 @@ eng::Co CrossPromotion::Run()
         m_done = true;
         co_return;
     }
-    m_tempList = ParseList(m_last.Text());
-    m_finished = true;
+    m_listed = ParseList(m_last.Text());
+    m_listRead = true;
 
     const std::string pattern = settings.GetString(VIDEO_URL_SETTING);
     const std::string folder = CacheFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const AppURLInfo& app : m_tempList)
+    for (const AppURLInfo& app : m_listed)
     {
         if (app.appName == OWN_NAME)
             continue;
@@ -193,7 +193,7 @@ eng::Co CrossPromotion::Run()
             continue; // cannot happen with a hashed name; kept as the rule
         if (eng::Exists(path))
         {
-            m_apps.push_back({app.appName, app.bundleID, path, false});
+            m_apps.push_back({app.appName, path});
             continue;
         }
         const std::string url = VideoUrl(pattern, app.appName);
@@ -222,7 +222,7 @@ eng::Co CrossPromotion::Run()
             continue;
         }
         eng::Log("SAVING DONE  " + url + " to " + path);
-        m_apps.push_back({app.appName, app.bundleID, path, false});
+        m_apps.push_back({app.appName, path});
         eng::Log(app.appName + " loaded");
     }
     m_done = true;

@@ -55,9 +55,8 @@ void RemoteConfig::Start()
     if (Instance() != this)
         return;
     PreSetupService();
-    m_initialized = false;
-    dependencyStatus = m_client->CheckDependencies();
-    if (dependencyStatus == eng::RemoteDependencyStatus::Available)
+    m_dependencyStatus = m_client->CheckDependencies();
+    if (m_dependencyStatus == eng::RemoteDependencyStatus::Available)
         InitializeService();
     else
     {
@@ -68,16 +67,15 @@ void RemoteConfig::Start()
                 RemoteConfig* m = self.Get();
                 if (!m)
                     return;
-                m->dependencyStatus = m->m_client->CheckDependencies();
-                if (m->dependencyStatus == eng::RemoteDependencyStatus::Available)
+                m->m_dependencyStatus = m->m_client->CheckDependencies();
+                if (m->m_dependencyStatus == eng::RemoteDependencyStatus::Available)
                 {
                     m->InitializeService();
                     return;
                 }
-                m->m_initialized = true;
                 m->m_initializeFailed = true;
                 eng::LogError("Could not resolve all remote configuration dependencies: " +
-                              std::to_string(static_cast<int>(m->dependencyStatus)));
+                              std::to_string(static_cast<int>(m->m_dependencyStatus)));
             });
     }
     StartCoroutine(FetchAfterASecond());
@@ -93,7 +91,6 @@ void RemoteConfig::InitializeService()
 {
     m_client->SetDefaults(RemoteConfigDefaults());
     eng::Log("RemoteConfig configured and ready!");
-    m_initialized = true;
 }
 
 void RemoteConfig::OnRemoteConfigComplete(bool) {}

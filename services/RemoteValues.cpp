@@ -33,7 +33,7 @@ void RemoteValues::FetchDataAsync(RemoteConfig& manager)
     eng::Log("Fetching data...");
     manager.m_fetchPending = true;
     eng::Ref<RemoteConfig> ref(&manager);
-    eng::RemoteConfigClient* client = manager.m_client;
+    eng::RemoteConfigClient* client = &manager.client();
     client->Fetch(0,
                   [ref, client](eng::FetchOutcome outcome)
                   {

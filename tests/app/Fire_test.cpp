@@ -281,7 +281,7 @@ TEST_F(FireTest, ACutCountsUpAtOnceWithOneChimeAndAStarPopupThatReadsTheSmallerS
     const eng::Vector2 shift = side * (0.035f * area / (b - a).Magnitude());
     game.Swipe(a - d + shift, b + d + shift, 0.1f);
 
-    const game::ResultPresentation* result = game::LevelController::I()->m_result.Get();
+    const game::ResultPresentation* result = game::LevelController::I()->result();
     ASSERT_TRUE(result);
     int popupsSeen = 0;
     for (long f = 0; f < game.FramesFor(2.5f); ++f)

@@ -89,7 +89,9 @@ struct HintTest : driver::GameTest
     void ReachSecondLevel(int freeHints)
     {
         game.Wait(3.0f); // the first-play tutorial holds input for 3 s
-        game::ProgressStore::Get().m_data.m_freeHint = freeHints;
+        game::SaveData record = game::ProgressStore::Get().Record();
+        record.m_freeHint = freeHints;
+        game::ProgressStore::Get().ReplaceRecord(record);
         Win();
         ASSERT_EQ(State()["level"]["id"], 1);
     }

@@ -126,7 +126,7 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
     ASSERT_TRUE(RunUntil([] { return Daily()["endCard"]["rank"] != 0; })) << driver::State().dump();
     EXPECT_EQ(Daily()["endCard"]["rank"], 2);
     EXPECT_EQ(Daily()["endCard"]["rankText"], fw::Tr(game::DailyTexts::kRank, {"2"}));
-    EXPECT_EQ(boards->Best(kBoard, game::GamesService::Instance().m_client->PlayerId()), stars);
+    EXPECT_EQ(boards->Best(kBoard, game::GamesService::Instance().client().PlayerId()), stars);
     httplib::Client http(boards->Url());
     const auto top = http.Get(std::string("/boards/") + kBoard);
     ASSERT_TRUE(top);

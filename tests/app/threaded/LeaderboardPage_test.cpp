@@ -191,7 +191,7 @@ TEST_F(LeaderboardPageTest, TheNextLaunchSignsInSilentlyAndItsBestsReachTheServe
 {
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
     ASSERT_TRUE(Loaded());
-    const std::string id = Games().m_client->PlayerId();
+    const std::string id = Games().client().PlayerId();
     ASSERT_FALSE(id.empty());
     ASSERT_EQ(boards->Best("LB_TOP_STAR", id), 55);
     game.Stop();

@@ -60,7 +60,7 @@ class AdsTest : public ServicesTest
         paid.clear();
         shown.clear();
     }
-    AdNetwork& Network() const { return *dynamic_cast<AdNetwork*>(handler->m_adsList.at(0).get()); }
+    AdNetwork& Network() const { return *dynamic_cast<AdNetwork*>(handler->networks().at(0).get()); }
     static void Frames(float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
