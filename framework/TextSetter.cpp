@@ -7,11 +7,11 @@ namespace fw
 
 bool TextSetter::OnValidate()
 {
-    m_text = nullptr;
-    m_tmpText = nullptr;
+    m_plainText = nullptr;
+    m_richText = nullptr;
     for (eng::Text* t : gameObject()->GetComponents<eng::Text>())
     {
-        eng::Ref<eng::Text>& slot = t->supportRichText ? m_tmpText : m_text;
+        eng::Ref<eng::Text>& slot = t->supportRichText ? m_richText : m_plainText;
         if (!slot)
             slot = t;
     }
@@ -20,9 +20,9 @@ bool TextSetter::OnValidate()
 
 eng::Text* TextSetter::Target() const
 {
-    if (eng::Text* t = m_text.Get())
+    if (eng::Text* t = m_plainText.Get())
         return t;
-    return m_tmpText.Get();
+    return m_richText.Get();
 }
 
 std::optional<std::string> TextSetter::text() const

@@ -19,9 +19,6 @@ namespace fw
 class TextSetter final : public AuthoredComponent
 {
   public:
-    eng::Ref<eng::Text> m_text;    // plain text widget on this object, or none
-    eng::Ref<eng::Text> m_tmpText; // rich text widget on this object, or none
-
     bool OnValidate() override;
 
     // None when the object has no text widget.
@@ -33,6 +30,9 @@ class TextSetter final : public AuthoredComponent
 
   private:
     eng::Text* Target() const;
+
+    eng::Ref<eng::Text> m_plainText; // plain text widget on this object, or none
+    eng::Ref<eng::Text> m_richText;  // rich text widget on this object, or none
 };
 
 } // namespace fw
