@@ -5,6 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <utility>
+
 namespace fw
 {
 
@@ -13,36 +15,43 @@ bool SpriteAnimation::OnValidate()
     if (!m_validate)
         return false;
     m_validate = false;
-    m_spriteRender = GetComponent<eng::SpriteRenderer>();
+    m_renderer = GetComponent<eng::SpriteRenderer>();
     return true;
+}
+
+void SpriteAnimation::SetFrames(std::vector<eng::SpritePtr> frames, float secondsPerFrame, bool loop)
+{
+    m_frames = std::move(frames);
+    m_secondsPerFrame = secondsPerFrame;
+    m_loop = loop;
 }
 
 void SpriteAnimation::Awake()
 {
     if (m_validate)
         OnValidate();
-    if (!m_spriteRender)
+    if (!m_renderer)
         eng::LogWarning("sprite animation on '" + gameObject()->name() + "' has no sprite renderer");
-    if (m_list.empty())
+    if (m_frames.empty())
         eng::LogWarning("sprite animation on '" + gameObject()->name() + "' has no frames");
 }
 
 void SpriteAnimation::OnEnable()
 {
-    m_time = m_timer;
+    m_timeLeft = m_secondsPerFrame;
     m_currentFrame = 0;
     ShowFrame();
 }
 
 void SpriteAnimation::Update()
 {
-    if (m_list.empty())
+    if (m_frames.empty())
         return;
-    m_time -= eng::Time::deltaTime();
-    if (m_time >= 0)
+    m_timeLeft -= eng::Time::deltaTime();
+    if (m_timeLeft >= 0)
         return;
-    m_time = m_timer;
-    if (++m_currentFrame < static_cast<int>(m_list.size()))
+    m_timeLeft = m_secondsPerFrame;
+    if (++m_currentFrame < static_cast<int>(m_frames.size()))
     {
         ShowFrame();
         return;
@@ -56,9 +65,9 @@ void SpriteAnimation::Update()
 
 void SpriteAnimation::ShowFrame()
 {
-    eng::SpriteRenderer* r = m_spriteRender.Get();
-    if (r && m_currentFrame < static_cast<int>(m_list.size()))
-        r->sprite = m_list[static_cast<size_t>(m_currentFrame)];
+    eng::SpriteRenderer* r = m_renderer.Get();
+    if (r && m_currentFrame < static_cast<int>(m_frames.size()))
+        r->sprite = m_frames[static_cast<size_t>(m_currentFrame)];
 }
 
 } // namespace fw

@@ -19,12 +19,11 @@ namespace fw
 class SpriteAnimation : public AuthoredComponent
 {
   public:
-    eng::Ref<eng::SpriteRenderer> m_spriteRender;
-    float m_timer = 0.1f; // seconds per frame
-    bool m_loop = false;
-    std::vector<eng::SpritePtr> m_list;
-    float m_time = 0; // time left on the current frame
-    int m_currentFrame = 0;
+    // The sprites it shows in turn, each for secondsPerFrame; loop, or hide the object after
+    // the last one. Takes effect from the next time the object is shown.
+    void SetFrames(std::vector<eng::SpritePtr> frames, float secondsPerFrame, bool loop);
+    // The place in the list of the frame on show.
+    int currentFrame() const { return m_currentFrame; }
 
     // Finds the sprite renderer on the same object.
     bool OnValidate() override;
@@ -36,6 +35,13 @@ class SpriteAnimation : public AuthoredComponent
 
   private:
     void ShowFrame();
+
+    eng::Ref<eng::SpriteRenderer> m_renderer;
+    float m_secondsPerFrame = 0.1f;
+    bool m_loop = false;
+    std::vector<eng::SpritePtr> m_frames;
+    float m_timeLeft = 0; // time left on the current frame
+    int m_currentFrame = 0;
 };
 
 } // namespace fw

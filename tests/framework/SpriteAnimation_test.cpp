@@ -39,9 +39,7 @@ struct SpriteAnimTest : framework_test::SceneTest
         go->AddComponent<SpriteRenderer>();
         auto* anim = go->AddComponent<SpriteAnimation>();
         anim->OnValidate();
-        anim->m_timer = kPerSprite;
-        anim->m_loop = loop;
-        anim->m_list.assign(sprites.begin(), sprites.begin() + frames);
+        anim->SetFrames({sprites.begin(), sprites.begin() + frames}, kPerSprite, loop);
         go->SetActive(true);
         return anim;
     }
@@ -85,7 +83,7 @@ TEST_F(SpriteAnimTest, ShowsEachSpriteInTurnThenLoopsOrHides)
             {
                 EXPECT_FALSE(anim->gameObject()->activeSelf()) << c.what << ", step " << step;
                 EXPECT_EQ(Shown(anim), c.frames - 1) << c.what << ": the last sprite stays";
-                EXPECT_EQ(anim->m_currentFrame, 0) << c.what;
+                EXPECT_EQ(anim->currentFrame(), 0) << c.what;
             }
             else
             {
@@ -117,8 +115,7 @@ TEST_F(SpriteAnimTest, NoFramesOrNoRendererDoesNothing)
     SpriteAnimation* empty = Make(0, false);
     GameObject* bare = GameObject::Create("bare");
     auto* noRenderer = bare->AddComponent<SpriteAnimation>();
-    noRenderer->m_list = sprites;
-    noRenderer->m_loop = true;
+    noRenderer->SetFrames(sprites, 0.1f, true);
     Frames(10, kDt);
     EXPECT_TRUE(empty->gameObject()->activeSelf());
     EXPECT_EQ(Shown(empty), -1);
