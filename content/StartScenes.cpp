@@ -8,7 +8,6 @@
 #include "framework/CameraBackdrop.h"
 #include "framework/LogoLoader.h"
 #include "framework/SoundPlayer.h"
-#include "framework/UiTouchCheck.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/audio/AudioClip.h"
@@ -132,15 +131,13 @@ void AddGameSceneServices()
         eng::LogError(error);
     eng::GameObject* loaderGo = eng::GameObject::CreateInactive("GameLoader");
     auto* loader = loaderGo->AddComponent<GameLoader>();
-    loader->UIPrefab = BuildUiRoot;
-    loader->m_gameIcon = art::Icon("play", 1);
-    loader->m_resourceManager = catalogue;
+    loader->SetParts({.buildUiRoot = BuildUiRoot, .gameIcon = art::Icon("play", 1)});
+    loader->SetCatalogue(catalogue);
     loaderGo->SetActive(true); // runs the start-up steps now, before the rest of the scene
     EnsureSoundPlayer();
 
     eng::GameObject* events = eng::GameObject::Create("EventSystem");
     events->AddComponent<eng::EventSystem>();
-    events->AddComponent<fw::UiTouchCheck>();
     auto* videos = eng::GameObject::Create("GameManager")->AddComponent<RewardedVideoFlow>();
     videos->m_showText = [message = eng::Ref<FloatingText>(MakeMessageText())](const std::string& text)
     {
@@ -190,7 +187,7 @@ void BuildLogoScene(eng::Scene&)
 void BuildLogoFadeScene(eng::Scene&)
 {
     BuildLogo();
-    eng::GameObject::Create("LogoHandler")->AddComponent<fw::LogoSequence>()->m_nextScene = "IngameScene";
+    eng::GameObject::Create("LogoHandler")->AddComponent<fw::LogoSequence>()->SetNextScene("IngameScene");
 }
 
 void BuildLoadingScene(eng::Scene&)

@@ -41,11 +41,4 @@ void SoundSwitches::ToggleSound()
     eng::Settings::Get().SetInt(SOUND_ON, now.m_soundOn ? 1 : 0);
 }
 
-void SoundSwitches::ToggleMusic()
-{
-    SoundSwitches& now = Switches();
-    now.m_musicOn = !now.m_musicOn;
-    eng::Settings::Get().SetInt(MUSIC_ON, now.m_musicOn ? 1 : 0);
-}
-
 } // namespace fw

@@ -19,7 +19,6 @@ class SoundSwitches
 
     static void Init();
     static void ToggleSound();
-    static void ToggleMusic();
 
   private:
     bool m_soundOn = true;
