@@ -10,7 +10,7 @@
 namespace fw
 {
 
-eng::SpritePtr GameLoaderBase::GameIcon() { return _i() ? _i()->m_gameIcon : nullptr; }
+eng::SpritePtr GameLoaderBase::GameIcon() { return _i() ? _i()->m_parts.gameIcon : nullptr; }
 
 void GameLoaderBase::OnDestroy() { fw::Game::Leave(this); }
 
@@ -18,10 +18,9 @@ void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
 {
     const auto t0 = std::chrono::steady_clock::now();
     step();
-    m_stepTimes.emplace_back(name,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (const auto& told = fw::Game::Current().Part<StepTimer>().onStepTimed)
-        told(m_stepTimes.back().first, m_stepTimes.back().second);
+        told(name, ms);
 }
 
 void GameLoaderBase::RunBaseSteps()
@@ -36,8 +35,8 @@ void GameLoaderBase::RunBaseSteps()
     Step("ui root",
          [this]
          {
-             if (!UiRootExists() && UIPrefab)
-                 UIPrefab();
+             if (!UiRootExists() && m_parts.buildUiRoot)
+                 m_parts.buildUiRoot();
          });
     Step("rewarded video", [this] { EnsureRewardedVideo(); });
 }

@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace eng
 {
@@ -27,15 +26,19 @@ class GameLoaderBase : public eng::Component
   public:
     static GameLoaderBase* _i() { return fw::Game::FindCurrent<GameLoaderBase>(); }
 
-    // Builds the UI root (the page handler with every page) from its template.
-    std::function<eng::GameObject*()> UIPrefab;
-    eng::SpritePtr m_gameIcon;
+    // What content gives the loader before it wakes.
+    struct Parts
+    {
+        // Builds the UI root (the page handler with every page) from its template.
+        std::function<eng::GameObject*()> buildUiRoot;
+        // The game's icon for the rating screens.
+        eng::SpritePtr gameIcon;
+    };
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
 
     // The game's icon for the rating screens; null while no loader exists.
     static eng::SpritePtr GameIcon();
 
-    // How long each step of this loader took, in order (the start-up benchmark reads them).
-    std::vector<std::pair<std::string, double>> m_stepTimes;
     // Told each step's name and time as it ends (the --verbose start-up log); may be empty.
     // A part of the running game, set as the run starts.
     struct StepTimer
@@ -55,6 +58,9 @@ class GameLoaderBase : public eng::Component
     virtual void EnsureCrossPromotion() {}
     virtual bool UiRootExists() const { return false; }
     virtual void EnsureRewardedVideo() {}
+
+  private:
+    Parts m_parts;
 };
 
 } // namespace fw

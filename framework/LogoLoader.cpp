@@ -16,15 +16,15 @@ void LogoLoader::Start() { StartCoroutine(LoadLoadingScene()); }
 eng::Co LogoLoader::LoadLoadingScene()
 {
     co_await eng::EndOfFrame();
-    m_async = eng::SceneManager::Get().LoadSceneAsync(kLoadingScene, eng::LoadSceneMode::Additive);
-    if (!m_async)
+    m_loadingSceneLoad = eng::SceneManager::Get().LoadSceneAsync(kLoadingScene, eng::LoadSceneMode::Additive);
+    if (!m_loadingSceneLoad)
         co_return;
-    m_async->allowSceneActivation = false;
+    m_loadingSceneLoad->allowSceneActivation = false;
     // A held load stops at 0.9, so this is always reached.
-    while (!ReadyToActivate(m_async->progress()))
+    while (!ReadyToActivate(m_loadingSceneLoad->progress()))
         co_await eng::NextFrame();
-    m_async->allowSceneActivation = true;
-    m_async.reset();
+    m_loadingSceneLoad->allowSceneActivation = true;
+    m_loadingSceneLoad.reset();
 }
 
 void LogoJingle::Start()

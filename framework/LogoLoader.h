@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace eng
 {
@@ -22,7 +23,6 @@ class LogoLoader : public eng::Component
 {
   public:
     static constexpr const char* kLoadingScene = "LoadingScene";
-    std::shared_ptr<eng::AsyncOperation> m_async;
 
     // The loading scene comes in once its load is past 0.85 (a held load stops at 0.9).
     static bool ReadyToActivate(float progress) { return progress > 0.85f; }
@@ -33,6 +33,8 @@ class LogoLoader : public eng::Component
 
   private:
     eng::Co LoadLoadingScene();
+
+    std::shared_ptr<eng::AsyncOperation> m_loadingSceneLoad;
 };
 
 // Plays the maker's jingle on its own audio source when sound is on. The logo scene is gone
@@ -51,10 +53,14 @@ class LogoJingle : public eng::Component
 class LogoSequence : public eng::Component
 {
   public:
-    std::string m_nextScene = "IngameScene";
+    // The scene loaded while the logo shows.
+    void SetNextScene(std::string scene) { m_nextScene = std::move(scene); }
 
   protected:
     void Start() override;
+
+  private:
+    std::string m_nextScene = "IngameScene";
 };
 
 } // namespace fw

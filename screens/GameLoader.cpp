@@ -32,7 +32,7 @@ void GameLoader::Awake()
     Step("unlocks",
          [this]
          {
-             if (LevelCatalogue* rm = m_resourceManager.Get())
+             if (LevelCatalogue* rm = m_catalogue.Get())
              {
                  rm->CheckUnlocks();
                  rm->OpenEarnedBlock(); // a block whose condition came true since the last win
@@ -63,15 +63,15 @@ std::string LoadingLoader::ChooseNextScene() const
 
 void LoadingLoader::Start()
 {
-    m_async = eng::SceneManager::Get().LoadSceneAsync(ChooseNextScene(), eng::LoadSceneMode::Single);
-    if (m_async)
-        m_async->allowSceneActivation = false;
+    m_sceneLoad = eng::SceneManager::Get().LoadSceneAsync(ChooseNextScene(), eng::LoadSceneMode::Single);
+    if (m_sceneLoad)
+        m_sceneLoad->allowSceneActivation = false;
 }
 
 void LoadingLoader::Update()
 {
-    if (m_async && !m_async->allowSceneActivation && ReadyToActivate(m_async->progress()))
-        m_async->allowSceneActivation = true;
+    if (m_sceneLoad && !m_sceneLoad->allowSceneActivation && ReadyToActivate(m_sceneLoad->progress()))
+        m_sceneLoad->allowSceneActivation = true;
 }
 
 } // namespace game

@@ -25,10 +25,11 @@ class GameLoader : public fw::GameLoaderBase
 {
   public:
     static GameLoader* I() { return fw::Game::FindCurrent<GameLoader>(); }
-    eng::Ref<LevelCatalogue> m_resourceManager;
+    // The catalogue this scene plays from (given before the loader wakes).
+    void SetCatalogue(LevelCatalogue* catalogue) { m_catalogue = catalogue; }
 
     // The running scene's catalogue: null while no loader or no catalogue exists.
-    static LevelCatalogue* Catalogue() { return I() ? I()->m_resourceManager.Get() : nullptr; }
+    static LevelCatalogue* Catalogue() { return I() ? I()->m_catalogue.Get() : nullptr; }
 
   protected:
     void Awake() override;
@@ -38,6 +39,9 @@ class GameLoader : public fw::GameLoaderBase
     void EnsureCrossPromotion() override;
     bool UiRootExists() const override;
     void EnsureRewardedVideo() override;
+
+  private:
+    eng::Ref<LevelCatalogue> m_catalogue;
 };
 
 // The loading scene: loads the next scene in the background and lets it in once it is nearly
@@ -46,9 +50,6 @@ class GameLoader : public fw::GameLoaderBase
 class LoadingLoader : public eng::Component
 {
   public:
-    std::string m_nextScene = "HomeScene";
-    std::shared_ptr<eng::AsyncOperation> m_async;
-
     // The scene this launch goes to.
     std::string ChooseNextScene() const;
     // The next scene comes in once its load reaches 0.85 (a held load stops at 0.9).
@@ -57,6 +58,10 @@ class LoadingLoader : public eng::Component
   protected:
     void Start() override;
     void Update() override;
+
+  private:
+    std::string m_nextScene = "HomeScene";
+    std::shared_ptr<eng::AsyncOperation> m_sceneLoad;
 };
 
 } // namespace game
