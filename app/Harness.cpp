@@ -359,7 +359,7 @@ std::string Harness::LoadScene(const std::string& name)
     {
         Frame();
         if (fw::ScreenFader* f = fw::ScreenFader::Instance(); !load && f)
-            load = f->m_async;
+            load = f->pendingLoad();
         if (load && load->isDone())
             return {};
     }

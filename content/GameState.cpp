@@ -216,7 +216,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               fw::ScreenFader* f = fw::Game::FindCurrent<fw::ScreenFader>();
-              return f ? json(std::round(static_cast<double>(f->m_alpha) * 1000.0) / 1000.0) : json(nullptr);
+              return f ? json(std::round(static_cast<double>(f->alpha()) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
 }
@@ -252,11 +252,11 @@ void RegisterHintAndVideoState(eng::StateReport& r)
               if (!h)
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
-              const int result = static_cast<int>(h->m_videoResult.load()) + 1;
+              const int result = static_cast<int>(h->videoResult()) + 1;
               auto* network = h->networks().empty() ? nullptr : dynamic_cast<AdNetwork*>(h->networks().front().get());
               const eng::DesktopAdService& service = eng::DesktopAdService::Get();
               return {{"loaded", h->IsRewardBasedVideoLoaded()},
-                      {"showing", h->m_showingVideoAd && !h->m_showVideoAdFinished},
+                      {"showing", h->videoOnScreen()},
                       {"status", network ? AdStatusName(network->videoStatus()) : "none"},
                       {"result", result >= 0 && result < 4 ? results[result] : "INVALID"},
                       {"page", service.Showing()},
@@ -382,16 +382,13 @@ void RegisterLevelListState(eng::StateReport& r)
               json items = json::array();
               for (LevelItem* item : list->ShownItems())
               {
-                  int stars = 0;
-                  if (Shown(item->m_starHolder))
-                      for (const auto& s : item->m_stars)
-                          stars += Shown(s) ? 1 : 0;
-                  const eng::UiImage* picture = item->m_picture.Get();
-                  items.push_back({{"id", item->m_id},
+                  const int stars = item->StarsShown();
+                  const eng::UiImage* picture = item->picture();
+                  items.push_back({{"id", item->id()},
                                    {"name", item->gameObject()->name()},
                                    {"stars", stars},
                                    {"locked", !(picture && picture->gameObject()->activeSelf())},
-                                   {"new", Shown(item->m_new)}});
+                                   {"new", item->NewBadgeShown()}});
               }
               return {{"tab", list->Tab() == LevelListTab::Classic ? "classic" : "special"},
                       {"backdrop", Shown(list->parts().background)},

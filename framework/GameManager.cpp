@@ -25,19 +25,19 @@ void GameManager::HoldGame(bool hold)
 
 bool GameManager::ShowVideoAds(int p, int extraData)
 {
-    m_videoAdsPosition = -1;
-    m_videoAdsExtraData = -1;
+    m_videoPosition = -1;
+    m_videoExtraData = -1;
     RewardedVideoHandler* h = RewardedVideoHandler::Current();
     if (!h || !h->IsRewardBasedVideoLoaded())
         return false;
     h->ShowRewardBasedVideo(false);
     // The video can still be gone when the network is asked to show it; then nothing is shown
     // and nobody waits for a result that will never come.
-    if (!h->m_showingVideoAd)
+    if (!h->videoShown())
         return false;
     m_waitingForVideo = true;
-    m_videoAdsPosition = p;
-    m_videoAdsExtraData = extraData;
+    m_videoPosition = p;
+    m_videoExtraData = extraData;
     HoldGame(true);
     return true;
 }
@@ -49,7 +49,7 @@ void GameManager::Update()
     // A video that never reports its end keeps us waiting: there is no time-out.
     RewardedVideoHandler* h = RewardedVideoHandler::Current();
     if (h && h->IsRewardedVideoFinished())
-        OnRewarded(h->m_videoResult == VIDEO_AD_STATUS::SUCCESS);
+        OnRewarded(h->videoResult() == VIDEO_AD_STATUS::SUCCESS);
 }
 
 void GameManager::OnRewarded(bool)
@@ -57,8 +57,8 @@ void GameManager::OnRewarded(bool)
     if (m_waitingForVideo)
         HoldGame(false);
     m_waitingForVideo = false;
-    m_videoAdsPosition = -1;
-    m_videoAdsExtraData = -1;
+    m_videoPosition = -1;
+    m_videoExtraData = -1;
     if (RewardedVideoHandler* h = RewardedVideoHandler::Current())
     {
         h->ResetRewardedVideoFlags();

@@ -13,9 +13,6 @@ class GameManager : public eng::Component
 {
   public:
     static GameManager* I() { return fw::Game::FindCurrent<GameManager>(); }
-    int m_videoAdsPosition = -1;  // who asked; -1 none
-    int m_videoAdsExtraData = -1; // what they passed along; -1 none
-    bool m_waitingForVideo = false;
 
     // False (nothing changes) when no video is loaded; otherwise starts the video for
     // position p and returns true. While the video shows, the game holds: its clock stands
@@ -24,6 +21,9 @@ class GameManager : public eng::Component
     // The video is over: success when the viewer earned the reward.
     virtual void OnRewarded(bool success);
     bool IsShowingAds() const { return m_waitingForVideo; }
+    // The place that asked for the video on show, and what it passed along; -1 for none.
+    int videoPosition() const { return m_videoPosition; }
+    int videoExtraData() const { return m_videoExtraData; }
 
   protected:
     void Awake() override;
@@ -32,6 +32,10 @@ class GameManager : public eng::Component
 
   private:
     static void HoldGame(bool hold);
+
+    int m_videoPosition = -1;
+    int m_videoExtraData = -1;
+    bool m_waitingForVideo = false;
 };
 
 } // namespace fw

@@ -1,5 +1,5 @@
 // The game's side of rewarded video adverts, as the game manager sees it: whether a video is
-// loaded, show one, and three fields that the advertising side sets (possibly from another
+// loaded, show one, and three flags that the advertising side sets (possibly from another
 // thread) and the main loop polls once a frame.
 #pragma once
 
@@ -53,9 +53,34 @@ class RewardedVideoHandler
         m_showVideoAdFinished = finished;
     }
 
-    std::atomic<bool> m_showVideoAdFinished{false};
-    std::atomic<bool> m_showingVideoAd{false};
-    std::atomic<VIDEO_AD_STATUS> m_videoResult{VIDEO_AD_STATUS::INVALID};
+    // Where a shown video stands: shown, closed, and the network's result so far.
+    struct VideoState
+    {
+        bool finished = false;
+        bool shown = false;
+        VIDEO_AD_STATUS result = VIDEO_AD_STATUS::INVALID;
+    };
+    // A video is being shown: waiting for its result, not closed. Returns the state it replaced.
+    VideoState MarkVideoShown()
+    {
+        const VideoState was{m_showVideoAdFinished, m_showingVideoAd, m_videoResult};
+        m_showVideoAdFinished = false;
+        m_showingVideoAd = true;
+        m_videoResult = VIDEO_AD_STATUS::WAITING;
+        return was;
+    }
+    // Puts back what MarkVideoShown replaced (the network could not show the video after all).
+    void RestoreVideoState(const VideoState& was)
+    {
+        m_showVideoAdFinished = was.finished;
+        m_showingVideoAd = was.shown;
+        m_videoResult = was.result;
+    }
+    VIDEO_AD_STATUS videoResult() const { return m_videoResult; }
+    // A video was shown and its result not handed out yet.
+    bool videoShown() const { return m_showingVideoAd; }
+    // A shown video that has not closed yet.
+    bool videoOnScreen() const { return m_showingVideoAd && !m_showVideoAdFinished; }
 
   protected:
     // Makes h the running game's handler (null: none), in place of any other.
@@ -69,6 +94,12 @@ class RewardedVideoHandler
         if (h)
             game->Register<RewardedVideoHandler>(h, nullptr);
     }
+
+  private:
+    // Set by the advertising side, possibly from another thread; polled on the main loop.
+    std::atomic<bool> m_showVideoAdFinished{false};
+    std::atomic<bool> m_showingVideoAd{false};
+    std::atomic<VIDEO_AD_STATUS> m_videoResult{VIDEO_AD_STATUS::INVALID};
 };
 
 } // namespace fw

@@ -41,12 +41,12 @@ float ScreenFader::LoadScene(const std::string& scene, float speed)
 {
     if (scene.empty())
     {
-        m_async.reset();
+        m_pendingLoad.reset();
         return 0;
     }
-    m_async = eng::SceneManager::Get().LoadSceneAsync(scene, eng::LoadSceneMode::Single);
-    if (m_async)
-        m_async->allowSceneActivation = false;
+    m_pendingLoad = eng::SceneManager::Get().LoadSceneAsync(scene, eng::LoadSceneMode::Single);
+    if (m_pendingLoad)
+        m_pendingLoad->allowSceneActivation = false;
     m_fadeDirection = -1;
     m_speedFactor = speed;
     return 1.0f / m_fadeSpeed;
@@ -54,7 +54,7 @@ float ScreenFader::LoadScene(const std::string& scene, float speed)
 
 void ScreenFader::LoadSceneAsync(const std::string& scene, float speed)
 {
-    m_async.reset();
+    m_pendingLoad.reset();
     if (scene.empty())
         return;
     m_sceneToLoad = scene;
@@ -80,7 +80,7 @@ void ScreenFader::FadeIn(float speedFactor)
 
 void ScreenFader::Update()
 {
-    if (m_async && LoadReady(m_async->progress()) && !m_async->allowSceneActivation)
+    if (m_pendingLoad && LoadReady(m_pendingLoad->progress()) && !m_pendingLoad->allowSceneActivation)
     {
         if (m_fadeDirection != 1)
         {
@@ -88,13 +88,13 @@ void ScreenFader::Update()
             m_speedFactor = 1;
         }
         if (m_alpha >= 0.999f)
-            m_async->allowSceneActivation = true; // the new scene replaces the old one under black
+            m_pendingLoad->allowSceneActivation = true; // the new scene replaces the old one under black
     }
     if (!m_sceneToLoad.empty() && m_fadeDirection == 1 && m_alpha >= 0.999f)
     {
-        m_async = eng::SceneManager::Get().LoadSceneAsync(m_sceneToLoad, eng::LoadSceneMode::Single);
-        if (m_async)
-            m_async->allowSceneActivation = false;
+        m_pendingLoad = eng::SceneManager::Get().LoadSceneAsync(m_sceneToLoad, eng::LoadSceneMode::Single);
+        if (m_pendingLoad)
+            m_pendingLoad->allowSceneActivation = false;
         m_sceneToLoad.clear();
     }
 }

@@ -30,14 +30,16 @@ class ScreenFader : public eng::Component
 
     static constexpr const char* kTexture = "Textures/black_bg.png";
 
-    std::shared_ptr<eng::Texture> m_fadeOutTexture;
-    float m_fadeSpeed = 2.5f;                     // alpha per second at speed factor 1
-    float m_speedFactor = 1;                      // multiplier of the current fade
-    int m_drawDepth = -1000;                      // in front of any other overlay drawing
-    float m_alpha = 1;                            // 0 clear .. 1 black; 0 once the fader exists
-    int m_fadeDirection = -1;                     // +1 darkens, -1 clears
-    std::shared_ptr<eng::AsyncOperation> m_async; // the load waiting for a black screen
-    std::string m_sceneToLoad;                    // loads once the screen is black
+    // 0 clear .. 1 black; 0 once the fader exists.
+    float alpha() const { return m_alpha; }
+    // +1 darkens, -1 clears.
+    int direction() const { return m_fadeDirection; }
+    // The multiplier of the current fade.
+    float speedFactor() const { return m_speedFactor; }
+    // The load held until the screen is black, or null.
+    const std::shared_ptr<eng::AsyncOperation>& pendingLoad() const { return m_pendingLoad; }
+    // The scene that starts loading once the screen is black; empty for none.
+    const std::string& sceneWaitingForBlack() const { return m_sceneToLoad; }
 
     // Loads scene in the background while the screen stays as it is; once the load is ready
     // the screen fades to black and the scene is switched. Returns the fade's duration at
@@ -68,6 +70,13 @@ class ScreenFader : public eng::Component
     void Advance();
     eng::Co CatchUp();
 
+    std::shared_ptr<eng::Texture> m_fadeOutTexture;
+    float m_fadeSpeed = 2.5f; // alpha per second at speed factor 1
+    float m_speedFactor = 1;
+    float m_alpha = 1;
+    int m_fadeDirection = -1;
+    std::shared_ptr<eng::AsyncOperation> m_pendingLoad;
+    std::string m_sceneToLoad;
     int m_overlayPass = 0;
     uint64_t m_advancedFrame = ~uint64_t{0};
 };

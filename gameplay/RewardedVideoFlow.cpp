@@ -36,11 +36,11 @@ bool RewardedVideoFlow::ShowVideoAds(int p, int extraData)
 void RewardedVideoFlow::OnRewarded(bool success)
 {
     eng::Log(std::string("OnRewarded ") + (success ? "True" : "False"));
-    eng::Log("m_videoAdsPosition " + std::to_string(m_videoAdsPosition));
-    if (m_videoAdsPosition == REVIVE || m_videoAdsPosition == HINT)
+    eng::Log("m_videoAdsPosition " + std::to_string(videoPosition()));
+    if (videoPosition() == REVIVE || videoPosition() == HINT)
     {
         // A copy: what it pays may replace the reward of its own position.
-        const Reward r = m_rewards[m_videoAdsPosition];
+        const Reward r = m_rewards[videoPosition()];
         const auto& pay = success ? r.earned : r.notEarned;
         if (pay)
             pay();

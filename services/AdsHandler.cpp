@@ -96,17 +96,9 @@ void AdsHandler::ShowRewardBasedVideo(bool requestNew)
         return;
     }
     // Waiting before the network is told, so a result that comes at once is not lost.
-    const bool finished = m_showVideoAdFinished, showing = m_showingVideoAd;
-    const fw::VIDEO_AD_STATUS result = m_videoResult;
-    m_showVideoAdFinished = false;
-    m_showingVideoAd = true;
-    m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
+    const VideoState was = MarkVideoShown();
     if (!network->ShowRewardBasedVideo(requestNew))
-    {
-        m_showVideoAdFinished = finished;
-        m_showingVideoAd = showing;
-        m_videoResult = result;
-    }
+        RestoreVideoState(was);
 }
 
 void AdsHandler::RequestRewardedVideo()

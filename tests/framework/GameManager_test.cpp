@@ -28,9 +28,7 @@ struct FakeVideos : fw::RewardedVideoHandler
     {
         if (showFails)
             return;
-        m_showingVideoAd = true;
-        m_showVideoAdFinished = false;
-        m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
+        MarkVideoShown();
     }
     void RequestRewardedVideo() override {}
 };
@@ -110,7 +108,7 @@ TEST_F(HoldTest, AVideoThatCannotBeShownHoldsNothingAndAGoneManagerLetsGo)
     videos.showFails = true;
     EXPECT_FALSE(manager->ShowVideoAds(1, -1)) << "the network lost its video";
     EXPECT_FALSE(manager->IsShowingAds());
-    EXPECT_EQ(manager->m_videoAdsPosition, -1);
+    EXPECT_EQ(manager->videoPosition(), -1);
     EXPECT_FALSE(Time::held());
     EXPECT_FALSE(Audio::held());
 

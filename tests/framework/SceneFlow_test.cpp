@@ -36,7 +36,7 @@ TEST_F(FlowTest, FaderThresholdsAndDurations)
 {
     fw::ScreenFader* f = fw::ScreenFader::Instance();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->m_alpha, 0) << "clear once it exists";
+    EXPECT_EQ(f->alpha(), 0) << "clear once it exists";
     const struct
     {
         int dir;
@@ -59,7 +59,7 @@ TEST_F(FlowTest, FaderThresholdsAndDurations)
     {
         EXPECT_NEAR(f->BeginFade(c.dir, c.factor), c.seconds, 1e-4f) << c.factor;
         EXPECT_TRUE(f->IsDir(c.dir));
-        EXPECT_EQ(f->m_speedFactor, c.factor);
+        EXPECT_EQ(f->speedFactor(), c.factor);
     }
 }
 
@@ -96,33 +96,33 @@ TEST_F(FlowTest, FadingToBlackStartsTheLoadOnlyOnceTheScreenIsBlack)
         SetUp();
         fw::ScreenFader* f = fw::ScreenFader::Instance();
         f->Reset(black ? 1.0f : 0.0f);
-        f->m_fadeDirection = black ? 1 : -1;
+        f->BeginFade(black ? 1 : -1, 1);
         f->LoadSceneAsync("Next", 1.5f);
-        EXPECT_EQ(f->m_fadeDirection, 1);
-        EXPECT_EQ(f->m_speedFactor, 1.5f);
+        EXPECT_EQ(f->direction(), 1);
+        EXPECT_EQ(f->speedFactor(), 1.5f);
         Frames(1);
         if (black)
         {
-            EXPECT_NE(f->m_async, nullptr) << "already black: the load starts in the first frame";
-            EXPECT_TRUE(f->m_sceneToLoad.empty());
+            EXPECT_NE(f->pendingLoad(), nullptr) << "already black: the load starts in the first frame";
+            EXPECT_TRUE(f->sceneWaitingForBlack().empty());
         }
         else
         {
             // 2.5 x 1.5 alpha per second: 0.999 takes 16 frames at 60 a second.
             int frames = 1;
-            for (; !f->m_async && frames < 60; ++frames)
+            for (; !f->pendingLoad() && frames < 60; ++frames)
             {
-                EXPECT_EQ(f->m_sceneToLoad, "Next") << "waiting for black";
+                EXPECT_EQ(f->sceneWaitingForBlack(), "Next") << "waiting for black";
                 Frames(1);
             }
             EXPECT_EQ(frames, 17) << "the frame after the alpha reached 0.999";
         }
-        ASSERT_NE(f->m_async, nullptr) << black;
-        EXPECT_FALSE(f->m_async->allowSceneActivation) << "held until the fader lets it in";
+        ASSERT_NE(f->pendingLoad(), nullptr) << black;
+        EXPECT_FALSE(f->pendingLoad()->allowSceneActivation) << "held until the fader lets it in";
         for (int i = 0; i < 10 && Active() != "Next"; ++i)
             Frames(1);
         EXPECT_EQ(Active(), "Next") << black;
-        EXPECT_EQ(f->m_alpha, 1) << "the switch happens under a black screen";
+        EXPECT_EQ(f->alpha(), 1) << "the switch happens under a black screen";
         EXPECT_EQ(fw::ScreenFader::Instance(), f) << "the fader survives the change";
         TearDown();
     }
@@ -132,29 +132,29 @@ TEST_F(FlowTest, LoadingWhileClearFadesToBlackOnlyWhenTheLoadIsReady)
 {
     fw::ScreenFader* f = fw::ScreenFader::Instance();
     EXPECT_FLOAT_EQ(f->LoadScene("Next", 2), 0.4f);
-    EXPECT_EQ(f->m_fadeDirection, -1);
-    EXPECT_EQ(f->m_speedFactor, 2);
+    EXPECT_EQ(f->direction(), -1);
+    EXPECT_EQ(f->speedFactor(), 2);
     Frames(1);
-    EXPECT_EQ(f->m_alpha, 0) << "the screen stays clear while the scene loads";
+    EXPECT_EQ(f->alpha(), 0) << "the screen stays clear while the scene loads";
     Frames(1);
-    EXPECT_EQ(f->m_fadeDirection, 1) << "ready at 0.9: fade to black";
-    EXPECT_EQ(f->m_speedFactor, 1);
+    EXPECT_EQ(f->direction(), 1) << "ready at 0.9: fade to black";
+    EXPECT_EQ(f->speedFactor(), 1);
     // 2.5 alpha per second: black after 0.4 s, then the new scene comes in.
     Frames(23);
     EXPECT_EQ(Active(), "T");
     Frames(3);
     EXPECT_EQ(Active(), "Next");
-    EXPECT_EQ(f->m_alpha, 1);
+    EXPECT_EQ(f->alpha(), 1);
 
     // An empty name only forgets the pending load.
     f->LoadScene("Next", 2);
-    EXPECT_NE(f->m_async, nullptr);
+    EXPECT_NE(f->pendingLoad(), nullptr);
     EXPECT_EQ(f->LoadScene("", 2), 0);
-    EXPECT_EQ(f->m_async, nullptr);
-    f->m_fadeDirection = -1;
+    EXPECT_EQ(f->pendingLoad(), nullptr);
+    f->BeginFade(-1, 1);
     f->LoadSceneAsync("", 1.5f);
-    EXPECT_EQ(f->m_fadeDirection, -1) << "an empty name changes nothing else";
-    EXPECT_TRUE(f->m_sceneToLoad.empty());
+    EXPECT_EQ(f->direction(), -1) << "an empty name changes nothing else";
+    EXPECT_TRUE(f->sceneWaitingForBlack().empty());
 }
 
 // A rewarded-video side whose answers the test sets.
@@ -166,13 +166,11 @@ struct FakeVideos : fw::RewardedVideoHandler
     int shows = 0, requests = 0;
     bool lastRequestNew = true;
     bool IsRewardBasedVideoLoaded() const override { return loaded; }
-    void ShowRewardBasedVideo(bool bRequestNew) override
+    void ShowRewardBasedVideo(bool requestNew) override
     {
         ++shows;
-        lastRequestNew = bRequestNew;
-        m_showingVideoAd = true;
-        m_showVideoAdFinished = false;
-        m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
+        lastRequestNew = requestNew;
+        MarkVideoShown();
     }
     void RequestRewardedVideo() override { ++requests; }
 };
@@ -182,7 +180,7 @@ struct RecordingManager : fw::GameManager
     std::vector<std::pair<int, bool>> rewards; // position, success
     void OnRewarded(bool success) override
     {
-        rewards.emplace_back(m_videoAdsPosition, success);
+        rewards.emplace_back(videoPosition(), success);
         fw::GameManager::OnRewarded(success);
     }
 };
@@ -193,10 +191,9 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
     auto* m = eng::GameObject::Create("GameManager")->AddComponent<RecordingManager>();
     EXPECT_EQ(fw::GameManager::I(), m);
 
-    m->m_videoAdsPosition = 7;
     EXPECT_FALSE(m->ShowVideoAds(1, 5)) << "no video loaded";
     EXPECT_FALSE(m->IsShowingAds());
-    EXPECT_EQ(m->m_videoAdsPosition, -1);
+    EXPECT_EQ(m->videoPosition(), -1);
     EXPECT_EQ(videos.shows, 0);
 
     const struct
@@ -211,8 +208,8 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
         m->rewards.clear();
         ASSERT_TRUE(m->ShowVideoAds(1, 5));
         EXPECT_TRUE(m->IsShowingAds());
-        EXPECT_EQ(m->m_videoAdsPosition, 1);
-        EXPECT_EQ(m->m_videoAdsExtraData, 5);
+        EXPECT_EQ(m->videoPosition(), 1);
+        EXPECT_EQ(m->videoExtraData(), 5);
         EXPECT_FALSE(videos.lastRequestNew) << "the game shows the loaded video without asking for a new one";
         Frames(5);
         EXPECT_TRUE(m->rewards.empty()) << "still playing";
@@ -226,10 +223,10 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
         ASSERT_EQ(m->rewards.size(), 1u);
         EXPECT_EQ(m->rewards[0], std::make_pair(1, r.success));
         EXPECT_FALSE(m->IsShowingAds());
-        EXPECT_EQ(m->m_videoAdsPosition, -1);
-        EXPECT_EQ(m->m_videoAdsExtraData, -1);
-        EXPECT_EQ(videos.m_videoResult, fw::VIDEO_AD_STATUS::INVALID);
-        EXPECT_FALSE(videos.m_showingVideoAd);
+        EXPECT_EQ(m->videoPosition(), -1);
+        EXPECT_EQ(m->videoExtraData(), -1);
+        EXPECT_EQ(videos.videoResult(), fw::VIDEO_AD_STATUS::INVALID);
+        EXPECT_FALSE(videos.videoShown());
         EXPECT_EQ(videos.requests, 1) << "the next video is asked for";
     }
 
