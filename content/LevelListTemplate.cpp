@@ -65,8 +65,7 @@ LevelItem* MakeLevelItem(eng::Transform* parent)
         {.name = "NewIcon", .sprite = art::Icon("new", 1), .anchor = {1, 1}, .position = {-14, -14}, .size = {78, 78}},
         t);
     auto* item = go->AddComponent<LevelItem>();
-    item->m_normalFrame = normalFrame;
-    item->m_specialFrame = specialFrame;
+    item->SetFrames(normalFrame, specialFrame);
     return item;
 }
 

@@ -69,23 +69,20 @@ eng::Vector2 LevelBlockPanel::CellPosition(int i) const
 
 void LevelBlockPanel::SetUpItem(LevelItem& item, int i, const LevelCatalogue& resources) const
 {
-    if (eng::Text* t = item.m_numberText.Get())
+    if (eng::Text* t = item.numberText())
         t->SetText(std::to_string(i + 1));
     const LevelEntry* e =
-        m_parts.special ? resources.GetChallengeObj(m_parts.id, item.m_id) : resources.GetObj(item.m_id);
+        m_parts.special ? resources.GetChallengeObj(m_parts.id, item.id()) : resources.GetObj(item.id());
     if (!e)
     {
         item.gameObject()->SetActive(false);
         return;
     }
-    if (eng::UiImage* p = item.m_picture.Get(); p && m_parts.picture)
+    if (eng::UiImage* p = item.picture(); p && m_parts.picture)
     {
         // Read once the panel comes near the view (ShowPictures); a faint tile until then.
-        const std::string path = m_parts.picture(*e);
-        if (path != item.m_picturePath)
+        if (item.SetPicturePath(m_parts.picture(*e)))
         {
-            item.m_picturePath = path;
-            item.m_pictureTicket.reset();
             p->sprite = nullptr;
             p->color = m_parts.placeholderTint;
         }
@@ -95,7 +92,7 @@ void LevelBlockPanel::SetUpItem(LevelItem& item, int i, const LevelCatalogue& re
 bool LevelBlockPanel::HoldsPictures() const
 {
     for (const auto& r : m_items)
-        if (const LevelItem* item = r.Get(); item && item->m_pictureTicket)
+        if (const LevelItem* item = r.Get(); item && item->pictureTicket())
             return true;
     return false;
 }
@@ -105,14 +102,14 @@ void LevelBlockPanel::ShowPictures(bool near)
     for (auto& r : m_items)
     {
         LevelItem* item = r.Get();
-        eng::UiImage* p = item ? item->m_picture.Get() : nullptr;
+        eng::UiImage* p = item ? item->picture() : nullptr;
         if (!p)
             continue;
-        if (!near || item->m_picturePath.empty())
+        if (!near || item->picturePath().empty())
         {
-            if (item->m_pictureTicket || p->sprite)
+            if (item->pictureTicket() || p->sprite)
             {
-                item->m_pictureTicket.reset();
+                item->DropPicture();
                 p->sprite = nullptr;
                 p->color = m_parts.placeholderTint;
             }
@@ -120,7 +117,7 @@ void LevelBlockPanel::ShowPictures(bool near)
         }
         if (!p->gameObject()->activeSelf())
             continue; // a closed level shows no picture
-        if (!item->m_pictureTicket)
+        if (!item->pictureTicket())
         {
             // Its size on the screen, in pixels.
             const auto* rt = p->GetComponent<eng::RectTransform>();
@@ -130,9 +127,9 @@ void LevelBlockPanel::ShowPictures(bool near)
             for (eng::Vector2 c : rt->screenCorners())
                 x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
             const int size = std::max(8, static_cast<int>(std::ceil(std::max(x1 - x0, y1 - y0))));
-            item->m_pictureTicket = eng::PictureLoader::Get().Ask(item->m_picturePath, size);
+            item->HoldPicture(eng::PictureLoader::Get().Ask(item->picturePath(), size));
         }
-        const eng::TexturePtr& tex = item->m_pictureTicket->texture;
+        const eng::TexturePtr& tex = item->pictureTicket()->texture;
         if (tex && (!p->sprite || p->sprite->texture() != tex))
         {
             p->sprite = eng::Sprite::Create(tex, 100.0f);
@@ -160,13 +157,11 @@ void LevelBlockPanel::MakeList(const LevelCatalogue& resources)
         item->FindParts();
         if (auto* rt = item->GetComponent<eng::RectTransform>())
             rt->SetAnchoredPosition(CellPosition(i));
-        item->m_id = m_parts.special ? i : i + 16 * m_parts.id;
+        item->SetLevel(m_parts.id, m_parts.special ? i : i + 16 * m_parts.id, m_parts.special);
         // Names tell the items apart for automation; the list only asks for "LevelButton".
         item->gameObject()->SetName(m_parts.special
                                         ? "LevelButtonS" + std::to_string(m_parts.id) + "-" + std::to_string(i + 1)
-                                        : "LevelButton" + std::to_string(item->m_id + 1));
-        item->m_blockID = m_parts.id;
-        item->SetSpecialItem(m_parts.special);
+                                        : "LevelButton" + std::to_string(item->id() + 1));
         SetUpItem(*item, i, resources);
         m_items.emplace_back(item);
     }

@@ -7,6 +7,7 @@
 #include "progress/ProgressStore.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace game
 {
@@ -18,6 +19,7 @@ eng::GameObject* Child(const eng::GameObject& root, const char* name)
     auto* t = fw::Helpers::FindChildRecursive<eng::Transform>(root, name);
     return t ? t->gameObject() : nullptr;
 }
+bool Shown(const eng::Ref<eng::GameObject>& r) { return r && r->activeSelf(); }
 void SetActive(const eng::Ref<eng::GameObject>& r, bool on)
 {
     if (eng::GameObject* g = r.Get())
@@ -84,6 +86,43 @@ void LevelItem::UpdateStatus()
         SetActive(m_stars[i], i < n);
     if (m_special)
         SetActive(m_new, store->IsSpecialNewUnlock(key));
+}
+
+void LevelItem::SetFrames(eng::SpritePtr normal, eng::SpritePtr special)
+{
+    m_normalFrame = std::move(normal);
+    m_specialFrame = std::move(special);
+}
+
+void LevelItem::SetLevel(int block, int id, bool special)
+{
+    m_blockID = block;
+    m_id = id;
+    SetSpecialItem(special);
+}
+
+eng::Text* LevelItem::numberText() const { return m_numberText.Get(); }
+
+eng::UiImage* LevelItem::picture() const { return m_picture.Get(); }
+
+int LevelItem::StarsShown() const
+{
+    int n = 0;
+    if (Shown(m_starHolder))
+        for (const auto& s : m_stars)
+            n += Shown(s) ? 1 : 0;
+    return n;
+}
+
+bool LevelItem::NewBadgeShown() const { return Shown(m_new); }
+
+bool LevelItem::SetPicturePath(const std::string& path)
+{
+    if (path == m_picturePath)
+        return false;
+    m_picturePath = path;
+    m_pictureTicket.reset();
+    return true;
 }
 
 void LevelItem::SetSpecialItem(bool s)

@@ -27,7 +27,7 @@ struct LevelListPicturesTest : GameTest
         int n = 0;
         for (auto& b : List()->ClassicBlocks())
             for (auto& r : b->Items())
-                n += r->m_pictureTicket ? 1 : 0;
+                n += r->pictureTicket() ? 1 : 0;
         return n;
     }
 };
@@ -53,16 +53,16 @@ TEST_F(LevelListPicturesTest, PicturesComeAtTheirShownSizeForOpenLevelsNearTheVi
 
     // The three open levels (two won, the next) ask for their pictures; the closed ones do not.
     game::LevelItem* first = Item(0, 0);
-    ASSERT_TRUE(first && first->m_pictureTicket);
-    EXPECT_TRUE(Item(0, 2)->m_pictureTicket);
-    EXPECT_FALSE(Item(0, 3)->m_pictureTicket) << "a closed level shows no picture";
+    ASSERT_TRUE(first && first->pictureTicket());
+    EXPECT_TRUE(Item(0, 2)->pictureTicket());
+    EXPECT_FALSE(Item(0, 3)->pictureTicket()) << "a closed level shows no picture";
     ASSERT_TRUE(RunUntil(
         game, [](const json&) { return eng::PictureLoader::Get().Pending() == 0; }, 5));
     game.Frame();
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        const eng::UiImage* p = Item(0, i)->m_picture.Get();
+        const eng::UiImage* p = Item(0, i)->picture();
         ASSERT_TRUE(p && p->sprite && p->sprite->texture());
         // Shown at 165 list units on a 540 x 960 screen (half the 1080-unit layout).
         EXPECT_NEAR(p->sprite->texture()->width(), 83, 2);
@@ -74,13 +74,13 @@ TEST_F(LevelListPicturesTest, PicturesComeAtTheirShownSizeForOpenLevelsNearTheVi
     List()->ScrollToBlock(7);
     game.Wait(0.2f);
     EXPECT_EQ(Held(), 0);
-    EXPECT_FALSE(Item(0, 0)->m_picture->sprite);
+    EXPECT_FALSE(Item(0, 0)->picture()->sprite);
     List()->ScrollToBlock(0);
     game.Wait(0.2f);
     ASSERT_TRUE(RunUntil(
         game, [](const json&) { return eng::PictureLoader::Get().Pending() == 0; }, 5));
     game.Frame();
-    EXPECT_TRUE(Item(0, 1)->m_picture->sprite);
+    EXPECT_TRUE(Item(0, 1)->picture()->sprite);
 
     // A closed list holds none.
     ASSERT_EQ(game.Press("BackButton"), "");
