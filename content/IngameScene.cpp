@@ -191,7 +191,7 @@ LevelParts BuildLevelController(ObjectHolder* mover, ObjectHolder* mover2, DrawL
     auto* shown = ctrl->AddComponent<ResultPresentation>();
     auto* screens = ctrl->AddComponent<LevelScreens>();
     screens->Serve(level);
-    screens->m_levelListPage = &typeid(LevelListPage);
+    screens->SetLevelListPage(typeid(LevelListPage));
     level->SetEvents(screens);
     level->Assemble({.holder = mover,
                      .secondHolder = mover2,

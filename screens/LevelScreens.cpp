@@ -159,9 +159,7 @@ void LevelScreens::ShowText(const std::string& text)
 {
     // Every message the player sees also goes to the log, so a bug report carries it.
     eng::Log("message: " + text);
-    if (m_showText)
-        m_showText(text);
-    else if (RewardedVideoFlow* v = Videos(); v && v->m_showText)
+    if (RewardedVideoFlow* v = Videos(); v && v->m_showText)
         v->m_showText(text); // the game's message channel
 }
 

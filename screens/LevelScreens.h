@@ -12,7 +12,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
-#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -32,11 +31,8 @@ class LevelScreens : public eng::Component, public LevelEvents
         m_levelObject = level;
         m_level = level;
     }
-    // Authored: the level list's page type (none: the player goes home instead).
-    const std::type_info* m_levelListPage = nullptr;
-    // Shows a message in the text popup; without one it goes to the game's message channel (the
-    // rewarded-video flow's), and without that to the log.
-    std::function<void(const std::string&)> m_showText;
+    // Authored: the level list's page type (without one the player goes home instead).
+    void SetLevelListPage(const std::type_info& page) { m_levelListPage = &page; }
 
     // The HUD comes with play and goes when a cut ends the level.
     void PlayStarted() override;
@@ -80,6 +76,7 @@ class LevelScreens : public eng::Component, public LevelEvents
     eng::Ref<eng::Component> m_levelObject; // tells whether m_level is still there
     LevelCommands* m_level = nullptr;
     LevelResult m_lastResult;
+    const std::type_info* m_levelListPage = nullptr;
 };
 
 } // namespace game
