@@ -116,7 +116,7 @@ bool Localizer::Take(const TagFile& file, bool deferred)
         std::string text;
         line->GetArgString(0, text);
         if (deferred)
-            m_tempList.push_back({line->m_name, std::move(text)});
+            m_deferred.push_back({line->m_name, std::move(text)});
         else
             AddText(line->m_name, text);
         any = true;
@@ -143,9 +143,9 @@ void Localizer::AddText(const std::string& tag, std::string_view raw)
 
 void Localizer::FlushDeferred()
 {
-    std::vector<LocalizerTemp> list = std::move(m_tempList);
-    m_tempList.clear();
-    for (const LocalizerTemp& t : list)
+    std::vector<DeferredText> list = std::move(m_deferred);
+    m_deferred.clear();
+    for (const DeferredText& t : list)
         AddText(t.m_tag, t.m_text);
 }
 

@@ -21,7 +21,8 @@
 namespace fw
 {
 
-struct LocalizerTemp
+// A text read deferred: it waits for FlushDeferred before it goes into the table.
+struct DeferredText
 {
     std::string m_tag;
     std::string m_text;
@@ -39,7 +40,7 @@ class Localizer final : public eng::Component
 
     // Reads a tag text resource and takes every line directly inside its root section: the
     // line's name is the tag, its first argument the text ("" without one). Deferred texts go to
-    // m_tempList instead of the table, until FlushDeferred. True when at least one line was
+    // the deferred list instead of the table, until FlushDeferred. True when at least one line was
     // taken; false (and a log line naming the file and line) when the text does not parse.
     bool Add(std::string_view fileName, bool deferred = false);
     // The same for a text in memory; `source` names it in the log.
@@ -54,8 +55,10 @@ class Localizer final : public eng::Component
     // Why the last Add failed, if it did.
     const std::optional<TagError>& lastError() const { return m_lastError; }
 
-    std::map<std::string, std::string, std::less<>> m_textsByTag;
-    std::vector<LocalizerTemp> m_tempList;
+    // Every text by its tag.
+    const std::map<std::string, std::string, std::less<>>& texts() const { return m_textsByTag; }
+    // The texts read deferred and not flushed yet, in the order they were read.
+    const std::vector<DeferredText>& deferredTexts() const { return m_deferred; }
 
   protected:
     void Awake() override;
@@ -67,6 +70,9 @@ class Localizer final : public eng::Component
     // Lays the current language's tags over the English ones.
     void TakeLanguage();
     unsigned m_language = ~0u;
+
+    std::map<std::string, std::string, std::less<>> m_textsByTag;
+    std::vector<DeferredText> m_deferred;
 
     std::optional<TagError> m_lastError;
 };

@@ -76,10 +76,10 @@ TEST_F(LocalizerTest, DeferredTextsWaitForTheFlush)
     Localizer& l = *Localizer::I();
     EXPECT_TRUE(l.AddFromData("T\n{\nMB_YES \"Sure\"\nX \"x\\ny\"\n}", "t", true));
     EXPECT_EQ(l.GetText("MB_YES"), "Yes");
-    ASSERT_EQ(l.m_tempList.size(), 2u);
-    EXPECT_EQ(l.m_tempList[1].m_tag, "X");
+    ASSERT_EQ(l.deferredTexts().size(), 2u);
+    EXPECT_EQ(l.deferredTexts()[1].m_tag, "X");
     l.FlushDeferred();
-    EXPECT_TRUE(l.m_tempList.empty());
+    EXPECT_TRUE(l.deferredTexts().empty());
     EXPECT_EQ(l.GetText("MB_YES"), "Sure");
     EXPECT_EQ(l.GetText("X"), "x\ny");
 }
@@ -87,15 +87,15 @@ TEST_F(LocalizerTest, DeferredTextsWaitForTheFlush)
 TEST_F(LocalizerTest, ABrokenTextIsReportedWithFileAndLineAndChangesNothing)
 {
     Localizer& l = *Localizer::I();
-    const auto before = l.m_textsByTag;
+    const auto before = l.texts();
     EXPECT_FALSE(l.AddFromData("T\n{\nA \"a\"\nS x y\n{\n}\n}", "Text/Eng/Broken"));
-    EXPECT_EQ(l.m_textsByTag, before);
+    EXPECT_EQ(l.texts(), before);
     ASSERT_TRUE(l.lastError());
     const auto& log = eng::RecentLog();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                             [](const std::string& s) { return s.find("Text/Eng/Broken:4:") != std::string::npos; }));
     EXPECT_FALSE(l.Add("Text/Eng/NoSuchFile"));
-    EXPECT_EQ(l.m_textsByTag, before);
+    EXPECT_EQ(l.texts(), before);
 }
 
 TEST_F(LocalizerTest, TextSetterPrefersThePlainWidget)
