@@ -49,7 +49,7 @@ void GameManager::Update()
     // A video that never reports its end keeps us waiting: there is no time-out.
     RewardedVideoHandler* h = RewardedVideoHandler::Current();
     if (h && h->IsRewardedVideoFinished())
-        OnRewarded(h->videoResult() == VIDEO_AD_STATUS::SUCCESS);
+        OnRewarded(h->videoResult() == VideoAdStatus::Success);
 }
 
 void GameManager::OnRewarded(bool)

@@ -10,12 +10,12 @@
 namespace fw
 {
 
-enum class VIDEO_AD_STATUS : int
+enum class VideoAdStatus : int
 {
-    INVALID = -1, // no video in progress
-    WAITING = 0,  // shown, no result yet
-    FAILED = 1,
-    SUCCESS = 2,
+    Invalid = -1, // no video in progress
+    Waiting = 0,  // shown, no result yet
+    Failed = 1,
+    Success = 2,
 };
 
 class RewardedVideoHandler
@@ -38,49 +38,49 @@ class RewardedVideoHandler
 
     void ResetRewardedVideoFlags()
     {
-        m_showVideoAdFinished = false;
-        m_showingVideoAd = false;
-        m_videoResult = VIDEO_AD_STATUS::INVALID;
+        m_videoClosed = false;
+        m_videoShown = false;
+        m_videoResult = VideoAdStatus::Invalid;
     }
-    bool IsRewardedVideoFinished() const { return m_showingVideoAd && m_showVideoAdFinished; }
+    bool IsRewardedVideoFinished() const { return m_videoShown && m_videoClosed; }
 
     // A network's result, from any thread: the first result of a shown video decides success;
     // `finished` marks the video closed.
     void OnVideoResult(bool success, bool finished)
     {
-        VIDEO_AD_STATUS waiting = VIDEO_AD_STATUS::WAITING;
-        m_videoResult.compare_exchange_strong(waiting, success ? VIDEO_AD_STATUS::SUCCESS : VIDEO_AD_STATUS::FAILED);
-        m_showVideoAdFinished = finished;
+        VideoAdStatus waiting = VideoAdStatus::Waiting;
+        m_videoResult.compare_exchange_strong(waiting, success ? VideoAdStatus::Success : VideoAdStatus::Failed);
+        m_videoClosed = finished;
     }
 
     // Where a shown video stands: shown, closed, and the network's result so far.
     struct VideoState
     {
-        bool finished = false;
+        bool closed = false;
         bool shown = false;
-        VIDEO_AD_STATUS result = VIDEO_AD_STATUS::INVALID;
+        VideoAdStatus result = VideoAdStatus::Invalid;
     };
     // A video is being shown: waiting for its result, not closed. Returns the state it replaced.
     VideoState MarkVideoShown()
     {
-        const VideoState was{m_showVideoAdFinished, m_showingVideoAd, m_videoResult};
-        m_showVideoAdFinished = false;
-        m_showingVideoAd = true;
-        m_videoResult = VIDEO_AD_STATUS::WAITING;
+        const VideoState was{m_videoClosed, m_videoShown, m_videoResult};
+        m_videoClosed = false;
+        m_videoShown = true;
+        m_videoResult = VideoAdStatus::Waiting;
         return was;
     }
     // Puts back what MarkVideoShown replaced (the network could not show the video after all).
     void RestoreVideoState(const VideoState& was)
     {
-        m_showVideoAdFinished = was.finished;
-        m_showingVideoAd = was.shown;
+        m_videoClosed = was.closed;
+        m_videoShown = was.shown;
         m_videoResult = was.result;
     }
-    VIDEO_AD_STATUS videoResult() const { return m_videoResult; }
+    VideoAdStatus videoResult() const { return m_videoResult; }
     // A video was shown and its result not handed out yet.
-    bool videoShown() const { return m_showingVideoAd; }
+    bool videoShown() const { return m_videoShown; }
     // A shown video that has not closed yet.
-    bool videoOnScreen() const { return m_showingVideoAd && !m_showVideoAdFinished; }
+    bool videoOnScreen() const { return m_videoShown && !m_videoClosed; }
 
   protected:
     // Makes h the running game's handler (null: none), in place of any other.
@@ -97,9 +97,9 @@ class RewardedVideoHandler
 
   private:
     // Set by the advertising side, possibly from another thread; polled on the main loop.
-    std::atomic<bool> m_showVideoAdFinished{false};
-    std::atomic<bool> m_showingVideoAd{false};
-    std::atomic<VIDEO_AD_STATUS> m_videoResult{VIDEO_AD_STATUS::INVALID};
+    std::atomic<bool> m_videoClosed{false};
+    std::atomic<bool> m_videoShown{false};
+    std::atomic<VideoAdStatus> m_videoResult{VideoAdStatus::Invalid};
 };
 
 } // namespace fw

@@ -50,7 +50,6 @@ class ScreenFader : public eng::Component
     // Sets the direction and factor; returns the fade's duration in seconds.
     float BeginFade(int direction, float speedFactor);
     void Reset(float alpha) { m_alpha = alpha; }
-    bool IsDir(int direction) const { return direction == m_fadeDirection; }
     // -1: clear (alpha <= 0.001); otherwise black (alpha >= 0.999).
     bool IsFinished(int direction) const;
     // A held load is ready to switch to at 0.9 (where a held load stops).

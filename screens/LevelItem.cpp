@@ -69,7 +69,7 @@ void LevelItem::UpdateStatus()
         SetActive(m_starHolder, false);
         if (eng::UiImage* p = m_picture.Get())
             p->gameObject()->SetActive(false);
-        if (store->IsBlockUnlocked(m_blockID, m_special))
+        if (store->IsBlockUnlocked(m_blockId, m_special))
         {
             if (eng::Text* t = m_numberText.Get())
                 t->gameObject()->SetActive(true);
@@ -96,7 +96,7 @@ void LevelItem::SetFrames(eng::SpritePtr normal, eng::SpritePtr special)
 
 void LevelItem::SetLevel(int block, int id, bool special)
 {
-    m_blockID = block;
+    m_blockId = block;
     m_id = id;
     SetSpecialItem(special);
 }

@@ -32,13 +32,13 @@ class LevelItem : public eng::Component
     // special block) and whether the block is special (the frame follows).
     void SetLevel(int block, int id, bool special);
     int id() const { return m_id; }
-    int blockId() const { return m_blockID; }
+    int blockId() const { return m_blockId; }
 
     // Shows the level as the store has it: locked, open, its stars, new.
     void UpdateStatus();
     // Writes block, id and special into o (the level controller's choice) and returns it.
     LevelId& CopyTo(LevelId& o) const;
-    LevelId Key() const { return {m_blockID, m_id, m_special}; }
+    LevelId Key() const { return {m_blockId, m_id, m_special}; }
     void ClearNew();
     bool IsSpecial() const { return m_special; }
     // Finds the named children (when built, before it wakes).
@@ -74,7 +74,7 @@ class LevelItem : public eng::Component
     eng::Ref<eng::GameObject> m_locked;               // "LockedImage"
     eng::Ref<eng::Text> m_numberText;                 // "LevelNumberText"
     bool m_special = false;
-    int m_blockID = 0;
+    int m_blockId = 0;
     eng::Ref<eng::UiImage> m_frameImage; // the item's own image
     eng::SpritePtr m_normalFrame, m_specialFrame;
     std::string m_picturePath;

@@ -58,7 +58,7 @@ TEST_F(FlowTest, FaderThresholdsAndDurations)
     for (const auto& c : fades)
     {
         EXPECT_NEAR(f->BeginFade(c.dir, c.factor), c.seconds, 1e-4f) << c.factor;
-        EXPECT_TRUE(f->IsDir(c.dir));
+        EXPECT_EQ(f->direction(), c.dir);
         EXPECT_EQ(f->speedFactor(), c.factor);
     }
 }
@@ -225,7 +225,7 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
         EXPECT_FALSE(m->IsShowingAds());
         EXPECT_EQ(m->videoPosition(), -1);
         EXPECT_EQ(m->videoExtraData(), -1);
-        EXPECT_EQ(videos.videoResult(), fw::VIDEO_AD_STATUS::INVALID);
+        EXPECT_EQ(videos.videoResult(), fw::VideoAdStatus::Invalid);
         EXPECT_FALSE(videos.videoShown());
         EXPECT_EQ(videos.requests, 1) << "the next video is asked for";
     }

@@ -117,7 +117,7 @@ TEST_F(AdsTest, AVideoPaysForItsPositionOnTheMainLoopAndTheNextOneIsAskedFor)
 
         ASSERT_TRUE(flow->ShowVideoAds(c.place, -1));
         EXPECT_TRUE(flow->IsShowingAds());
-        EXPECT_EQ(handler->videoResult(), fw::VIDEO_AD_STATUS::WAITING);
+        EXPECT_EQ(handler->videoResult(), fw::VideoAdStatus::Waiting);
         // Frame by frame until the video closes: the reward comes in the frame after.
         uint64_t closedFrame = 0;
         for (int i = 0; i < 60 * 5 && flow->IsShowingAds(); ++i)
@@ -136,7 +136,7 @@ TEST_F(AdsTest, AVideoPaysForItsPositionOnTheMainLoopAndTheNextOneIsAskedFor)
             EXPECT_EQ(paidFrame, closedFrame + 1);
             EXPECT_TRUE(paidOnMain);
         }
-        EXPECT_EQ(handler->videoResult(), fw::VIDEO_AD_STATUS::INVALID);
+        EXPECT_EQ(handler->videoResult(), fw::VideoAdStatus::Invalid);
         EXPECT_FALSE(handler->videoShown());
         EXPECT_EQ(flow->videoPosition(), -1);
         EXPECT_EQ(service.LoadsRequested(), loads + 1);
@@ -174,7 +174,7 @@ TEST_F(AdsTest, WithoutAVideoThePlayerIsToldSoAndNothingElseChanges)
         Frames(3.0f);
         EXPECT_FALSE(flow->IsShowingAds());
         EXPECT_FALSE(service.Showing());
-        EXPECT_EQ(handler->videoResult(), fw::VIDEO_AD_STATUS::INVALID);
+        EXPECT_EQ(handler->videoResult(), fw::VideoAdStatus::Invalid);
         EXPECT_EQ(paid, std::vector<std::string>{});
     }
 }
@@ -269,7 +269,7 @@ TEST_F(AdsTest, TheApplicationsPauseReachesTheServiceAndHoldsTheVideo)
     EXPECT_TRUE(flow->IsShowingAds());
     eng::AppPause::Set(false);
     Frames(1.2f);
-    EXPECT_EQ(handler->videoResult(), fw::VIDEO_AD_STATUS::SUCCESS);
+    EXPECT_EQ(handler->videoResult(), fw::VideoAdStatus::Success);
 }
 
 } // namespace
