@@ -131,9 +131,19 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
         lastStill = still;
     }
     // A panel over the whole output that changes (a dimming panel fading in or out under a
-    // popup): the picture under it is kept apart as under a fade's veil, not drawn again.
+    // popup): the picture under it is kept apart as under a fade's veil, not drawn again, when
+    // its layers above the background fill a good part of the output (otherwise the backdrop
+    // put back and those few layers cost less than a store of its own).
+    auto worthKeeping = [&]
+    {
+        int64_t fill = 0;
+        for (const Step& s : steps)
+            if (s.command >= background && s.command < at)
+                fill += AreaOf(s.box);
+        return fill * 4 >= static_cast<int64_t>(w) * h;
+    };
     if (!outputLost && !partly && cleared && veiled.loaded() && CoverOf(frame, steps, w, h, at) && at > background &&
-        veiled.Make(renderer, w, h))
+        worthKeeping() && veiled.Make(renderer, w, h))
     {
         SendUnder(at, "under");
         return;
