@@ -3,7 +3,6 @@
 #include "app/Harness.h"
 #include "app/Script.h"
 #include "app/StartupClock.h"
-#include "framework/GameLoaderBase.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateReport.h"
@@ -51,9 +50,8 @@ class AppRunner
                     m_err << StartupClock::Line(StartupClock::Get().steps().back()) << std::flush;
             };
         // The game loader's own steps, within the scene they start.
-        fw::GameLoaderBase::s_onStepTimed = nullptr;
         if (m_opt.verbose)
-            fw::GameLoaderBase::s_onStepTimed = [this](const std::string& step, double ms)
+            h.onLoaderStep = [this](const std::string& step, double ms)
             {
                 char line[160];
                 std::snprintf(line, sizeof line, "start-up:   game loader: %-28s %7.1f ms\n", step.c_str(), ms);
@@ -77,7 +75,6 @@ class AppRunner
             rc = 1;
         }
         m_game.Stop();
-        fw::GameLoaderBase::s_onStepTimed = nullptr;
         return rc;
     }
 

@@ -1,9 +1,10 @@
 #include "app/Harness.h"
 
 #include "content/Content.h"
+#include "framework/GameContext.h"
+#include "framework/GameLoaderBase.h"
 #include "framework/Localizer.h"
 #include "framework/ScreenFader.h"
-#include "framework/Singleton.h"
 #include "gameplay/PlayState.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/ads/DesktopAdService.h"
@@ -74,26 +75,20 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
         if (o.onStep)
             o.onStep(name);
     };
+    // A fresh game for the run: its parts are made anew, the platform's run state starts clean.
+    m_game = std::make_unique<fw::Game>();
+    m_gameBefore = fw::Game::SetCurrent(m_game.get());
+    m_game->Part<game::AdOptions>().noVideo = o.noVideo;
+    m_game->Part<fw::GameLoaderBase::StepTimer>().onStepTimed = o.onLoaderStep;
     eng::RouteIoLogIntoLog(); // one log, one switch
     eng::SetDataDir(o.dataDir);
     eng::Settings::Get().SetFolder(eng::DataDir());
-    eng::Settings::Get().ClearOverrides();
     for (const auto& [key, value] : o.settings)
         eng::Settings::Get().SetOverride(key, value);
-    // A fresh run: the log starts a new file in the data folder, services are made anew.
+    // The log starts a new file in the data folder.
     eng::SetLogVerbose(o.verbose);
     if (!eng::SetLogFile(eng::DataPath("log.txt")))
         eng::LogWarning("cannot write the log file in " + eng::DataDir());
-    fw::ResetSingletons();
-    eng::AppPause::Reset();
-    eng::Ambient::Reset();
-    eng::DesktopAdService::Get().Reset();
-    game::PlayState::Current().Reset();
-    // What a process keeps for its one run starts empty too, as a new process would find it.
-    game::RemoteConfig::RemoteConfigDefaults().clear();
-    game::LevelCatalogue::m_hasNewSpecialUnlock = false;
-    game::GamesService::Instance().NewLaunch(); // signed out, this run's held scores read again
-    game::AdsHandler::NoVideo = game::AdNetwork::NoVideo = o.noVideo;
     fw::ChooseLanguage(); // the stored choice, else the system's locale
     step("data folder and settings");
     auto& dev = eng::RenderDevice::Get();
@@ -186,25 +181,28 @@ bool Harness::Start(const HarnessOptions& o, std::string& error)
 void Harness::Stop()
 {
     if (!m_started)
-        return;
+        return EndGame(); // a start that failed before the device opened
     m_started = false;
     if (m_rememberWindow)
         StorePlace(eng::RenderDevice::Get().windowPlace());
     eng::Engine::Get().SetApplicationPaused(false);
     eng::Settings::Get().Flush(true); // the last chance, even while a failed write waits
-    eng::SceneManager::Get().Reset();
-    eng::PictureLoader::Get().Shutdown();
-    eng::DesktopAdService::Get().Reset();
-    eng::AppPause::Reset();
-    eng::Engine::Get().hooks() = {};
-    eng::MainThreadQueue::Get().Clear();
-    eng::Input::Reset();
+    EndGame();
     eng::Audio::Shutdown();
     eng::Audio::SetHeld(false);
     eng::Haptics::Shutdown();
     eng::RenderDevice::Get().Close();
-    eng::Time::Reset();
     eng::SetLogFile("");
+}
+
+void Harness::EndGame()
+{
+    if (!m_game)
+        return;
+    // The game ends: its scenes and parts go, the platform's run state is reset.
+    m_game->End();
+    fw::Game::SetCurrent(m_gameBefore);
+    m_game.reset();
 }
 
 void Harness::Frame()
@@ -391,7 +389,7 @@ std::string Harness::LoadScene(const std::string& name)
 
 std::string Harness::AskForVideo(const std::string& place)
 {
-    auto* flow = dynamic_cast<game::RewardedVideoFlow*>(fw::GameManager::I);
+    auto* flow = dynamic_cast<game::RewardedVideoFlow*>(fw::GameManager::I());
     if (!flow)
         return "no game manager in this scene";
     if (flow->IsShowingAds())

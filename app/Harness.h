@@ -3,11 +3,13 @@
 // benchmarks all drive the game through this.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderDevice.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,8 @@ struct HarnessOptions
     // Told the name of each start-up step as it ends (the start-up timing log), and then of
     // each scene's first frame ("first frame of HomeScene").
     std::function<void(std::string_view)> onStep;
+    // Told each of the game loader's own steps and its time, within the scene it starts.
+    std::function<void(const std::string&, double)> onLoaderStep;
     // Stored settings overridden for this run only (--set KEY=VALUE).
     std::vector<std::pair<std::string, std::string>> settings;
     bool verbose = false; // the log stays on the console for the whole run
@@ -83,10 +87,13 @@ class Harness
 
   private:
     void Pace();
+    void EndGame();
     static eng::WindowPlace StoredPlace(const HarnessOptions& o);
     static void StorePlace(const eng::WindowPlace& p);
 
     bool m_started = false;
+    std::unique_ptr<fw::Game> m_game; // the running game, made by Start and ended by Stop
+    fw::Game* m_gameBefore = nullptr; // the game current before Start (a test's own)
     bool m_rememberWindow = false;
     bool m_pauseInBackground = false;
     bool m_pace = false;

@@ -40,7 +40,7 @@ double ProcessAgeMs()
 
 StartupClock& StartupClock::Get()
 {
-    static StartupClock c;
+    static StartupClock c; // the process's start, measured from before main
     return c;
 }
 

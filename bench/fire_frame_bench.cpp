@@ -123,9 +123,9 @@ void FireFrame(benchmark::State& state, bool display)
         game::PlayState& play = game::PlayState::Current();
         level->StartFireMode();
         game.Wait(1);
-        play.fire.m_score = static_cast<int>(state.range(1));
+        play.fire.ResumeAt(static_cast<int>(state.range(1)));
         level->RenewObj();
-        play.extraSpeedFactor = game::EndlessDifficulty::SpeedFactorForScore(play.fire.m_score);
+        play.extraSpeedFactor = game::EndlessDifficulty::SpeedFactorForScore(play.fire.GetScore());
         if (!RunUntil(game, 3, [](const json& s) { return s["fire"].is_object() && s["object"].is_object(); }))
         {
             state.SkipWithError("no object in the endless run");
@@ -138,11 +138,11 @@ void FireFrame(benchmark::State& state, bool display)
                        f["speedFactor"].dump());
         // The bar runs down as in play (its colour, its ticks, the time text); it starts again
         // as for a next object before the time runs out.
-        if (play.fire.m_score > 0)
+        if (play.fire.GetScore() > 0)
             play.fire.OnStart();
         if (!display)
         {
-            game::FireModeDisplay* shown = game::FireModeDisplay::instance;
+            game::FireModeDisplay* shown = game::FireModeDisplay::instance();
             if (!shown || !shown->m_holder)
             {
                 state.SkipWithError("no run display to hide");
@@ -156,7 +156,7 @@ void FireFrame(benchmark::State& state, bool display)
         Measure(game, state,
                 [&]
                 {
-                    if (play.fire.m_score > 0 && bar.m_countDown.m_timer > game::TimeBar::OBJECT_TIME - 0.1f)
+                    if (play.fire.GetScore() > 0 && bar.countDown().timeUsed() > game::TimeBar::OBJECT_TIME - 0.1f)
                         play.fire.StartNextObject();
                 });
     }
@@ -178,7 +178,7 @@ void BM_ClassicFrame(benchmark::State& state)
         store.SetTutorialShown(1, false);
         store.SetTutorialShown(2, false);
         const int id = static_cast<int>(state.range(1));
-        game::LevelController::PlayLevel({id / 16, id, false});
+        game::LevelController::I()->PlayLevel({id / 16, id, false});
         game.Wait(2.5f); // it slides in
         const json level = State()["level"];
         state.SetLabel("level " + level["id"].dump());

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
@@ -73,9 +75,13 @@ int main(int argc, char** argv)
     std::string tempDir;
     if (db.empty())
     {
-        tempDir = (std::filesystem::temp_directory_path() / "leaderboard-bench").string();
-        std::filesystem::remove_all(tempDir);
-        std::filesystem::create_directories(tempDir);
+        // A folder of its own: another run on the machine may be measuring at the same time.
+        tempDir = (std::filesystem::temp_directory_path() / "tovara-leaderboard-bench-XXXXXX").string();
+        if (!::mkdtemp(tempDir.data()))
+        {
+            std::fprintf(stderr, "leaderboard_load_bench: cannot make a temporary folder\n");
+            return 1;
+        }
         db = "sqlite:" + tempDir + "/boards.sqlite";
     }
     if (seed && players > 0)

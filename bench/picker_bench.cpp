@@ -2,6 +2,7 @@
 // stars and a number that take no touches) over a home page of 6 buttons: the plain graphic
 // raycaster against the enlarged-target picker, alone and through the central set. And
 // parsing a tag text of 200 lines (the cross-promotion list's size many times over).
+#include "framework/GameContext.h"
 #include "framework/TagFile.h"
 #include "screens/RadiusPicker.h"
 #include "screens/RadiusPickerSet.h"
@@ -73,6 +74,7 @@ void Build(Scene&)
 
 void BM_Pick(benchmark::State& state)
 {
+    fw::GameScope game; // the pickers' set registers in a game
     SetLogEcho(false);
     g_mode = static_cast<int>(state.range(0));
     UiScreen::SetSizeOverride(1080, 1920);

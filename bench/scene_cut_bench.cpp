@@ -1,6 +1,7 @@
 // One whole cut in the scene: ray casts, the split, both pieces with bodies, colliders and
 // textured meshes, for an object with N outline points.
 #include "content/LevelObjectFactory.h"
+#include "framework/GameContext.h"
 #include "gameplay/LevelSlicer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -38,6 +39,7 @@ LevelData StarShape(int n, unsigned seed)
 
 void BM_WholeCutInScene(benchmark::State& state)
 {
+    fw::GameScope game; // the level's parts live in a game
     const int n = static_cast<int>(state.range(0));
     eng::SetLogEcho(false);
     eng::RenderDevice::Get().OpenHeadless(540, 960);

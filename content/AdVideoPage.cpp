@@ -43,7 +43,7 @@ constexpr float kSlashEnd = 0.50f;
 // A filled disc for the countdown ring.
 eng::SpritePtr Disc()
 {
-    static eng::SpritePtr sprite;
+    static eng::SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const int n = 128;

@@ -47,7 +47,7 @@ float Gauss(float x, float sigma) { return std::exp(-(x * x) / (2 * sigma * sigm
 // The hand icon with its pivot on the fingertip, about 1.2 units tall.
 SpritePtr HandSprite()
 {
-    static SpritePtr sprite;
+    static SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     eng::TexturePtr tex = eng::Texture::Load("ui/icons/hand.png");
@@ -63,7 +63,7 @@ SpritePtr HandSprite()
 // pivot: the trail a finger leaves, drawn from where the swipe began.
 SpritePtr TrailSprite()
 {
-    static SpritePtr sprite;
+    static SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     auto tex = Paint(40, 96, "tutorial-trail",
@@ -81,7 +81,7 @@ SpritePtr TrailSprite()
 // A soft ring where the fingertip touches, one unit across.
 SpritePtr TouchRingSprite()
 {
-    static SpritePtr sprite;
+    static SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     auto tex = Paint(96, 96, "tutorial-ring",
@@ -100,7 +100,7 @@ SpritePtr TouchRingSprite()
 // halo, tapering to points at both ends.
 SpritePtr BladeSprite()
 {
-    static SpritePtr sprite;
+    static SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const Color warm = Color::Hex(0xFFB347FF);
@@ -122,7 +122,7 @@ SpritePtr BladeSprite()
 // A four-pointed sparkle, one unit across, white at the heart.
 SpritePtr SparkSprite()
 {
-    static SpritePtr sprite;
+    static SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     auto tex = Paint(64, 64, "cut-spark",

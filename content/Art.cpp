@@ -45,7 +45,7 @@ eng::SpritePtr Gradient(eng::Color top, eng::Color bottom)
 
 eng::SpritePtr RoundedRect()
 {
-    static eng::SpritePtr sprite;
+    static eng::SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const int n = 64;
@@ -69,7 +69,7 @@ eng::SpritePtr RoundedRect()
 
 eng::SpritePtr SoftDot()
 {
-    static eng::SpritePtr sprite;
+    static eng::SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const int n = 64;
@@ -89,7 +89,7 @@ eng::SpritePtr SoftDot()
 
 eng::SpritePtr Disc()
 {
-    static eng::SpritePtr sprite;
+    static eng::SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const int n = 128;
@@ -154,7 +154,7 @@ eng::SpritePtr FramedCard(eng::Color fill, eng::Color border, int width, int hei
 
 eng::SpritePtr Pill()
 {
-    static eng::SpritePtr sprite;
+    static eng::SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const int w = 320, h = 40;
@@ -176,7 +176,7 @@ eng::SpritePtr Pill()
 
 eng::SpritePtr Rays()
 {
-    static eng::SpritePtr sprite;
+    static eng::SpritePtr sprite; // drawn once from fixed pixels, shared by every game of the process
     if (sprite)
         return sprite;
     const int n = 256, rays = 12;

@@ -20,12 +20,13 @@ LevelCatalogue* EnsureCatalogue(std::string& error)
         eng::Destroy(go);
         return nullptr;
     }
-    m->m_templateMaker = [](const LevelEntry& e)
-    {
-        return MakeLevelTemplate(
-            e.object,
-            {.id = e.id, .special = e.special, .blockIDOverride = e.blockIDOverride, .endlessDiff = e.endlessDiff});
-    };
+    m->SetTemplateMaker(
+        [](const LevelEntry& e)
+        {
+            return MakeLevelTemplate(
+                e.object,
+                {.id = e.id, .special = e.special, .blockIDOverride = e.blockIDOverride, .endlessDiff = e.endlessDiff});
+        });
     return m;
 }
 

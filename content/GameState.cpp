@@ -1,6 +1,7 @@
 #include "content/GameState.h"
 
 #include "content/InGamePages.h"
+#include "framework/GameContext.h"
 
 #include "framework/Helpers.h"
 #include "framework/SoundPlayer.h"
@@ -101,7 +102,7 @@ void RegisterLevelState(eng::StateReport& r)
           []() -> json
           {
               const LevelController* level = LevelController::I();
-              const eng::Text* t = level ? level->m_gameModeText.Get() : nullptr;
+              const eng::Text* t = level ? level->modeCaption() : nullptr;
               return t ? json(t->text()) : json(nullptr);
           });
     r.Set("level",
@@ -131,12 +132,12 @@ void RegisterLevelState(eng::StateReport& r)
           []() -> json
           {
               CuttableObject* o = Live();
-              if (!o || o->m_part1Percentage < 0)
+              if (!o || o->shownShare(0) < 0)
                   return nullptr;
-              const float p1 = o->m_part1Percentage;
+              const float p1 = o->shownShare(0);
               return {{"part1", p1},
                       {"part2", 100 - p1},
-                      {"finished", o->m_isCutFinished},
+                      {"finished", o->IsCutFinished()},
                       {"win", o->IsWin()},
                       {"perfect", o->IsPerfectCut()},
                       {"stars", LevelController::GetStar(o->GetCutPercentage())}};
@@ -159,7 +160,7 @@ void RegisterSoundAndProgressState(eng::StateReport& r)
           {
               if (!ProgressStore::Exists())
                   return nullptr;
-              return json::parse(ProgressStore::Get().m_data.ToJson(), nullptr, false);
+              return json::parse(ProgressStore::Get().Record().ToJson(), nullptr, false);
           });
     r.Set("totals",
           []() -> json
@@ -178,8 +179,8 @@ void RegisterLevelGuideState(eng::StateReport& r)
     r.Set("hint",
           []() -> json
           {
-              return LevelController::I() && LevelController::I()->m_hintLine
-                         ? json(LevelController::I()->m_hintLine->IsActivated())
+              return LevelController::I() && LevelController::I()->hintLine()
+                         ? json(LevelController::I()->hintLine()->IsActivated())
                          : json(false);
           });
     r.Set("caption",
@@ -194,7 +195,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I)
+              if (PageHandler* h = PageHandler::I())
               {
                   std::vector<Page*> pages = h->ActivedMenus();
                   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
@@ -206,7 +207,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I)
+              if (PageHandler* h = PageHandler::I())
                   for (Page* p : h->MenuStack())
                       out.push_back(fw::TypeName(typeid(*p)));
               return out;
@@ -214,9 +215,7 @@ void RegisterPageState(eng::StateReport& r)
     r.Set("fade",
           []() -> json
           {
-              if (!fw::ScreenFader::bInstalled)
-                  return nullptr;
-              fw::ScreenFader* f = fw::ScreenFader::Instance();
+              fw::ScreenFader* f = fw::Game::FindCurrent<fw::ScreenFader>();
               return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
@@ -232,9 +231,9 @@ void RegisterHintAndVideoState(eng::StateReport& r)
           {
               const ProgressStore* store = ProgressStore::Instance();
               const HintButtonIcon* button =
-                  PageHandler::I ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I->gameObject(),
-                                                                                   HintButtonIcon::kButtonName)
-                                 : nullptr;
+                  PageHandler::I() ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I()->gameObject(),
+                                                                                     HintButtonIcon::kButtonName)
+                                   : nullptr;
               const bool shown = button && button->gameObject()->activeInHierarchy();
               json offer = nullptr;
               if (shown)
@@ -249,14 +248,12 @@ void RegisterHintAndVideoState(eng::StateReport& r)
     r.Set("ads",
           []() -> json
           {
-              if (!AdsHandler::bInstalled)
-                  return nullptr;
-              AdsHandler* h = AdsHandler::Instance();
+              AdsHandler* h = fw::Game::FindCurrent<AdsHandler>();
               if (!h)
                   return nullptr;
               const char* results[] = {"INVALID", "WAITING", "FAILED", "SUCCESS"};
               const int result = static_cast<int>(h->m_videoResult.load()) + 1;
-              auto* network = h->m_adsList.empty() ? nullptr : dynamic_cast<AdNetwork*>(h->m_adsList.front().get());
+              auto* network = h->networks().empty() ? nullptr : dynamic_cast<AdNetwork*>(h->networks().front().get());
               const eng::DesktopAdService& service = eng::DesktopAdService::Get();
               return {{"loaded", h->IsRewardBasedVideoLoaded()},
                       {"showing", h->m_showingVideoAd && !h->m_showVideoAdFinished},
@@ -279,23 +276,24 @@ void RegisterFireRunState(eng::StateReport& r)
               if (play.mode != PlayMode::FireMode)
                   return nullptr;
               const FireRun& run = play.fire;
-              const CountDownTimer& c = run.timeBar.m_countDown;
+              const CountDownTimer& c = run.timeBar.countDown();
               const CuttableObject* o = Live();
               const ProgressStore* store = ProgressStore::Instance();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               const RevivePanel* panel = h ? h->GetMenu<RevivePanel>() : nullptr;
               const FireModeEndPage* end = h ? h->GetMenu<FireModeEndPage>() : nullptr;
-              const FireModeDisplay* display = FireModeDisplay::instance;
+              const FireModeDisplay* display = FireModeDisplay::instance();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
-              return {{"score", run.m_score},
+              return {{"score", run.GetScore()},
                       {"best", store ? store->GetBestFireModeScore() : -1},
-                      {"streak", run.m_perfectCount},
+                      {"streak", run.streak()},
                       {"band", o && o->m_endlessDiff ? json(o->m_endlessDiff->m_diff) : json(nullptr)},
                       {"speedFactor", round(play.extraSpeedFactor)},
-                      {"timeLeft", round(std::clamp(c.m_time - std::max(c.m_timer, 0.0f), 0.0f, c.m_time))},
+                      {"timeLeft",
+                       round(std::clamp(c.timeAllowed() - std::max(c.timeUsed(), 0.0f), 0.0f, c.timeAllowed()))},
                       {"timeText", c.GetTimeText()},
                       {"revived", run.reviveUsed},
                       {"phase", FirePhaseName(run.phase)},
@@ -323,9 +321,9 @@ void RegisterDailyRunState(eng::StateReport& r)
               const DailyRun& run = play.daily;
               const CuttableObject* o = Live();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               const DailyChallengeEndPage* end = h ? h->GetMenu<DailyChallengeEndPage>() : nullptr;
-              const DailyModeDisplay* display = DailyModeDisplay::instance;
+              const DailyModeDisplay* display = DailyModeDisplay::instance();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"stars", end->result().stars},
@@ -355,7 +353,7 @@ void RegisterHomeState(eng::StateReport& r)
     r.Set("home",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
@@ -373,7 +371,7 @@ void RegisterLevelListState(eng::StateReport& r)
     r.Set("levelList",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               LevelListPage* list = h ? h->GetMenu<LevelListPage>() : nullptr;
               if (!list || !list->IsEnabled())
                   return nullptr;
@@ -406,7 +404,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("dailyReward",
           []() -> json
           {
-              DailyRewardPage* p = DailyRewardPage::I;
+              DailyRewardPage* p = DailyRewardPage::I();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"daily", Shown(p->m_dailyTittleText)},
@@ -417,7 +415,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("ratePrompt",
           []() -> json
           {
-              RatePromptPage* p = RatePromptPage::_i;
+              RatePromptPage* p = RatePromptPage::_i();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"bar", Shown(p->m_rateBar) ? "rate" : Shown(p->m_doYouLikeBar) ? "like" : ""}};
@@ -426,7 +424,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("settings",
           []() -> json
           {
-              PageHandler* h = PageHandler::I;
+              PageHandler* h = PageHandler::I();
               SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
               if (!p || !p->IsEnabled())
                   return nullptr;
@@ -437,7 +435,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("messageBox",
           []() -> json
           {
-              MessageBoxPage* p = MessageBoxPage::instance;
+              MessageBoxPage* p = MessageBoxPage::instance();
               if (!p || !p->IsEnabled())
                   return nullptr;
               json buttons = json::array();
@@ -467,7 +465,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("popup",
           []() -> json
           {
-              TextPopupPage* p = TextPopupPage::instance;
+              TextPopupPage* p = TextPopupPage::instance();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return p->CurrentText();

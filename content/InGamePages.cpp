@@ -188,7 +188,7 @@ void RegisterInGamePagesState()
     eng::StateReport::Get().Set("endGame",
                                 []() -> nlohmann::json
                                 {
-                                    PageHandler* h = PageHandler::I;
+                                    PageHandler* h = PageHandler::I();
                                     const EndOfLevelPage* page = h ? h->GetMenu<EndOfLevelPage>() : nullptr;
                                     if (!page || !page->IsEnabled())
                                         return nullptr;

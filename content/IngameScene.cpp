@@ -124,7 +124,7 @@ PlayField BuildPlayField()
     holder->transform()->SetLocalPosition({0, 0.3f, 0});
     auto* mover = holder->AddComponent<ObjectHolder>();
     mover->m_hideOffset = {7, 0, 0};
-    mover->m_movSettings = {
+    mover->m_moveSettings = {
         .m_type = fw::Motion::Easing::EasingType::Back, .m_movType = fw::Motion::MotionType::Out, .m_speedFactor = 2};
 
     eng::GameObject* lineGo = eng::GameObject::Create("SwipeLine");
@@ -177,7 +177,7 @@ void BuildCrossingMarkers(LevelController* level, eng::GameObject* ctrl)
         cp->m_rightIcon = right;
         cp->m_wrongIcon = wrong;
         cp->OnValidate();
-        level->m_colliderPoints.emplace_back(cp);
+        level->AddCrossingMarker(cp);
     }
 }
 
@@ -189,28 +189,28 @@ LevelParts BuildLevelController(ObjectHolder* mover, ObjectHolder* mover2, DrawL
     auto* slicer = ctrl->AddComponent<LevelSlicer>();
     auto* level = ctrl->AddComponent<LevelController>();
     auto* shown = ctrl->AddComponent<ResultPresentation>();
-    level->m_result = shown;
     auto* screens = ctrl->AddComponent<LevelScreens>();
-    screens->m_level = level;
+    screens->Serve(level);
     screens->m_levelListPage = &typeid(LevelListPage);
     level->SetEvents(screens);
-    level->m_holder01 = mover;
-    level->m_holder02 = mover2;
-    level->m_drawLine = drawLine;
-    level->m_hintLine = hint;
-    level->m_slicer = slicer;
+    level->Assemble({.holder = mover,
+                     .secondHolder = mover2,
+                     .drawLine = drawLine,
+                     .hintLine = hint,
+                     .slicer = slicer,
+                     .result = shown});
     BuildCrossingMarkers(level, ctrl);
 
     if (eng::SkeletonAnimation* fx = BuildCutEffect(ctrl->transform()))
     {
         fx->gameObject()->SetActive(false);
-        level->m_cutSkel = fx;
+        level->UseCutSlash(fx);
     }
 
     if (eng::SkeletonAnimation* hand = BuildTutorialHand(ctrl->transform()))
     {
         hand->gameObject()->SetActive(false);
-        level->m_tutHandSkel = hand;
+        level->UseTutorialHand(hand);
     }
     return {.ctrl = ctrl, .level = level, .shown = shown};
 }
@@ -263,15 +263,15 @@ InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, en
             fw::SetLocalized(caption.Get(), key, args);
     };
     // Which way of playing this is, small over everything else at the top.
-    level->m_gameModeText = MakeText({.name = "GameModeText",
-                                      .key = ModeCaption(PlayMode::ClassicMode),
-                                      .size = 42,
-                                      .color = {0.45f, 0.24f, 0.15f, 0.8f},
-                                      .outline = eng::Color::Clear(),
-                                      .anchor = {0.5f, 1},
-                                      .position = {0, -72},
-                                      .box = {560, 70}},
-                                     ui);
+    level->UseModeCaption(MakeText({.name = "GameModeText",
+                                    .key = ModeCaption(PlayMode::ClassicMode),
+                                    .size = 42,
+                                    .color = {0.45f, 0.24f, 0.15f, 0.8f},
+                                    .outline = eng::Color::Clear(),
+                                    .anchor = {0.5f, 1},
+                                    .position = {0, -72},
+                                    .box = {560, 70}},
+                                   ui));
     BuildFireModeDisplay(ui);
     BuildDailyModeDisplay(ui);
     // The shares beside the pieces stay bright when the information layer steps back.
@@ -289,7 +289,7 @@ void ConnectResultDisplay(ResultPresentation* shown, eng::Canvas* canvas)
     shown->m_starBar = result.starBar;
     shown->m_starRow = result.starRow;
     shown->m_perfectPopup = result.perfectPopup;
-    shown->m_godjobPopup = result.goodJobPopup;
+    shown->m_goodJobPopup = result.goodJobPopup;
     shown->m_nopePopup = result.nopePopup;
     shown->m_rectRenderer01 = result.rectRenderer01;
     shown->m_rectRenderer02 = result.rectRenderer02;
@@ -313,17 +313,18 @@ void ConnectResultDisplay(ResultPresentation* shown, eng::Canvas* canvas)
 // The texts the level controller shows now and then: the first tutorial and "more levels soon".
 void BuildLevelMessages(LevelController* level, eng::Transform* ui, eng::Transform* labelLayer)
 {
-    level->m_firstTUT = MakeText({.name = "FirstTUT",
-                                  .key = "TUTORIAL_FIRST",
-                                  .size = 68,
-                                  .anchor = {0.5f, 0},
-                                  .position = {0, 330},
-                                  .box = {1000, 160},
-                                  .active = false},
-                                 labelLayer)
-                            ->gameObject();
-    level->m_moreObjsText =
+    eng::GameObject* firstTutorial = MakeText({.name = "FirstTUT",
+                                               .key = "TUTORIAL_FIRST",
+                                               .size = 68,
+                                               .anchor = {0.5f, 0},
+                                               .position = {0, 330},
+                                               .box = {1000, 160},
+                                               .active = false},
+                                              labelLayer)
+                                         ->gameObject();
+    eng::GameObject* moreLevelsSoon =
         MakeText({.name = "MoreObjsText", .key = "MORE_LEVELS_SOON", .size = 72, .active = false}, ui)->gameObject();
+    level->UseMessages(firstTutorial, moreLevelsSoon);
 }
 
 } // namespace

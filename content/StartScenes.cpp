@@ -74,7 +74,7 @@ eng::SpriteRenderer* MakePicture(const char* name, const std::string& texture, f
 // The one sound player of the game, kept across scenes.
 void EnsureSoundPlayer()
 {
-    if (fw::SoundPlayer::instance)
+    if (fw::SoundPlayer::instance())
         return;
     eng::GameObject* go = eng::GameObject::Create("SoundPlayer");
     std::string text, error;
@@ -115,7 +115,7 @@ FloatingText* MakeMessageText()
 
 void UseLevelListBackdrop(bool own)
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         if (LevelListPage* list = h->GetMenu<LevelListPage>())
             if (eng::GameObject* bg = list->m_background.Get())
                 bg->SetActive(own);

@@ -1,5 +1,6 @@
 #include "framework/GameLoaderBase.h"
 
+#include "framework/GameContext.h"
 #include "framework/Localizer.h"
 #include "framework/SoundSwitches.h"
 #include "platform/core/GameObject.h"
@@ -9,13 +10,9 @@
 namespace fw
 {
 
-eng::SpritePtr GameLoaderBase::GameIcon() { return _i ? _i->m_gameIcon : nullptr; }
+eng::SpritePtr GameLoaderBase::GameIcon() { return _i() ? _i()->m_gameIcon : nullptr; }
 
-void GameLoaderBase::OnDestroy()
-{
-    if (_i == this)
-        _i = nullptr;
-}
+void GameLoaderBase::OnDestroy() { fw::Game::Leave(this); }
 
 void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
 {
@@ -23,13 +20,13 @@ void GameLoaderBase::Step(const char* name, const std::function<void()>& step)
     step();
     m_stepTimes.emplace_back(name,
                              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (s_onStepTimed)
-        s_onStepTimed(m_stepTimes.back().first, m_stepTimes.back().second);
+    if (const auto& told = fw::Game::Current().Part<StepTimer>().onStepTimed)
+        told(m_stepTimes.back().first, m_stepTimes.back().second);
 }
 
 void GameLoaderBase::RunBaseSteps()
 {
-    _i = this;
+    fw::Game::Current().Put(this);
     Step("sound switches", [] { fw::SoundSwitches::Init(); });
     Step("localizer", [] { Localizer::Initialize(); });
     Step("remote config", [this] { EnsureRemoteConfig(); });

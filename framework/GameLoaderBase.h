@@ -4,6 +4,7 @@
 // the game's layers is made.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
 
@@ -24,7 +25,7 @@ namespace fw
 class GameLoaderBase : public eng::Component
 {
   public:
-    static inline GameLoaderBase* _i = nullptr;
+    static GameLoaderBase* _i() { return fw::Game::FindCurrent<GameLoaderBase>(); }
 
     // Builds the UI root (the page handler with every page) from its template.
     std::function<eng::GameObject*()> UIPrefab;
@@ -36,7 +37,11 @@ class GameLoaderBase : public eng::Component
     // How long each step of this loader took, in order (the start-up benchmark reads them).
     std::vector<std::pair<std::string, double>> m_stepTimes;
     // Told each step's name and time as it ends (the --verbose start-up log); may be empty.
-    static inline std::function<void(const std::string&, double)> s_onStepTimed;
+    // A part of the running game, set as the run starts.
+    struct StepTimer
+    {
+        std::function<void(const std::string&, double)> onStepTimed;
+    };
 
   protected:
     void OnDestroy() override;

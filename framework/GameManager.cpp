@@ -1,5 +1,6 @@
 #include "framework/GameManager.h"
 
+#include "framework/GameContext.h"
 #include "framework/RewardedVideoHandler.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
@@ -7,14 +8,13 @@
 namespace fw
 {
 
-void GameManager::Awake() { I = this; }
+void GameManager::Awake() { fw::Game::Current().Put(this); }
 
 void GameManager::OnDestroy()
 {
     if (m_waitingForVideo)
         HoldGame(false);
-    if (I == this)
-        I = nullptr;
+    fw::Game::Leave(this);
 }
 
 void GameManager::HoldGame(bool hold)

@@ -3,6 +3,7 @@
 // callbacks. The game's own manager derives from it and decides what a reward means.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 
 namespace fw
@@ -11,7 +12,7 @@ namespace fw
 class GameManager : public eng::Component
 {
   public:
-    static inline GameManager* I = nullptr;
+    static GameManager* I() { return fw::Game::FindCurrent<GameManager>(); }
     int m_videoAdsPosition = -1;  // who asked; -1 none
     int m_videoAdsExtraData = -1; // what they passed along; -1 none
     bool m_waitingForVideo = false;

@@ -1,5 +1,6 @@
 #include "framework/Localizer.h"
 
+#include "framework/GameContext.h"
 #include "framework/TagLine.h"
 #include "framework/TextCatalog.h"
 
@@ -11,24 +12,22 @@
 namespace fw
 {
 
-Localizer* Localizer::I = nullptr;
-
 void Localizer::Initialize()
 {
     ChooseLanguage();
-    if (I)
+    if (I())
         return;
     eng::GameObject::Create("theLocalizer")->AddComponent<Localizer>();
 }
 
 void Localizer::Awake()
 {
-    if (I && I != this)
+    if (I() && I() != this)
     {
         eng::Destroy(gameObject());
         return;
     }
-    I = this;
+    fw::Game::Current().Put(this);
     eng::DontDestroyOnLoad(gameObject());
     Add(kMenuTexts, false);
     TakeLanguage();
@@ -83,11 +82,7 @@ void SwitchLanguage(std::string_view code)
     ChooseLanguage();
 }
 
-void Localizer::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
+void Localizer::OnDestroy() { fw::Game::Leave(this); }
 
 bool Localizer::Add(std::string_view sFileName, bool bDeferred)
 {

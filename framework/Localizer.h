@@ -7,6 +7,7 @@
 // localiser's table also takes the chosen language's tags over the English ones.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "framework/TagFile.h"
 
 #include "platform/core/Component.h"
@@ -32,7 +33,7 @@ class Localizer final : public eng::Component
     static constexpr const char* kMenuTexts = "Text/Eng/Menu";
 
     // The one localiser, or null before it is made.
-    static Localizer* I;
+    static Localizer* I() { return fw::Game::FindCurrent<Localizer>(); }
     // Makes the object "theLocalizer" with its localiser unless there is one.
     static void Initialize();
 

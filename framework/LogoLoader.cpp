@@ -30,7 +30,7 @@ eng::Co LogoLoader::LoadLoadingScene()
 void LogoJingle::Start()
 {
     auto* source = GetComponent<eng::AudioSource>();
-    if (!fw::SoundSwitches::SoundIsOn || !source)
+    if (!fw::SoundSwitches::SoundIsOn() || !source)
         return;
     source->Play();
     m_playing = source->isPlaying();

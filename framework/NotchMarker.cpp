@@ -5,6 +5,7 @@ namespace fw
 
 namespace
 {
+// A property of the device's screen (the browser page reports it), the same for every game.
 bool g_notched = false;
 } // namespace
 

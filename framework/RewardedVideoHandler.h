@@ -3,6 +3,8 @@
 // thread) and the main loop polls once a frame.
 #pragma once
 
+#include "framework/GameContext.h"
+
 #include <atomic>
 
 namespace fw
@@ -21,8 +23,12 @@ class RewardedVideoHandler
   public:
     virtual ~RewardedVideoHandler() = default;
 
-    // The handler the game uses, or null while there is none.
-    static RewardedVideoHandler* Current() { return s_current; }
+    // The handler the running game uses, or null while there is none.
+    static RewardedVideoHandler* Current()
+    {
+        Game* game = Game::Running();
+        return game ? game->Find<RewardedVideoHandler>() : nullptr;
+    }
 
     virtual bool IsRewardBasedVideoLoaded() const = 0;
     // Shows a loaded video; with bRequestNew a missing one is asked for.
@@ -54,10 +60,17 @@ class RewardedVideoHandler
     std::atomic<VIDEO_AD_STATUS> m_videoResult{VIDEO_AD_STATUS::INVALID};
 
   protected:
-    static void SetCurrent(RewardedVideoHandler* h) { s_current = h; }
-
-  private:
-    static inline RewardedVideoHandler* s_current = nullptr;
+    // Makes h the running game's handler (null: none), in place of any other.
+    static void SetCurrent(RewardedVideoHandler* h)
+    {
+        Game* game = Game::Running();
+        if (!game)
+            return;
+        if (RewardedVideoHandler* now = game->Find<RewardedVideoHandler>())
+            game->Unregister(now);
+        if (h)
+            game->Register<RewardedVideoHandler>(h, nullptr);
+    }
 };
 
 } // namespace fw

@@ -1,5 +1,8 @@
 #include "framework/ScreenFader.h"
 
+#include "framework/GameContext.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
@@ -11,8 +14,16 @@
 namespace fw
 {
 
+ScreenFader* ScreenFader::Instance() { return Game::Current().FindOrMake<ScreenFader>("ScreenFader"); }
+
 void ScreenFader::Awake()
 {
+    if (!Game::Current().Register(this))
+    {
+        eng::LogWarning("ScreenFader: a second fader was created; it is dropped");
+        eng::Destroy(this);
+        return;
+    }
     m_fAlpha = 0;
     m_overlayPass = eng::Graphics::AddOverlayPass([this] { OnOverlay(); });
 }
@@ -22,7 +33,8 @@ void ScreenFader::Start() { StartCoroutine(CatchUp()); }
 void ScreenFader::OnDestroy()
 {
     eng::Graphics::RemoveOverlayPass(m_overlayPass);
-    Singleton<ScreenFader>::OnDestroy();
+    if (Game* game = Game::Running())
+        game->Unregister(this);
 }
 
 float ScreenFader::LoadScene(const std::string& sScene, float speed)
@@ -96,11 +108,8 @@ void ScreenFader::Advance()
 
 void ScreenFader::OnOverlay()
 {
-    if (!bInitializedData)
-    {
+    if (!m_fadeOutTexture)
         m_fadeOutTexture = eng::Texture::Load(kTexture);
-        bInitializedData = true;
-    }
     if (m_advancedFrame == eng::Time::frameCount())
         return; // the pass ran twice in one frame: the fade moves once a frame
     Advance();

@@ -6,7 +6,7 @@
 //   ScreenFader::Instance()->LoadScene("IngameScene", 2);       // load first, then black
 #pragma once
 
-#include "framework/Singleton.h"
+#include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 
 #include <memory>
@@ -21,9 +21,13 @@ class Texture;
 namespace fw
 {
 
-class ScreenFader : public Singleton<ScreenFader>
+class ScreenFader : public eng::Component
 {
   public:
+    // The running game's fader, made on first use on an object of its own kept across scene
+    // changes; null once the game is ending.
+    static ScreenFader* Instance();
+
     static constexpr const char* kTexture = "Textures/black_bg.png";
 
     std::shared_ptr<eng::Texture> m_fadeOutTexture;

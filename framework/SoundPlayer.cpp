@@ -1,5 +1,7 @@
 #include "framework/SoundPlayer.h"
 
+#include "framework/GameContext.h"
+
 #include "framework/SoundSwitches.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
@@ -70,11 +72,27 @@ std::vector<SoundDesc> LoadSoundTable(const std::string& text, std::string* erro
     return out;
 }
 
+namespace
+{
+// The names played in the running game since the state report last took them.
+struct PlayedSounds
+{
+    std::vector<std::string> names;
+};
+} // namespace
+
+SoundPlayer* SoundPlayer::instance()
+{
+    Game* game = Game::Running();
+    return game ? game->Find<SoundPlayer>() : nullptr;
+}
+
 void SoundPlayer::Play(const std::string& sound, float factor)
 {
-    if (!SoundSwitches::SoundIsOn || !instance)
+    SoundPlayer* player = instance();
+    if (!SoundSwitches::SoundIsOn() || !player)
         return;
-    SoundPlayer& m = *instance;
+    SoundPlayer& m = *player;
     for (SoundDesc& d : m.sounds)
         if (d.name == sound)
         {
@@ -82,14 +100,17 @@ void SoundPlayer::Play(const std::string& sound, float factor)
             if (!m.m_audios.empty())
                 src = m.m_audios[static_cast<size_t>(m.m_currentAudio) % m.m_audios.size()].Get();
             ++m.m_currentAudio;
-            d.Play(m_volumeFactor * factor, src);
-            if (s_played.size() < 1024)
-                s_played.push_back(sound);
+            d.Play(factor, src);
+            if (auto& played = Game::Current().Part<PlayedSounds>().names; played.size() < 1024)
+                played.push_back(sound);
             return;
         }
 }
 
-std::vector<std::string> SoundPlayer::TakePlayedNames() { return std::exchange(s_played, {}); }
+std::vector<std::string> SoundPlayer::TakePlayedNames()
+{
+    return std::exchange(Game::Current().Part<PlayedSounds>().names, {});
+}
 
 void SoundPlayer::Preload()
 {
@@ -100,18 +121,16 @@ void SoundPlayer::Preload()
 
 void SoundPlayer::Awake()
 {
-    if (instance && instance != this)
+    if (!Game::Current().Register(this))
     {
         eng::Destroy(gameObject());
         return;
     }
-    instance = this;
     eng::DontDestroyOnLoad(gameObject());
 }
 
 void SoundPlayer::Start()
 {
-    instance = this;
     m_audios.clear();
     for (eng::AudioSource* s : gameObject()->GetComponents<eng::AudioSource>())
         m_audios.emplace_back(s);
@@ -119,8 +138,8 @@ void SoundPlayer::Start()
 
 void SoundPlayer::OnDestroy()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (Game* game = Game::Running())
+        game->Unregister(this);
 }
 
 } // namespace fw

@@ -38,8 +38,8 @@ std::vector<SoundDesc> LoadSoundTable(const std::string& json, std::string* erro
 class SoundPlayer : public AuthoredComponent
 {
   public:
-    static inline float m_volumeFactor = 1;
-    static inline SoundPlayer* instance = nullptr;
+    // The running game's player, or null while there is none.
+    static SoundPlayer* instance();
     int m_maxAudioSources = 5;
     std::vector<SoundDesc> sounds;
     std::vector<eng::Ref<eng::AudioSource>> m_audios;
@@ -57,9 +57,6 @@ class SoundPlayer : public AuthoredComponent
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-
-  private:
-    static inline std::vector<std::string> s_played;
 };
 
 } // namespace fw

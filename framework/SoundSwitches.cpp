@@ -1,5 +1,7 @@
 #include "framework/SoundSwitches.h"
 
+#include "framework/GameContext.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -14,24 +16,36 @@
 namespace fw
 {
 
+namespace
+{
+SoundSwitches& Switches() { return Game::Current().Part<SoundSwitches>(); }
+} // namespace
+
+bool SoundSwitches::SoundIsOn() { return Switches().m_soundOn; }
+bool SoundSwitches::MusicIsOn() { return Switches().m_musicOn; }
+void SoundSwitches::SetSoundOn(bool on) { Switches().m_soundOn = on; }
+
 void SoundSwitches::Init()
 {
     auto& s = eng::Settings::Get();
-    SoundIsOn = s.GetInt(SOUND_ON, 1) == 1;
-    MusicIsOn = s.GetInt(MUSIC_ON, 1) == 1;
-    eng::Audio::SetPaused(!SoundIsOn);
+    SoundSwitches& now = Switches();
+    now.m_soundOn = s.GetInt(SOUND_ON, 1) == 1;
+    now.m_musicOn = s.GetInt(MUSIC_ON, 1) == 1;
+    eng::Audio::SetPaused(!now.m_soundOn);
 }
 
 void SoundSwitches::ToggleSound()
 {
-    SoundIsOn = !SoundIsOn;
-    eng::Settings::Get().SetInt(SOUND_ON, SoundIsOn ? 1 : 0);
+    SoundSwitches& now = Switches();
+    now.m_soundOn = !now.m_soundOn;
+    eng::Settings::Get().SetInt(SOUND_ON, now.m_soundOn ? 1 : 0);
 }
 
 void SoundSwitches::ToggleMusic()
 {
-    MusicIsOn = !MusicIsOn;
-    eng::Settings::Get().SetInt(MUSIC_ON, MusicIsOn ? 1 : 0);
+    SoundSwitches& now = Switches();
+    now.m_musicOn = !now.m_musicOn;
+    eng::Settings::Get().SetInt(MUSIC_ON, now.m_musicOn ? 1 : 0);
 }
 
 } // namespace fw

@@ -1,5 +1,7 @@
 #include "framework/TextCatalog.h"
 
+#include "framework/GameContext.h"
+
 #include "framework/TagFile.h"
 #include "framework/TagLine.h"
 
@@ -174,11 +176,7 @@ std::string FormatText(std::string_view pattern, const std::vector<std::string>&
 
 std::string KeyArg(std::string_view key) { return kKeyArgMark + std::string(key); }
 
-TextCatalog& TextCatalog::Get()
-{
-    static TextCatalog catalog;
-    return catalog;
-}
+TextCatalog& TextCatalog::Get() { return Game::Current().Part<TextCatalog>(); }
 
 TextCatalog::TextCatalog() = default;
 

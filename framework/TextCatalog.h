@@ -64,6 +64,7 @@ std::string KeyArg(std::string_view key);
 class TextCatalog
 {
   public:
+    // The running game's texts.
     static TextCatalog& Get();
 
     // Parses a language's text into a table; the error (source and line) when it is malformed.
@@ -95,6 +96,7 @@ class TextCatalog
     std::vector<std::string> Keys(bool english) const;
 
   private:
+    friend class Game; // one per running game
     TextCatalog();
     using Table = std::map<std::string, std::string, std::less<>>;
     const std::string* Find(std::string_view key) const;

@@ -1,6 +1,7 @@
 #include "framework/UiTouchCheck.h"
 
-#include "framework/Singleton.h"
+#include "framework/GameContext.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 
 namespace fw
@@ -8,21 +9,25 @@ namespace fw
 
 void UiTouchCheck::Awake()
 {
-    I = this;
+    fw::Game::Current().Put(this);
     eng::EventSystem* es = GetComponent<eng::EventSystem>();
     if (!es)
     {
-        const std::vector<eng::EventSystem*> all = detail::FindAll<eng::EventSystem>();
-        es = all.empty() ? nullptr : all.front();
+        // The first live one in the loaded scenes, in scene and hierarchy order.
+        for (eng::Scene* s : eng::SceneManager::Get().loadedScenes())
+        {
+            for (eng::GameObject* root : s->roots())
+                for (eng::EventSystem* e : root->GetComponentsInChildren<eng::EventSystem>(false))
+                    if (!es && !e->IsBeingDestroyed() && !e->gameObject()->IsBeingDestroyed())
+                        es = e;
+            if (es)
+                break;
+        }
     }
     m_eventSys = es;
 }
 
-void UiTouchCheck::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
+void UiTouchCheck::OnDestroy() { fw::Game::Leave(this); }
 
 eng::GameObject* UiTouchCheck::GetClickedObj() const
 {

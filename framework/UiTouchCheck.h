@@ -2,6 +2,7 @@
 // object is the control a touch last went down on. One per scene, reached through I.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -19,7 +20,7 @@ namespace fw
 class UiTouchCheck : public eng::Component
 {
   public:
-    static inline UiTouchCheck* I = nullptr;
+    static UiTouchCheck* I() { return fw::Game::FindCurrent<UiTouchCheck>(); }
     eng::Ref<eng::EventSystem> m_eventSys;
 
     // The selected object, or null when nothing is selected or no event system is known.

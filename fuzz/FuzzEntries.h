@@ -356,8 +356,8 @@ inline bool FuzzCatalogue(const std::uint8_t* data, std::size_t size)
     for (const ChallengeGroup& g : out.specials)
     {
         Expect(groups.insert(g.id).second, "special block ids are unique");
-        Expect(!g.m_objs.empty(), "a special block has levels");
-        for (int k = 0; k < static_cast<int>(g.m_objs.size()); ++k)
+        Expect(!g.levels.empty(), "a special block has levels");
+        for (int k = 0; k < static_cast<int>(g.levels.size()); ++k)
         {
             const LevelEntry* e = g.GetObj(k);
             Expect(e && e->special && e->GetBlockID() == g.id,
@@ -513,7 +513,7 @@ inline bool FuzzProgressStore(const std::uint8_t* data, std::size_t size)
     Expect(last >= 0 && last <= kMaxLevelId, "the last open level is one a catalogue may hold");
     Expect(("Level #" + std::to_string(last + 1)).size() <= 12, "the caption names the next level");
     std::unordered_set<int> ids;
-    for (const LevelSaveData& l : s.m_data.m_levelSaveData)
+    for (const LevelSaveData& l : s.Record().m_levelSaveData)
     {
         Expect(l.m_id >= 0 && l.m_id <= kMaxLevelId, "every loaded level id is one a catalogue may hold");
         ids.insert(l.m_id);
@@ -538,7 +538,7 @@ inline bool FuzzProgressStore(const std::uint8_t* data, std::size_t size)
             cat->GetBlockTitle(level.block, false);
         }
     std::vector<int> groups;
-    for (const GroupSaveData& g : s.m_data.m_challengeSaveData)
+    for (const GroupSaveData& g : s.Record().m_challengeSaveData)
         groups.push_back(g.m_id);
     for (const int g : groups)
     {
@@ -564,9 +564,9 @@ inline bool FuzzProgressStore(const std::uint8_t* data, std::size_t size)
     Expect(s.GetLastLevel() <= last + 2, "the unlock steps open at most the next level and the next block");
 
     // What the store saved, it loads again.
-    const std::string saved = s.m_data.ToJson();
+    const std::string saved = s.Record().ToJson();
     eng::SceneManager::Get().Reset();
-    Expect(ProgressStore::Get().m_data.ToJson() == saved, "the store loads what it saved");
+    Expect(ProgressStore::Get().Record().ToJson() == saved, "the store loads what it saved");
     return true;
 }
 

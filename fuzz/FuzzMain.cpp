@@ -1,6 +1,8 @@
 // One libFuzzer program; FUZZ_ENTRY names the entry of FuzzEntries.h it runs.
 #include "fuzz/FuzzEntries.h"
 
+#include "framework/GameContext.h"
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Quiet();
@@ -9,6 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fw::GameScope game; // each input in a game of its own
     fuzz::FUZZ_ENTRY(data, size);
     return 0;
 }

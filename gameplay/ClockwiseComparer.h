@@ -10,15 +10,14 @@ namespace game
 class ClockwiseComparer
 {
   public:
-    explicit ClockwiseComparer(eng::Vector2 origin) : m_Origin(origin) {}
-    eng::Vector2 origin() const { return m_Origin; }
-    void setOrigin(eng::Vector2 o) { m_Origin = o; }
+    explicit ClockwiseComparer(eng::Vector2 origin) : m_origin(origin) {}
+    eng::Vector2 origin() const { return m_origin; }
 
-    int Compare(eng::Vector2 first, eng::Vector2 second) const { return IsClockwise(first, second, m_Origin); }
+    int Compare(eng::Vector2 first, eng::Vector2 second) const { return IsClockwise(first, second, m_origin); }
     static int IsClockwise(eng::Vector2 first, eng::Vector2 second, eng::Vector2 origin);
 
   private:
-    eng::Vector2 m_Origin;
+    eng::Vector2 m_origin;
 };
 
 } // namespace game

@@ -15,23 +15,10 @@ float CutPiece::GetTotalArea(const std::vector<Vector2>& points, int count)
     return SliceGeometry::GetArea(points, count);
 }
 
-void CutPiece::SetStartPoint(Vector3 p)
+void CutPiece::FindBodyAndOutline()
 {
     m_polygonCollider = GetComponent<eng::PolygonCollider2D>();
     m_rigidBody = GetComponent<eng::Rigidbody2D>();
-    m_startIndex = 0;
-    if (!m_polygonCollider)
-        return;
-    const auto& pts = m_polygonCollider->points();
-    for (size_t i = 0; i < pts.size(); ++i)
-    {
-        const Vector3 q{pts[i].x, pts[i].y, p.z};
-        if (Vector3::Distance(q, p) <= std::numeric_limits<float>::denorm_min())
-        {
-            m_startIndex = static_cast<int>(i);
-            return;
-        }
-    }
 }
 
 Vector3 CutPiece::GetCentroidPos() const

@@ -19,29 +19,29 @@ namespace game
 class CutPiece : public fw::AuthoredComponent
 {
   public:
-    int m_startIndex = 0;
     eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
-    eng::Ref<eng::Rigidbody2D> m_rigidBody;
     std::vector<eng::Vector3> m_points; // world outline, refreshed every frame by the object
-    eng::Vector3 m_sliceDir;
-    int m_objIndex = 0;
-    eng::Vector3 m_vel;
-    float m_angleVel = 0;
 
     static float GetTotalArea(const std::vector<eng::Vector2>& points, int count);
-    void SetStartPoint(eng::Vector3 p);
+    // A new piece finds its body and outline.
+    void FindBodyAndOutline();
     eng::Vector3 GetCentroidPos() const;
     void Active(bool on);
+    // The push it gets when it is let go (Active(true)).
     void AddForce(eng::Vector3 vel, float angleVel)
     {
         m_vel = vel;
         m_angleVel = angleVel;
     }
-    void SetSliceDir(int index, eng::Vector3 dir)
-    {
-        m_objIndex = index;
-        m_sliceDir = dir;
-    }
+    // Which way the cut ran, seen from this piece; it moves apart along it.
+    void SetSliceDir(eng::Vector3 dir) { m_sliceDir = dir; }
+    eng::Vector3 sliceDir() const { return m_sliceDir; }
+
+  private:
+    eng::Ref<eng::Rigidbody2D> m_rigidBody;
+    eng::Vector3 m_sliceDir;
+    eng::Vector3 m_vel;
+    float m_angleVel = 0;
 };
 
 } // namespace game

@@ -99,7 +99,10 @@ int CuttableObject::GetBlockID() const
     return LevelId::BlockOf(m_id);
 }
 
-bool CuttableObject::HasPerfectPoints() const { return static_cast<bool>(m_perfectPoints); }
+CutPiece* CuttableObject::piece(int which) const
+{
+    return which == 0 ? m_obj1.Get() : which == 1 ? m_obj2.Get() : nullptr;
+}
 
 void CuttableObject::CopyTo(LevelId& record) const
 {
@@ -227,12 +230,12 @@ void CuttableObject::UpdateAfterCut()
     if (m_obj1)
     {
         m_line1Done = false;
-        StartCoroutine(MovFromTo(m_obj1, m_obj1->transform()->position() + turn(m_obj1->m_sliceDir, 1) * 0.1125f));
+        StartCoroutine(MovFromTo(m_obj1, m_obj1->transform()->position() + turn(m_obj1->sliceDir(), 1) * 0.1125f));
     }
     if (m_obj2)
     {
         m_line2Done = false;
-        StartCoroutine(MovFromTo(m_obj2, m_obj2->transform()->position() + turn(m_obj2->m_sliceDir, -1) * 0.1125f));
+        StartCoroutine(MovFromTo(m_obj2, m_obj2->transform()->position() + turn(m_obj2->sliceDir(), -1) * 0.1125f));
     }
     CalculatePercentage();
     StartCoroutine(UpdateLines());

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -46,14 +47,17 @@ class CuttableObject : public fw::AuthoredComponent
     std::vector<eng::Ref<ObjectBehaviour>> m_behaviours;
     eng::Ref<EndlessDifficulty> m_endlessDiff;
     eng::Ref<PerfectPoints> m_perfectPoints;
-    bool m_line1Done = false, m_line2Done = false;
     eng::Color m_lineColor = eng::Color::Black();
-    eng::Ref<CutPiece> m_obj1, m_obj2;
-    float m_part1Percentage = -1, m_part2Percentage = -1;
-    bool m_isCutFinished = false;
     bool m_special = false;
+
     // Where the cut and its count-up are reported; set by whoever placed the object.
-    CutReport m_report;
+    void ReportTo(CutReport report) { m_report = std::move(report); }
+    // The two pieces after the cut (0 or 1; null before it).
+    CutPiece* piece(int which) const;
+    // The shares shown for the pieces, -1 before the cut is counted.
+    float shownShare(int which) const { return which == 0 ? m_part1Percentage : m_part2Percentage; }
+    // The pieces have moved apart and the count-up is done.
+    bool IsCutFinished() const { return m_isCutFinished; }
 
     // Authoring: finds the body, the outline, the outline lines and the perfect points.
     bool OnValidate() override;
@@ -62,7 +66,6 @@ class CuttableObject : public fw::AuthoredComponent
     static int GetBlockID(int levelID) { return LevelId::BlockOf(levelID); }
     static bool IsEndOfBlock(int id) { return game::IsEndOfBlock(id); }
     void CopyTo(LevelId& record) const;
-    bool HasPerfectPoints() const;
 
     int GetCutPointNumber(eng::Vector3 start, eng::Vector3 end, std::vector<eng::Vector3>& points) const;
     void UpdateAfterCut();
@@ -84,6 +87,12 @@ class CuttableObject : public fw::AuthoredComponent
     void Update() override;
 
   private:
+    bool m_line1Done = false, m_line2Done = false;
+    eng::Ref<CutPiece> m_obj1, m_obj2;
+    float m_part1Percentage = -1, m_part2Percentage = -1;
+    bool m_isCutFinished = false;
+    CutReport m_report;
+
     void RefreshPieces();
     float RawPart1() const;
     void CalculatePercentage();

@@ -5,6 +5,7 @@
 // a run is up.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -26,16 +27,12 @@ class DailyModeDisplay : public eng::Component
     eng::Ref<eng::Text> m_timeText; // "20:00"
     eng::Ref<eng::GameObject> m_tipText, m_timeUpText;
 
-    static inline DailyModeDisplay* instance = nullptr;
+    static DailyModeDisplay* instance() { return fw::Game::FindCurrent<DailyModeDisplay>(); }
     bool Shown() const;
 
   protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override
-    {
-        if (instance == this)
-            instance = nullptr;
-    }
+    void Awake() override { fw::Game::Current().Put(this); }
+    void OnDestroy() override { fw::Game::Leave(this); }
     void LateUpdate() override;
 
   private:

@@ -54,7 +54,7 @@ bool DailyRun::Update(float now)
 {
     if (phase != DailyPhase::Running)
         return false;
-    countDown.m_timer = std::max(now - m_startedAt, 0.0f);
+    countDown.CountTo(std::max(now - m_startedAt, 0.0f));
     if (!countDown.IsCountFinished())
         return false;
     phase = DailyPhase::TimeUp;
@@ -65,7 +65,7 @@ float DailyRun::TimeLeft() const
 {
     if (phase == DailyPhase::Waiting)
         return RUN_TIME;
-    return std::clamp(countDown.m_time - countDown.m_timer, 0.0f, RUN_TIME);
+    return std::clamp(countDown.timeAllowed() - countDown.timeUsed(), 0.0f, RUN_TIME);
 }
 
 } // namespace game

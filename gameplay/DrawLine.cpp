@@ -24,7 +24,7 @@ constexpr float SNAP_ACTIVE_BELOW = 100000.0f;
 
 DrawLine::State DrawLine::state() const
 {
-    if (m_deactived)
+    if (m_retired)
         return State::Retired;
     if (!m_started)
         return State::Armed;
@@ -73,7 +73,7 @@ void DrawLine::SetRendererEnds(Vector3 s, Vector3 e)
 void DrawLine::PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot)
 {
     eng::AudioSource* audio = m_audio.Get();
-    if (!audio || !clip || !fw::SoundSwitches::SoundIsOn || !audio->isActiveAndEnabled())
+    if (!audio || !clip || !fw::SoundSwitches::SoundIsOn() || !audio->isActiveAndEnabled())
         return;
     if (oneShot)
     {
@@ -89,7 +89,7 @@ void DrawLine::Reactive(bool resetTouch)
 {
     m_isDrawFinished = false;
     m_started = false;
-    m_deactived = false;
+    m_retired = false;
     // An appearance still pending would show the re-armed line before any finger is down.
     StopCoroutine(m_appear);
     m_appear = {};
@@ -101,19 +101,19 @@ void DrawLine::Reactive(bool resetTouch)
 
 void DrawLine::Deactivate()
 {
-    m_deactived = true;
+    m_retired = true;
     ResetSnapPoints();
 }
 
 void DrawLine::SetEvents(const LevelEvents* events)
 {
     m_events = events;
-    m_control.m_events = events;
+    m_control.SetEvents(events);
 }
 
 void DrawLine::UpdateTouch()
 {
-    if (m_deactived || (m_events && m_events->VideoOnScreen()))
+    if (m_retired || (m_events && m_events->VideoOnScreen()))
         return;
     m_control.OnUpdate();
 
@@ -128,14 +128,14 @@ void DrawLine::UpdateTouch()
         }
         else
         {
-            s = m_control.m_touchStartPos;
-            e = m_control.m_touchCurrPos;
+            s = m_control.startPos();
+            e = m_control.currentPos();
         }
         m_startPoint = s;
         m_endPoint = e;
-        if (const float v = MoveSoundVolume(Vector3::Distance(e, m_lastPointRe)); v > 0)
+        if (const float v = MoveSoundVolume(Vector3::Distance(e, m_lastEnd)); v > 0)
             PlayClip(m_moveSound, v, false);
-        m_lastPointRe = e;
+        m_lastEnd = e;
     }
     else if (touched)
     {
@@ -159,12 +159,12 @@ void DrawLine::UpdateTouch()
 void DrawLine::StartLine()
 {
     m_started = true;
-    m_lastPointRe = m_control.m_touchCurrPos;
+    m_lastEnd = m_control.currentPos();
     if (eng::LineRenderer* lr = m_line.Get())
     {
         lr->SetPositionCount(std::max(m_linePointCount, 2));
         for (int i = 0; i < lr->positionCount(); ++i)
-            lr->SetPosition(i, m_control.m_touchStartPos);
+            lr->SetPosition(i, m_control.startPos());
         lr->SetWidth(m_width);
     }
     PlayClip(m_downSound, 1, true);
@@ -184,8 +184,8 @@ eng::Co DrawLine::Appear()
 void DrawLine::ResetSnapPoints()
 {
     m_snapPointStart = m_snapPointEnd = Vector3::One() * SNAP_INACTIVE;
-    m_startPoint = m_control.m_touchStartPos;
-    m_endPoint = m_control.m_touchCurrPos;
+    m_startPoint = m_control.startPos();
+    m_endPoint = m_control.currentPos();
     SetRendererEnds(m_startPoint, m_endPoint);
 }
 
@@ -195,7 +195,7 @@ void DrawLine::SetSnapPoints(Vector3 p1, Vector3 p2)
     m_snapPointEnd = m_endPoint = p2;
     SetRendererEnds(p1, p2);
     if (!m_control.IsTwoHand())
-        m_control.m_touchStartPos = p1;
+        m_control.PinStart(p1);
 }
 
 bool DrawLine::IsSnapPointsActivated() const

@@ -47,20 +47,16 @@ class DrawLine : public eng::Component
     eng::AudioClipPtr m_downSound;
     eng::AudioClipPtr m_moveSound;
 
-    // Run time.
+    // The fingers it follows.
     TouchControl m_control;
-    bool m_started = false;        // a line is being drawn
-    bool m_deactived = false;      // retired after a successful cut
-    bool m_isDrawFinished = false; // the fingers lifted from a started line
-    eng::Vector3 m_startPoint;
-    eng::Vector3 m_endPoint;
-    eng::Vector3 m_lastPointRe; // the end at the previous frame, for the move sound
-    eng::Vector3 m_snapPointStart = eng::Vector3::One() * SNAP_INACTIVE;
-    eng::Vector3 m_snapPointEnd = eng::Vector3::One() * SNAP_INACTIVE;
 
     State state() const;
+    // A line is being drawn.
     bool IsStarted() const { return m_started; }
+    // The fingers lifted from a started line.
     bool IsDrawFinished() const { return m_isDrawFinished; }
+    eng::Vector3 startPoint() const { return m_startPoint; }
+    eng::Vector3 endPoint() const { return m_endPoint; }
     float GetLineLength() const { return eng::Vector3::Distance(m_startPoint, m_endPoint); }
 
     // The screens' answers: while a rewarded video is on screen the line ignores the fingers,
@@ -97,6 +93,14 @@ class DrawLine : public eng::Component
     void SetRendererEnds(eng::Vector3 s, eng::Vector3 e);
     void PlayClip(const eng::AudioClipPtr& clip, float volume, bool oneShot);
 
+    bool m_started = false;
+    bool m_retired = false; // after a successful cut
+    bool m_isDrawFinished = false;
+    eng::Vector3 m_startPoint;
+    eng::Vector3 m_endPoint;
+    eng::Vector3 m_lastEnd; // the end at the previous frame, for the move sound
+    eng::Vector3 m_snapPointStart = eng::Vector3::One() * SNAP_INACTIVE;
+    eng::Vector3 m_snapPointEnd = eng::Vector3::One() * SNAP_INACTIVE;
     eng::CoroutineHandle m_appear;
     const LevelEvents* m_events = nullptr;
 };

@@ -22,8 +22,6 @@ class EndlessDifficulty : public eng::Component
     bool IsInRange(float diff) const;
     static float GetDiffFromScore(int score) { return static_cast<float>(score) / GetMaxLevel(); }
     static int GetMaxLevel() { return 42; }
-    static bool IsMaxDiff(int band) { return band > 6; }
-    static bool IsMaxDiff(float diff) { return diff >= DIFF_MAX; }
     static int GetOverMaxDiff(float diff) { return static_cast<int>((diff - DIFF_MAX) / DIFF_STEP); }
     // How fast the objects move at a score: 1 up to 33, then 0.035 more for every tenth of
     // difficulty past 0.7, at most 1.25 (from 63 on).

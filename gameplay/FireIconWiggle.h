@@ -13,7 +13,6 @@ class FireIconWiggle : public eng::Component
   public:
     static constexpr float REST = 10.0f;
     static constexpr float PERIOD = 12.0f;
-    float m_timer = 0;
 
     // The icon's turn (degrees) at `timer` seconds into a period, coming from `z`, for a frame of `dt`.
     static float AngleAt(float timer, float z, float dt);
@@ -21,6 +20,9 @@ class FireIconWiggle : public eng::Component
   protected:
     void OnEnable() override;
     void Update() override;
+
+  private:
+    float m_timer = 0;
 };
 
 } // namespace game

@@ -67,22 +67,22 @@ void FireModeDisplay::LateUpdate()
         m_seenRestarts = bar.holderRestarts;
     }
     if (fw::SplitText* time = m_timeText.Get())
-        time->SetText(bar.m_countDown.GetTimeText());
+        time->SetText(bar.countDown().GetTimeText());
     Show(m_timeOutText.Get(), bar.timeOutShown);
 
-    if (run.m_score != m_seenScore)
+    if (run.GetScore() != m_seenScore)
     {
-        SetText(m_scoreText.Get(), std::to_string(run.m_score));
+        SetText(m_scoreText.Get(), std::to_string(run.GetScore()));
         if (m_seenScore >= 0 && m_scoreText)
             Replay(m_scoreText->gameObject());
-        m_seenScore = run.m_score;
+        m_seenScore = run.GetScore();
     }
     // Before the run's first swipe: the tip and the best. Then the streak, and the progress.
-    const bool fresh = run.phase == FirePhase::Waiting && !run.m_started && run.m_score == 0 && !run.reviveUsed;
+    const bool fresh = run.phase == FirePhase::Waiting && !run.BarStarted() && run.GetScore() == 0 && !run.reviveUsed;
     Show(m_tipText.Get(), fresh);
     const ProgressStore* store = ProgressStore::Instance();
     const std::string caption =
-        fresh ? FireRun::BestText(store ? store->GetBestFireModeScore() : 0) : FireRun::StreakText(run.m_perfectCount);
+        fresh ? FireRun::BestText(store ? store->GetBestFireModeScore() : 0) : FireRun::StreakText(run.streak());
     if (eng::Text* t = m_bestScoreText.Get())
     {
         SetText(t, caption);

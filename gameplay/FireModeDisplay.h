@@ -9,6 +9,7 @@
 // after it is up.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -49,17 +50,13 @@ class FireModeDisplay : public eng::Component
     eng::Ref<eng::Text> m_currentLevelText, m_nextLevelText;
 
     // The display of the scene that is running, or null.
-    static inline FireModeDisplay* instance = nullptr;
+    static FireModeDisplay* instance() { return fw::Game::FindCurrent<FireModeDisplay>(); }
     // Whether it shows now.
     bool Shown() const;
 
   protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override
-    {
-        if (instance == this)
-            instance = nullptr;
-    }
+    void Awake() override { fw::Game::Current().Put(this); }
+    void OnDestroy() override { fw::Game::Leave(this); }
     void LateUpdate() override;
 
   private:

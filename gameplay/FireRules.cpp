@@ -13,7 +13,7 @@ LevelTemplatePtr FireRules::PickObject(PlayState& play)
     LevelCatalogue* cat = LevelCatalogue::Instance();
     if (!cat)
         return nullptr;
-    return cat->GetTemplate(cat->GetRandomFireModeObj(play.fire.m_list, play.fire.m_score));
+    return cat->GetTemplate(cat->GetRandomFireModeObj(play.fire.played(), play.fire.GetScore()));
 }
 
 LossNext FireRules::Lost(PlayState& play, bool videoReady)
@@ -31,7 +31,7 @@ bool FireRules::TimeIsUp(PlayState& play)
 
 void FireRules::Swiping(PlayState& play)
 {
-    if (!play.fire.timeBar.m_countDown.IsStarted())
+    if (!play.fire.timeBar.countDown().IsStarted())
         play.fire.OnStart(); // the run's clock starts with its first swipe
 }
 
@@ -52,12 +52,12 @@ void FireRules::ObjectRenewed(PlayState& play, bool afterRevive)
 
 void FireRules::RunEnded(PlayState& play)
 {
-    m_endedScore = play.fire.m_score;
+    m_endedScore = play.fire.GetScore();
     // Only a score above the best before this run is a new best; a tie is not.
     const ProgressStore* best = ProgressStore::Instance();
     m_newBest = m_endedScore > 0 && (!best || m_endedScore > best->GetBestFireModeScore());
     if (ProgressStore* p = ProgressStore::Instance())
-        p->FireRunEnded(play.fire.m_score);
+        p->FireRunEnded(play.fire.GetScore());
     play.fire.End();
 }
 

@@ -66,8 +66,6 @@ void FireRun::Revive()
 void FireRun::ResetMe()
 {
     timeBar.OnGameStart();
-    timeBar.m_countDown.SetTime(TimeBar::OBJECT_TIME, true);
-    timeBar.m_isFinished = false;
     m_score = 0;
     reviveUsed = false;
     m_started = false;

@@ -55,10 +55,6 @@ class FireRun
     static constexpr float REVIVE_OFFER_DELAY = 0.75f;
     static constexpr float RESTART_DELAY = 1.4f; // from the start of the loss to the restart
 
-    int m_score = 0;
-    std::vector<int> m_list; // ids already played; kept across runs, cleared by the catalogue
-    bool m_started = false;  // the current stretch of the bar was started by a swipe
-    int m_perfectCount = 0;
     bool reviveUsed = false; // this run has started its revive video
     float speedFactor = 1;
     FirePhase phase = FirePhase::Waiting;
@@ -86,6 +82,16 @@ class FireRun
     // A new run: score 0, revive available, bar full and waiting. The played ids stay.
     void ResetMe();
     int GetScore() const { return m_score; }
+    // A run picked up at `score` (benchmarks and tests start there).
+    void ResumeAt(int score) { m_score = score; }
+    // Perfect cuts in a row.
+    int streak() const { return m_perfectCount; }
+    // The current stretch of the bar was started by a swipe.
+    bool BarStarted() const { return m_started; }
+    // The ids already played: the catalogue's draw adds to them and clears them once every
+    // object was played. Kept across runs.
+    std::vector<int>& played() { return m_played; }
+    const std::vector<int>& played() const { return m_played; }
     FireProgress Progress() const { return ProgressFor(m_score); }
 
     static FireProgress ProgressFor(int score);
@@ -93,6 +99,12 @@ class FireRun
     static std::string BestText(int best);
     static std::string StreakText(int streak);
     static std::string TipText();
+
+  private:
+    int m_score = 0;
+    std::vector<int> m_played;
+    bool m_started = false;
+    int m_perfectCount = 0;
 };
 
 } // namespace game

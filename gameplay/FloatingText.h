@@ -26,14 +26,8 @@ class FloatingText : public fw::AuthoredComponent
   public:
     eng::Ref<eng::Text> m_text;
     eng::Color m_color = eng::Color::White();
-    float m_stateTimer = 0;
-    float m_speed = 1;
-    eng::Vector3 m_orgPos; // world position at creation
     float m_delayTimer = -1;
     eng::Ref<eng::GameObject> m_textObj;
-    // While set, the text keeps its place relative to this object and rises from there.
-    eng::Ref<eng::Transform> m_follow;
-    eng::Vector3 m_followOffset;
 
     // Finds the text among its descendants.
     bool OnValidate() override;
@@ -44,10 +38,20 @@ class FloatingText : public fw::AuthoredComponent
     // Moves along with `target` from now on (a text shown again stops following). When the
     // target goes away the text carries on from where it was.
     void Follow(eng::Transform* target);
+    // Its world position at creation.
+    eng::Vector3 homePosition() const { return m_orgPos; }
 
   protected:
     void Awake() override;
     void Update() override;
+
+  private:
+    float m_stateTimer = 0;
+    float m_speed = 1;
+    eng::Vector3 m_orgPos; // world position at creation
+    // While set, the text keeps its place relative to this object and rises from there.
+    eng::Ref<eng::Transform> m_follow;
+    eng::Vector3 m_followOffset;
 };
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include "framework/TextCatalog.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/LevelController.h"
-#include "gameplay/LevelEvents.h"
 #include "gameplay/PerfectPoints.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/core/Log.h"
@@ -14,7 +13,7 @@ namespace game
 
 bool HintAvailable(const LevelController* level)
 {
-    if (!level || level->m_play->hintActive)
+    if (!level || level->HintShowing())
         return false;
     const CuttableObject* obj = level->GetCurrentObj();
     return obj && obj->m_perfectPoints && obj->m_perfectPoints->m_point01 && obj->m_perfectPoints->m_point02;
@@ -28,15 +27,14 @@ HintAsk OnHintButtonClicked(LevelController* level)
         return HintAsk::NothingToShow;
     if (ProgressStore::Get().SpendFreeHint())
     {
-        level->OnHintActivate();
+        level->ShowHint();
         return HintAsk::FreeHint;
     }
     // The game manager tells the player itself when no video is ready.
-    if (auto* videos = dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I))
+    if (auto* videos = dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I()))
         return videos->ShowVideoAds(RewardedVideoFlow::HINT, -1) ? HintAsk::Video : HintAsk::NoVideo;
     eng::LogWarning("the hint button found no game manager to show a video");
-    if (level->m_events)
-        level->m_events->ShowText(fw::Tr(RewardedVideoFlow::kNotAvailableKey));
+    level->TellPlayer(fw::Tr(RewardedVideoFlow::kNotAvailableKey));
     return HintAsk::NoVideo;
 }
 

@@ -1,7 +1,7 @@
 #include "gameplay/LevelController.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
-#include "framework/Math.h"
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
 #include "framework/TextCatalog.h"
@@ -47,34 +47,34 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on)
 const std::string kNoLabel;
 } // namespace
 
-const char* StepName(LevelStep step)
+void LevelController::Assemble(const Parts& parts)
 {
-    switch (step)
-    {
-    case LevelStep::Placing:
-        return "Placing";
-    case LevelStep::Aiming:
-        return "Aiming";
-    case LevelStep::Cutting:
-        return "Cutting";
-    case LevelStep::Counting:
-        return "Counting";
-    case LevelStep::Result:
-        return "Result";
-    case LevelStep::MovingOn:
-        return "MovingOn";
-    }
-    return "";
+    m_holder01 = parts.holder;
+    m_holder02 = parts.secondHolder;
+    m_drawLine = parts.drawLine;
+    m_hintLine = parts.hintLine;
+    m_slicer = parts.slicer;
+    m_result = parts.result;
+}
+
+void LevelController::AddCrossingMarker(CrossingMarker* marker) { m_colliderPoints.emplace_back(marker); }
+
+void LevelController::UseCutSlash(eng::SkeletonAnimation* slash) { m_cutSkel = slash; }
+void LevelController::UseTutorialHand(eng::SkeletonAnimation* hand) { m_tutorialHand = hand; }
+void LevelController::UseModeCaption(eng::Text* caption) { m_gameModeText = caption; }
+const ResultPresentation* LevelController::result() const { return m_result.Get(); }
+const HintLine* LevelController::hintLine() const { return m_hintLine.Get(); }
+const eng::Text* LevelController::modeCaption() const { return m_gameModeText.Get(); }
+
+void LevelController::UseMessages(eng::GameObject* firstTutorial, eng::GameObject* moreLevelsSoon)
+{
+    m_firstTutorial = firstTutorial;
+    m_moreObjsText = moreLevelsSoon;
 }
 
 CuttableObject* LevelController::GetCurrentObj() const { return m_currObj.Get(); }
 
-const std::string& LevelController::label(int which) const
-{
-    return m_result && which >= 0 && which <= 2 ? m_result->m_labels[which] : kNoLabel;
-}
-
-bool LevelController::ShouldSpeedUp() { return PlayState::Current().mode != PlayMode::ClassicMode; }
+const std::string& LevelController::label(int which) const { return m_result ? m_result->label(which) : kNoLabel; }
 
 std::pair<Vector3, Vector3> LevelController::LabelPlaces(Vector3 c1, Vector3 s1, Vector3 c2, Vector3 s2)
 {
@@ -104,7 +104,7 @@ void LevelController::WakeStep()
     if (m_result)
         m_result->Clear();
     Show(m_moreObjsText, false);
-    Show(m_firstTUT, false);
+    Show(m_firstTutorial, false);
     m_oldCutNumber = 0;
     m_step = LevelStep::Aiming;
     m_winSettling = false;
@@ -124,18 +124,18 @@ void LevelController::StartStep()
         m_result->ShowStarBar(rules->PlaysLevels());
     if (m_cutSkel)
         m_cutSkel->gameObject()->SetActive(false);
-    m_showingTUT = false;
+    m_showingTutorial = false;
     m_started = false;
     m_play->tutorialStep = 0;
     m_oldCutNumber = 0;
-    m_tutTimer = -1;
+    m_tutorialTimer = -1;
     if (rules->HasTutorial())
         ChooseTutorial();
-    if (m_tutHandSkel)
-        m_tutHandSkel->gameObject()->SetActive(false);
+    if (m_tutorialHand)
+        m_tutorialHand->gameObject()->SetActive(false);
     if (m_hintLine)
         m_hintLine->SetMarkers(nullptr, nullptr); // a new start shows no old hint
-    m_colliderPointVec.clear();
+    m_crossings.clear();
     if (m_holder01)
         m_holder01->gameObject()->SetActive(false);
     GameModeChanged();
@@ -145,7 +145,7 @@ void LevelController::StartStep()
     m_play->extraSpeedFactor = 1;
     OnGameStart();
     if (m_play->tutorialStep != 0)
-        OnHintActivate(); // the hand follows the hint line through the perfect points
+        ShowHint(); // the hand follows the hint line through the perfect points
 }
 
 void LevelController::ChooseTutorial()
@@ -165,13 +165,13 @@ void LevelController::ChooseTutorial()
         step = 2;
     if (step == 0)
         return;
-    m_showingTUT = true;
-    m_tutTimer = TUT_SHOW_TIME;
-    if (m_tutHandSkel)
-        m_tutHandSkel->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
+    m_showingTutorial = true;
+    m_tutorialTimer = TUT_SHOW_TIME;
+    if (m_tutorialHand)
+        m_tutorialHand->SetAnimation(0, step == 2 ? "Tut02" : "Tut01", true);
 }
 
-void LevelController::OnHintActivate()
+void LevelController::ShowHint()
 {
     CuttableObject* obj = m_currObj.Get();
     if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->m_point01 || !obj->m_perfectPoints->m_point02)
@@ -179,7 +179,7 @@ void LevelController::OnHintActivate()
     if (m_hintLine)
         m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
     // A flash from black draws the eye to the line.
-    if (fw::ScreenFader* fader = fw::ScreenFader::bInstalled ? fw::ScreenFader::Instance() : nullptr)
+    if (fw::ScreenFader* fader = fw::Game::FindCurrent<fw::ScreenFader>())
         fader->FadeIn(0.75f);
     ResetDrawLine();
     m_play->hintActive = true;
@@ -197,10 +197,10 @@ void LevelController::SnapToHint()
     line->GetHintBeginEndPos(b, e);
     const Vector3 d = e - b;
     const Vector3 A = b - d * 50, B = e + d * 50;
-    const Vector3 m = LineMath::ClosestPointOnLine(A, B, line->m_startPoint);
-    const Vector3 o = LineMath::ClosestPointOnLine(A, B, line->m_endPoint);
-    if (Vector3::Distance(m, line->m_startPoint) < m_snapSentive &&
-        Vector3::Distance(o, line->m_endPoint) < m_snapSentive)
+    const Vector3 m = LineMath::ClosestPointOnLine(A, B, line->startPoint());
+    const Vector3 o = LineMath::ClosestPointOnLine(A, B, line->endPoint());
+    if (Vector3::Distance(m, line->startPoint()) < m_snapDistance &&
+        Vector3::Distance(o, line->endPoint()) < m_snapDistance)
         line->SetSnapPoints(m, o);
 }
 
@@ -214,32 +214,17 @@ void LevelController::OnGameStart()
     if (m_result)
         m_result->ShowStarBar(Rules()->PlaysLevels());
     if (m_play->hintActive)
-        OnHintActivate(); // an active hint survives a restart of the level
+        ShowHint(); // an active hint survives a restart of the level
 }
 
 void LevelController::GameModeChanged()
 {
     if (m_holder01)
-        m_holder01->m_offset = {};
+        m_holder01->ClearSink();
     if (eng::Text* t = m_gameModeText.Get())
         fw::SetLocalized(t, ModeCaption(m_play->mode));
     Rules()->ModeEntered(*m_play);
     StartCoroutine(ChangeObj());
-}
-
-void LevelController::StartLevelMode()
-{
-    m_play->mode = PlayMode::ClassicMode;
-    GameModeChanged();
-}
-
-void LevelController::StartFireMode()
-{
-    // The level being played is the one the level run comes back to.
-    if (m_play->mode == PlayMode::ClassicMode && m_currObj)
-        m_currObj->CopyTo(m_play->chosen);
-    m_play->mode = PlayMode::FireMode;
-    GameModeChanged();
 }
 
 eng::Co LevelController::ChangeObj()
@@ -269,11 +254,10 @@ void LevelController::GetNewObj()
     }
     const std::shared_ptr<ModeRules> rules = Rules();
     ProgressStore* prog = ProgressStore::Instance();
-    m_prefabObjPrefab = rules->PickObject(*m_play);
-    Show(m_moreObjsText, !m_prefabObjPrefab);
-    Show(m_replayIcon, false);
+    m_objectTemplate = rules->PickObject(*m_play);
+    Show(m_moreObjsText, !m_objectTemplate);
     eng::Transform* holder = m_holder01 ? m_holder01->transform() : nullptr;
-    eng::GameObject* made = m_prefabObjPrefab && m_prefabObjPrefab->build ? m_prefabObjPrefab->build(holder) : nullptr;
+    eng::GameObject* made = m_objectTemplate && m_objectTemplate->build ? m_objectTemplate->build(holder) : nullptr;
     CuttableObject* obj = made ? made->GetComponent<CuttableObject>() : nullptr;
     if (obj)
     {
@@ -289,7 +273,6 @@ void LevelController::GetNewObj()
             LevelId key;
             obj->CopyTo(key);
             const int stars = prog ? prog->GetStar(key) : 0;
-            Show(m_replayIcon, stars > 0);
             if (m_result)
             {
                 const LevelSaveData* record = prog ? prog->GetLevelSaveData(key) : nullptr;
@@ -304,17 +287,17 @@ void LevelController::GetNewObj()
                 m_result->ShowRecord(0, -1.0f);
         }
         if (m_holder01)
-            m_holder01->StartMov();
+            m_holder01->SlideIn();
         // A restart in place swaps the object after the start step asked for the hint: show it
         // again on the object that is now live.
         if (m_play->hintActive)
-            OnHintActivate();
+            ShowHint();
     }
     else
     {
         if (made)
         {
-            eng::LogError("level template '" + m_prefabObjPrefab->name + "' has no cuttable object");
+            eng::LogError("level template '" + m_objectTemplate->name + "' has no cuttable object");
             eng::Destroy(made);
         }
         SetLevelCaption("LEVEL_CAPTION", {std::to_string((prog ? prog->GetLastLevel() : 0) + 1)});
@@ -338,7 +321,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
     // references keep a late report after the scene has gone harmless.
     eng::Ref<LevelController> self(this);
     eng::Ref<CuttableObject> cut(&obj);
-    CutReport& r = obj.m_report;
+    CutReport r;
     r.countStarted = [self, cut]
     {
         if (!self || !cut)
@@ -368,6 +351,7 @@ void LevelController::WireCutReport(CuttableObject& obj)
             self->m_result->SetSmallerShare(fraction, cut->transform());
     };
     r.countAtOnce = [self] { return self ? self->Rules()->CountsAtOnce() : false; };
+    obj.ReportTo(std::move(r));
 }
 
 void LevelController::RenewObj()
@@ -409,7 +393,7 @@ void LevelController::Update()
     {
         // The object sits a little lower, under the time bar.
         if (ObjectHolder* mover = m_holder01.Get())
-            mover->m_offset.y += fw::Math::StepToDesiredValue(mover->m_offset.y, -0.5f, 1.5f) * 0.175f;
+            mover->EaseSinkTowards(-0.5f);
         if (rules->TimeIsUp(*m_play))
         {
             if (m_drawLine)
@@ -419,15 +403,15 @@ void LevelController::Update()
             return;
         }
     }
-    m_tutTimer -= eng::Time::deltaTime();
+    m_tutorialTimer -= eng::Time::deltaTime();
 
     int count = 0;
     DrawLine* line = m_drawLine.Get();
-    if (line && line->m_started)
+    if (line && line->IsStarted())
     {
         line->ResetSnapPoints();
         SnapToHint();
-        count = obj->GetCutPointNumber(line->m_startPoint, line->m_endPoint, m_colliderPointVec);
+        count = obj->GetCutPointNumber(line->startPoint(), line->endPoint(), m_crossings);
         if (count < m_oldCutNumber)
             eng::Haptics::LightTap();
         m_oldCutNumber = count;
@@ -439,9 +423,9 @@ void LevelController::Update()
             continue;
         marker->ResetPoint();
         if (static_cast<int>(i) < count)
-            marker->SetPoint(m_colliderPointVec[i], count > 1);
+            marker->SetPoint(m_crossings[i], count > 1);
     }
-    eng::SkeletonAnimation* hand = m_tutHandSkel.Get();
+    eng::SkeletonAnimation* hand = m_tutorialHand.Get();
     HintLine* hint = m_hintLine.Get();
     if (m_play->tutorialStep != 0 && hand && hint && hint->m_lineRenderer)
     {
@@ -450,28 +434,28 @@ void LevelController::Update()
     }
     const bool holderIn = m_holder01 && m_holder01->IsStartedAndFinished();
 
-    const bool gateOpen = (line || m_started) && (!m_showingTUT || m_tutTimer <= 0);
+    const bool gateOpen = (line || m_started) && (!m_showingTutorial || m_tutorialTimer <= 0);
     if (!gateOpen)
     {
-        if (m_showingTUT && m_firstTUT && !m_firstTUT->activeSelf() && holderIn)
-            m_firstTUT->SetActive(true);
+        if (m_showingTutorial && m_firstTutorial && !m_firstTutorial->activeSelf() && holderIn)
+            m_firstTutorial->SetActive(true);
         return;
     }
     if (line)
     {
         line->UpdateTouch();
-        if (line->m_started)
+        if (line->IsStarted())
             rules->Swiping(*m_play);
-        if (!m_started && line->m_started)
+        if (!m_started && line->IsStarted())
             OnGameStart();
-        if (hand && (!m_showingTUT || line->m_started))
+        if (hand && (!m_showingTutorial || line->IsStarted()))
         {
-            if (line->m_started)
+            if (line->IsStarted())
                 hand->gameObject()->SetActive(false);
         }
-        else if (hand && m_showingTUT && holderIn && !hand->gameObject()->activeSelf())
+        else if (hand && m_showingTutorial && holderIn && !hand->gameObject()->activeSelf())
             hand->gameObject()->SetActive(true);
-        if (line->m_isDrawFinished)
+        if (line->IsDrawFinished())
             Cut(count);
     }
 }
@@ -480,7 +464,7 @@ void LevelController::Cut(int cutNumber)
 {
     DrawLine* line = m_drawLine.Get();
     CuttableObject* obj = m_currObj.Get();
-    Vector3 start = line->m_startPoint, end = line->m_endPoint;
+    Vector3 start = line->startPoint(), end = line->endPoint();
     if (start.y > end.y)
         std::swap(start, end);
     if (obj && obj->m_polygonCollider)
@@ -495,8 +479,8 @@ void LevelController::Cut(int cutNumber)
     }
     PlayCutEffect();
     eng::Haptics::HeavyTap();
-    m_showingTUT = false;
-    Show(m_firstTUT, false); // the tutorial's sentence has done its job: the result takes the screen
+    m_showingTutorial = false;
+    Show(m_firstTutorial, false); // the tutorial's sentence has done its job: the result takes the screen
     fw::SoundPlayer::Play("Slice", 1);
     line->Deactivate();
     line->gameObject()->SetActive(false);
@@ -526,195 +510,6 @@ void LevelController::PlayCutEffect()
     t->SetLocalScale({1, std::max(Vector3::Distance(a, b) / 3, 0.5f), 1});
 }
 
-void LevelController::Win()
-{
-    m_step = LevelStep::Cutting;
-    if (m_events)
-        m_events->PlayEnded();
-    StoredCounters::IncreasePlayGame();
-    m_winSettling = true;
-    m_nextAsked = false;
-    StartCoroutine(OnWin());
-    m_play->hintActive = false;
-    m_play->lostInARow = 0;
-    if (m_events)
-        m_events->AttemptOver(true);
-    if (m_play->tutorialStep != 0)
-        if (ProgressStore* p = ProgressStore::Instance())
-            p->SetTutorialShown(m_play->tutorialStep, false); // written with the level's result
-}
-
-eng::Co LevelController::OnWin()
-{
-    eng::Ref<CuttableObject> obj = m_currObj;
-    while (obj && !obj->m_isCutFinished)
-    {
-        if (m_result)
-            m_result->FollowPieces(*obj);
-        co_await eng::NextFrame();
-    }
-    if (obj && obj->IsPerfectCut() && !Rules()->ShowsResult() && m_result)
-        m_result->ShowWow(obj->transform()->position());
-    co_await eng::Seconds(0.5f);
-    if (m_result)
-        m_result->ShowStarBar(false);
-    if (!obj)
-    {
-        m_winSettling = false;
-        co_return;
-    }
-    // Held across the waits: a mode chosen meanwhile does not change this level's rules.
-    const std::shared_ptr<ModeRules> rules = Rules();
-    if (!rules->ShowsResult())
-    {
-        const std::string gain = rules->Scored(*m_play, obj->IsPerfectCut());
-        if (m_result && !gain.empty())
-            m_result->ShowGain(gain, obj->transform()->position());
-        if (m_holder01)
-            m_holder01->MoveOut(0); // the next object comes once this one is out
-        m_winSettling = false;
-        co_return;
-    }
-    LevelResult result;
-    obj->CopyTo(result.level);
-    result.percentage = obj->GetCutPercentage();
-    result.stars = GetStar(result.percentage);
-    result.perfect = obj->IsPerfectCut();
-    LevelCatalogue* levels = LevelCatalogue::Instance();
-    const bool blockWasFinished = levels && levels->IsBlockFinished(result.level.block, result.level.special);
-    rules->RecordWin(result);
-    const bool blockJustFinished =
-        levels && !blockWasFinished && levels->IsBlockFinished(result.level.block, result.level.special);
-    eng::Haptics::Vibrate();
-    m_step = LevelStep::Result;
-    if (m_result)
-        m_result->ShowVerdict(result.stars, result.perfect);
-    co_await eng::Seconds(0.5f);
-    co_await eng::Seconds(m_result ? m_result->ShowStars(result.stars) : 0.5f * static_cast<float>(result.stars));
-    const bool pageTookOver = m_events && m_events->OpenEndOfLevelPage(result);
-    if (pageTookOver && m_result)
-        m_result->HideLabels(); // the card covers the field's lower part, and a label under it
-    while (pageTookOver && m_events && m_events->EndOfLevelPageHolds())
-        co_await eng::NextFrame();
-    if (blockJustFinished && m_events)
-        m_events->BlockFinished(result);
-    while (m_events && m_events->RewardPageHolds())
-        co_await eng::NextFrame();
-    co_await eng::Seconds(0.25f);
-    rules->AfterWin();
-    if (m_events)
-        m_events->OfferRating();
-    m_winSettling = false;
-    if (!pageTookOver || m_nextAsked)
-        Next(); // no end-of-level page, or its next button was pressed meanwhile
-}
-
-void LevelController::Lose()
-{
-    m_step = LevelStep::Cutting;
-    ++m_play->lostInARow;
-    if (m_events)
-        m_events->AttemptOver(false);
-    if (m_events)
-        m_events->PlayEnded();
-    StartCoroutine(OnLose());
-}
-
-eng::Co LevelController::OnLose()
-{
-    eng::Ref<CuttableObject> obj = m_currObj;
-    if (obj && obj->m_obj1 && obj->m_obj2)
-        while (obj && !obj->m_isCutFinished)
-        {
-            if (m_result)
-                m_result->FollowPieces(*obj);
-            co_await eng::NextFrame();
-        }
-    const std::shared_ptr<ModeRules> rules = Rules();
-    switch (rules->Lost(*m_play, m_events && m_events->VideoReady()))
-    {
-    case LossNext::Nothing:
-        co_return;
-    case LossNext::EndRun:
-        FireModeLose();
-        co_return;
-    case LossNext::OfferRevive:
-        co_await eng::Seconds(FireRun::REVIVE_OFFER_DELAY);
-        if (m_events)
-            m_events->OfferRevive();
-        while (m_events && m_events->RevivePanelHolds())
-            co_await eng::NextFrame();
-        // With its video started the video decides (Revive or FireModeLose); without, the run
-        // is over.
-        if (!m_play->fire.reviveUsed)
-            FireModeLose();
-        co_return;
-    case LossNext::NextObject:
-        co_await eng::Seconds(0.5f);
-        if (m_holder01)
-            m_holder01->MoveOut(0); // the next object comes once this one is out
-        co_return;
-    case LossNext::Restart:
-        break;
-    }
-    co_await eng::Seconds(0.5f);
-    co_await ShowLoss();
-    Replay();
-}
-
-eng::Co LevelController::ShowLoss()
-{
-    if (m_result)
-    {
-        m_result->ShowStarBar(false);
-        m_result->ShowVerdict(0, false);
-    }
-    else
-        fw::SoundPlayer::Play("LevelFail", 1);
-    m_step = LevelStep::Result;
-    co_await eng::Seconds(0.5f);
-    if (m_result)
-        m_result->ShowStars(0);
-    co_await eng::Seconds(0.15f);
-    StoredCounters::IncreasePlayGame();
-    co_await eng::Seconds(0.75f);
-}
-
-void LevelController::FireModeLose()
-{
-    if (!Rules()->RunEndPending(*m_play))
-        return; // no run waits for its end
-    Rules()->RunEnded(*m_play);
-    StartCoroutine(OnFireModeLose());
-}
-
-eng::Co LevelController::OnFireModeLose()
-{
-    // Held across the waits: the card is the ended run's.
-    const std::shared_ptr<ModeRules> rules = Rules();
-    if (rules->RunEndShowsLoss())
-        co_await ShowLoss();
-    else
-    {
-        m_step = LevelStep::Result;
-        co_await eng::Seconds(1.4f);
-        StoredCounters::IncreasePlayGame();
-    }
-    rules->ModeEntered(*m_play);
-    Replay(); // a new run, waiting for its first swipe
-    if (m_events)
-        rules->RunOver(*m_play, *m_events);
-}
-
-void LevelController::Revive()
-{
-    if (!Rules()->Timed() || m_play->fire.phase != FirePhase::Lost)
-        return; // nothing to revive
-    fw::SoundPlayer::Play("Revive", 1);
-    RenewObj();
-    Rules()->ObjectRenewed(*m_play, true);
-}
-
 void LevelController::FinishedStep()
 {
     CuttableObject* obj = m_currObj.Get();
@@ -725,9 +520,9 @@ void LevelController::FinishedStep()
     {
         if (ObjectHolder* mover = m_holder01.Get())
         {
-            mover->m_offset.y += fw::Math::StepToDesiredValue(mover->m_offset.y, -1, 1.5f) * 0.175f;
-            const float o1 = mover->m_offset.y;
-            const float o2 = m_holder02 ? m_holder02->m_offset.y : 0.0f;
+            mover->EaseSinkTowards(-1);
+            const float o1 = mover->sink();
+            const float o2 = m_holder02 ? m_holder02->sink() : 0.0f;
             const float s = 1 - 0.275f * (1 - std::fabs(o1 + 1) / std::fabs(o2 + 1));
             const float k = m_objHeight > 0 ? std::min(2.7f / m_objHeight, 1.0f) : 1.0f;
             eng::Transform* t = obj->transform();
@@ -749,94 +544,16 @@ void LevelController::LateUpdate()
     eng::Time::SetTimeScale(std::clamp(eng::Time::timeScale() + eng::Time::fixedDeltaTime() * 0.5f, 0.0f, 1.0f));
 }
 
+void LevelController::TellPlayer(const std::string& text)
+{
+    if (m_events)
+        m_events->ShowText(text);
+}
+
 void LevelController::SetLevelCaption(const std::string& key, const std::vector<std::string>& args)
 {
     if (m_result)
         m_result->SetCaption(key, args);
-}
-
-void LevelController::SetEvents(LevelEvents* events)
-{
-    m_events = events;
-    if (m_drawLine)
-        m_drawLine->SetEvents(events);
-}
-
-void LevelController::ResetDrawLine()
-{
-    if (m_drawLine)
-        m_drawLine->Reactive(true);
-}
-
-void LevelController::SetOverrideLevel(int blockID, int levelID, bool special)
-{
-    PlayState::Current().chosen = {blockID, levelID, special};
-    if (!special)
-        if (ProgressStore* p = ProgressStore::Instance())
-            p->SetCurrentLevel(levelID);
-}
-
-void LevelController::PlayLevel(const LevelId& o)
-{
-    SetOverrideLevel(o.block, o.id, o.special);
-    if (LevelController* level = I())
-    {
-        level->WakeStep();
-        level->StartStep();
-    }
-}
-
-void LevelController::Replay()
-{
-    LevelController* level = I();
-    if (!level || !level->m_currObj)
-        return;
-    if (!level->Rules()->PlaysLevels())
-    {
-        // A pool object is no level to choose: the mode starts over in place.
-        level->WakeStep();
-        level->StartStep();
-        return;
-    }
-    LevelId again;
-    level->m_currObj->CopyTo(again);
-    PlayLevel(again);
-}
-
-void LevelController::GotoMenu()
-{
-    PlayState::Current().hintActive = false;
-    PlayState::Current().lostInARow = 0;
-    if (LevelController* level = I(); level && level->m_events)
-        level->m_events->OpenLevelList();
-}
-
-bool LevelController::IsEndLevel()
-{
-    LevelController* level = I();
-    LevelCatalogue* c = LevelCatalogue::Instance();
-    if (!level || !level->m_currObj || !c)
-        return false;
-    if (level->m_currObj->m_special)
-        return false;
-    return c->IsEndLevel(level->m_currObj->m_id);
-}
-
-void LevelController::Next()
-{
-    LevelController* level = I();
-    if (!level || !level->m_currObj)
-        return;
-    if (level->m_winSettling)
-    {
-        level->m_nextAsked = true; // the win's flow moves on once it has opened what it opens
-        return;
-    }
-    const NextLevelChoice next = level->Rules()->Next(*level->m_currObj, *level->m_play);
-    if (next.toLevelList)
-        GotoMenu();
-    else
-        PlayLevel(next.level);
 }
 
 } // namespace game

@@ -4,7 +4,6 @@
 #include "gameplay/CuttableObject.h"
 #include "gameplay/SliceGeometry.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/physics/PolygonCollider2D.h"
 
 namespace game
@@ -14,15 +13,12 @@ using eng::Vector3;
 
 bool LevelSlicer::Slice(Vector3 startPos, Vector3 endPos)
 {
-    m_MousePositions.clear();
-    m_MousePositions.push_back({startPos, eng::Time::time()});
-    m_MousePositions.push_back({endPos, eng::Time::time()});
-    SliceEngine::SliceAllSprites(startPos, endPos, true, &m_SlicedSpriteInfo, {m_debugLogging, &m_pieceMaterials});
+    SliceEngine::SliceAllSprites(startPos, endPos, true, &m_slices, {m_debugLogging, &m_pieceMaterials});
     bool result = false;
-    if (!m_SlicedSpriteInfo.empty())
+    if (!m_slices.empty())
     {
         const eng::Vector2 dir = (endPos.xy() - startPos.xy()).Normalized();
-        for (auto& rec : m_SlicedSpriteInfo)
+        for (auto& rec : m_slices)
             for (size_t k = 0; k < rec.ChildObjects.size(); ++k)
             {
                 eng::GameObject* piece = rec.ChildObjects[k].Get();
@@ -33,19 +29,18 @@ bool LevelSlicer::Slice(Vector3 startPos, Vector3 endPos)
                 const Vector3 vel = Vector3{-dir.y * sign, dir.x * sign, 0} * 150.0f;
                 child->AddForce(vel, k == 0 ? -45.0f : 45.0f);
                 child->Active(false);
-                child->SetSliceDir(static_cast<int>(k), {dir.x, dir.y, 0});
+                child->SetSliceDir({dir.x, dir.y, 0});
             }
         result = true;
     }
-    m_MousePositions.clear();
-    for (auto& rec : m_SlicedSpriteInfo)
+    for (auto& rec : m_slices)
         for (auto& r : rec.ChildObjects)
             if (eng::GameObject* piece = r.Get())
             {
                 Vector3 p = piece->transform()->position();
                 piece->transform()->SetPosition({p.x, p.y, -1});
             }
-    m_SlicedSpriteInfo.clear();
+    m_slices.clear();
     return result;
 }
 

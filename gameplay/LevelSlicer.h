@@ -14,21 +14,18 @@ namespace game
 class LevelSlicer : public eng::Component
 {
   public:
-    struct MousePosition
-    {
-        eng::Vector3 m_WorldPosition;
-        float m_Time = 0;
-    };
-
-    std::vector<SliceInfo> m_SlicedSpriteInfo;
-    std::vector<MousePosition> m_MousePositions;
     // Warnings about refused cuts, for developers: off, since every wrong swipe makes one.
-    bool m_debugLogging = false;
+    void LogRefusedCuts(bool on) { m_debugLogging = on; }
     // The materials of this scene's cut pieces, one per picture.
-    PieceMaterials m_pieceMaterials;
+    const PieceMaterials& pieceMaterials() const { return m_pieceMaterials; }
 
     // True when at least one object was cut.
     bool Slice(eng::Vector3 startPos, eng::Vector3 endPos);
+
+  private:
+    std::vector<SliceInfo> m_slices; // what the cut being made cut, until it is done
+    bool m_debugLogging = false;
+    PieceMaterials m_pieceMaterials;
 };
 
 } // namespace game

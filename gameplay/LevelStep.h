@@ -14,7 +14,4 @@ enum class LevelStep
     MovingOn, // Next or Replay was asked for; the flow starts over with Placing
 };
 
-// The step's name for the state report ("Aiming").
-const char* StepName(LevelStep step);
-
 } // namespace game

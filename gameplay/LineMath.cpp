@@ -14,19 +14,17 @@ namespace LineMath
 using eng::Vector2;
 using eng::Vector3;
 
-Vector3 ClosestPointOnLine(Vector3 vA, Vector3 vB, Vector3 vPoint)
+Vector3 ClosestPointOnLine(Vector3 a, Vector3 b, Vector3 point)
 {
-    const Vector3 u = (vB - vA).Normalized();
-    const float d = Vector3::Distance(vA, vB);
-    const float t = Vector3::Dot(u, vPoint - vA);
+    const Vector3 u = (b - a).Normalized();
+    const float d = Vector3::Distance(a, b);
+    const float t = Vector3::Dot(u, point - a);
     if (t <= 0)
-        return vA;
+        return a;
     if (t >= d)
-        return vB;
-    return vA + u * t;
+        return b;
+    return a + u * t;
 }
-
-bool onSegment(Vector2 p, Vector2 q, Vector2 r) { return eng::plane::InBox(p, q, r); }
 
 int orientation(Vector2 p, Vector2 q, Vector2 r)
 {

@@ -11,11 +11,9 @@ namespace game
 namespace LineMath
 {
 
-// The point of segment vA-vB nearest to vPoint; vA when the segment has no length.
-eng::Vector3 ClosestPointOnLine(eng::Vector3 vA, eng::Vector3 vB, eng::Vector3 vPoint);
+// The point of segment a-b nearest to point; a when the segment has no length.
+eng::Vector3 ClosestPointOnLine(eng::Vector3 a, eng::Vector3 b, eng::Vector3 point);
 
-// Whether q lies within the box spanned by p and r (meant for q collinear with p and r).
-bool onSegment(eng::Vector2 p, eng::Vector2 q, eng::Vector2 r);
 // 0 collinear, 1 clockwise, 2 counter-clockwise. The cross term is truncated toward zero, so
 // anything below 1 in size counts as collinear.
 int orientation(eng::Vector2 p, eng::Vector2 q, eng::Vector2 r);

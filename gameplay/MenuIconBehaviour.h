@@ -10,12 +10,14 @@ class MenuIconBehaviour : public eng::Component
 {
   public:
     static constexpr float TIMER = 3.0f;
-    float m_timer = 0;
 
   protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+  private:
+    float m_timer = 0;
 };
 
 } // namespace game

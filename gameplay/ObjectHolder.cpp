@@ -1,5 +1,6 @@
 #include "gameplay/ObjectHolder.h"
 
+#include "framework/Math.h"
 #include "platform/core/Time.h"
 
 namespace game
@@ -39,7 +40,7 @@ void ObjectHolder::Update()
         return;
     using namespace fw::Motion;
     Vector3 o = m_hideOffset;
-    float a = H::Get(m_movSettings.m_type, m_movSettings.m_movType, eng::mathf::Clamp01(m_stateTimer));
+    float a = H::Get(m_moveSettings.m_type, m_moveSettings.m_movType, eng::mathf::Clamp01(m_stateTimer));
     bool hide = false;
     if (m_out)
     {
@@ -48,10 +49,15 @@ void ObjectHolder::Update()
         hide = a <= 0.001f;
     }
     transform()->SetLocalPosition(m_orgPos + o * (1 - a) + m_offset);
-    m_stateTimer += Time::deltaTime() * m_movSettings.m_speedFactor;
-    m_outTimer += Time::deltaTime() * m_movSettings.m_speedFactor * 5;
+    m_stateTimer += Time::deltaTime() * m_moveSettings.m_speedFactor;
+    m_outTimer += Time::deltaTime() * m_moveSettings.m_speedFactor * 5;
     if (hide)
         gameObject()->SetActive(false);
+}
+
+void ObjectHolder::EaseSinkTowards(float depth)
+{
+    m_offset.y += fw::Math::StepToDesiredValue(m_offset.y, depth, 1.5f) * 0.175f;
 }
 
 } // namespace game

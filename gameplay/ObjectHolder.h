@@ -13,8 +13,25 @@ namespace game
 class ObjectHolder : public eng::Component
 {
   public:
+    // Authored: where the object hides (from its place), and how it slides.
     eng::Vector3 m_hideOffset;
-    fw::Motion::MotionSettings m_movSettings;
+    fw::Motion::MotionSettings m_moveSettings;
+
+    void SlideIn() { gameObject()->SetActive(true); }
+    void MoveOut(float delayTimer);
+    bool IsStartedAndFinished() const { return m_moveStarted && m_stateTimer > 1.15f; }
+    // The object's place lies this far below where it was authored; it eases towards a new
+    // depth a little every frame.
+    float sink() const { return m_offset.y; }
+    void EaseSinkTowards(float depth);
+    void ClearSink() { m_offset = {}; }
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+  private:
     float m_stateTimer = 0;
     bool m_moveStarted = false;
     eng::Vector3 m_orgPos;
@@ -22,15 +39,6 @@ class ObjectHolder : public eng::Component
     bool m_out = false;
     float m_outTimer = 0;
     eng::Vector3 m_offset;
-
-    void StartMov() { gameObject()->SetActive(true); }
-    void MoveOut(float delayTimer);
-    bool IsStartedAndFinished() const { return m_moveStarted && m_stateTimer > 1.15f; }
-
-  protected:
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
 };
 
 } // namespace game

@@ -227,7 +227,7 @@ struct SplitScratch
 void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList* left, TriangleList* right,
                     const OutlineSides* known)
 {
-    static thread_local SplitScratch scratch;
+    static thread_local SplitScratch scratch; // scratch room reused by each cut on this thread, no state
     const size_t np = tris.points.size(), nc = tris.corners.size() - tris.corners.size() % 3;
     const Vector2* const parent = tris.points.data();
     // Which corners stay is decided by the exact side, as the outline's split decides it.
@@ -328,13 +328,6 @@ void SplitTriangles(const TriangleList& tris, Vector2 s, Vector2 e, TriangleList
             else
                 out->clear();
         }
-}
-
-TriangleList ClipTriangles(const TriangleList& tris, Vector2 s, Vector2 e, bool left)
-{
-    TriangleList out;
-    SplitTriangles(tris, s, e, left ? &out : nullptr, left ? nullptr : &out);
-    return out;
 }
 
 namespace

@@ -58,8 +58,6 @@ TriangleList TrianglesOf(std::span<const eng::Vector2> polygon);
 // used when it has one side a point.
 void SplitTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, TriangleList* left, TriangleList* right,
                     const OutlineSides* known = nullptr);
-// One side of SplitTriangles.
-TriangleList ClipTriangles(const TriangleList& tris, eng::Vector2 s, eng::Vector2 e, bool left);
 
 // A piece mesh from ready triangles: a vertex per point, texture coordinates as for the
 // outline's points (the mapping depends on position only, so the picture is the same).

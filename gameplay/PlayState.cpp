@@ -1,12 +1,10 @@
 #include "gameplay/PlayState.h"
 
+#include "framework/GameContext.h"
+
 namespace game
 {
 
-PlayState& PlayState::Current()
-{
-    static PlayState state;
-    return state;
-}
+PlayState& PlayState::Current() { return fw::Game::Current().Part<PlayState>(); }
 
 } // namespace game

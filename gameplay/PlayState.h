@@ -3,8 +3,8 @@
 // and the in-game scene's level controller reads and updates it while the player plays (the
 // pending hint, the tutorial step, the speed of the object's motions).
 //
-// There is one, PlayState::Current(); it is the only class-level mutable state of the
-// gameplay code. A fresh start of the game (the harness, every test) calls Reset().
+// There is one per running game, PlayState::Current() (a part of the game context); each start
+// of the game makes a fresh one.
 //
 // Where things go: state that must outlive a restart of the level or a scene change belongs
 // here; state of one placed object belongs on the level controller or the object. The Fire
@@ -51,6 +51,7 @@ class PlayState
     // Back to the state of a fresh start of the game.
     void Reset() { *this = PlayState{}; }
 
+    // The running game's play state.
     static PlayState& Current();
 };
 

@@ -33,7 +33,13 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on)
     if (g)
         g->SetActive(on);
 }
+const std::string kNoLabel;
 } // namespace
+
+const std::string& ResultPresentation::label(int which) const
+{
+    return which >= 0 && which <= 2 ? m_labels[which] : kNoLabel;
+}
 
 void ResultPresentation::Clear()
 {
@@ -54,7 +60,7 @@ void ResultPresentation::Clear()
     if (m_infoLayer)
         m_infoLayer->MoveToFront(); // a restart in place brings the layer forward again
     Show(m_nopePopup, false);
-    Show(m_godjobPopup, false);
+    Show(m_goodJobPopup, false);
     Show(m_perfectPopup, false);
 }
 
@@ -122,7 +128,7 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
             t->gameObject()->SetActive(true);
     SetLabel(0, fw::Tr("PERCENT", {"0"}));
     SetLabel(1, fw::Tr("PERCENT", {"0"}));
-    CutPiece* pieces[2] = {obj.m_obj1.Get(), obj.m_obj2.Get()};
+    CutPiece* pieces[2] = {obj.piece(0), obj.piece(1)};
     eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
     PieceFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
     eng::Transform* labels[2] = {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()};
@@ -192,7 +198,7 @@ void ResultPresentation::FollowPieces(const CuttableObject& obj)
         CutPiece* piece;
         eng::SpriteRenderer* rect;
     };
-    for (Pair p : {Pair{obj.m_obj1.Get(), m_rectRenderer01.Get()}, Pair{obj.m_obj2.Get(), m_rectRenderer02.Get()}})
+    for (Pair p : {Pair{obj.piece(0), m_rectRenderer01.Get()}, Pair{obj.piece(1), m_rectRenderer02.Get()}})
         if (p.piece && p.rect)
             p.rect->transform()->SetPosition(p.piece->GetCentroidPos());
 }
@@ -206,8 +212,8 @@ std::pair<Vector3, Vector3> ResultPresentation::LabelPlaces(Vector3 c1, Vector3 
 
 void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShown)
 {
-    CutPiece* p1 = obj.m_obj1.Get();
-    CutPiece* p2 = obj.m_obj2.Get();
+    CutPiece* p1 = obj.piece(0);
+    CutPiece* p2 = obj.piece(1);
     if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
         return;
     const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();
@@ -245,7 +251,7 @@ void ResultPresentation::ShowVerdict(int stars, bool perfect)
         Show(m_nopePopup, true);
         return;
     }
-    Show(perfect ? m_perfectPopup : m_godjobPopup, true);
+    Show(perfect ? m_perfectPopup : m_goodJobPopup, true);
     fw::SoundPlayer::Play(perfect ? "PerfectStart" : "SliceSuccess", 1);
 }
 

@@ -40,7 +40,7 @@ class ResultPresentation : public eng::Component
   public:
     // Authored references.
     eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
-    eng::Ref<eng::GameObject> m_nopePopup, m_godjobPopup, m_perfectPopup;
+    eng::Ref<eng::GameObject> m_nopePopup, m_goodJobPopup, m_perfectPopup;
     eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
     eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
     eng::Ref<InfoLayer> m_infoLayer;
@@ -56,8 +56,8 @@ class ResultPresentation : public eng::Component
     // Sets the level caption by key (it follows a language switch); an empty key clears it.
     std::function<void(const std::string& key, const std::vector<std::string>& args)> m_setCaption;
 
-    // What the labels read now: share 0, share 1, the caption.
-    std::string m_labels[3];
+    // What the labels read now: share 0, share 1, the caption ("" for another number).
+    const std::string& label(int which) const;
 
     // Everything of the last result hidden, the star bar empty, the information layer forward.
     void Clear();
@@ -107,6 +107,7 @@ class ResultPresentation : public eng::Component
                                                              eng::Vector3 s2);
 
   private:
+    std::string m_labels[3];
     int m_oldStar = 0; // the last star popup shown during this count-up
 };
 

@@ -107,10 +107,10 @@ void ForEachCandidate(Vector3 start, Vector3 end, bool perfectTest, eng::GameObj
             continue;
         if (!perfectTest)
         {
-            if (P && maxCutDepth >= 0 && maxCutDepth <= P->m_CutsSinceParentObject)
+            if (P && maxCutDepth >= 0 && maxCutDepth <= P->CutsSinceParentObject())
                 continue;
             if (spriteInstanceID != 0 && spriteInstanceID != go->GetInstanceID() &&
-                !(P && P->m_ParentInstanceID == spriteInstanceID))
+                !(P && P->ParentInstanceID() == spriteInstanceID))
                 continue;
         }
         if (!visit(HitPair{F, *B, R}, S, P))
@@ -139,7 +139,6 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
             eng::Transform* t = go->transform();
             const Vector3 localStart = t->InverseTransformPoint(start);
             const Vector3 localEnd = t->InverseTransformPoint(end);
-            const Vector3 localEnter = t->InverseTransformPoint({h.forward.point.x, h.forward.point.y, 0});
             Outline outline;
             if (!GetOutline(*go, outline))
                 return true;
@@ -152,7 +151,7 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                 return true;
             }
             // The sides of the outline's points, kept for cutting its triangles.
-            static thread_local OutlineSides sides;
+            static thread_local OutlineSides sides; // scratch room reused by each cut on this thread, no state
             SliceSplit split = SliceGeometry::SplitOutline(outline.points, localStart.xy(), localEnd.xy(), sides);
             if (!SliceGeometry::IsPieceAcceptable(split.a.size(), split.areaA, settings.debugLogging) ||
                 !SliceGeometry::IsPieceAcceptable(split.b.size(), split.areaB, settings.debugLogging))
@@ -161,7 +160,7 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
             // The pieces' meshes are the parent's triangles on either side of the cut.
             // A piece's triangles have points of their own; an uncut object's are
             // over its outline's points, whose sides the split has found already.
-            const TriangleList* parentTris = P && !P->m_triangles.empty() ? &P->m_triangles : nullptr;
+            const TriangleList* parentTris = P && !P->triangles().empty() ? &P->triangles() : nullptr;
             const OutlineSides* knownSides = nullptr;
             if (!parentTris)
             {
@@ -185,7 +184,7 @@ void SliceEngine::SliceSpritesInternal(Vector3 start, Vector3 end, eng::GameObje
                 pieces[k] = CreateChildSprite(*h.body, outline.material, *lists[k], areas[k], parentArea,
                                               pieceSprite[k], pieceCollider[k]);
                 pieces[k]->SetName(go->name() + suffix[k]);
-                pieces[k]->AddComponent<CutPiece>()->SetStartPoint(localEnter);
+                pieces[k]->AddComponent<CutPiece>()->FindBodyAndOutline();
             }
             for (int k = 0; k < 2; ++k)
             {

@@ -45,7 +45,7 @@ float UnsignedArea(size_t count, double sum) { return count < 3 ? 0.0f : static_
 
 SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2 localStart, Vector2 localEnd)
 {
-    static thread_local OutlineSides unused;
+    static thread_local OutlineSides unused; // scratch room reused by each cut on this thread, no state
     return SplitOutline(outline, localStart, localEnd, unused);
 }
 
@@ -60,7 +60,7 @@ SliceSplit SliceGeometry::SplitOutline(std::span<const Vector2> outline, Vector2
         return out;
     signed char* const side = sides.side.data();
     double* const det = sides.det.data();
-    static thread_local std::vector<Vector2> roomA, roomB;
+    static thread_local std::vector<Vector2> roomA, roomB; // scratch room reused by each cut on this thread, no state
     if (roomA.size() < 2 * n)
     {
         roomA.resize(2 * n);

@@ -17,10 +17,10 @@ namespace game
 
 void SlicedSprite::Awake()
 {
-    if (!(m_MeshFilter = GetComponent<eng::MeshFilter>()))
-        m_MeshFilter = gameObject()->AddComponent<eng::MeshFilter>();
-    if (!(m_MeshRenderer = GetComponent<eng::MeshRenderer>()))
-        m_MeshRenderer = gameObject()->AddComponent<eng::MeshRenderer>();
+    if (!(m_meshFilter = GetComponent<eng::MeshFilter>()))
+        m_meshFilter = gameObject()->AddComponent<eng::MeshFilter>();
+    if (!(m_meshRenderer = GetComponent<eng::MeshRenderer>()))
+        m_meshRenderer = gameObject()->AddComponent<eng::MeshRenderer>();
 }
 
 void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCollider2D& polygon,
@@ -41,19 +41,19 @@ void SlicedSprite::InitFromSprite(eng::SpriteRenderer& renderer, eng::PolygonCol
         b = sprite->bounds();
     }
     InitSprite(*renderer.gameObject(), polygon, mn, mx, b, material, false, false, false, triangles);
-    m_ParentInstanceID = renderer.gameObject()->GetInstanceID();
-    m_CutsSinceParentObject = 0;
+    m_parentInstanceId = renderer.gameObject()->GetInstanceID();
+    m_cutsSinceParent = 0;
 }
 
 void SlicedSprite::InitFromSlicedSprite(SlicedSprite& parent, eng::PolygonCollider2D& polygon,
                                         const TriangleList* triangles)
 {
-    std::shared_ptr<eng::Material> material = parent.m_MeshRenderer ? parent.m_MeshRenderer->sharedMaterial() : nullptr;
-    InitSprite(*parent.gameObject(), polygon, {parent.m_MinCoords.x, parent.m_MinCoords.y, 0},
-               {parent.m_MaxCoords.x, parent.m_MaxCoords.y, 0}, parent.m_SpriteBounds, material, parent.m_Rotated,
-               parent.m_HFlipped, parent.m_VFlipped, triangles);
-    m_ParentInstanceID = parent.GetInstanceID();
-    m_CutsSinceParentObject = parent.m_CutsSinceParentObject + 1;
+    std::shared_ptr<eng::Material> material = parent.m_meshRenderer ? parent.m_meshRenderer->sharedMaterial() : nullptr;
+    InitSprite(*parent.gameObject(), polygon, {parent.m_minCoords.x, parent.m_minCoords.y, 0},
+               {parent.m_maxCoords.x, parent.m_maxCoords.y, 0}, parent.m_spriteBounds, material, parent.m_rotated,
+               parent.m_flippedHorizontally, parent.m_flippedVertically, triangles);
+    m_parentInstanceId = parent.GetInstanceID();
+    m_cutsSinceParent = parent.m_cutsSinceParent + 1;
 }
 
 void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollider2D& polygon, eng::Vector3 minCoords,
@@ -61,14 +61,14 @@ void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollide
                               std::shared_ptr<eng::Material> material, bool rotated, bool hFlipped, bool vFlipped,
                               const TriangleList* triangles)
 {
-    if (!m_MeshFilter || !m_MeshRenderer)
+    if (!m_meshFilter || !m_meshRenderer)
         Awake();
-    m_MinCoords = minCoords.xy();
-    m_MaxCoords = maxCoords.xy();
-    m_SpriteBounds = spriteBounds;
-    m_Rotated = rotated;
-    m_HFlipped = hFlipped;
-    m_VFlipped = vFlipped;
+    m_minCoords = minCoords.xy();
+    m_maxCoords = maxCoords.xy();
+    m_spriteBounds = spriteBounds;
+    m_rotated = rotated;
+    m_flippedHorizontally = hFlipped;
+    m_flippedVertically = vFlipped;
     gameObject()->SetTag(parentObject.tag());
     gameObject()->SetLayer(parentObject.layer());
 
@@ -76,13 +76,13 @@ void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollide
     PieceMesh pm;
     if (triangles && !triangles->empty())
     {
-        pm = BuildPieceMeshFromTriangles(*triangles, m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped,
+        pm = BuildPieceMeshFromTriangles(*triangles, m_minCoords, m_maxCoords, {size.x, size.y}, rotated, hFlipped,
                                          vFlipped);
         m_triangles = *triangles;
     }
     else
     {
-        pm = BuildPieceMesh(polygon.points(), m_MinCoords, m_MaxCoords, {size.x, size.y}, rotated, hFlipped, vFlipped);
+        pm = BuildPieceMesh(polygon.points(), m_minCoords, m_maxCoords, {size.x, size.y}, rotated, hFlipped, vFlipped);
         m_triangles.points.assign(polygon.points().begin(), polygon.points().end());
         m_triangles.corners = pm.triangles;
     }
@@ -94,14 +94,14 @@ void SlicedSprite::InitSprite(eng::GameObject& parentObject, eng::PolygonCollide
     mesh->SetColors(std::move(pm.colors));
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
-    m_MeshFilter->mesh = mesh;
+    m_meshFilter->mesh = mesh;
 
-    m_MeshRenderer->SetSharedMaterial(std::move(material));
+    m_meshRenderer->SetSharedMaterial(std::move(material));
     const eng::Renderer* source = parentObject.GetComponent<eng::Renderer>();
     if (source)
     {
-        m_MeshRenderer->SetSortingLayerName(source->sortingLayerName());
-        m_MeshRenderer->SetSortingOrder(source->sortingOrder());
+        m_meshRenderer->SetSortingLayerName(source->sortingLayerName());
+        m_meshRenderer->SetSortingOrder(source->sortingOrder());
     }
 }
 

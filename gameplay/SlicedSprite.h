@@ -27,25 +27,15 @@ class PieceMaterials;
 class SlicedSprite : public eng::Component
 {
   public:
-    eng::Ref<eng::MeshRenderer> m_MeshRenderer;
-    eng::Ref<eng::MeshFilter> m_MeshFilter;
-    eng::Vector2 m_MinCoords;
-    eng::Vector2 m_MaxCoords;
-    eng::Bounds m_SpriteBounds;
-    int m_ParentInstanceID = 0;
-    int m_CutsSinceParentObject = 0;
-    bool m_Rotated = false;
-    bool m_VFlipped = false;
-    bool m_HFlipped = false;
+    // Where the piece's picture lies in its texture, and the picture's bounds and orientation,
+    // handed on to the pieces cut from it.
+    eng::Vector2 MinCoords() const { return m_minCoords; }
+    eng::Vector2 MaxCoords() const { return m_maxCoords; }
+    // The object the first cut came from, and the cuts since then.
+    int ParentInstanceID() const { return m_parentInstanceId; }
+    int CutsSinceParentObject() const { return m_cutsSinceParent; }
     // The piece's own triangles (local space); its pieces are cut from them.
-    TriangleList m_triangles;
-
-    eng::MeshRenderer* MeshRenderer() const { return m_MeshRenderer.Get(); }
-    eng::Vector2 MinCoords() const { return m_MinCoords; }
-    eng::Vector2 MaxCoords() const { return m_MaxCoords; }
-    const eng::Bounds& SpriteBounds() const { return m_SpriteBounds; }
-    int ParentInstanceID() const { return m_ParentInstanceID; }
-    int CutsSinceParentObject() const { return m_CutsSinceParentObject; }
+    const TriangleList& triangles() const { return m_triangles; }
 
     // `triangles`, when given, cover the piece exactly (the parent's triangles clipped by the cut);
     // without them the piece's outline is triangulated. The material comes from `materials`
@@ -60,6 +50,19 @@ class SlicedSprite : public eng::Component
 
   protected:
     void Awake() override;
+
+  private:
+    eng::Ref<eng::MeshRenderer> m_meshRenderer;
+    eng::Ref<eng::MeshFilter> m_meshFilter;
+    eng::Vector2 m_minCoords;
+    eng::Vector2 m_maxCoords;
+    eng::Bounds m_spriteBounds;
+    int m_parentInstanceId = 0;
+    int m_cutsSinceParent = 0;
+    bool m_rotated = false;
+    bool m_flippedHorizontally = false;
+    bool m_flippedVertically = false;
+    TriangleList m_triangles;
 };
 
 } // namespace game

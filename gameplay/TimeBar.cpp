@@ -44,6 +44,8 @@ eng::Color TimeBar::ColorFor(float fill, eng::Color plenty, eng::Color shortOfTi
 
 void TimeBar::OnGameStart()
 {
+    m_countDown.SetTime(OBJECT_TIME, true);
+    m_isFinished = false;
     timeOutShown = false;
     fill = 1;
     color = m_color1;
@@ -71,7 +73,7 @@ void TimeBar::StartNextObject()
 void TimeBar::Revive()
 {
     StartCount();
-    m_countDown.m_started = false;
+    m_countDown.Stop();
     fill = 1;
     color = m_color1;
 }

@@ -26,9 +26,6 @@ class TimeBar
 
     eng::Color m_color1 = eng::Color::Hex(0xffc23dff); // plenty of time
     eng::Color m_color2 = eng::Color::Hex(0xf2433dff); // time is short
-    CountDownTimer m_countDown;
-    bool m_isFinished = false;
-    int m_percentage = 100;
 
     // The bar's look, for the HUD.
     float fill = 1;
@@ -38,10 +35,13 @@ class TimeBar
 
     TimeBar() { m_countDown.SetTime(OBJECT_TIME, true); }
 
+    // The count of the object's time.
+    const CountDownTimer& countDown() const { return m_countDown; }
+
     // Every frame of a running object.
     TimeBarCues OnUpdate();
     TimeBarCues OnUpdate(float dt);
-    // A run begins: the bar is full and waits.
+    // A run begins: the bar is full and waits, with the whole time.
     void OnGameStart();
     // The first swipe of a run (or after a revive) starts the count without grace.
     void StartCount();
@@ -55,6 +55,11 @@ class TimeBar
     static bool Ticks(int p, int previous);
     // The bar's colour for a fill: the first colour with 85 % or more, the second with 35 % or less.
     static eng::Color ColorFor(float fill, eng::Color plenty, eng::Color shortOfTime);
+
+  private:
+    CountDownTimer m_countDown;
+    bool m_isFinished = false;
+    int m_percentage = 100;
 };
 
 } // namespace game

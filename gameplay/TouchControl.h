@@ -23,12 +23,15 @@ class TouchControl
     static constexpr float TOUCH_DEPTH = 10;
 
     // The screens' answers (is a modal page open?); null: none is. Not owned.
-    const LevelEvents* m_events = nullptr;
+    void SetEvents(const LevelEvents* events) { m_events = events; }
 
-    int m_fingerID = -1;
-    int m_fingerID2 = -1;
-    eng::Vector3 m_touchStartPos;
-    eng::Vector3 m_touchCurrPos;
+    // The fingers followed (-1: none), where the first one came down and where it is now (world).
+    int fingerId() const { return m_fingerID; }
+    int secondFingerId() const { return m_fingerID2; }
+    eng::Vector3 startPos() const { return m_touchStartPos; }
+    eng::Vector3 currentPos() const { return m_touchCurrPos; }
+    // The line's start is held here from now on (a snap onto the hint line pins it).
+    void PinStart(eng::Vector3 start) { m_touchStartPos = start; }
 
     // Reads this frame's touches. True when there was no touch, when a touch on the interface
     // was dropped, or when the last tracked finger lifted now; false otherwise.
@@ -48,6 +51,11 @@ class TouchControl
     // Whether a new touch belongs to the interface: a control is selected or a modal page is open.
     bool InterfaceHasTouch() const;
 
+    const LevelEvents* m_events = nullptr;
+    int m_fingerID = -1;
+    int m_fingerID2 = -1;
+    eng::Vector3 m_touchStartPos;
+    eng::Vector3 m_touchCurrPos;
     std::vector<eng::Touch> m_touches; // this frame's list, storage kept between frames
 };
 

@@ -14,13 +14,17 @@ class WowPopup : public eng::Component
     static constexpr float kHoldSeconds = 0.8f;
     static constexpr float kShrinkPerFrame = 0.7f;
 
-    float m_timer = 0;
-    eng::Vector3 m_orgScale{1, 1, 1}; // the size it was authored at
+    // How long it has shown since it was last enabled.
+    float shownFor() const { return m_timer; }
 
   protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+
+  private:
+    float m_timer = 0;
+    eng::Vector3 m_orgScale{1, 1, 1}; // the size it was authored at
 };
 
 } // namespace game

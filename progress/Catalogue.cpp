@@ -194,22 +194,22 @@ struct Checker
                 return Fail(at, "special block id " + std::to_string(g.id) + " is used twice");
             const json* cond = Member(j, at, "condition", json::value_t::object);
             const json* levels = Member(j, at, "levels", json::value_t::array);
-            if (!cond || !levels || !Condition(*cond, at + ".condition", g.m_condition) ||
-                !Entries(*levels, at + ".levels", g.m_objs))
+            if (!cond || !levels || !Condition(*cond, at + ".condition", g.condition) ||
+                !Entries(*levels, at + ".levels", g.levels))
                 return false;
-            if (g.m_objs.empty())
+            if (g.levels.empty())
                 return Fail(at, "a special block needs levels");
-            for (size_t k = 0; k < g.m_objs.size(); ++k)
+            for (size_t k = 0; k < g.levels.size(); ++k)
             {
-                const LevelEntry& e = g.m_objs[k];
+                const LevelEntry& e = g.levels[k];
                 const std::string lat = at + ".levels[" + std::to_string(k) + "]";
                 if (!e.special)
                     return Fail(lat, "a level of a special block must be special");
                 if (e.blockIDOverride != g.id)
                     return Fail(lat, "\"blockIDOverride\" " + std::to_string(e.blockIDOverride) +
                                          " differs from its block's id " + std::to_string(g.id));
-                if (e.id >= static_cast<int>(g.m_objs.size()))
-                    return Fail(lat, "ids of a special block run 0 ... " + std::to_string(g.m_objs.size() - 1) +
+                if (e.id >= static_cast<int>(g.levels.size()))
+                    return Fail(lat, "ids of a special block run 0 ... " + std::to_string(g.levels.size() - 1) +
                                          ", not " + std::to_string(e.id));
             }
             c.specials.push_back(std::move(g));

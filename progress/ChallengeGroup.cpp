@@ -11,7 +11,7 @@ namespace game
 
 const LevelEntry* ChallengeGroup::GetObj(int levelID) const
 {
-    for (const auto& o : m_objs)
+    for (const auto& o : levels)
         if (o.id == levelID)
             return &o;
     return nullptr;
@@ -23,24 +23,24 @@ int ChallengeGroup::GetNumberOfLevelFinished() const
     if (!s)
         return 0;
     return static_cast<int>(
-        std::count_if(m_objs.begin(), m_objs.end(), [s](const LevelEntry& o) { return s->IsLevelFinished(o.Key()); }));
+        std::count_if(levels.begin(), levels.end(), [s](const LevelEntry& o) { return s->IsLevelFinished(o.Key()); }));
 }
 
 bool ChallengeGroup::IsFinished() const
 {
-    return !m_objs.empty() && GetNumberOfLevelFinished() == static_cast<int>(m_objs.size());
+    return !levels.empty() && GetNumberOfLevelFinished() == static_cast<int>(levels.size());
 }
 
 float ChallengeGroup::GetProgressPercentage() const
 {
-    if (m_objs.empty())
+    if (levels.empty())
         return 0;
-    return std::clamp(static_cast<float>(GetNumberOfLevelFinished()) / static_cast<float>(m_objs.size()), 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(GetNumberOfLevelFinished()) / static_cast<float>(levels.size()), 0.0f, 1.0f);
 }
 
 std::string ChallengeGroup::GetProgressString() const
 {
-    return fw::Tr("BLOCK_PROGRESS", {std::to_string(GetNumberOfLevelFinished()), std::to_string(m_objs.size())});
+    return fw::Tr("BLOCK_PROGRESS", {std::to_string(GetNumberOfLevelFinished()), std::to_string(levels.size())});
 }
 
 } // namespace game

@@ -14,8 +14,8 @@ struct ChallengeGroup
 {
     std::string name;
     int id = -1;
-    LevelBlockUnlock m_condition;
-    std::vector<LevelEntry> m_objs;
+    LevelBlockUnlock condition;
+    std::vector<LevelEntry> levels;
 
     const LevelEntry* GetObj(int levelID) const;
 

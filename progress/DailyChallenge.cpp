@@ -72,7 +72,7 @@ std::vector<int> DailyChallenge::Order(const std::string& date, std::vector<int>
 std::vector<int> DailyChallenge::Candidates(const LevelCatalogue& catalogue)
 {
     std::vector<int> ids, all;
-    for (const LevelEntry& e : catalogue.m_objs)
+    for (const LevelEntry& e : catalogue.Lists().levels)
     {
         all.push_back(e.id);
         if (e.GetBlockID() >= FIRST_BLOCK)

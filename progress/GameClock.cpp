@@ -10,6 +10,7 @@ namespace
 {
 std::optional<GameClock::TimePoint>& Pinned()
 {
+    // Process-wide like the system clock it stands in for: tests pin it before a game starts.
     static std::optional<GameClock::TimePoint> t;
     return t;
 }

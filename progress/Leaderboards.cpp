@@ -1,6 +1,8 @@
 #include "progress/Leaderboards.h"
 #include "progress/ILeaderboardService.h"
 
+#include "framework/GameContext.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -20,11 +22,8 @@ struct State
     bool waitingSignIn = false;
     std::vector<std::pair<std::string, int>> waitingScores;
 };
-State& S()
-{
-    static State s;
-    return s;
-}
+// The running game's calls and the service it attached.
+State& S() { return fw::Game::Current().Part<State>(); }
 } // namespace
 
 void Leaderboards::Record(Call c)

@@ -1,5 +1,6 @@
 #include "progress/LevelCatalogue.h"
 
+#include "framework/GameContext.h"
 #include "framework/TextCatalog.h"
 
 #include "platform/core/Log.h"
@@ -37,21 +38,34 @@ constexpr int kTopBand = 6;
 constexpr float kMaxDiff = 0.7f;
 constexpr float kDiffStep = 0.1f;
 
-eng::Ref<LevelCatalogue>& Current()
+// The news of a special block opened, kept for the run.
+struct NewSpecialUnlock
 {
-    static eng::Ref<LevelCatalogue> r;
-    return r;
-}
+    bool pending = false;
+};
 } // namespace
 
-LevelCatalogue* LevelCatalogue::Instance() { return Current().Get(); }
+LevelCatalogue* LevelCatalogue::Instance()
+{
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<LevelCatalogue>() : nullptr;
+}
 
-void LevelCatalogue::Awake() { Current() = eng::Ref<LevelCatalogue>(this); }
+bool LevelCatalogue::HasNewSpecialUnlock() { return fw::Game::Current().Part<NewSpecialUnlock>().pending; }
+void LevelCatalogue::ClearNewSpecialUnlock() { fw::Game::Current().Part<NewSpecialUnlock>().pending = false; }
+
+void LevelCatalogue::Awake()
+{
+    fw::Game& game = fw::Game::Current();
+    if (LevelCatalogue* before = game.Find<LevelCatalogue>())
+        game.Unregister(before); // the newest catalogue is the one in use
+    game.Register(this);
+}
 
 void LevelCatalogue::OnDestroy()
 {
-    if (Current().Get() == this)
-        Current() = nullptr;
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 LevelTemplatePtr LevelCatalogue::GetTemplate(const LevelEntry* e) const
@@ -64,13 +78,15 @@ LevelTemplatePtr LevelCatalogue::GetTemplate(const LevelEntry* e) const
     return m_templates[e] = m_templateMaker(*e);
 }
 
+void LevelCatalogue::SetTemplateMaker(TemplateMaker maker)
+{
+    m_templateMaker = std::move(maker);
+    m_templates.clear(); // made by the maker before
+}
+
 void LevelCatalogue::SetCatalogue(Catalogue c)
 {
-    m_objs = std::move(c.levels);
-    m_fireModeObjs = std::move(c.fireMode);
-    m_blockCondition = std::move(c.blockConditions);
-    m_fireModeCondition = std::move(c.fireModeCondition);
-    m_challenges = std::move(c.specials);
+    m_lists = std::move(c);
     m_templates.clear(); // keyed by entry, and the entries are new
 }
 
@@ -89,7 +105,7 @@ std::string LevelCatalogue::LoadCatalogue(const std::string& path)
 
 const LevelEntry* LevelCatalogue::GetObj(int levelID) const
 {
-    for (const auto& o : m_objs)
+    for (const auto& o : m_lists.levels)
         if (o.id == levelID)
             return &o;
     return nullptr;
@@ -97,7 +113,7 @@ const LevelEntry* LevelCatalogue::GetObj(int levelID) const
 
 const ChallengeGroup* LevelCatalogue::GetGroup(int specialBlockID) const
 {
-    for (const auto& g : m_challenges)
+    for (const auto& g : m_lists.specials)
         if (g.id == specialBlockID)
             return &g;
     return nullptr;
@@ -114,7 +130,7 @@ bool LevelCatalogue::HaveLevel(int levelID) const { return ProgressStore::Exists
 std::vector<const LevelEntry*> LevelCatalogue::GetLevelsInBlock(int blockID) const
 {
     std::vector<const LevelEntry*> out;
-    for (const auto& o : m_objs)
+    for (const auto& o : m_lists.levels)
         if (o.GetBlockID() == blockID)
             out.push_back(&o);
     return out;
@@ -139,15 +155,18 @@ int LevelCatalogue::GetNumberOfLevelFinishedByBlockID(int blockID) const
 int LevelCatalogue::GetSpecialLevelInBlock(int specialBlockID) const
 {
     const ChallengeGroup* g = GetGroup(specialBlockID);
-    return g ? static_cast<int>(g->m_objs.size()) : 0;
+    return g ? static_cast<int>(g->levels.size()) : 0;
 }
 
-bool LevelCatalogue::IsEndLevel(int levelID) const { return !m_objs.empty() && m_objs.back().id == levelID; }
+bool LevelCatalogue::IsEndLevel(int levelID) const
+{
+    return !m_lists.levels.empty() && m_lists.levels.back().id == levelID;
+}
 
 bool LevelCatalogue::IsAllLevelsFinished() const
 {
     const ProgressStore* s = ProgressStore::Instance();
-    return s && !m_objs.empty() && s->IsLevelFinished(m_objs.back().Key());
+    return s && !m_lists.levels.empty() && s->IsLevelFinished(m_lists.levels.back().Key());
 }
 
 std::optional<std::string> LevelCatalogue::GetBlockTitle(int blockID, bool special) const
@@ -170,11 +189,11 @@ const LevelBlockUnlock* LevelCatalogue::GetBlockCondition(int blockID, bool spec
     if (special)
     {
         const ChallengeGroup* g = GetGroup(blockID);
-        return g ? &g->m_condition : nullptr;
+        return g ? &g->condition : nullptr;
     }
-    if (blockID < 0 || blockID >= static_cast<int>(m_blockCondition.size()))
+    if (blockID < 0 || blockID >= static_cast<int>(m_lists.blockConditions.size()))
         return nullptr;
-    return &m_blockCondition[static_cast<size_t>(blockID)];
+    return &m_lists.blockConditions[static_cast<size_t>(blockID)];
 }
 
 // ---- Block state and progress ----
@@ -256,7 +275,7 @@ int LevelCatalogue::OpenEarnedBlock() const
     if (!s)
         return -1;
     const int last = s->GetLastLevel();
-    const LevelSaveData* won = s->m_data.GetLevelByID(last);
+    const LevelSaveData* won = s->GetLastLevelSaveData();
     if (!IsEndOfBlock(last) || !won || won->m_star < 1)
         return -1;
     return UnlockNextBlock();
@@ -268,11 +287,11 @@ bool LevelCatalogue::CheckUnlocks() const
     if (!s)
         return false;
     bool opened = false;
-    for (const auto& g : m_challenges)
-        if (!IsBlockUnlocked(g.id, true) && g.m_condition.CanUnlockBlock())
+    for (const auto& g : m_lists.specials)
+        if (!IsBlockUnlocked(g.id, true) && g.condition.CanUnlockBlock())
         {
             s->UnlockSpecialBlock(g.id);
-            m_hasNewSpecialUnlock = true;
+            fw::Game::Current().Part<NewSpecialUnlock>().pending = true;
             opened = true;
         }
     return opened;
@@ -280,7 +299,7 @@ bool LevelCatalogue::CheckUnlocks() const
 
 bool LevelCatalogue::CanUnlockFireMode() const
 {
-    return ProgressStore::Exists() && m_fireModeCondition.CanUnlockBlock();
+    return ProgressStore::Exists() && m_lists.fireModeCondition.CanUnlockBlock();
 }
 
 void LevelCatalogue::NextLevel(const LevelId& o) const
@@ -305,7 +324,7 @@ bool LevelCatalogue::BandAccepts(int band, float diff)
 std::vector<const LevelEntry*> LevelCatalogue::GetListByDiff(float diff) const
 {
     std::vector<const LevelEntry*> out;
-    for (const auto& o : m_fireModeObjs)
+    for (const auto& o : m_lists.fireMode)
         if (o.endlessDiff >= 0 && BandAccepts(o.endlessDiff, diff))
             out.push_back(&o);
     return out;
@@ -324,7 +343,7 @@ const LevelEntry* LevelCatalogue::GetRandomFireModeObj(std::vector<int>& used, i
             if (BandAccepts(b, diff))
                 wanted = b;
         int best = -1;
-        for (const auto& o : m_fireModeObjs)
+        for (const auto& o : m_lists.fireMode)
         {
             if (o.endlessDiff < 0)
                 continue;
@@ -340,7 +359,7 @@ const LevelEntry* LevelCatalogue::GetRandomFireModeObj(std::vector<int>& used, i
         }
         eng::LogWarning("LevelCatalogue: no Fire-mode object for score " + std::to_string(score) + "; using band " +
                         std::to_string(best) + (best > kTopBand ? " and above" : ""));
-        for (const auto& o : m_fireModeObjs)
+        for (const auto& o : m_lists.fireMode)
             if (o.endlessDiff >= 0 && level(o.endlessDiff) == best)
                 candidates.push_back(&o);
     }

@@ -22,23 +22,23 @@ namespace game
 class LevelCatalogue : public fw::AuthoredComponent
 {
   public:
-    std::vector<LevelEntry> m_objs;                 // normal levels; unique ids, the final level last
-    std::vector<LevelEntry> m_fireModeObjs;         // Fire-mode pool, each with its band
-    std::vector<LevelBlockUnlock> m_blockCondition; // element b opens normal block b
-    LevelBlockUnlock m_fireModeCondition;
-    std::vector<ChallengeGroup> m_challenges;
-    // A special block has just opened; the screens that announce it clear it.
-    static inline bool m_hasNewSpecialUnlock = false;
+    using TemplateMaker = std::function<LevelTemplatePtr(const LevelEntry&)>;
+    // Installs what makes the template of a level's object: the content layer, which knows the
+    // level data. Without one no level has a template.
+    void SetTemplateMaker(TemplateMaker maker);
 
-    // Makes the template of a level's object; installed by the content layer, which knows the
-    // level data. Without it no level has a template.
-    std::function<LevelTemplatePtr(const LevelEntry&)> m_templateMaker;
-
-    // The game loader's catalogue, or null while there is none.
+    // The running game's catalogue (the one the game loader made last), or null while there is none.
     static LevelCatalogue* Instance();
+    // A special block has just opened in this run; the screens that announce it clear it.
+    static bool HasNewSpecialUnlock();
+    static void ClearNewSpecialUnlock();
 
     // Takes a checked catalogue's lists.
     void SetCatalogue(Catalogue c);
+    // The lists in use: normal levels (unique ids, the final level last), the Fire-mode pool
+    // (each with its band), the block conditions (element b opens normal block b), the Fire-mode
+    // condition and the special blocks.
+    const Catalogue& Lists() const { return m_lists; }
     // Reads and checks the catalogue file (default: the game's asset); returns the error text,
     // empty on success. On failure the lists are left as they were.
     std::string LoadCatalogue(const std::string& path = {});
@@ -98,6 +98,8 @@ class LevelCatalogue : public fw::AuthoredComponent
     void OnDestroy() override;
 
   private:
+    Catalogue m_lists;
+    TemplateMaker m_templateMaker;
     mutable std::map<const LevelEntry*, LevelTemplatePtr> m_templates;
 };
 

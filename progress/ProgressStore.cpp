@@ -1,5 +1,6 @@
 #include "progress/ProgressStore.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "progress/Leaderboards.h"
@@ -16,46 +17,44 @@ namespace game
 
 namespace
 {
-eng::Ref<ProgressStore>& Current()
+// Stands in for the store while the game ends: it was never woken, so it reads and writes
+// nothing.
+struct DetachedStore
 {
-    static eng::Ref<ProgressStore> r;
-    return r;
-}
+    ProgressStore store;
+};
 
 bool IsSaveRecord(const std::string& json) { return SaveData::FromJson(json).has_value(); }
 } // namespace
 
 ProgressStore* ProgressStore::Instance()
 {
-    ProgressStore* s = Current().Get();
-    return s && !s->IsBeingDestroyed() ? s : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<ProgressStore>() : nullptr;
 }
 
 ProgressStore& ProgressStore::Get()
 {
-    if (ProgressStore* s = Instance())
+    fw::Game& game = fw::Game::Current();
+    if (ProgressStore* s = game.FindOrMake<ProgressStore>(kObjectName))
         return *s;
-    if (ProgressStore* s = fw::Singleton<ProgressStore>::Instance())
-        return *s;
-    static ProgressStore* const detached = new ProgressStore;
-    return *detached;
+    return game.Part<DetachedStore>().store;
 }
 
 void ProgressStore::OnDestroy()
 {
-    if (Current().Get() == this)
-        fw::Singleton<ProgressStore>::OnDestroy();
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 void ProgressStore::Awake()
 {
-    if (ProgressStore* other = Instance(); other && other != this)
+    if (!fw::Game::Current().Register(this))
     {
         eng::LogWarning("ProgressStore: a second store was created; it is dropped");
         eng::Destroy(this);
         return;
     }
-    Current() = eng::Ref<ProgressStore>(this);
     Load();
     // Names and bests are ready before the first frame, in case a result is submitted earlier.
     ReadLeaderboards();
@@ -66,9 +65,9 @@ void ProgressStore::ReadLeaderboards()
     auto& settings = eng::Settings::Get();
     for (size_t i = 0; i < LEADERBOARD_IDS.size(); ++i)
         m_leaderboardNames[i] = LEADERBOARD_IDS[i];
-    m_leaderboards[0] = settings.GetInt(m_leaderboardNames[0], 0);
-    m_leaderboards[1] = settings.GetInt(m_leaderboardNames[1], 0);
-    m_leaderboards[2] = settings.GetInt(m_leaderboardNames[2], m_data.m_bestFireModeScore);
+    m_localBests[0] = settings.GetInt(m_leaderboardNames[0], 0);
+    m_localBests[1] = settings.GetInt(m_leaderboardNames[1], 0);
+    m_localBests[2] = settings.GetInt(m_leaderboardNames[2], m_data.m_bestFireModeScore);
 }
 
 void ProgressStore::Load()
@@ -161,14 +160,14 @@ void ProgressStore::Start()
     if (Instance() != this)
         return;
     auto& settings = eng::Settings::Get();
-    m_nRunApp = settings.GetInt(RUN_APP, 0);
+    m_launches = settings.GetInt(RUN_APP, 0);
     ReadLeaderboards();
     Leaderboards::SetDefaultLeaderboardForUI(m_leaderboardNames[0]);
-    if (m_nRunApp > 0)
+    if (m_launches > 0)
         Leaderboards::SignInSilently();
     for (size_t i = 0; i < LEADERBOARD_IDS.size(); ++i)
-        Leaderboards::Submit(m_leaderboardNames[i], m_leaderboards[i]);
-    settings.SetInt(RUN_APP, ++m_nRunApp);
+        Leaderboards::Submit(m_leaderboardNames[i], m_localBests[i]);
+    settings.SetInt(RUN_APP, ++m_launches);
 
     // A level won before the app stopped may not have opened the next one.
     if (const LevelSaveData* last = GetLastLevelSaveData(); last && last->m_star >= 1)
@@ -382,6 +381,12 @@ void ProgressStore::SetCurrentLevel(int id)
     Save();
 }
 
+int ProgressStore::LocalBest(LeaderboardId board) const
+{
+    const int i = static_cast<int>(board);
+    return i >= 0 && i < static_cast<int>(LeaderboardId::COUNT) ? m_localBests[static_cast<size_t>(i)] : 0;
+}
+
 void ProgressStore::SubmitLeaderboard(LeaderboardId n, int score)
 {
     const int i = static_cast<int>(n);
@@ -391,7 +396,7 @@ void ProgressStore::SubmitLeaderboard(LeaderboardId n, int score)
         return;
     }
     const std::string& board = m_leaderboardNames[static_cast<size_t>(i)];
-    int& best = m_leaderboards[static_cast<size_t>(i)];
+    int& best = m_localBests[static_cast<size_t>(i)];
     if (best < score)
     {
         best = score;

@@ -3,38 +3,44 @@
 // bests kept in the stored settings. One per process, kept across scene changes.
 #pragma once
 
-#include "framework/Singleton.h"
+#include "platform/core/Component.h"
 #include "progress/LeaderboardId.h"
 #include "progress/LevelEntry.h"
 #include "progress/SaveData.h"
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace game
 {
 
-class ProgressStore : public fw::Singleton<ProgressStore>
+class ProgressStore : public eng::Component
 {
   public:
-    // The name its object and the log lines of the single-instance holder give it.
-    static constexpr const char* kSingletonName = "UserStorage";
+    // The name of the object it lives on when the game makes it.
+    static constexpr const char* kObjectName = "UserStorage";
     static constexpr const char* RUN_APP = "RunApp";
     // Online leaderboard identifiers, also the stored-settings keys of the local bests.
     static constexpr std::array<const char*, 3> LEADERBOARD_IDS = {"LB_TOP_STAR", "LB_TOP_CROWN", "LB_TOP_FIRE_MODE"};
 
-    // The store, made on first use by the single-instance holder (which loads the save file)
-    // and kept across loads. While the process ends, when the holder makes no new one, a
+    // The running game's store, made on first use on an object of its own (which loads the
+    // save file) and kept across loads. While the game ends, when nothing new is made, a
     // detached store that reads and writes nothing stands in.
     static ProgressStore& Get();
-    // The store if it exists yet, else null (asking does not make it).
+    // The running game's store if it exists yet, else null (asking does not make it).
     static ProgressStore* Instance();
     static bool Exists() { return Instance() != nullptr; }
 
-    std::array<std::string, static_cast<int>(LeaderboardId::COUNT)> m_leaderboardNames;
-    std::array<int, static_cast<int>(LeaderboardId::COUNT)> m_leaderboards{};
-    int m_nRunApp = 0;
-    SaveData m_data;
+    // The save record as it is in memory; only the store's methods change it.
+    const SaveData& Record() const { return m_data; }
+    // Takes a whole record in place of the one in memory (a record brought in from elsewhere:
+    // tests start from one); the next save writes it.
+    void ReplaceRecord(SaveData record) { m_data = std::move(record); }
+    // The local best of a leaderboard (kept in the stored settings); 0 for no such board.
+    int LocalBest(LeaderboardId board) const;
+    // Launches of the game counted so far, this one included.
+    int Launches() const { return m_launches; }
 
     // Writes the whole record to the save file now (while a OneSave lives: when the last one
     // ends). False (logged) when the write failed; the record stays in memory and the next save
@@ -121,10 +127,15 @@ class ProgressStore : public fw::Singleton<ProgressStore>
   protected:
     void Awake() override;
     void Start() override;
-    // Only the store in use ends the holder's service; a second one dropped at its start does not.
+    // Only the store in use leaves the game; a second one dropped at its start does not.
     void OnDestroy() override;
 
   private:
+    std::array<std::string, static_cast<int>(LeaderboardId::COUNT)> m_leaderboardNames;
+    std::array<int, static_cast<int>(LeaderboardId::COUNT)> m_localBests{};
+    int m_launches = 0;
+    SaveData m_data;
+
     // Reads the save file; a missing or unreadable one gives a new record, saved at once.
     void Load();
     void ReadLeaderboards();

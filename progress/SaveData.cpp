@@ -86,8 +86,6 @@ LevelSaveData& SaveData::GetOrCreateSpecialNextLevelSaveData(const LevelId& o)
     return GetOrCreate(*this, o.block, o.id + 1);
 }
 
-void SaveData::Reset() { *this = SaveData{}; }
-
 namespace
 {
 bool OutsideIds(int id) { return id < 0 || id > kMaxLevelId; }

@@ -40,7 +40,6 @@ struct SaveData
     LevelSaveData& GetOrCreateSpecialLevelSaveData(const LevelId& o);
     // The same for the level after it in its block.
     LevelSaveData& GetOrCreateSpecialNextLevelSaveData(const LevelId& o);
-    void Reset();
     // The most free hints a player can hold; collecting more keeps this many.
     static constexpr int kMaxFreeHints = 999;
     // The most of any other count the record keeps (days of daily challenges).

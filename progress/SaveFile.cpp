@@ -17,6 +17,8 @@ namespace
 constexpr std::size_t kIvSize = 8;
 constexpr std::size_t kKeySize = 8;
 
+// The process's save password: a setting of the build's deployment, set once before any game
+// starts and read by the threads that save.
 std::mutex g_passwordMutex;
 std::string g_password = SaveFile::DEFAULT_PASSWORD;
 
@@ -75,7 +77,8 @@ eng::Bytes DeriveKey(std::string_view password, std::span<const std::uint8_t> iv
 }
 
 // The files known to hold a readable record: written by a save, or read by a load, and not
-// changed since (same stamp). A save over such a file need not read it back first.
+// changed since (same stamp). A save over such a file need not read it back first. What it knows
+// is about files on disk, true for the whole process and every thread that saves.
 std::mutex g_knownMutex;
 std::map<std::string, eng::FileStamp> g_known;
 

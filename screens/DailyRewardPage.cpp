@@ -1,5 +1,6 @@
 #include "screens/DailyRewardPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/SoundPlayer.h"
 #include "framework/UiBurst.h"
 #include "platform/core/GameObject.h"
@@ -14,22 +15,18 @@ namespace game
 
 void DailyRewardPage::Awake()
 {
-    I = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
 }
 
-void DailyRewardPage::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
+void DailyRewardPage::OnDestroy() { fw::Game::Leave(this); }
 
 bool DailyRewardPage::OfferDailyReward()
 {
     const std::string today = GameClock::TodayText();
-    if (!I || today.empty() || StoredCounters::GetDailyRewardedDay() == today)
+    if (!I() || today.empty() || StoredCounters::GetDailyRewardedDay() == today)
         return false;
-    I->Offer({true, today});
+    I()->Offer({true, today});
     return true;
 }
 

@@ -4,6 +4,7 @@
 // game closed meanwhile) is offered again.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
@@ -28,7 +29,7 @@ namespace game
 class DailyRewardPage : public Page
 {
   public:
-    static inline DailyRewardPage* I = nullptr;
+    static DailyRewardPage* I() { return fw::Game::FindCurrent<DailyRewardPage>(); }
 
     eng::Ref<eng::GameObject> m_dailyTittleText; // the daily title, shown for the daily reward
     eng::Ref<eng::GameObject> m_blockTitleText;  // in its place for a finished block's reward
@@ -43,7 +44,7 @@ class DailyRewardPage : public Page
     // True when it opened.
     static bool OfferDailyReward();
     void OnButtonClicked(eng::Button* button) override;
-    void SetAwake() override { I = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
 
   protected:
     void Awake() override;

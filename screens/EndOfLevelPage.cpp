@@ -3,7 +3,7 @@
 #include "framework/CombineEffect.h"
 #include "framework/LocalizedText.h"
 #include "framework/UiMotion.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/MenuIconBehaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -78,7 +78,7 @@ void EndOfLevelPage::OnEnable()
     if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
         wiggle->SetEnabled(false);
     m_progressDone = true;
-    if (LevelController::I())
+    if (const LevelCommands* level = LevelInPlay())
     {
         if (ProgressShown())
         {
@@ -88,7 +88,7 @@ void EndOfLevelPage::OnEnable()
             m_progressDone = false;
         }
         if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
-            wiggle->SetEnabled(LevelController::IsEndLevel());
+            wiggle->SetEnabled(level->IsEndLevel());
     }
     if (eng::GameObject* notice = m_finishPopup.Get())
         notice->SetActive(false);
@@ -107,7 +107,8 @@ void EndOfLevelPage::OnLanguageChanged()
 void EndOfLevelPage::EndProgressStep(bool showFinishNotice)
 {
     m_progressDone = true;
-    if (showFinishNotice && LevelController::IsEndLevel())
+    const LevelCommands* level = LevelInPlay();
+    if (showFinishNotice && level && level->IsEndLevel())
         if (eng::GameObject* notice = m_finishPopup.Get())
             notice->SetActive(true);
 }
@@ -129,7 +130,8 @@ void EndOfLevelPage::Back()
     // on (a finished block's reward still comes, over the level list).
     if (!m_progressDone)
         EndProgressStep(false);
-    LevelController::GotoMenu();
+    if (LevelCommands* level = LevelInPlay())
+        level->GotoMenu();
 }
 
 void EndOfLevelPage::OnButtonClicked(eng::Button* button)
@@ -139,9 +141,15 @@ void EndOfLevelPage::OnButtonClicked(eng::Button* button)
         return;
     const std::string& name = button->gameObject()->name();
     if (name == "NextButton")
-        LevelController::Next();
+    {
+        if (LevelCommands* level = LevelInPlay())
+            level->Next();
+    }
     else if (name == "ReplayButton")
-        LevelController::Replay();
+    {
+        if (LevelCommands* level = LevelInPlay())
+            level->Replay();
+    }
     else if (name == "BackButton")
         Back();
     else if (name == "GotItButton")

@@ -1,5 +1,6 @@
 #include "screens/FireModeLockPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -23,22 +24,18 @@ void UnlockProgressBar::Set(const std::string& text, float share)
 
 void FireModeLockPage::Awake()
 {
-    I = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
 }
 
-void FireModeLockPage::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
+void FireModeLockPage::OnDestroy() { fw::Game::Leave(this); }
 
 void FireModeLockPage::ShowFireModeUnlock()
 {
     const LevelCatalogue* cat = GameLoader::Catalogue();
     if (!cat || cat->CanUnlockFireMode())
         return;
-    const LevelBlockUnlock& c = cat->m_fireModeCondition;
+    const LevelBlockUnlock& c = cat->Lists().fireModeCondition;
     if (eng::Text* t = m_titleText.Get())
         fw::SetLocalized(t, "FIRE_LOCKED");
     if (eng::Text* t = m_descText.Get())

@@ -2,6 +2,7 @@
 // two bars, how far the player's stars and crowns have come.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -33,7 +34,7 @@ class UnlockProgressBar : public eng::Component
 class FireModeLockPage : public Page
 {
   public:
-    static inline FireModeLockPage* I = nullptr;
+    static FireModeLockPage* I() { return fw::Game::FindCurrent<FireModeLockPage>(); }
 
     eng::Ref<eng::Text> m_titleText, m_descText, m_tryText, m_okText;
     eng::Ref<eng::RectTransform> m_okButton, m_retryButton;
@@ -48,7 +49,7 @@ class FireModeLockPage : public Page
     void ShowUnlock(const LevelBlockUnlock& condition);
     void ShowObj(int id);
     void OnButtonClicked(eng::Button* button) override;
-    void SetAwake() override { I = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
 
   protected:
     void Awake() override;

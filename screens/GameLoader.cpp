@@ -1,5 +1,6 @@
 #include "screens/GameLoader.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/Scene.h"
 #include "progress/Leaderboards.h"
 #include "progress/LevelCatalogue.h"
@@ -17,15 +18,14 @@ namespace game
 
 void GameLoader::Awake()
 {
-    Step("cross promotion banner off", [] { CrossPromotionBanner::NO_CROSS = true; });
-    I = this;
+    fw::Game::Current().Put(this);
     Step("publisher helper and progress store",
          []
          {
              AdsConfig::Get();
              // The store reports its bests to the games service from its first frame on.
              Leaderboards::SetService(&GamesService::Instance());
-             ProgressStore::Initialize();
+             (void)ProgressStore::Get();
          });
     Step("day count", [] { StoredCounters::CountDay(); });
     RunBaseSteps();
@@ -42,8 +42,7 @@ void GameLoader::Awake()
 
 void GameLoader::OnDestroy()
 {
-    if (I == this)
-        I = nullptr;
+    fw::Game::Leave(this);
     fw::GameLoaderBase::OnDestroy();
 }
 
@@ -51,9 +50,9 @@ void GameLoader::EnsureRemoteConfig() { RemoteConfigService::CreateIfMissing(); 
 
 void GameLoader::EnsureCrossPromotion() { CrossPromotion::CreateIfMissing(); }
 
-bool GameLoader::UiRootExists() const { return PageHandler::I != nullptr; }
+bool GameLoader::UiRootExists() const { return PageHandler::I() != nullptr; }
 
-void GameLoader::EnsureRewardedVideo() { AdsHandler::Initialize(); }
+void GameLoader::EnsureRewardedVideo() { (void)AdsHandler::Instance(); }
 
 std::string LoadingLoader::ChooseNextScene() const
 {
@@ -72,10 +71,7 @@ void LoadingLoader::Start()
 void LoadingLoader::Update()
 {
     if (m_async && !m_async->allowSceneActivation && ReadyToActivate(m_async->progress()))
-    {
         m_async->allowSceneActivation = true;
-        IsGameLoaded = true;
-    }
 }
 
 } // namespace game

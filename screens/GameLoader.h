@@ -4,6 +4,7 @@
 // it: it does its work when it wakes, before the rest of the scene starts.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "framework/GameLoaderBase.h"
 #include "platform/core/Object.h"
 
@@ -23,11 +24,11 @@ class LevelCatalogue;
 class GameLoader : public fw::GameLoaderBase
 {
   public:
-    static inline GameLoader* I = nullptr;
+    static GameLoader* I() { return fw::Game::FindCurrent<GameLoader>(); }
     eng::Ref<LevelCatalogue> m_resourceManager;
 
     // The running scene's catalogue: null while no loader or no catalogue exists.
-    static LevelCatalogue* Catalogue() { return I ? I->m_resourceManager.Get() : nullptr; }
+    static LevelCatalogue* Catalogue() { return I() ? I()->m_resourceManager.Get() : nullptr; }
 
   protected:
     void Awake() override;
@@ -45,7 +46,6 @@ class GameLoader : public fw::GameLoaderBase
 class LoadingLoader : public eng::Component
 {
   public:
-    static inline bool IsGameLoaded = false;
     std::string m_nextScene = "HomeScene";
     std::shared_ptr<eng::AsyncOperation> m_async;
 

@@ -4,7 +4,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/TextCatalog.h"
 #include "gameplay/DailyTexts.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
@@ -91,7 +91,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     if (!button)
         return;
     const std::string& name = button->gameObject()->name();
-    PageHandler* handler = PageHandler::I;
+    PageHandler* handler = PageHandler::I();
     if (name == "PlayLevelButton")
         PlayLastLevel();
     else if (name == "LevelButton")
@@ -103,8 +103,6 @@ void HomePage::OnButtonClicked(eng::Button* button)
     {
         if (!FireModeOpen())
             return ShowFireModeLock();
-        if (onPlayEndless.listenerCount() > 0)
-            return onPlayEndless.Invoke();
         PlayState::Current().mode = PlayMode::FireMode;
         LoadIngameScene();
     }
@@ -112,10 +110,8 @@ void HomePage::OnButtonClicked(eng::Button* button)
     {
         if (!FireModeOpen())
             return ShowFireModeLock();
-        if (onFireMode.listenerCount() > 0)
-            return onFireMode.Invoke();
         // The running level turns into the endless run; without one, the in-game scene opens in it.
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
         {
             if (handler)
                 handler->HideAllMenus();
@@ -127,7 +123,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "LevelModeButton")
     {
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
             level->StartLevelMode();
     }
     else if (name == "SettingsButton")
@@ -137,17 +133,11 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "RateButton")
     {
-        if (onRate.listenerCount() > 0)
-            onRate.Invoke();
-        else
-            OpenStorePageOrSaySo();
+        OpenStorePageOrSaySo();
     }
     else if (name == "LeaderboardButton")
     {
-        if (onLeaderboard.listenerCount() > 0)
-            onLeaderboard.Invoke();
-        else
-            GamesService::Instance().ShowLeaderboardUI();
+        GamesService::Instance().ShowLeaderboardUI();
     }
     else if (name == "DailyChallengeButton")
     {
@@ -179,14 +169,14 @@ bool HomePage::FireModeOpen()
 void HomePage::ShowFireModeLock()
 {
     // The lock popup shows how far the stars have come; without it, the condition in a line.
-    if (FireModeLockPage* lock = FireModeLockPage::I)
+    if (FireModeLockPage* lock = FireModeLockPage::I())
     {
         lock->ShowFireModeUnlock();
         if (lock->IsEnabled())
             return;
     }
     if (const LevelCatalogue* cat = GameLoader::Catalogue())
-        if (auto text = cat->m_fireModeCondition.GetFullDesc(false))
+        if (auto text = cat->Lists().fireModeCondition.GetFullDesc(false))
             TextPopupPage::Show(*text, true);
 }
 
@@ -196,19 +186,19 @@ void HomePage::PlayLastLevel()
     if (cat && cat->IsAllLevelsFinished())
     {
         // Every level is won: the level list is where the player picks one to replay.
-        if (PageHandler* h = PageHandler::I)
+        if (PageHandler* h = PageHandler::I())
             h->GotoMenu<LevelListPage>();
         return;
     }
     const int last = ProgressStore::Get().GetLastLevel();
     PlayState::Current().mode = PlayMode::ClassicMode;
-    LevelController::SetOverrideLevel(last / kLevelsPerBlock, last, false);
+    ChooseLevelToPlay({last / kLevelsPerBlock, last, false});
     LoadIngameScene();
 }
 
 void HomePage::LoadIngameScene()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->HideAllMenus();
     if (fw::ScreenFader* f = fw::ScreenFader::Instance())
         f->LoadSceneAsync("IngameScene", 1.5f);

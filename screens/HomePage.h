@@ -5,7 +5,6 @@
 
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/UiEvent.h"
 #include "screens/Page.h"
 
 #include <functional>
@@ -41,13 +40,6 @@ class HomePage : public Page
     static constexpr float kDailyLabelY = 22, kDailyStreakY = -42;
     // The picture of a level's object (authored: content knows where level art lives).
     std::function<eng::SpritePtr(const LevelEntry&)> m_levelPicture;
-
-    // The buttons whose features live elsewhere: the endless run ("PlayEndlessButton" from the
-    // home scene, "FireModeButton" in a running level, both only once the run is open), the store
-    // page ("RateButton") and the leaderboards ("LeaderboardButton"). A feature answers its button
-    // by listening here; with no listener the button does what the home page can do alone (load
-    // the in-game scene for the run, open the store page, show the leaderboards).
-    static inline eng::UiEvent<> onPlayEndless, onFireMode, onRate, onLeaderboard;
 
     void OnButtonClicked(eng::Button* button) override;
     // The back key on the home page: asks whether to leave the game.

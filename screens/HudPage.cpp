@@ -1,7 +1,7 @@
 #include "screens/HudPage.h"
 
 #include "framework/Helpers.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -70,7 +70,7 @@ void HudPage::OnButtonClicked(eng::Button* button)
 
 void HudPage::Leave()
 {
-    LevelController* level = LevelController::I();
+    LevelCommands* level = LevelInPlay();
     if (level)
         level->ResetDrawLine();
     PlayState::Current().hintActive = false;
@@ -78,7 +78,7 @@ void HudPage::Leave()
     Enable(false);
     Show(false);
     if (PlayState::Current().mode == PlayMode::ClassicMode && level)
-        LevelController::GotoMenu();
+        level->GotoMenu();
     else
         HomeManager::LoadScene();
 }

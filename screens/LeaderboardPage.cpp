@@ -47,16 +47,17 @@ void LeaderboardPage::Awake()
         if (m_boards[static_cast<size_t>(i)].id.empty())
             m_boards[static_cast<size_t>(i)].id = ProgressStore::LEADERBOARD_IDS[static_cast<size_t>(i)];
     Page::Awake();
-    GamesService::Instance().onShowLeaderboard = []
-    {
-        if (PageHandler* h = PageHandler::I)
-            h->GotoMenu<LeaderboardPage>();
-    };
+    GamesService::Instance().SetLeaderboardOpener(
+        []
+        {
+            if (PageHandler* h = PageHandler::I())
+                h->GotoMenu<LeaderboardPage>();
+        });
 }
 
 void LeaderboardPage::OnDestroy()
 {
-    GamesService::Instance().onShowLeaderboard = nullptr;
+    GamesService::Instance().SetLeaderboardOpener(nullptr);
     Page::OnDestroy();
 }
 
@@ -90,7 +91,7 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
 
 void LeaderboardPage::Back()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->PopMenu();
 }
 
@@ -112,7 +113,7 @@ void LeaderboardPage::ShowLocal(int index)
 {
     const Board& b = m_boards[static_cast<size_t>(index)];
     const ProgressStore* store = ProgressStore::Instance();
-    const int best = store ? store->m_leaderboards[static_cast<size_t>(index)] : 0;
+    const int best = store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0;
     SetTextOf(b.best, "BOARD_BEST", {Score(best)});
 }
 
@@ -122,8 +123,8 @@ void LeaderboardPage::ShowOwnRow(int index)
     Row& row = m_boards[static_cast<size_t>(index)].rows[0];
     SetActive(row.root, true);
     SetText(row.rank, "-");
-    SetPlainText(row.name, GamesService::Instance().m_client->PlayerName());
-    SetText(row.score, Score(store ? store->m_leaderboards[static_cast<size_t>(index)] : 0));
+    SetPlainText(row.name, GamesService::Instance().client().PlayerName());
+    SetText(row.score, Score(store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0));
     if (eng::UiImage* h = row.highlight.Get())
         h->SetEnabled(true);
 }
@@ -137,7 +138,7 @@ void LeaderboardPage::Refresh()
     SetActive(m_signInButton, !m_shownSignedIn && !m_shownAuthenticating);
     SetActive(m_signOutButton, m_shownSignedIn);
     if (m_shownSignedIn)
-        fw::SetLocalizedPlain(m_accountText.Get(), "BOARD_SIGNED_IN", {g.m_client->PlayerName()});
+        fw::SetLocalizedPlain(m_accountText.Get(), "BOARD_SIGNED_IN", {g.client().PlayerName()});
     else
         SetTextOf(m_accountText, m_shownAuthenticating ? "BOARD_SIGNING_IN" : "BOARD_SIGNED_OUT");
     for (int i = 0; i < kBoards; ++i)
@@ -148,7 +149,7 @@ void LeaderboardPage::Refresh()
         m_loading[static_cast<size_t>(i)] = false;
         if (!m_shownSignedIn)
         {
-            const bool held = g.m_leaderboardsPending.count(b.id) > 0;
+            const bool held = g.HeldScores().count(b.id) > 0;
             SetTextOf(b.status, held ? "BOARD_KEPT" : "BOARD_SIGN_IN_TO_SEE");
             ShowOwnRow(i);
             continue;

@@ -3,7 +3,7 @@
 #include "framework/ScreenFader.h"
 #include "framework/SoundPlayer.h"
 #include "framework/TextCatalog.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "gameplay/PlayState.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/PictureLoader.h"
@@ -88,9 +88,9 @@ void LevelListPage::MakeList()
     LevelCatalogue* cat = Catalogue();
     if (!cat)
         return;
-    const int levels = static_cast<int>(cat->m_objs.size());
+    const int levels = static_cast<int>(cat->Lists().levels.size());
     BuildBlocks(false, (levels + kLevelsPerBlock - 1) / kLevelsPerBlock);
-    BuildBlocks(true, static_cast<int>(cat->m_challenges.size()));
+    BuildBlocks(true, static_cast<int>(cat->Lists().specials.size()));
     for (auto* blocks : {&m_classicBlocks, &m_specialBlocks})
         for (auto& r : *blocks)
             if (LevelBlockPanel* p = r.Get())
@@ -107,7 +107,7 @@ void LevelListPage::MakeList()
 void LevelListPage::OnEnable()
 {
     LevelCatalogue* cat = Catalogue();
-    if (cat && (m_classicBlocks.empty() || (m_specialBlocks.empty() && !cat->m_challenges.empty())))
+    if (cat && (m_classicBlocks.empty() || (m_specialBlocks.empty() && !cat->Lists().specials.empty())))
         MakeList();
     UpdateTab(m_currTab);
     const ProgressStore* store = ProgressStore::Instance();
@@ -249,8 +249,8 @@ void LevelListPage::Back()
 {
     // Back to the page below (the home page); from a level, or from a scene where the list is
     // all there is, back to the home scene.
-    PageHandler* h = PageHandler::I;
-    if (!LevelController::I() && h && h->MenuStack().size() > 1)
+    PageHandler* h = PageHandler::I();
+    if (!LevelInPlay() && h && h->MenuStack().size() > 1)
         h->PopMenu();
     else
         HomeManager::LoadScene();
@@ -297,18 +297,19 @@ void LevelListPage::ChooseLevel(LevelItem& item)
         else
             m_lastChosenBlock = key.block;
         PlayState::Current().mode = PlayMode::ClassicMode;
-        LevelController::PlayLevel(item.Key());
-        if (LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
         {
+            level->PlayLevel(item.Key());
             // The level starts in place, under the list.
-            if (PageHandler* h = PageHandler::I; h && h->GetCurrMenu() == this)
+            if (PageHandler* h = PageHandler::I(); h && h->GetCurrMenu() == this)
                 h->PopMenu();
             else
                 Enable(false);
         }
         else
         {
-            if (PageHandler* h = PageHandler::I)
+            ChooseLevelToPlay(item.Key());
+            if (PageHandler* h = PageHandler::I())
                 h->HideAllMenus();
             if (fw::ScreenFader* f = fw::ScreenFader::Instance())
                 f->LoadSceneAsync("IngameScene", 1.5f);

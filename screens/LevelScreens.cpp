@@ -4,7 +4,7 @@
 #include "framework/RewardedVideoHandler.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/HintButtonIcon.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,32 +24,32 @@ namespace game
 
 namespace
 {
-RewardedVideoFlow* Videos() { return dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I); }
+RewardedVideoFlow* Videos() { return dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I()); }
 } // namespace
 
 void LevelScreens::OnEnable()
 {
-    if (m_level)
-        m_level->SetEvents(this);
+    if (LevelCommands* level = Level())
+        level->SetEvents(this);
     RewardedVideoFlow* v = Videos();
     if (!v)
         return;
     eng::Ref<LevelScreens> self(this);
     auto revealHint = [self]
     {
-        if (self && self->m_level)
-            self->m_level->OnHintActivate();
+        if (LevelCommands* level = self ? self->Level() : nullptr)
+            level->ShowHint();
     };
     v->SetReward(RewardedVideoFlow::HINT, {.earned = revealHint, .notEarned = nullptr});
     auto revive = [self]
     {
-        if (self && self->m_level)
-            self->m_level->Revive();
+        if (LevelCommands* level = self ? self->Level() : nullptr)
+            level->Revive();
     };
     auto endRun = [self]
     {
-        if (self && self->m_level)
-            self->m_level->FireModeLose();
+        if (LevelCommands* level = self ? self->Level() : nullptr)
+            level->EndFireRun();
     };
     v->SetReward(RewardedVideoFlow::REVIVE, {.earned = revive, .notEarned = endRun});
 }
@@ -61,13 +61,13 @@ void LevelScreens::OnDisable()
         v->ClearReward(RewardedVideoFlow::HINT);
         v->ClearReward(RewardedVideoFlow::REVIVE);
     }
-    if (m_level && m_level->m_events == this)
-        m_level->SetEvents(nullptr);
+    if (LevelCommands* level = Level())
+        level->ReleaseEvents(*this);
 }
 
 void LevelScreens::ShowHintButton(bool shown)
 {
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (!h)
         return;
     if (auto* holder = fw::Helpers::FindChildRecursive<eng::Transform>(*h->gameObject(), HintButtonIcon::kHolderName))
@@ -76,7 +76,7 @@ void LevelScreens::ShowHintButton(bool shown)
 
 void LevelScreens::PlayStarted()
 {
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (!h)
         return;
     h->HideAllMenus();
@@ -86,7 +86,7 @@ void LevelScreens::PlayStarted()
 
 void LevelScreens::PlayEnded()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         if (HudPage* hud = h->GetMenu<HudPage>())
         {
             hud->Enable(false);
@@ -96,8 +96,9 @@ void LevelScreens::PlayEnded()
 
 void LevelScreens::ObjectPlaced(const CuttableObject& obj)
 {
-    ShowHintButton(!(m_level && m_level->m_play->hintActive));
-    if (PageHandler* h = PageHandler::I)
+    const LevelCommands* served = Level();
+    ShowHintButton(!(served && served->HintShowing()));
+    if (PageHandler* h = PageHandler::I())
         if (EndOfLevelPage* page = h->GetMenu<EndOfLevelPage>())
         {
             LevelId level;
@@ -113,7 +114,7 @@ void LevelScreens::AttemptOver(bool) { ShowHintButton(false); }
 bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
 {
     m_lastResult = result;
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (!h || !h->GetMenu<EndOfLevelPage>())
         return false;
     h->GotoMenu<EndOfLevelPage>();
@@ -122,7 +123,7 @@ bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
 
 bool LevelScreens::EndOfLevelPageHolds() const
 {
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     const EndOfLevelPage* page = h ? h->GetMenu<EndOfLevelPage>() : nullptr;
     // A page left early (the level list while the meter fills) holds nothing.
     return page && page->IsEnabled() && !page->IsFinished();
@@ -130,7 +131,7 @@ bool LevelScreens::EndOfLevelPageHolds() const
 
 void LevelScreens::OpenLevelList()
 {
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (h && m_levelListPage && h->GetMenu(*m_levelListPage))
         h->GotoMenu(*m_levelListPage);
     else
@@ -146,11 +147,11 @@ void LevelScreens::BlockFinished(const LevelResult&)
 {
     // Raised once the end-of-level page's fill is done (or the page was left): the block's
     // reward page with one free hint.
-    if (DailyRewardPage* r = DailyRewardPage::I)
+    if (DailyRewardPage* r = DailyRewardPage::I())
         r->FreeHint(false);
 }
 
-bool LevelScreens::RewardPageHolds() const { return DailyRewardPage::I && DailyRewardPage::I->IsEnabled(); }
+bool LevelScreens::RewardPageHolds() const { return DailyRewardPage::I() && DailyRewardPage::I()->IsEnabled(); }
 
 void LevelScreens::OfferRating() { RatePromptPage::ShowRatePopup(); }
 
@@ -164,7 +165,7 @@ void LevelScreens::ShowText(const std::string& text)
         v->m_showText(text); // the game's message channel
 }
 
-bool LevelScreens::VideoOnScreen() const { return fw::GameManager::I && fw::GameManager::I->IsShowingAds(); }
+bool LevelScreens::VideoOnScreen() const { return fw::GameManager::I() && fw::GameManager::I()->IsShowingAds(); }
 
 bool LevelScreens::VideoReady() const
 {
@@ -174,28 +175,28 @@ bool LevelScreens::VideoReady() const
 
 void LevelScreens::OfferRevive()
 {
-    if (RevivePanel* panel = PageHandler::I ? PageHandler::I->GetMenu<RevivePanel>() : nullptr)
+    if (RevivePanel* panel = PageHandler::I() ? PageHandler::I()->GetMenu<RevivePanel>() : nullptr)
         panel->Open();
 }
 
 bool LevelScreens::RevivePanelHolds() const
 {
-    const RevivePanel* panel = PageHandler::I ? PageHandler::I->GetMenu<RevivePanel>() : nullptr;
+    const RevivePanel* panel = PageHandler::I() ? PageHandler::I()->GetMenu<RevivePanel>() : nullptr;
     return panel && panel->IsEnabled();
 }
 
 void LevelScreens::FireRunOver(int score, int best, bool newBest)
 {
-    if (FireModeEndPage* page = PageHandler::I ? PageHandler::I->GetMenu<FireModeEndPage>() : nullptr)
+    if (FireModeEndPage* page = PageHandler::I() ? PageHandler::I()->GetMenu<FireModeEndPage>() : nullptr)
         page->ShowResult(score, best, newBest);
 }
 
 void LevelScreens::DailyRunOver(const DailyRunResult& result)
 {
-    if (auto* page = PageHandler::I ? PageHandler::I->GetMenu<DailyChallengeEndPage>() : nullptr)
+    if (auto* page = PageHandler::I() ? PageHandler::I()->GetMenu<DailyChallengeEndPage>() : nullptr)
         page->ShowResult(result);
 }
 
-bool LevelScreens::ModalPageOpen() const { return PageHandler::I && PageHandler::I->HaveModalNode(); }
+bool LevelScreens::ModalPageOpen() const { return PageHandler::I() && PageHandler::I()->HaveModalNode(); }
 
 } // namespace game

@@ -7,26 +7,32 @@
 // the level controller does not change.
 #pragma once
 
+#include "gameplay/LevelCommands.h"
 #include "gameplay/LevelEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 namespace game
 {
 
-class LevelController;
-
 class LevelScreens : public eng::Component, public LevelEvents
 {
   public:
     // Authored: the level controller it serves (which is handed this object with
-    // LevelController::SetEvents), and the level list's page type (none: the player goes
-    // home instead).
-    eng::Ref<LevelController> m_level;
+    // LevelCommands::SetEvents while it is enabled).
+    template <class Level>
+    requires std::is_base_of_v<eng::Component, Level> && std::is_base_of_v<LevelCommands, Level>
+    void Serve(Level* level)
+    {
+        m_levelObject = level;
+        m_level = level;
+    }
+    // Authored: the level list's page type (none: the player goes home instead).
     const std::type_info* m_levelListPage = nullptr;
     // Shows a message in the text popup; without one it goes to the game's message channel (the
     // rewarded-video flow's), and without that to the log.
@@ -68,6 +74,11 @@ class LevelScreens : public eng::Component, public LevelEvents
 
   private:
     static void ShowHintButton(bool shown);
+    // The level it serves, while that is still there.
+    LevelCommands* Level() const { return m_levelObject ? m_level : nullptr; }
+
+    eng::Ref<eng::Component> m_levelObject; // tells whether m_level is still there
+    LevelCommands* m_level = nullptr;
     LevelResult m_lastResult;
 };
 

@@ -1,5 +1,6 @@
 #include "screens/MessageBoxPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
 #include "framework/Localizer.h"
 #include "framework/TextCatalog.h"
@@ -42,7 +43,7 @@ void SetActive(eng::RectTransform* rt, bool on)
 
 void MessageBoxPage::Awake()
 {
-    instance = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
     if (eng::RectTransform* s = m_secondaryButton.Get())
         m_vSecondaryOrgPos = s->anchoredPosition();
@@ -51,11 +52,7 @@ void MessageBoxPage::Awake()
     m_placesKnown = true;
 }
 
-void MessageBoxPage::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+void MessageBoxPage::OnDestroy() { fw::Game::Leave(this); }
 
 void MessageBoxPage::ShowMessage(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
                                  MessageResult secondary, MessageResult tertiary, Page* receiver,
@@ -76,9 +73,9 @@ void MessageBoxPage::ShowMessage(const std::string& sHeader, const std::string& 
 bool MessageBoxPage::Show(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
                           MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID)
 {
-    if (!instance)
+    if (!instance())
         return false;
-    instance->ShowMessage(sHeader, sMessage, primary, secondary, tertiary, receiver, sID);
+    instance()->ShowMessage(sHeader, sMessage, primary, secondary, tertiary, receiver, sID);
     return true;
 }
 
@@ -91,7 +88,7 @@ void MessageBoxPage::UpdateBox()
     auto label = [](MessageResult r)
     {
         // The localiser's table, in the chosen language; the catalogue when there is none yet.
-        const fw::Localizer* loc = fw::Localizer::I;
+        const fw::Localizer* loc = fw::Localizer::I();
         const std::string text = loc ? loc->GetText(MessageResultTag(r)) : std::string();
         return text.empty() ? fw::Tr(MessageResultTag(r)) : text;
     };

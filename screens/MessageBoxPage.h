@@ -4,6 +4,7 @@
 // middle between their two places.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "screens/MessageResult.h"
@@ -23,7 +24,7 @@ namespace game
 class MessageBoxPage : public Page
 {
   public:
-    static inline MessageBoxPage* instance = nullptr;
+    static MessageBoxPage* instance() { return fw::Game::FindCurrent<MessageBoxPage>(); }
 
     eng::Ref<eng::RectTransform> m_primaryButton, m_secondaryButton, m_tertiaryButton;
     eng::Ref<eng::Text> m_titleText, m_messageText, m_secondaryText, m_tertiaryText;
@@ -42,7 +43,7 @@ class MessageBoxPage : public Page
     static bool Show(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID);
     void OnButtonClicked(eng::Button* button) override;
-    void SetAwake() override { instance = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
     // The device back key: the answer of the last button shown (the way out, by convention).
     void Back();
 

@@ -77,7 +77,7 @@ void Page::Enable(bool bEnable)
             if (bEnable)
                 m->ResetMe();
         }
-    PageHandler* handler = PageHandler::I;
+    PageHandler* handler = PageHandler::I();
     if (bEnable)
     {
         UpdateSortingOrder();
@@ -106,7 +106,7 @@ void Page::UpdateSortingOrder()
 {
     if (GetSortingOrder() == kPinnedOnTop)
         return;
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         SetSortingOrder(++h->m_nSortingOrder);
 }
 

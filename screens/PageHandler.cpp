@@ -1,5 +1,6 @@
 #include "screens/PageHandler.h"
 
+#include "framework/GameContext.h"
 #include "framework/SoundSwitches.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -11,12 +12,12 @@ namespace game
 
 void PageHandler::Awake()
 {
-    if (I && I != this)
+    if (I() && I() != this)
     {
         eng::Destroy(gameObject()); // the first handler keeps its pages and its stack
         return;
     }
-    I = this;
+    fw::Game::Current().Put(this);
     m_menus.clear();
     for (size_t i = 0, n = gameObject()->ChildCount(); i < n; ++i)
         if (Page* p = gameObject()->ChildObject(i)->GetComponent<Page>())
@@ -29,11 +30,7 @@ void PageHandler::Awake()
     m_audio = GetComponent<eng::AudioSource>();
 }
 
-void PageHandler::OnDestroy()
-{
-    if (I == this)
-        I = nullptr;
-}
+void PageHandler::OnDestroy() { fw::Game::Leave(this); }
 
 Page* PageHandler::GetMenu(const std::type_info& menuType) const
 {
@@ -230,9 +227,9 @@ bool PageHandler::HaveModalNode() const
 
 void PageHandler::ButtonClicked()
 {
-    if (!I || !fw::SoundSwitches::SoundIsOn)
+    if (!I() || !fw::SoundSwitches::SoundIsOn())
         return;
-    if (eng::AudioSource* a = I->m_audio.Get())
+    if (eng::AudioSource* a = I()->m_audio.Get())
         a->Play();
 }
 

@@ -4,10 +4,11 @@
 // root template whose direct children are the pages, and is kept across scene changes; a
 // second one destroys itself. Pages are reached by their type:
 //
-//   PageHandler::I->GotoMenu<HomePage>();
-//   if (auto* p = PageHandler::I->GetMenu<HomePage>()) ...
+//   PageHandler::I()->GotoMenu<HomePage>();
+//   if (auto* p = PageHandler::I()->GetMenu<HomePage>()) ...
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
@@ -26,7 +27,7 @@ namespace game
 class PageHandler : public eng::Component
 {
   public:
-    static inline PageHandler* I = nullptr;
+    static PageHandler* I() { return fw::Game::FindCurrent<PageHandler>(); }
 
     std::vector<eng::Ref<Page>> m_menus;        // every page, in the template's child order
     std::vector<eng::Ref<Page>> m_menuStack;    // the last one is the current menu

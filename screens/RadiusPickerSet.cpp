@@ -1,5 +1,7 @@
 #include "screens/RadiusPickerSet.h"
 
+#include "framework/GameContext.h"
+
 #include "screens/RadiusPicker.h"
 #include "screens/TouchRadius.h"
 
@@ -12,33 +14,27 @@
 namespace game
 {
 
-namespace
+RadiusPickerSet* RadiusPickerSet::instance()
 {
-RadiusPickerSet* g_set = nullptr; // the first one made; later ones stay idle
-} // namespace
-
-RadiusPickerSet* RadiusPickerSet::instance() { return g_set && g_set->isActiveAndEnabled() ? g_set : nullptr; }
+    RadiusPickerSet* set = fw::Game::FindCurrent<RadiusPickerSet>();
+    return set && set->isActiveAndEnabled() ? set : nullptr;
+}
 
 void RadiusPickerSet::Awake()
 {
-    if (!g_set)
-        g_set = this;
+    fw::Game::Current().Register(this); // the first one made; later ones stay idle
     m_pool.resize(kPoolSize);
     m_rayCasterResults.reserve(kPoolSize);
 }
 
-void RadiusPickerSet::OnDestroy()
-{
-    if (g_set == this)
-        g_set = nullptr;
-}
+void RadiusPickerSet::OnDestroy() { fw::Game::Leave(this); }
 
 void RadiusPickerSet::OnEnable()
 {
     BaseRaycaster::OnEnable();
     // Pickers enabled while there was no active set did not report; take them all now.
     m_enabledList.clear();
-    if (g_set != this)
+    if (fw::Game::FindCurrent<RadiusPickerSet>() != this)
         return;
     for (eng::BaseRaycaster* r : eng::BaseRaycaster::all())
         if (auto* p = dynamic_cast<RadiusPicker*>(r); p && p->isActiveAndEnabled())

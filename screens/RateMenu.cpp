@@ -1,5 +1,6 @@
 #include "screens/RateMenu.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "screens/PageHandler.h"
@@ -10,15 +11,11 @@ namespace game
 
 void RateMenu::Awake()
 {
-    instance = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
 }
 
-void RateMenu::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+void RateMenu::OnDestroy() { fw::Game::Leave(this); }
 
 void RateMenu::Back()
 {

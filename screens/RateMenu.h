@@ -2,6 +2,7 @@
 // or the device back key.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "screens/Page.h"
 
 namespace game
@@ -10,10 +11,10 @@ namespace game
 class RateMenu : public Page
 {
   public:
-    static inline RateMenu* instance = nullptr;
+    static RateMenu* instance() { return fw::Game::FindCurrent<RateMenu>(); }
 
     void OnButtonClicked(eng::Button* button) override;
-    void SetAwake() override { instance = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
     // The device back key while the menu is up: a click and it closes.
     void Back();
 

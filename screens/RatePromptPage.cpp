@@ -1,5 +1,6 @@
 #include "screens/RatePromptPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/GameLoaderBase.h"
 #include "framework/LocalizedText.h"
 #include "platform/core/GameObject.h"
@@ -20,26 +21,36 @@ namespace
 {
 bool Stored(const char* key) { return eng::Settings::Get().GetInt(key, 0) == 1; }
 void Store(const char* key) { eng::Settings::Get().SetInt(key, 1); }
+
+// The prompt's counts for the running game.
+struct RateCounts
+{
+    int requests = 0;         // requests since a bar was last shown, this run
+    int ratingPopup = 10;     // requests before the like bar
+    int pleaseRatePopup = 10; // further requests before the rating bar
+};
+RateCounts& Counts() { return fw::Game::Current().Part<RateCounts>(); }
 } // namespace
 
 void RatePromptPage::SetAwake()
 {
-    _i = this;
-    RateCount = 0; // the wins of this run only
+    fw::Game::Current().Put(this);
+    RateCounts& counts = Counts();
+    counts.requests = 0; // the wins of this run only
     // A threshold below one (a bad remote value) would ask on every win; one is the least.
-    RatingPopup = std::max(1, AdsConfig::GetRatingPopUp());
-    PleaseRatePopup = std::max(1, AdsConfig::GetPleaseRatePopUp());
+    counts.ratingPopup = std::max(1, AdsConfig::GetRatingPopUp());
+    counts.pleaseRatePopup = std::max(1, AdsConfig::GetPleaseRatePopUp());
     if (AdsConfig* cfg = AdsConfig::Instance())
         cfg->onRatingThresholds = [](int rating, int pleaseRate)
         {
-            RatingPopup = std::max(1, rating);
-            PleaseRatePopup = std::max(1, pleaseRate);
+            Counts().ratingPopup = std::max(1, rating);
+            Counts().pleaseRatePopup = std::max(1, pleaseRate);
         };
 }
 
 void RatePromptPage::Awake()
 {
-    _i = this;
+    fw::Game::Current().Put(this);
     m_unscaledFade = true; // it stops game time, and must still fade in
     Page::Awake();
     m_likeShown = Stored(QV_GAME_LIKE);
@@ -61,18 +72,17 @@ void RatePromptPage::Start()
 
 void RatePromptPage::OnDestroy()
 {
-    if (_i == this)
-        _i = nullptr;
+    fw::Game::Leave(this);
     if (m_stoppedTime)
         eng::Time::SetTimeScale(1);
 }
 
 bool RatePromptPage::ShowRatePopup()
 {
-    if (!_i)
+    if (!_i())
         return false;
-    _i->Enable(true);
-    return _i->IsEnabled();
+    _i()->Enable(true);
+    return _i()->IsEnabled();
 }
 
 void RatePromptPage::Enable(bool bEnable)
@@ -94,10 +104,11 @@ void RatePromptPage::Enable(bool bEnable)
         if (on)
             on->SetActive(true);
     };
-    ++RateCount;
+    RateCounts& counts = Counts();
+    ++counts.requests;
     if (m_likeShown)
     {
-        if (RateCount < PleaseRatePopup)
+        if (counts.requests < counts.pleaseRatePopup)
             return;
         m_rateShown = true;
         Store(QV_GAME_RATED);
@@ -110,11 +121,11 @@ void RatePromptPage::Enable(bool bEnable)
             m_likeShown = true;
             return;
         }
-        if (RateCount < RatingPopup)
+        if (counts.requests < counts.ratingPopup)
             return;
         Store(QV_GAME_LIKE);
         m_likeShown = true;
-        RateCount = 0;
+        counts.requests = 0;
         show(m_doYouLikeBar.Get(), m_rateBar.Get());
     }
     Page::Enable(true);

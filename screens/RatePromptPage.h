@@ -4,6 +4,7 @@
 // the remote configuration writes. Game time stops while it is up; it fades on the real clock.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
@@ -20,7 +21,7 @@ namespace game
 class RatePromptPage : public Page
 {
   public:
-    static inline RatePromptPage* _i = nullptr;
+    static RatePromptPage* _i() { return fw::Game::FindCurrent<RatePromptPage>(); }
     static constexpr const char* QV_GAME_RATED = "QV_GAME_RATED";
     static constexpr const char* QV_GAME_LIKE = "QV_GAME_DO_YOU_LIKE";
 
@@ -28,9 +29,6 @@ class RatePromptPage : public Page
     eng::Ref<eng::Text> m_rateText;
     bool m_likeShown = false;
     bool m_rateShown = false;
-    static inline int RateCount = 0;        // requests since a bar was last shown, this run
-    static inline int RatingPopup = 10;     // requests before the like bar
-    static inline int PleaseRatePopup = 10; // further requests before the rating bar
     eng::Ref<eng::GameObject> m_doYouLikeBar, m_rateBar;
 
     // A request to show the prompt (after a won level); true when it is now up.

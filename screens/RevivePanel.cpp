@@ -1,6 +1,7 @@
 #include "screens/RevivePanel.h"
 
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -56,11 +57,11 @@ void RevivePanel::OnExitClicked()
 
 void RevivePanel::OnReviveClicked()
 {
-    fw::GameManager* videos = fw::GameManager::I;
+    fw::GameManager* videos = fw::GameManager::I();
     if (videos && videos->ShowVideoAds(RewardedVideoFlow::REVIVE, -1))
     {
         PlayState::Current().fire.ReviveStarted();
-        if (LevelController* level = LevelController::I())
+        if (LevelCommands* level = LevelInPlay())
             level->ResetDrawLine();
     }
     Enable(false);

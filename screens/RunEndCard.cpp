@@ -1,6 +1,6 @@
 #include "screens/RunEndCard.h"
 
-#include "gameplay/LevelController.h"
+#include "gameplay/LevelCommands.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "screens/SceneStarts.h"
@@ -31,8 +31,8 @@ void RunEndCard::OnButtonClicked(eng::Button* button)
     else if (name == "ReplayButton")
     {
         Enable(false);
-        if (!NextRunWaits())
-            LevelController::Replay();
+        if (LevelCommands* level = LevelInPlay(); level && !NextRunWaits())
+            level->Replay();
     }
 }
 

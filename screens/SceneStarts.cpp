@@ -27,7 +27,7 @@ void FadeIn()
 
 void HomeManager::LoadScene()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->HideAllMenus();
     if (fw::ScreenFader* f = fw::ScreenFader::Instance())
         f->LoadSceneAsync("HomeScene", 1.5f);
@@ -35,7 +35,7 @@ void HomeManager::LoadScene()
 
 void HomeManager::Start()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
     {
         h->HideAllMenus();
         h->GotoMenu<HomePage>();
@@ -57,23 +57,23 @@ void HomeManager::Update()
     if (today == m_day)
         return;
     m_day = today;
-    PageHandler* h = PageHandler::I;
+    PageHandler* h = PageHandler::I();
     if (h && h->IsCurrMenu(typeid(HomePage)))
         DailyRewardPage::OfferDailyReward();
 }
 
 eng::Co HomeManager::Announce()
 {
-    while (DailyRewardPage::I && DailyRewardPage::I->IsEnabled())
+    while (DailyRewardPage::I() && DailyRewardPage::I()->IsEnabled())
         co_await eng::NextFrame();
     ProgressStore& store = ProgressStore::Get();
     const LevelCatalogue* cat = GameLoader::Catalogue();
     if (store.IsFireModeUnlocked())
     {
-        if (LevelCatalogue::m_hasNewSpecialUnlock)
+        if (LevelCatalogue::HasNewSpecialUnlock())
         {
             TextPopupPage::Show(fw::Tr("LIST_NEW_SPECIAL"), true);
-            LevelCatalogue::m_hasNewSpecialUnlock = false;
+            LevelCatalogue::ClearNewSpecialUnlock();
         }
     }
     else if (cat && cat->CanUnlockFireMode())
@@ -83,7 +83,7 @@ eng::Co HomeManager::Announce()
     }
     // What was announced shows on the home page at once (the endless button's padlock goes),
     // not only on the next visit.
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         if (HomePage* home = h->GetMenu<HomePage>())
             home->Refresh();
 }
@@ -91,7 +91,7 @@ eng::Co HomeManager::Announce()
 void IngameSceneStart::Awake()
 {
     // Before the level starts: it brings up its own pages (the HUD) when play begins.
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->HideAllMenus();
 }
 
@@ -105,7 +105,7 @@ void SelectLevelManager::LoadScene()
 
 void SelectLevelManager::Start()
 {
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
     {
         h->HideAllMenus();
         h->GotoMenu<LevelListPage>();

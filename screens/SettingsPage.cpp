@@ -22,7 +22,7 @@ void SettingsPage::OnButtonClicked(eng::Button* button)
     if (name == "SoundButton")
     {
         fw::SoundSwitches::ToggleSound();
-        eng::Audio::SetPaused(!fw::SoundSwitches::SoundIsOn);
+        eng::Audio::SetPaused(!fw::SoundSwitches::SoundIsOn());
         UpdateIcons();
     }
     else if (name == "VibrateButton")
@@ -57,7 +57,7 @@ void SettingsPage::UpdateIcons()
         const fw::LanguageInfo* l = fw::FindLanguage(fw::TextCatalog::Get().language());
         fw::SetVerbatim(t, l ? l->nativeName : "English");
     }
-    const bool vibrateOff = !fw::Vibration::IsVibrateOn(), soundOff = !fw::SoundSwitches::SoundIsOn;
+    const bool vibrateOff = !fw::Vibration::IsVibrateOn(), soundOff = !fw::SoundSwitches::SoundIsOn();
     for (eng::GameObject* g : {m_vibrateiOSOffIcon.Get(), m_vibrateAndroidOffIcon.Get()})
         if (g)
             g->SetActive(vibrateOff);

@@ -1,5 +1,6 @@
 #include "screens/TextPopupPage.h"
 
+#include "framework/GameContext.h"
 #include "framework/LocalizedText.h"
 #include "framework/Math.h"
 #include "platform/core/GameObject.h"
@@ -15,15 +16,11 @@ namespace game
 
 void TextPopupPage::Awake()
 {
-    instance = this;
+    fw::Game::Current().Put(this);
     Page::Awake();
 }
 
-void TextPopupPage::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+void TextPopupPage::OnDestroy() { fw::Game::Leave(this); }
 
 void TextPopupPage::ShowText(const std::string& sText, bool dontHide)
 {
@@ -41,9 +38,9 @@ void TextPopupPage::ShowText(const std::string& sText, bool dontHide)
 
 bool TextPopupPage::Show(const std::string& sText, bool dontHide)
 {
-    if (!instance)
+    if (!instance())
         return false;
-    instance->ShowText(sText, dontHide);
+    instance()->ShowText(sText, dontHide);
     return true;
 }
 
@@ -61,7 +58,7 @@ void TextPopupPage::LetGo()
     m_dontHide = false;
     if (m_fStateTimer > 1)
         m_fStateTimer = 1;
-    if (PageHandler* h = PageHandler::I)
+    if (PageHandler* h = PageHandler::I())
         h->OnMenuEnable(this); // no longer modal: the pages below take touches again
 }
 

@@ -3,6 +3,7 @@
 // screen (after half a second) and keeps game touches away while it stays.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
@@ -21,7 +22,7 @@ namespace game
 class TextPopupPage : public Page
 {
   public:
-    static inline TextPopupPage* instance = nullptr;
+    static TextPopupPage* instance() { return fw::Game::FindCurrent<TextPopupPage>(); }
 
     eng::Ref<eng::Text> m_popupText;
     eng::Ref<eng::UiImage> m_bar; // behind the text, follows it
@@ -41,7 +42,7 @@ class TextPopupPage : public Page
     // the same.
     void LetGo();
     bool IsModalUI() const override { return m_dontHide; }
-    void SetAwake() override { instance = this; }
+    void SetAwake() override { fw::Game::Current().Put(this); }
 
   protected:
     void Awake() override;

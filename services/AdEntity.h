@@ -21,14 +21,21 @@ class AdEntity
   public:
     virtual ~AdEntity() = default;
 
-    Ads m_adsType = Ads::Invalid;
+    // The network this is.
+    Ads type() const { return m_type; }
 
     // Asks for a video when the network is ready to load one; true when a load was asked for.
     virtual bool RequestRewardBasedVideo() = 0;
-    // Shows the loaded video (true). Without one, bRequestNew asks for one; false.
-    virtual bool ShowRewardBasedVideo(bool bRequestNew) = 0;
+    // Shows the loaded video (true). Without one, requestNew asks for one; false.
+    virtual bool ShowRewardBasedVideo(bool requestNew) = 0;
     virtual bool IsRewardedVideoLoaded() const = 0;
     virtual void OnApplicationPause(bool isPaused) = 0;
+
+  protected:
+    explicit AdEntity(Ads type) : m_type(type) {}
+
+  private:
+    Ads m_type;
 };
 
 } // namespace game

@@ -35,10 +35,10 @@ const char* AdStatusName(AdStatus s)
     return "Invalid";
 }
 
-AdNetwork::AdNetwork(eng::RewardedAdService& service, ResultCallback onResult)
-    : m_OnVideoResult(std::move(onResult)), rewardBasedVideo(&service)
+AdNetwork::AdNetwork(eng::RewardedAdService& service, ResultCallback onResult, AdOptions options)
+    : AdEntity(Ads::Main), m_onVideoResult(std::move(onResult)), m_service(&service)
 {
-    m_adsType = Ads::Main;
+    m_options = options;
     service.Initialize(eng::Settings::Get().GetString(APP_ID_SETTING, kDefaultAppId));
     service.SetEvents({
         .loaded = [this] { HandleLoaded(); },
@@ -53,14 +53,14 @@ AdNetwork::AdNetwork(eng::RewardedAdService& service, ResultCallback onResult)
 
 AdNetwork::~AdNetwork()
 {
-    if (rewardBasedVideo)
-        rewardBasedVideo->SetEvents({}); // no event reaches this adapter once it is gone
+    if (m_service)
+        m_service->SetEvents({}); // no event reaches this adapter once it is gone
 }
 
 std::string AdNetwork::UnitId() const
 {
-    return UseTestUnits ? eng::Settings::Get().GetString(TEST_UNIT_SETTING, kDefaultTestUnit)
-                        : eng::Settings::Get().GetString(UNIT_SETTING, kDefaultUnit);
+    return m_options.useTestUnits ? eng::Settings::Get().GetString(TEST_UNIT_SETTING, kDefaultTestUnit)
+                                  : eng::Settings::Get().GetString(UNIT_SETTING, kDefaultUnit);
 }
 
 eng::AdRequest AdNetwork::MakeRequest()
@@ -94,7 +94,7 @@ bool AdNetwork::ShouldGetNewAd(AdStatus status)
 
 bool AdNetwork::RequestRewardBasedVideo()
 {
-    if (m_noVideoAds || NoVideo || !rewardBasedVideo || rewardBasedVideo->IsLoaded() || !ShouldGetNewAd(m_videoStatus))
+    if (m_noVideoAds || m_options.noVideo || !m_service || m_service->IsLoaded() || !ShouldGetNewAd(m_videoStatus))
         return false;
     const std::string unit = UnitId();
     if (unit.empty() || unit == "unused")
@@ -103,31 +103,31 @@ bool AdNetwork::RequestRewardBasedVideo()
         m_noVideoAds = true;
         return false;
     }
-    rewardBasedVideo->LoadAd(MakeRequest(), unit);
+    m_service->LoadAd(MakeRequest(), unit);
     eng::Log("RequestRewardBasedVideo " + unit);
     return true;
 }
 
-bool AdNetwork::ShowRewardBasedVideo(bool bRequestNew)
+bool AdNetwork::ShowRewardBasedVideo(bool requestNew)
 {
-    if (!rewardBasedVideo)
+    if (!m_service)
         return false;
-    if (rewardBasedVideo->IsLoaded())
+    if (m_service->IsLoaded())
     {
-        rewardBasedVideo->Show();
+        m_service->Show();
         return true;
     }
-    if (bRequestNew && ShouldGetNewAd(m_videoStatus))
+    if (requestNew && ShouldGetNewAd(m_videoStatus))
         RequestRewardBasedVideo();
     return false;
 }
 
-bool AdNetwork::IsRewardedVideoLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
+bool AdNetwork::IsRewardedVideoLoaded() const { return m_service && m_service->IsLoaded(); }
 
 void AdNetwork::OnApplicationPause(bool isPaused)
 {
-    if (rewardBasedVideo)
-        rewardBasedVideo->OnApplicationPause(isPaused);
+    if (m_service)
+        m_service->OnApplicationPause(isPaused);
 }
 
 // The service's events, possibly on its own thread.
@@ -162,16 +162,16 @@ void AdNetwork::HandleRewarded(const std::string& type, double amount)
     amountText << amount;
     eng::Log("HandleRewardBasedVideoRewarded event received for " + amountText.str() + " " + type);
     m_videoStatus = AdStatus::Shown;
-    if (m_OnVideoResult)
-        m_OnVideoResult(true, false);
+    if (m_onVideoResult)
+        m_onVideoResult(true, false);
 }
 
 void AdNetwork::HandleClosed()
 {
     eng::Log("HandleRewardBasedVideoClosed event received");
     m_videoStatus = AdStatus::Closed;
-    if (m_OnVideoResult)
-        m_OnVideoResult(false, true);
+    if (m_onVideoResult)
+        m_onVideoResult(false, true);
 }
 
 void AdNetwork::HandleLeftApplication()

@@ -39,6 +39,15 @@ enum class AdStatus : int
 
 const char* AdStatusName(AdStatus s);
 
+// The run's choices for rewarded videos, kept in the game (its Part<AdOptions>): the command
+// line sets them as the run starts, tests before the handler is made.
+struct AdOptions
+{
+    bool noVideo = false;                      // never load a video (the command line's --no-video)
+    bool useTestUnits = false;                 // load from the test unit instead of the real one
+    eng::RewardedAdService* service = nullptr; // the service to register over; null: the process's
+};
+
 class AdNetwork final : public AdEntity
 {
   public:
@@ -51,21 +60,16 @@ class AdNetwork final : public AdEntity
     static constexpr const char* kDefaultUnit = "tovara-rewarded";
     static constexpr const char* kDefaultTestUnit = "tovara-rewarded-test";
 
-    // Never loads a video (the command line's --no-video).
-    static inline bool NoVideo = false;
-    // Loads from the test unit instead of the real one; registration clears it.
-    static inline bool UseTestUnits = false;
-
     using ResultCallback = std::function<void(bool success, bool finished)>;
 
     // Starts the service and subscribes to its events; results go to onResult.
-    AdNetwork(eng::RewardedAdService& service, ResultCallback onResult);
+    AdNetwork(eng::RewardedAdService& service, ResultCallback onResult, AdOptions options = {});
     ~AdNetwork() override;
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
 
     bool RequestRewardBasedVideo() override;
-    bool ShowRewardBasedVideo(bool bRequestNew) override;
+    bool ShowRewardBasedVideo(bool requestNew) override;
     bool IsRewardedVideoLoaded() const override;
     void OnApplicationPause(bool isPaused) override;
 
@@ -88,10 +92,11 @@ class AdNetwork final : public AdEntity
     void HandleClosed();
     void HandleLeftApplication();
 
-    ResultCallback m_OnVideoResult;
-    eng::RewardedAdService* rewardBasedVideo = nullptr;
+    ResultCallback m_onVideoResult;
+    eng::RewardedAdService* m_service = nullptr;
     std::atomic<AdStatus> m_videoStatus{AdStatus::Invalid};
     bool m_noVideoAds = false;
+    AdOptions m_options;
 };
 
 } // namespace game

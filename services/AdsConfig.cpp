@@ -1,5 +1,6 @@
 #include "services/AdsConfig.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Settings.h"
@@ -8,37 +9,21 @@ namespace game
 {
 namespace
 {
-eng::Ref<AdsConfig>& Current()
-{
-    static eng::Ref<AdsConfig> r;
-    return r;
-}
 eng::Settings& S() { return eng::Settings::Get(); }
 } // namespace
 
 AdsConfig* AdsConfig::Instance()
 {
-    AdsConfig* a = Current().Get();
-    return a && !a->IsBeingDestroyed() ? a : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<AdsConfig>() : nullptr;
 }
 
-AdsConfig& AdsConfig::Get()
-{
-    if (AdsConfig* a = Instance())
-        return *a;
-    eng::GameObject* go = eng::GameObject::Create("AdsConfig");
-    eng::DontDestroyOnLoad(go);
-    return *go->AddComponent<AdsConfig>();
-}
+AdsConfig* AdsConfig::Get() { return fw::Game::Current().FindOrMake<AdsConfig>("AdsConfig"); }
 
 void AdsConfig::Awake()
 {
-    if (AdsConfig* other = Instance(); other && other != this)
-    {
+    if (!fw::Game::Current().Register(this))
         eng::Destroy(gameObject());
-        return;
-    }
-    Current() = eng::Ref<AdsConfig>(this);
 }
 
 int AdsConfig::GetRatingPopUp() { return S().GetInt(RATING_POP_UP, kDefaultRatingPopUp); }
@@ -59,8 +44,8 @@ void AdsConfig::SetAdValues(float firstAdSeconds, int firstAdLevel, float adFreq
     S().SetInt(AD_FREQUENCY_LEVELS, adFreqLevels);
     S().SetInt(RATING_POP_UP, ratingPopUp);
     S().SetInt(PLEASE_RATE_POP_UP, pleaseRatePopUp);
-    if (AdsConfig& a = Get(); a.onRatingThresholds)
-        a.onRatingThresholds(ratingPopUp, pleaseRatePopUp);
+    if (AdsConfig* a = Get(); a && a->onRatingThresholds)
+        a->onRatingThresholds(ratingPopUp, pleaseRatePopUp);
 }
 
 } // namespace game

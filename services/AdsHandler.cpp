@@ -1,7 +1,9 @@
 #include "services/AdsHandler.h"
 
+#include "framework/GameContext.h"
 #include "platform/ads/RewardedAdService.h"
 #include "platform/core/AppPause.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Settings.h"
 #include "services/AdNetwork.h"
@@ -11,9 +13,18 @@
 namespace game
 {
 
+AdsHandler* AdsHandler::Instance() { return fw::Game::Current().FindOrMake<AdsHandler>("AdsHandler"); }
+
 void AdsHandler::Awake()
 {
-    SetCurrent(this);
+    fw::Game& game = fw::Game::Current();
+    if (!game.Register(this))
+    {
+        eng::LogWarning("AdsHandler: a second handler was created; it is dropped");
+        eng::Destroy(this);
+        return;
+    }
+    game.Register<fw::RewardedVideoHandler>(this, this);
     Register();
     m_pauseListener = eng::AppPause::Subscribe([this](bool paused) { OnApplicationPause(paused); });
     RequestRewardedVideo();
@@ -22,37 +33,40 @@ void AdsHandler::Awake()
 void AdsHandler::OnDestroy()
 {
     eng::AppPause::Unsubscribe(m_pauseListener);
-    m_adsList.clear(); // the networks stop listening to their services
-    if (Current() == this)
-        SetCurrent(nullptr);
-    fw::Singleton<AdsHandler>::OnDestroy();
+    m_networks.clear(); // the networks stop listening to their services
+    if (fw::Game* game = fw::Game::Running())
+    {
+        game->Unregister<fw::RewardedVideoHandler>(this);
+        game->Unregister(this);
+    }
 }
 
 void AdsHandler::Register()
 {
-    if (bInitializedData)
+    if (m_registered)
         return;
-    AdNetwork::UseTestUnits = false; // the real units from here on
+    const AdOptions options = fw::Game::Current().Part<AdOptions>();
+    m_noVideo = options.noVideo;
     try
     {
-        eng::RewardedAdService& service = s_service ? *s_service : eng::RewardedAdService::Get();
-        m_adsList.push_back(std::make_unique<AdNetwork>(service, [this](bool success, bool finished)
-                                                        { OnVideoResult(success, finished); }));
+        eng::RewardedAdService& service = options.service ? *options.service : eng::RewardedAdService::Get();
+        m_networks.push_back(std::make_unique<AdNetwork>(
+            service, [this](bool success, bool finished) { OnVideoResult(success, finished); }, options));
     }
     catch (const std::exception& e)
     {
         eng::LogError(std::string("Initialize Ads Failed: ") + e.what());
-        m_adsList.clear();
+        m_networks.clear();
     }
-    bInitializedData = true;
-    SHOW_RV_TYPE = static_cast<Ads>(eng::Settings::Get().GetInt(RV_TYPE_SETTING, static_cast<int>(SHOW_RV_TYPE)));
+    m_registered = true;
+    m_preferred = static_cast<Ads>(eng::Settings::Get().GetInt(RV_TYPE_SETTING, static_cast<int>(m_preferred)));
 }
 
 bool AdsHandler::IsRewardBasedVideoLoaded() const
 {
-    if (!bInitializedData || NoVideo)
+    if (!m_registered || m_noVideo)
         return false;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (n->IsRewardedVideoLoaded())
             return true;
     return false;
@@ -60,24 +74,24 @@ bool AdsHandler::IsRewardBasedVideoLoaded() const
 
 AdEntity* AdsHandler::GetRVAvailable() const
 {
-    for (const auto& n : m_adsList)
-        if (n->m_adsType == SHOW_RV_TYPE && n->IsRewardedVideoLoaded())
+    for (const auto& n : m_networks)
+        if (n->type() == m_preferred && n->IsRewardedVideoLoaded())
             return n.get();
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (n->IsRewardedVideoLoaded())
             return n.get();
     return nullptr;
 }
 
-void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
+void AdsHandler::ShowRewardBasedVideo(bool requestNew)
 {
-    if (!bInitializedData)
+    if (!m_registered)
         return;
-    AdEntity* network = NoVideo ? nullptr : GetRVAvailable();
+    AdEntity* network = m_noVideo ? nullptr : GetRVAvailable();
     if (!network)
     {
         eng::Log("Reward based video ad is not ready yet");
-        if (bRequestNew)
+        if (requestNew)
             RequestRewardedVideo();
         return;
     }
@@ -87,7 +101,7 @@ void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
     m_showVideoAdFinished = false;
     m_showingVideoAd = true;
     m_videoResult = fw::VIDEO_AD_STATUS::WAITING;
-    if (!network->ShowRewardBasedVideo(bRequestNew))
+    if (!network->ShowRewardBasedVideo(requestNew))
     {
         m_showVideoAdFinished = finished;
         m_showingVideoAd = showing;
@@ -97,18 +111,18 @@ void AdsHandler::ShowRewardBasedVideo(bool bRequestNew)
 
 void AdsHandler::RequestRewardedVideo()
 {
-    if (!bInitializedData)
+    if (!m_registered)
         return;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         if (!n->IsRewardedVideoLoaded())
             n->RequestRewardBasedVideo();
 }
 
 void AdsHandler::OnApplicationPause(bool isPaused)
 {
-    if (!bInitializedData)
+    if (!m_registered)
         return;
-    for (const auto& n : m_adsList)
+    for (const auto& n : m_networks)
         n->OnApplicationPause(isPaused);
 }
 

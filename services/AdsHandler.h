@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/RewardedVideoHandler.h"
-#include "framework/Singleton.h"
+#include "platform/core/Component.h"
 #include "services/AdEntity.h"
 
 #include <memory>
@@ -20,27 +20,28 @@ class RewardedAdService;
 namespace game
 {
 
-class AdsHandler : public fw::Singleton<AdsHandler>, public fw::RewardedVideoHandler
+class AdsHandler : public eng::Component, public fw::RewardedVideoHandler
 {
   public:
     static constexpr const char* RV_TYPE_SETTING = "ads_rv";
-    // The preferred network for rewarded videos (the stored "ads_rv" once registered).
-    static inline Ads SHOW_RV_TYPE = Ads::Second;
-    // Switches rewarded videos off entirely (the command line's --no-video).
-    static inline bool NoVideo = false;
-    // The service the networks are registered over; null: the process's service. Tests set it
-    // before the handler is made.
-    static inline eng::RewardedAdService* s_service = nullptr;
 
-    std::vector<std::unique_ptr<AdEntity>> m_adsList;
+    // The running game's handler, made on first use on an object of its own kept across scene
+    // changes (it registers the networks over the service of the game's AdOptions); null once
+    // the game is ending.
+    static AdsHandler* Instance();
+
+    // The preferred network for rewarded videos (the stored "ads_rv" once registered).
+    Ads preferredNetwork() const { return m_preferred; }
 
     bool IsRewardBasedVideoLoaded() const override;
-    void ShowRewardBasedVideo(bool bRequestNew) override;
+    void ShowRewardBasedVideo(bool requestNew) override;
     void RequestRewardedVideo() override;
     void OnApplicationPause(bool isPaused);
 
     // The preferred network when it has a video, else the first one that has; null when none.
     AdEntity* GetRVAvailable() const;
+    // The networks registered, in order.
+    const std::vector<std::unique_ptr<AdEntity>>& networks() const { return m_networks; }
 
   protected:
     void Awake() override;
@@ -48,7 +49,11 @@ class AdsHandler : public fw::Singleton<AdsHandler>, public fw::RewardedVideoHan
 
   private:
     void Register();
+    std::vector<std::unique_ptr<AdEntity>> m_networks;
     int m_pauseListener = 0;
+    bool m_registered = false; // the networks are registered (once)
+    bool m_noVideo = false;    // the run's AdOptions said no videos
+    Ads m_preferred = Ads::Second;
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "services/CrossPromotion.h"
 
+#include "framework/GameContext.h"
+
 #include "framework/TagFile.h"
 #include "framework/TagLine.h"
 #include "platform/core/Coroutine.h"
@@ -16,24 +18,8 @@
 namespace game
 {
 
-bool CrossPromotionBanner::NO_CROSS = false;
-
-bool CrossPromotionBanner::ShowCrossPromotion(int)
-{
-    // This game has no banner page; with NO_CROSS set nothing would show anyway.
-    return false;
-}
-
-void CrossPromotionBanner::HideCrossPromotion() {}
-
 namespace
 {
-eng::Ref<CrossPromotion>& Current()
-{
-    static eng::Ref<CrossPromotion> r;
-    return r;
-}
-
 std::string PercentEncode(const std::string& s)
 {
     static const char* hex = "0123456789ABCDEF";
@@ -89,8 +75,8 @@ eng::Co CrossPromotion::Download(eng::Web& web, eng::WebRequest request)
 
 CrossPromotion* CrossPromotion::Instance()
 {
-    CrossPromotion* c = Current().Get();
-    return c && !c->IsBeingDestroyed() ? c : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<CrossPromotion>() : nullptr;
 }
 
 void CrossPromotion::CreateIfMissing()
@@ -103,19 +89,18 @@ void CrossPromotion::CreateIfMissing()
 
 void CrossPromotion::Awake()
 {
-    if (CrossPromotion* other = Instance(); other && other != this)
+    if (!fw::Game::Current().Register(this))
     {
         eng::Destroy(gameObject());
         return;
     }
-    Current() = eng::Ref<CrossPromotion>(this);
     eng::DontDestroyOnLoad(gameObject());
 }
 
 void CrossPromotion::OnDestroy()
 {
-    if (Current().Get() == this)
-        Current() = {};
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 void CrossPromotion::Start()
@@ -192,14 +177,14 @@ eng::Co CrossPromotion::Run()
         m_done = true;
         co_return;
     }
-    m_tempList = ParseList(m_last.Text());
-    m_finished = true;
+    m_listed = ParseList(m_last.Text());
+    m_listRead = true;
 
     const std::string pattern = settings.GetString(VIDEO_URL_SETTING);
     const std::string folder = CacheFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const AppURLInfo& app : m_tempList)
+    for (const AppURLInfo& app : m_listed)
     {
         if (app.appName == OWN_NAME)
             continue;
@@ -208,7 +193,7 @@ eng::Co CrossPromotion::Run()
             continue; // cannot happen with a hashed name; kept as the rule
         if (eng::Exists(path))
         {
-            m_apps.push_back({app.appName, app.bundleID, path, false});
+            m_apps.push_back({app.appName, path});
             continue;
         }
         const std::string url = VideoUrl(pattern, app.appName);
@@ -237,7 +222,7 @@ eng::Co CrossPromotion::Run()
             continue;
         }
         eng::Log("SAVING DONE  " + url + " to " + path);
-        m_apps.push_back({app.appName, app.bundleID, path, false});
+        m_apps.push_back({app.appName, path});
         eng::Log(app.appName + " loaded");
     }
     m_done = true;

@@ -1,7 +1,7 @@
 // The maker's other games, fetched at every launch: the app list (tag text, APP lines of name,
 // store identifier and version) from the address in "cross_promotion_list_url", then one short
 // video per app, from "cross_promotion_video_url" with the app's name in place of "{0}", into
-// the cache folder. Nothing in this game shows them (the banner stays off), but they are ready.
+// the cache folder. Nothing in this game shows them, but they are ready.
 //
 // The list comes from outside, so nothing in it names a file: a cached video's name is a hash
 // of the app's store identifier plus its version, every file is written inside the cache
@@ -19,15 +19,6 @@
 namespace game
 {
 
-// The promotion banner's switch: while NO_CROSS holds (the game loader sets it at every scene
-// start), ShowCrossPromotion does nothing and says so.
-struct CrossPromotionBanner
-{
-    static bool NO_CROSS;
-    static bool ShowCrossPromotion(int position);
-    static void HideCrossPromotion();
-};
-
 struct AppURLInfo
 {
     std::string appName;
@@ -35,12 +26,11 @@ struct AppURLInfo
     std::string bundleID;
 };
 
+// An app whose video is in the cache.
 struct AppInfo
 {
-    std::string m_name;
-    std::string m_bundleID;
-    std::string m_videoPath;
-    bool m_installed = false;
+    std::string name;
+    std::string videoPath;
 };
 
 class CrossPromotion : public eng::Component
@@ -71,17 +61,24 @@ class CrossPromotion : public eng::Component
     // no "{0}".
     static std::string VideoUrl(const std::string& pattern, const std::string& appName);
 
-    std::vector<AppURLInfo> m_tempList;
-    std::vector<AppInfo> m_apps;
-    bool m_finished = false;
-    bool m_done = false;       // the whole sequence has ended (for tests and the state report)
-    int m_requests = 0;        // web requests made this launch
-    eng::Web* m_web = nullptr; // null: the process's downloader
-    // A failed download is asked again, later each time, when another try could mend it.
-    eng::WebRetry m_retry{.attempts = kRequestsPerDownload, .firstDelayMs = 2000, .maxDelayMs = 30000};
+    // The downloader it uses (null: the process's); tests hand in their own before the start.
+    void UseWeb(eng::Web* web) { m_web = web; }
+    // The waits between tries of a failed download (tests make them short).
+    void SetRetryDelays(long firstDelayMs, long maxDelayMs)
+    {
+        m_retry.firstDelayMs = firstDelayMs;
+        m_retry.maxDelayMs = maxDelayMs;
+    }
 
+    // The apps the list named, and those whose video is in the cache.
+    const std::vector<AppURLInfo>& listed() const { return m_listed; }
+    const std::vector<AppInfo>& apps() const { return m_apps; }
+    // The whole sequence has ended (for tests and the state report).
+    bool done() const { return m_done; }
+    // Web requests made this launch.
+    int requests() const { return m_requests; }
     const AppInfo* GetApp(int counter) const;
-    bool IsAvailable() const { return m_finished && !m_apps.empty(); }
+    bool IsAvailable() const { return m_listRead && !m_apps.empty(); }
 
   protected:
     void Awake() override;
@@ -93,6 +90,14 @@ class CrossPromotion : public eng::Component
     eng::Co Run();
     eng::Co Download(eng::Web& web, eng::WebRequest request);
     eng::WebResponse m_last;
+    std::vector<AppURLInfo> m_listed;
+    std::vector<AppInfo> m_apps;
+    bool m_listRead = false;
+    bool m_done = false;
+    int m_requests = 0;
+    eng::Web* m_web = nullptr;
+    // A failed download is asked again, later each time, when another try could mend it.
+    eng::WebRetry m_retry{.attempts = kRequestsPerDownload, .firstDelayMs = 2000, .maxDelayMs = 30000};
 };
 
 } // namespace game

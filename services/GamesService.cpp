@@ -1,5 +1,6 @@
 #include "services/GamesService.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/AppServices.h"
 #include "platform/io/Settings.h"
@@ -36,50 +37,43 @@ void WriteMap(const char* key, const std::map<std::string, int>& m)
 }
 } // namespace
 
-GamesService& GamesService::Instance()
-{
-    static GamesService service;
-    return service;
-}
+GamesService& GamesService::Instance() { return fw::Game::Current().Part<GamesService>(); }
 
 GamesService::GamesService() { Load(); }
 
 void GamesService::Load()
 {
-    m_leaderboardsPending = ReadMap(PENDING_SETTING);
+    m_heldScores = ReadMap(PENDING_SETTING);
     m_reported = ReadMap(REPORTED_SETTING);
     // The daily boards are kept for a week: older ones are neither sent nor remembered.
     const std::string today = GameClock::TodayText();
-    const std::size_t before = m_leaderboardsPending.size() + m_reported.size();
-    std::erase_if(m_leaderboardsPending, [&](const auto& e) { return DailyChallenge::BoardExpired(e.first, today); });
+    const std::size_t before = m_heldScores.size() + m_reported.size();
+    std::erase_if(m_heldScores, [&](const auto& e) { return DailyChallenge::BoardExpired(e.first, today); });
     std::erase_if(m_reported, [&](const auto& e) { return DailyChallenge::BoardExpired(e.first, today); });
-    if (m_leaderboardsPending.size() + m_reported.size() != before)
+    if (m_heldScores.size() + m_reported.size() != before)
         Persist();
 }
 
 void GamesService::Persist() const
 {
-    WriteMap(PENDING_SETTING, m_leaderboardsPending);
+    WriteMap(PENDING_SETTING, m_heldScores);
     WriteMap(REPORTED_SETTING, m_reported);
 }
 
 void GamesService::NewLaunch()
 {
-    ++m_launch;
-    m_bAuthenticating = m_bSignedIn = m_bShowLeaderboardUI = m_bShowAchieUI = false;
+    m_launch = std::make_shared<const int>(0);
+    m_authenticating = m_signInStarted = m_openLeaderboardAfterSignIn = false;
     m_silentUnderWay = false;
     m_inFlight.clear();
     m_loadsAfterReport.clear();
-    m_achievementsPending.clear();
-    m_sDefaultLeaderboardForUI.clear();
-    leaderboardShownCount = 0;
     m_client->SignOut();
     Load();
 }
 
 void GamesService::TrySilentSignIn()
 {
-    if (m_bAuthenticating || m_silentUnderWay || Authenticated())
+    if (m_authenticating || m_silentUnderWay || Authenticated())
     {
         eng::LogWarning("Ignoring repeated call to Authenticate().");
         return;
@@ -87,56 +81,51 @@ void GamesService::TrySilentSignIn()
     eng::Log("TrySilentSignIn");
     eng::AppServices::Get().SetNeverSleep(true);
     m_silentUnderWay = true;
-    const std::uint64_t launch = m_launch;
+    const std::weak_ptr<const int> launch = m_launch;
     m_client->SignIn(true,
                      [this, launch](bool ok)
                      {
-                         if (launch != m_launch)
+                         if (launch.expired())
                              return;
                          m_silentUnderWay = false;
                          OnSignInResult(ok);
                      });
 }
 
-void GamesService::Authenticate(bool bAuto)
+void GamesService::Authenticate(bool automatic)
 {
-    if (Authenticated() || m_bAuthenticating)
+    if (Authenticated() || m_authenticating)
     {
         eng::LogWarning("Ignoring repeated call to Authenticate().");
         return;
     }
-    if (bAuto && m_bSignedIn)
+    if (automatic && m_signInStarted)
         return;
-    m_bAuthenticating = true;
-    m_bSignedIn = true;
-    const std::uint64_t launch = m_launch;
+    m_authenticating = true;
+    m_signInStarted = true;
+    const std::weak_ptr<const int> launch = m_launch;
     m_client->SignIn(false,
                      [this, launch](bool ok)
                      {
-                         if (launch == m_launch)
+                         if (!launch.expired())
                              OnSignInResult(ok);
                      });
 }
 
 void GamesService::OnSignInResult(bool success)
 {
-    m_bAuthenticating = false;
+    m_authenticating = false;
     if (!success)
     {
         eng::LogWarning("Failed to sign in to the games service.");
-        m_bShowLeaderboardUI = m_bShowAchieUI = false;
+        m_openLeaderboardAfterSignIn = false;
         return;
     }
     eng::Log("Login successful!");
     Reconcile();
     SubmitPendingLeaderboards();
-    for (const auto& [id, n] : m_achievementsPending)
-        SubmitAchievement(id, n);
-    m_achievementsPending.clear();
-    if (m_bShowLeaderboardUI)
+    if (m_openLeaderboardAfterSignIn)
         ShowLeaderboardUI();
-    else if (m_bShowAchieUI)
-        ShowAchievementsUI();
 }
 
 void GamesService::Reconcile()
@@ -153,7 +142,7 @@ void GamesService::Reconcile()
             continue;
         eng::LogWarning("The games service holds less than " + std::to_string(reported) + " on " + board +
                         "; it is sent again");
-        auto [p, added] = m_leaderboardsPending.emplace(board, reported);
+        auto [p, added] = m_heldScores.emplace(board, reported);
         if (!added)
             p->second = std::max(p->second, reported);
         reported = there < 0 ? -1 : static_cast<int>(there);
@@ -166,51 +155,51 @@ void GamesService::Reconcile()
 
 void GamesService::Hold(const std::string& board, int score)
 {
-    auto [it, added] = m_leaderboardsPending.emplace(board, score);
+    auto [it, added] = m_heldScores.emplace(board, score);
     if (!added && it->second >= score)
         return;
     it->second = score;
     Persist();
 }
 
-void GamesService::SubmitLeaderboard(const std::string& sLeaderID, int score)
+void GamesService::SubmitLeaderboard(const std::string& board, int score)
 {
-    if (sLeaderID.empty() || score < 0)
+    if (board.empty() || score < 0)
         return;
-    if (auto r = m_reported.find(sLeaderID); r != m_reported.end() && r->second >= score)
+    if (auto r = m_reported.find(board); r != m_reported.end() && r->second >= score)
         return; // the board has it already
     if (!Authenticated())
     {
-        eng::LogWarning("Not signed in to the games service yet; " + sLeaderID + " " + std::to_string(score) +
+        eng::LogWarning("Not signed in to the games service yet; " + board + " " + std::to_string(score) +
                         " is kept for later");
-        Hold(sLeaderID, score);
+        Hold(board, score);
         return;
     }
-    eng::Log("SubmitLeaderboard + " + sLeaderID + " " + std::to_string(score));
-    Hold(sLeaderID, score);
-    SendNext(sLeaderID);
+    eng::Log("SubmitLeaderboard + " + board + " " + std::to_string(score));
+    Hold(board, score);
+    SendNext(board);
 }
 
 void GamesService::SendNext(const std::string& board)
 {
-    auto it = m_leaderboardsPending.find(board);
-    if (it == m_leaderboardsPending.end() || m_inFlight.count(board) || !Authenticated())
+    auto it = m_heldScores.find(board);
+    if (it == m_heldScores.end() || m_inFlight.count(board) || !Authenticated())
         return;
     const int score = it->second;
     if (auto r = m_reported.find(board); r != m_reported.end() && r->second >= score)
     {
-        m_leaderboardsPending.erase(it);
+        m_heldScores.erase(it);
         Persist();
         return;
     }
     m_inFlight.insert(board);
     // The same score on the same board always carries the same id, so it counts once.
     const std::string submission = m_client->PlayerId() + ":" + board + ":" + std::to_string(score);
-    const std::uint64_t launch = m_launch;
+    const std::weak_ptr<const int> launch = m_launch;
     m_client->ReportScore(board, score, submission,
                           [this, launch, board, score](bool ok, const std::string& error)
                           {
-                              if (launch != m_launch)
+                              if (launch.expired())
                                   return;
                               m_inFlight.erase(board);
                               if (!ok)
@@ -222,9 +211,8 @@ void GamesService::SendNext(const std::string& board)
                               }
                               int& reported = m_reported[board];
                               reported = std::max(reported, score);
-                              if (auto p = m_leaderboardsPending.find(board);
-                                  p != m_leaderboardsPending.end() && p->second <= reported)
-                                  m_leaderboardsPending.erase(p);
+                              if (auto p = m_heldScores.find(board); p != m_heldScores.end() && p->second <= reported)
+                                  m_heldScores.erase(p);
                               Persist();
                               SendNext(board); // a better score held meanwhile
                               LoadsAfterReport(board);
@@ -258,23 +246,10 @@ void GamesService::SubmitPendingLeaderboards()
 {
     eng::Log("SubmitPendingLeaderboards");
     std::vector<std::string> boards;
-    for (const auto& [board, score] : m_leaderboardsPending)
+    for (const auto& [board, score] : m_heldScores)
         boards.push_back(board);
     for (const std::string& b : boards)
         SendNext(b);
-}
-
-void GamesService::SubmitAchievement(const std::string& szAchievementID, int nPercent)
-{
-    if (!Authenticated())
-    {
-        eng::LogWarning("Not signed in to the games service yet; achievement " + szAchievementID + " is kept");
-        int& held = m_achievementsPending[szAchievementID];
-        held = std::max(held, nPercent);
-        return;
-    }
-    // The game defines no achievements; the stand-in service has none to increment.
-    eng::Log("IncrementAchievement " + szAchievementID + " " + std::to_string(nPercent));
 }
 
 void GamesService::ShowLeaderboardUI()
@@ -282,25 +257,12 @@ void GamesService::ShowLeaderboardUI()
     if (!Authenticated())
     {
         Authenticate(false);
-        m_bShowLeaderboardUI = true;
+        m_openLeaderboardAfterSignIn = true;
         return;
     }
-    m_bShowLeaderboardUI = false;
-    ++leaderboardShownCount;
-    if (onShowLeaderboard)
-        onShowLeaderboard();
-}
-
-void GamesService::ShowAchievementsUI()
-{
-    if (!Authenticated())
-    {
-        Authenticate(false);
-        m_bShowAchieUI = true;
-        return;
-    }
-    m_bShowAchieUI = false;
-    eng::Log("The games service has no achievements screen in this game");
+    m_openLeaderboardAfterSignIn = false;
+    if (m_openLeaderboard)
+        m_openLeaderboard();
 }
 
 void GamesService::SignOut()

@@ -8,13 +8,16 @@
 // the same submission id, so it counts once.
 #pragma once
 
+#include "framework/GameContext.h"
 #include "platform/online/GamesClient.h"
 #include "progress/Leaderboards.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game
@@ -28,28 +31,23 @@ class GamesService : public ILeaderboardService
 
     static GamesService& Instance();
 
-    std::string m_sDefaultLeaderboardForUI;
-    bool m_bAuthenticating = false;    // an interactive sign-in is under way
-    bool m_bSignedIn = false;          // an interactive sign-in has been started in this run
-    bool m_bShowLeaderboardUI = false; // open the leaderboard screen after the sign-in under way
-    bool m_bShowAchieUI = false;
-    std::map<std::string, int> m_leaderboardsPending;
-    std::map<std::string, int> m_achievementsPending;
-
     // The service; tests hand in one over their own downloader.
-    eng::GamesClient* m_client = &eng::GamesClient::Get();
-    // Opens the game's leaderboard page (set by the page that draws it).
-    std::function<void()> onShowLeaderboard;
-    int leaderboardShownCount = 0;
+    eng::GamesClient& client() const { return *m_client; }
+    void UseClient(eng::GamesClient* client) { m_client = client; }
+    // What opens the game's leaderboard page (set by the page that draws it; null: none).
+    void SetLeaderboardOpener(std::function<void()> open) { m_openLeaderboard = std::move(open); }
+    // The scores held for the service until it has them: board -> score.
+    const std::map<std::string, int>& HeldScores() const { return m_heldScores; }
+    // The leaderboard page opens once the sign-in under way succeeds.
+    bool OpensLeaderboardAfterSignIn() const { return m_openLeaderboardAfterSignIn; }
 
     bool Authenticated() const { return m_client->IsSignedIn(); }
-    bool Authenticating() const { return m_bAuthenticating; }
+    bool Authenticating() const { return m_authenticating; }
     void TrySilentSignIn();
-    void Authenticate(bool bAuto);
-    void SubmitLeaderboard(const std::string& sLeaderID, int score);
-    void SubmitAchievement(const std::string& szAchievementID, int nPercent);
+    // An interactive sign-in; `automatic` (not asked for by the player) tries once a run.
+    void Authenticate(bool automatic);
+    void SubmitLeaderboard(const std::string& board, int score);
     void ShowLeaderboardUI();
-    void ShowAchievementsUI();
     void SignOut();
 
     using BoardLoaded = std::function<void(bool ok, const eng::LeaderboardView& view, const std::string& error)>;
@@ -62,7 +60,8 @@ class GamesService : public ILeaderboardService
     int ReportsInFlight() const { return static_cast<int>(m_inFlight.size()); }
 
     // The progress store's calls.
-    void SetDefaultLeaderboardForUI(const std::string& board) override { m_sDefaultLeaderboardForUI = board; }
+    // The game's leaderboard page chooses its board itself: the service keeps no default.
+    void SetDefaultLeaderboardForUI(const std::string&) override {}
     void SignInSilently() override { TrySilentSignIn(); }
     void Submit(const std::string& board, int score) override { SubmitLeaderboard(board, score); }
 
@@ -71,6 +70,7 @@ class GamesService : public ILeaderboardService
     void NewLaunch();
 
   private:
+    friend class fw::Game; // one per running game
     GamesService();
     void OnSignInResult(bool success);
     void SubmitPendingLeaderboards();
@@ -81,11 +81,19 @@ class GamesService : public ILeaderboardService
     void Load();
     void Persist() const;
 
-    std::map<std::string, int> m_reported; // board -> best score the service confirmed
+    eng::GamesClient* m_client = &eng::GamesClient::Get();
+    std::function<void()> m_openLeaderboard;
+    bool m_authenticating = false;             // an interactive sign-in is under way
+    bool m_signInStarted = false;              // an interactive sign-in has been started in this run
+    bool m_openLeaderboardAfterSignIn = false; // open the leaderboard page after the sign-in under way
+    std::map<std::string, int> m_heldScores;   // board -> score not yet confirmed by the service
+    std::map<std::string, int> m_reported;     // board -> best score the service confirmed
     std::set<std::string> m_inFlight;
     std::map<std::string, std::vector<BoardLoaded>> m_loadsAfterReport;
     bool m_silentUnderWay = false;
-    std::uint64_t m_launch = 0; // answers from an earlier launch are dropped
+    // Answers from an earlier launch, or for a service that is gone, are dropped: they hold
+    // this launch's token only weakly.
+    std::shared_ptr<const int> m_launch = std::make_shared<const int>(0);
 };
 
 } // namespace game

@@ -16,8 +16,8 @@ nlohmann::json RemoteConfigState()
     std::string status = "not started";
     if (RemoteConfig* m = RemoteConfig::Instance())
     {
-        const eng::FetchInfo& info = m->m_client->Info();
-        if (RemoteValues::IsPending)
+        const eng::FetchInfo& info = m->client().Info();
+        if (RemoteValues::IsPending())
             status = "pending";
         else if (auto* s = dynamic_cast<RemoteConfigService*>(m); s && s->lastResult() != "none")
             status = info.status == eng::LastFetchStatus::Success
@@ -38,11 +38,11 @@ nlohmann::json ServicesState()
 {
     GamesService& g = GamesService::Instance();
     nlohmann::json pending = nlohmann::json::object();
-    for (const auto& [board, score] : g.m_leaderboardsPending)
+    for (const auto& [board, score] : g.HeldScores())
         pending[board] = score;
     nlohmann::json cross = nullptr;
     if (const CrossPromotion* c = CrossPromotion::Instance())
-        cross = {{"listCount", c->m_tempList.size()}, {"cachedFiles", c->m_apps.size()}, {"done", c->m_done}};
+        cross = {{"listCount", c->listed().size()}, {"cachedFiles", c->apps().size()}, {"done", c->done()}};
     return {{"remoteConfig", RemoteConfigState()},
             {"signedIn", g.Authenticated()},
             {"pendingScores", pending},

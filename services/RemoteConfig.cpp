@@ -1,5 +1,6 @@
 #include "services/RemoteConfig.h"
 
+#include "framework/GameContext.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,23 +10,22 @@ namespace game
 {
 namespace
 {
-eng::Ref<RemoteConfig>& Current()
+// The defaults handed to the service, gathered for the run.
+struct RemoteDefaults
 {
-    static eng::Ref<RemoteConfig> r;
-    return r;
-}
+    std::map<std::string, nlohmann::json> values;
+};
 } // namespace
 
 RemoteConfig* RemoteConfig::Instance()
 {
-    RemoteConfig* m = Current().Get();
-    return m && !m->IsBeingDestroyed() ? m : nullptr;
+    fw::Game* game = fw::Game::Running();
+    return game ? game->Find<RemoteConfig>() : nullptr;
 }
 
 std::map<std::string, nlohmann::json>& RemoteConfig::RemoteConfigDefaults()
 {
-    static std::map<std::string, nlohmann::json> defaults;
-    return defaults;
+    return fw::Game::Current().Part<RemoteDefaults>().values;
 }
 
 void RemoteConfig::AddDefaultRemoteCfg(const std::string& key, nlohmann::json value)
@@ -36,19 +36,18 @@ void RemoteConfig::AddDefaultRemoteCfg(const std::string& key, nlohmann::json va
 
 void RemoteConfig::Awake()
 {
-    if (RemoteConfig* other = Instance(); other && other != this)
+    if (!fw::Game::Current().Register(this))
     {
         eng::Destroy(gameObject());
         return;
     }
-    Current() = eng::Ref<RemoteConfig>(this);
     eng::DontDestroyOnLoad(gameObject());
 }
 
 void RemoteConfig::OnDestroy()
 {
-    if (Current().Get() == this)
-        Current() = {};
+    if (fw::Game* game = fw::Game::Running())
+        game->Unregister(this);
 }
 
 void RemoteConfig::Start()
@@ -56,9 +55,8 @@ void RemoteConfig::Start()
     if (Instance() != this)
         return;
     PreSetupService();
-    m_initialized = false;
-    dependencyStatus = m_client->CheckDependencies();
-    if (dependencyStatus == eng::RemoteDependencyStatus::Available)
+    m_dependencyStatus = m_client->CheckDependencies();
+    if (m_dependencyStatus == eng::RemoteDependencyStatus::Available)
         InitializeService();
     else
     {
@@ -69,16 +67,15 @@ void RemoteConfig::Start()
                 RemoteConfig* m = self.Get();
                 if (!m)
                     return;
-                m->dependencyStatus = m->m_client->CheckDependencies();
-                if (m->dependencyStatus == eng::RemoteDependencyStatus::Available)
+                m->m_dependencyStatus = m->m_client->CheckDependencies();
+                if (m->m_dependencyStatus == eng::RemoteDependencyStatus::Available)
                 {
                     m->InitializeService();
                     return;
                 }
-                m->m_initialized = true;
                 m->m_initializeFailed = true;
                 eng::LogError("Could not resolve all remote configuration dependencies: " +
-                              std::to_string(static_cast<int>(m->dependencyStatus)));
+                              std::to_string(static_cast<int>(m->m_dependencyStatus)));
             });
     }
     StartCoroutine(FetchAfterASecond());
@@ -94,7 +91,6 @@ void RemoteConfig::InitializeService()
 {
     m_client->SetDefaults(RemoteConfigDefaults());
     eng::Log("RemoteConfig configured and ready!");
-    m_initialized = true;
 }
 
 void RemoteConfig::OnRemoteConfigComplete(bool) {}

@@ -25,11 +25,12 @@ class RemoteConfig : public eng::Component
     static void AddDefaultRemoteCfg(const std::string& key, nlohmann::json value);
     static std::map<std::string, nlohmann::json>& RemoteConfigDefaults();
 
-    bool m_initialized = false;
-    bool m_initializeFailed = false;
-    eng::RemoteDependencyStatus dependencyStatus = eng::RemoteDependencyStatus::UnavailableOther;
+    bool m_fetchPending = false; // a fetch is under way (RemoteValues)
     // The service; tests hand in one over their own downloader before the first frame.
-    eng::RemoteConfigClient* m_client = &eng::RemoteConfigClient::Get();
+    eng::RemoteConfigClient& client() const { return *m_client; }
+    void UseClient(eng::RemoteConfigClient* client) { m_client = client; }
+    // The service's dependencies could not be made available: no fetch this run.
+    bool InitializeFailed() const { return m_initializeFailed; }
 
     // The fetch has ended (success: new values are active). Called on the main loop.
     virtual void OnRemoteConfigComplete(bool success);
@@ -40,11 +41,15 @@ class RemoteConfig : public eng::Component
     void OnDestroy() override;
 
     virtual void PreSetupService() {}
-    // Gives the service the defaults and marks the manager initialised.
+    // Gives the service the defaults.
     virtual void InitializeService();
 
   private:
     eng::Co FetchAfterASecond();
+
+    eng::RemoteConfigClient* m_client = &eng::RemoteConfigClient::Get();
+    bool m_initializeFailed = false;
+    eng::RemoteDependencyStatus m_dependencyStatus = eng::RemoteDependencyStatus::UnavailableOther;
 };
 
 } // namespace game

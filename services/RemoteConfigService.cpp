@@ -112,7 +112,7 @@ void RemoteConfigService::PreSetupService()
 
 void RemoteConfigService::OnRemoteConfigComplete(bool success)
 {
-    const eng::RemoteConfigClient& c = *m_client;
+    const eng::RemoteConfigClient& c = client();
     for (const char* key : {AdsConfig::FIRST_AD_LEVEL, AdsConfig::FIRST_AD_SECONDS, AdsConfig::AD_FREQUENCY_LEVELS,
                             AdsConfig::AD_FREQUENCY_SECONDS, AdsConfig::DEFAULT_MODE, AdsConfig::RATING_POP_UP,
                             AdsConfig::PLEASE_RATE_POP_UP})

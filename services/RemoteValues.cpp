@@ -9,8 +9,6 @@
 namespace game
 {
 
-bool RemoteValues::IsPending = false;
-
 namespace
 {
 std::string TimeText(std::int64_t ms)
@@ -24,12 +22,18 @@ std::string TimeText(std::int64_t ms)
 }
 } // namespace
 
+bool RemoteValues::IsPending()
+{
+    const RemoteConfig* m = RemoteConfig::Instance();
+    return m && m->m_fetchPending;
+}
+
 void RemoteValues::FetchDataAsync(RemoteConfig& manager)
 {
     eng::Log("Fetching data...");
-    IsPending = true;
+    manager.m_fetchPending = true;
     eng::Ref<RemoteConfig> ref(&manager);
-    eng::RemoteConfigClient* client = manager.m_client;
+    eng::RemoteConfigClient* client = &manager.client();
     client->Fetch(0,
                   [ref, client](eng::FetchOutcome outcome)
                   {
@@ -52,9 +56,11 @@ void RemoteValues::FetchDataAsync(RemoteConfig& manager)
                           client->Activate();
                           eng::Log("Remote data loaded and ready (last fetch time " + TimeText(info.fetchTimeMs) +
                                    ").");
-                          IsPending = false;
                           if (RemoteConfig* m = ref.Get())
+                          {
+                              m->m_fetchPending = false;
                               m->OnRemoteConfigComplete(true);
+                          }
                           break;
                       case eng::LastFetchStatus::Failure:
                           if (info.reason == eng::FetchFailureReason::Throttled)
@@ -62,9 +68,11 @@ void RemoteValues::FetchDataAsync(RemoteConfig& manager)
                           else
                               eng::Log("Fetch failed for unknown reason" +
                                        (info.detail.empty() ? std::string() : " (" + info.detail + ")"));
-                          IsPending = false;
                           if (RemoteConfig* m = ref.Get())
+                          {
+                              m->m_fetchPending = false;
                               m->OnRemoteConfigComplete(false);
+                          }
                           break;
                       case eng::LastFetchStatus::Pending:
                           eng::Log("Latest Fetch call still pending.");

@@ -11,8 +11,8 @@ class RemoteConfig;
 class RemoteValues
 {
   public:
-    // A fetch is under way.
-    static bool IsPending;
+    // A fetch for the running game's remote configuration is under way.
+    static bool IsPending();
 
     // Fetches for `manager` and calls its OnRemoteConfigComplete when the fetch ends (unless the
     // status is still pending, or the manager is gone by then).

@@ -5,7 +5,8 @@
 # library that links only those below it:
 #   platform <- framework <- progress <- gameplay, services <- screens <- content <- app
 # (gameplay and services stand side by side: neither includes the other). tests/, bench/,
-# fuzz/ and tools/ stand above every layer.
+# fuzz/ and tools/ stand above every layer. Screens never include the level controller's
+# header: they ask the level through gameplay/LevelCommands.h.
 # A quoted include is looked up beside the including file, then from the repository root, then
 # from tests/ (the test programs' include folder); includes of anything else are left out.
 set -euo pipefail
@@ -92,6 +93,10 @@ END {
                 out[f, ++nout[f]] = t
                 if ((top(f) in layer) && (top(t) in layer) && !((top(f), top(t)) in allowed)) {
                     print f " includes " t ": " top(f) " may not include " top(t)
+                    wrong++
+                }
+                if (top(f) == "screens" && t == "gameplay/LevelController.h") {
+                    print f " includes " t ": screens ask the level through gameplay/LevelCommands.h"
                     wrong++
                 }
             }

@@ -34,6 +34,7 @@ enum class Stage
     Failed,
 };
 
+// The browser page runs one game for its whole life; the page's callbacks find it here.
 Stage g_stage = Stage::WaitingForStorage;
 Harness* g_game = nullptr;
 std::string g_reply;
@@ -75,7 +76,7 @@ void StartGame()
     o.verbose = true; // the page's console keeps the whole log
     // The page's safe-area insets first: the first scene lays out around a notch from its start.
     emscripten_run_script("if (typeof sendSafeArea === 'function') sendSafeArea();");
-    static Harness game;
+    static Harness game; // lives as long as the page
     std::string error;
     if (!game.Start(o, error))
     {
@@ -103,7 +104,7 @@ void Tick()
         g_game->Frame();
         if (g_frameMs.size() < 2000)
             g_frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
-        static bool told = false;
+        static bool told = false; // the page hears of the first frame once
         if (!told)
         {
             told = true;

@@ -85,11 +85,13 @@ TEST_F(DailyTest, APerfectRunEndsAtTheCountDownAndCountsOnceADay)
     StartAtHome(dataDir, 2027, 5, 1);
     // A special block that needs one daily challenge, beside the game's own.
     game::LevelCatalogue& catalogue = *game::LevelCatalogue::Instance();
-    game::ChallengeGroup needsOne = catalogue.m_challenges.front();
+    game::Catalogue lists = catalogue.Lists();
+    game::ChallengeGroup needsOne = lists.specials.front();
     needsOne.id = 90;
-    needsOne.m_condition = {};
-    needsOne.m_condition.dailyChallenge = 1;
-    catalogue.m_challenges.push_back(needsOne);
+    needsOne.condition = {};
+    needsOne.condition.dailyChallenge = 1;
+    lists.specials.push_back(needsOne);
+    catalogue.SetCatalogue(lists);
     catalogue.CheckUnlocks();
     EXPECT_FALSE(game::ProgressStore::Get().IsBlockUnlocked(90, true));
     EXPECT_EQ(Home()["dailyNew"], true);

@@ -89,13 +89,15 @@ struct HintTest : driver::GameTest
     void ReachSecondLevel(int freeHints)
     {
         game.Wait(3.0f); // the first-play tutorial holds input for 3 s
-        game::ProgressStore::Get().m_data.m_freeHint = freeHints;
+        game::SaveData record = game::ProgressStore::Get().Record();
+        record.m_freeHint = freeHints;
+        game::ProgressStore::Get().ReplaceRecord(record);
         Win();
         ASSERT_EQ(State()["level"]["id"], 1);
     }
     static std::string BadgeText()
     {
-        auto* icon = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I->gameObject(),
+        auto* icon = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I()->gameObject(),
                                                                            game::HintButtonIcon::kButtonName);
         return icon && icon->m_numberText ? icon->m_numberText->text() : "";
     }
@@ -197,7 +199,7 @@ TEST_F(HintTest, TwoLostAttemptsInARowShakeTheButtonAndAWinStopsIt)
 {
     Start("ok");
     ReachSecondLevel(0);
-    auto* button = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I->gameObject(),
+    auto* button = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I()->gameObject(),
                                                                          game::HintButtonIcon::kButtonName);
     ASSERT_NE(button, nullptr);
     eng::Transform* icon = button->transform()->Find("Icon");

@@ -22,7 +22,7 @@ struct LeaderboardNamesTest : GameTest
 {
     LeaderboardNamesTest() : GameTest("lbnames") {}
 
-    static game::LeaderboardPage* Page() { return game::PageHandler::I->GetMenu<game::LeaderboardPage>(); }
+    static game::LeaderboardPage* Page() { return game::PageHandler::I()->GetMenu<game::LeaderboardPage>(); }
 
     // The page open and signed in (the offline boards), every board loaded.
     void Open()
@@ -41,7 +41,7 @@ struct LeaderboardNamesTest : GameTest
             game,
             [](const json&)
             {
-                return game::PageHandler::I->IsMenuEnabled<game::LeaderboardPage>() &&
+                return game::PageHandler::I()->IsMenuEnabled<game::LeaderboardPage>() &&
                        game::GamesService::Instance().Authenticated() && Page()->Loading() == 0;
             },
             5));

@@ -218,10 +218,10 @@ TEST_F(PageFlowTest, TheLeaderboardsNameTheEndlessRunAsTheGameDoesAndTheBackKeyL
 {
     Start();
     Collect();
-    game::PageHandler::I->GotoMenu<game::LeaderboardPage>(); // as the games service opens it
+    game::PageHandler::I()->GotoMenu<game::LeaderboardPage>(); // as the games service opens it
     game.Wait(0.5f);
     ASSERT_TRUE(PageUp(State(), "LeaderboardPage")) << State().dump();
-    eng::Transform* page = game::PageHandler::I->GetMenu<game::LeaderboardPage>()->transform();
+    eng::Transform* page = game::PageHandler::I()->GetMenu<game::LeaderboardPage>()->transform();
     for (const char* board : {"StarBoard", "CrownBoard", "FireBoard"})
     {
         SCOPED_TRACE(board);

@@ -249,7 +249,8 @@ TEST_F(PlayTest, AnEndOfLevelPageTakesOverAfterAWinAndMovesOnItself)
     EXPECT_EQ(State()["level"]["id"], 0) << "a page that took over moves on itself";
     EXPECT_EQ(page.placed, 0);
 
-    game::LevelController::Next();
+    ASSERT_NE(game::LevelController::I(), nullptr);
+    game::LevelController::I()->Next();
     ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object() && st["level"]["id"] == 1; }, 5))
         << State().dump();
     EXPECT_EQ(page.placed, 1);
@@ -334,7 +335,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         // The first level's tutorial snaps a swipe near the perfect line onto it.
         LevelController* level = LevelController::I();
         ASSERT_NE(level, nullptr);
-        level->m_snapSentive = 0;
+        level->SetSnapDistance(0);
         const json s = State();
         ASSERT_TRUE(s["object"]["perfect"].is_array());
         const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
@@ -355,7 +356,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         }
         eng::GameObject* badge = scene->Find(c.badge);
         ASSERT_NE(badge, nullptr);
-        const game::ResultPresentation* result = level->m_result.Get();
+        const game::ResultPresentation* result = level->result();
         ASSERT_NE(result, nullptr);
         const FloatingText* popups[3] = {result->m_floatingText01.Get(), result->m_floatingText02.Get(),
                                          result->m_floatingText03.Get()};

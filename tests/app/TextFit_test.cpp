@@ -228,7 +228,7 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
         fw::SwitchLanguage(lang.code);
         ASSERT_EQ(fw::TextCatalog::Get().language(), lang.code);
         game.Frames(2);
-        game::PageHandler* pages = game::PageHandler::I;
+        game::PageHandler* pages = game::PageHandler::I();
         ASSERT_NE(pages, nullptr);
         pages->HideAllMenus();
         game.Wait(0.4f);
@@ -255,7 +255,7 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
     {
         fw::SwitchLanguage(lang.code);
         game.Wait(0.3f);
-        game::DailyModeDisplay* display = game::DailyModeDisplay::instance;
+        game::DailyModeDisplay* display = game::DailyModeDisplay::instance();
         ASSERT_TRUE(display && display->Shown()) << "no daily display in the daily challenge";
         for (eng::GameObject* root : eng::SceneManager::Get().activeScene()->roots())
             if (root->activeInHierarchy() && root->name() != "UIRoot")

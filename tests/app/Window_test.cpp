@@ -2,6 +2,7 @@
 #include "app/Harness.h"
 #include "platform/io/Settings.h"
 #include "platform/render/RenderDevice.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,8 @@ class WindowPlaceTest : public ::testing::TestWithParam<PlaceCase>
   protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / (std::string("tovara-window-") + GetParam().name);
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = testsupport::MakeTempDir(std::string("window-") + GetParam().name);
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
     fs::path m_dir;

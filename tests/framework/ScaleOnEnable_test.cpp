@@ -98,7 +98,7 @@ TEST_F(PopTest, SoundAndEffectFireOnceAsTheObjectAppearsEachTimeItIsShown)
 {
     Audio::Init(AudioOutputMode::Silent);
     Audio::SetPaused(false);
-    fw::SoundSwitches::SoundIsOn = true;
+    fw::SoundSwitches::SetSoundOn(true);
     GameObject* player = GameObject::Create("sound");
     player->AddComponent<AudioSource>();
     auto* audio = player->AddComponent<fw::SoundPlayer>();

@@ -1,13 +1,12 @@
-// The start-up chain's pieces: the single-instance holder and its log lines, the screen fader's
-// two ways of changing scene, the load thresholds of the loaders, the game manager's rewarded
-// video round, and the small helpers (angles, the depth-first child search, platform objects).
+// The start-up chain's pieces: the screen fader's two ways of changing scene, the load
+// thresholds of the loaders, the game manager's rewarded video round, and the small helpers (angles, the depth-first
+// child search, platform objects).
 #include "framework/GameManager.h"
 #include "framework/Helpers.h"
 #include "framework/LogoLoader.h"
 #include "framework/Platform.h"
 #include "framework/RewardedVideoHandler.h"
 #include "framework/ScreenFader.h"
-#include "framework/Singleton.h"
 
 #include "platform/io/AppServices.h"
 #include "platform/io/Settings.h"
@@ -22,104 +21,16 @@ namespace
 
 using framework_test::SceneTest;
 
-struct Probe : fw::Singleton<Probe>
-{
-};
-
-// Whether the recent log holds this line, as a message, a warning or an error.
-bool Logged(const std::string& line)
-{
-    for (const std::string& l : eng::RecentLog())
-        if (l == line || l == "warning: " + line || l == "error: " + line)
-            return true;
-    return false;
-}
-
-size_t ProbeCount()
-{
-    size_t n = 0;
-    for (eng::Scene* s : eng::SceneManager::Get().loadedScenes())
-        for (eng::GameObject* root : s->roots())
-            n += root->GetComponentsInChildren<Probe>(true).size();
-    return n;
-}
-
 struct FlowTest : SceneTest
 {
     void SetUp() override
     {
         SceneTest::SetUp();
-        fw::ResetSingletons();
         eng::ClearRecentLog();
         eng::SceneManager::Get().Register("Next", [](eng::Scene&) { eng::GameObject::Create("NextRoot"); });
     }
     static std::string Active() { return eng::SceneManager::Get().activeScene()->name(); }
 };
-
-TEST_F(FlowTest, TheHolderFindsOrMakesTheOneInstanceAndSaysHow)
-{
-    struct Case
-    {
-        int placed; // Probe objects already in the scene
-        const char* logLine;
-        const char* objectName;
-        bool installed;
-    };
-    const Case cases[] = {
-        {0,
-         "[Singleton] An instance of Probe is needed in the scene, so 'Probe(Singleton)' was created with "
-         "DontDestroyOnLoad.",
-         "Probe(Singleton)", true},
-        {1, "[Singleton] Using instance already created: Placed0", "Placed0", true},
-        {2,
-         "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
-         "scene might fix it.",
-         "Placed0", false},
-    };
-    for (const Case& c : cases)
-    {
-        SetUp();
-        for (int i = 0; i < c.placed; ++i)
-            eng::GameObject::Create("Placed" + std::to_string(i))->AddComponent<Probe>();
-        Probe* p = Probe::Instance();
-        ASSERT_NE(p, nullptr) << c.placed;
-        EXPECT_TRUE(Logged(c.logLine)) << c.placed << ": " << c.logLine;
-        EXPECT_EQ(p->gameObject()->name(), c.objectName) << c.placed;
-        EXPECT_EQ(Probe::bInstalled, c.installed) << c.placed;
-        EXPECT_EQ(Probe::Instance(), p) << c.placed;
-        EXPECT_EQ(ProbeCount(), std::max(1, c.placed)) << c.placed << ": no second one is made";
-        TearDown();
-    }
-}
-
-TEST_F(FlowTest, AMadeInstanceOutlivesSceneChangesUntilOneIsDestroyed)
-{
-    Probe* p = Probe::Instance();
-    eng::SceneManager::Get().LoadSceneNow("Next");
-    Frames(1);
-    EXPECT_EQ(Probe::Instance(), p) << "kept across a scene change";
-
-    eng::Destroy(p->gameObject());
-    Frames(1);
-    EXPECT_TRUE(Probe::applicationIsQuitting);
-    eng::ClearRecentLog();
-    EXPECT_EQ(Probe::Instance(), nullptr);
-    EXPECT_TRUE(Logged("[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - "
-                       "returning null."));
-    EXPECT_EQ(ProbeCount(), 0u) << "none is made once the service has ended";
-
-    // A placed instance ends the service when its scene goes, too.
-    eng::SceneManager::Get().Reset(); // the end of a run: the next one starts afresh
-    EXPECT_FALSE(Probe::applicationIsQuitting);
-    EXPECT_FALSE(Probe::bInstalled);
-    eng::SceneManager::Get().Register("Placed",
-                                      [](eng::Scene&) { eng::GameObject::Create("Placed")->AddComponent<Probe>(); });
-    eng::SceneManager::Get().LoadSceneNow("Placed");
-    ASSERT_NE(Probe::Instance(), nullptr);
-    eng::SceneManager::Get().LoadSceneNow("Next");
-    Frames(1);
-    EXPECT_EQ(Probe::Instance(), nullptr);
-}
 
 TEST_F(FlowTest, FaderThresholdsAndDurations)
 {
@@ -280,7 +191,7 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
 {
     FakeVideos videos;
     auto* m = eng::GameObject::Create("GameManager")->AddComponent<RecordingManager>();
-    EXPECT_EQ(fw::GameManager::I, m);
+    EXPECT_EQ(fw::GameManager::I(), m);
 
     m->m_videoAdsPosition = 7;
     EXPECT_FALSE(m->ShowVideoAds(1, 5)) << "no video loaded";

@@ -35,14 +35,14 @@ struct SoundPlayerTest : framework_test::SceneTest
         manager->sounds = fw::LoadSoundTable(table);
         manager->Preload();
         Frames(1); // Start takes the pool
-        fw::SoundSwitches::SoundIsOn = true;
+        fw::SoundSwitches::SetSoundOn(true);
         fw::SoundPlayer::TakePlayedNames();
     }
     void TearDown() override
     {
         eng::Audio::Shutdown();
         SceneTest::TearDown();
-        fw::SoundSwitches::SoundIsOn = true;
+        fw::SoundSwitches::SetSoundOn(true);
         eng::Settings::Get().SetFolder(eng::DataDir());
         std::filesystem::remove_all(folder);
     }
@@ -105,7 +105,7 @@ TEST_F(SoundPlayerTest, StoredSoundSwitchSilencesEverything)
         eng::Audio::ClearPlayLog();
         eng::Settings::Get().SetInt("SOUND_ON", c.stored);
         fw::SoundSwitches::Init();
-        EXPECT_EQ(fw::SoundSwitches::SoundIsOn, c.on) << c.stored;
+        EXPECT_EQ(fw::SoundSwitches::SoundIsOn(), c.on) << c.stored;
         EXPECT_EQ(eng::Audio::paused(), !c.on);
         fw::SoundPlayer::Play("Slice", 1);
         EXPECT_EQ(eng::Audio::PlayLog().size(), c.on ? 1u : 0u) << c.stored;

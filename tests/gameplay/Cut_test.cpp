@@ -134,8 +134,6 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     eng::Ref<eng::GameObject> graphic(obj->transform()->Find("GraphicObj")->gameObject());
     const float parentMass = graphic->GetComponent<eng::Rigidbody2D>()->mass();
     ASSERT_TRUE(cutter->Slice({3.5f, -2, 0}, {3.5f, 4, 0})); // upwards, x = 0.5 in local space
-    EXPECT_TRUE(cutter->m_SlicedSpriteInfo.empty());
-    EXPECT_TRUE(cutter->m_MousePositions.empty());
 
     eng::Transform* c1 = obj->transform()->Find("GraphicObj_child1");
     eng::Transform* c2 = obj->transform()->Find("GraphicObj_child2");
@@ -157,7 +155,7 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     auto material = [](eng::Transform* t)
     { return t->gameObject()->GetComponent<eng::MeshRenderer>()->sharedMaterial(); };
     EXPECT_EQ(material(c1), material(c2));
-    const size_t materials = cutter->m_pieceMaterials.size();
+    const size_t materials = cutter->pieceMaterials().size();
 
     Frames(1);
     EXPECT_FALSE(graphic) << "the cut object goes at the end of the frame";
@@ -165,9 +163,9 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     // A second object with the same picture reuses the material; a piece of a piece counts its cuts.
     CuttableObject* other = Place(kSquare, {-3, 1, 0});
     ASSERT_TRUE(cutter->Slice({-3, -2, 0}, {-3, 4, 0}));
-    EXPECT_EQ(cutter->m_pieceMaterials.size(), materials);
+    EXPECT_EQ(cutter->pieceMaterials().size(), materials);
     SlicedSprite* first = other->transform()->Find("GraphicObj_child1")->gameObject()->GetComponent<SlicedSprite>();
-    EXPECT_EQ(first->m_CutsSinceParentObject, 0);
+    EXPECT_EQ(first->CutsSinceParentObject(), 0);
     Frames(1);
     // Across the left piece; the line ends inside the right one, which is left whole.
     ASSERT_TRUE(cutter->Slice({-4.5f, 0.5f, 0}, {-2.5f, 0.5f, 0}));
@@ -175,16 +173,16 @@ TEST_F(CutTest, SliceMakesTwoNamedPiecesLeftFirstWithBodiesAndSharedMaterial)
     eng::Transform* grand = other->transform()->Find("GraphicObj_child1_child1");
     ASSERT_TRUE(grand);
     auto* gs = grand->gameObject()->GetComponent<SlicedSprite>();
-    EXPECT_EQ(gs->m_CutsSinceParentObject, first->m_CutsSinceParentObject + 1);
-    EXPECT_EQ(gs->m_MinCoords, first->m_MinCoords);
-    EXPECT_EQ(gs->m_MaxCoords, first->m_MaxCoords);
+    EXPECT_EQ(gs->CutsSinceParentObject(), first->CutsSinceParentObject() + 1);
+    EXPECT_EQ(gs->MinCoords(), first->MinCoords());
+    EXPECT_EQ(gs->MaxCoords(), first->MaxCoords());
 
     // Once no piece of that picture is left, its material (and with it the picture) goes.
-    EXPECT_EQ(cutter->m_pieceMaterials.size(), 1u);
+    EXPECT_EQ(cutter->pieceMaterials().size(), 1u);
     eng::Destroy(obj->gameObject());
     eng::Destroy(other->gameObject());
     Frames(1);
-    EXPECT_EQ(cutter->m_pieceMaterials.size(), 0u);
+    EXPECT_EQ(cutter->pieceMaterials().size(), 0u);
 }
 
 TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
@@ -204,7 +202,6 @@ TEST_F(CutTest, SwipesThatDoNotCrossCutNothing)
     for (const Case& c : cases)
     {
         EXPECT_FALSE(cutter->Slice(c.start, c.end)) << c.what;
-        EXPECT_TRUE(cutter->m_SlicedSpriteInfo.empty() && cutter->m_MousePositions.empty());
         EXPECT_EQ(obj->transform()->Find("GraphicObj_child1"), nullptr) << c.what;
     }
 }
@@ -223,9 +220,9 @@ TEST_F(CutTest, ARefusedCutWarnsOnlyWithTheSlicersDebugLogging)
     eng::ClearRecentLog();
     EXPECT_FALSE(cutter->Slice(from, to));
     EXPECT_FALSE(warned()) << "a player's refused swipe is not worth a warning";
-    cutter->m_debugLogging = true;
+    cutter->LogRefusedCuts(true);
     EXPECT_FALSE(cutter->Slice(from, to));
-    cutter->m_debugLogging = false;
+    cutter->LogRefusedCuts(false);
     EXPECT_TRUE(warned());
 }
 
@@ -234,22 +231,22 @@ TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
     CuttableObject* obj = Place(kSquare);
     ASSERT_TRUE(cutter->Slice({0, -2, 0}, {0, 2, 0}));
     obj->UpdateAfterCut();
-    EXPECT_EQ(obj->m_part1Percentage, 50);
+    EXPECT_EQ(obj->shownShare(0), 50);
     EXPECT_TRUE(obj->IsPerfectCut());
-    const Vector3 start1 = obj->m_obj1->transform()->position();
+    const Vector3 start1 = obj->piece(0)->transform()->position();
     const Vector3 target = start1 + Vector3{-0.1125f, 0, 0}; // piece 1 moves left, away from the upward cut
     int frames = 0;
-    while (Vector3::Distance(obj->m_obj1->transform()->position(), target) > 0.001f && frames < 60)
+    while (Vector3::Distance(obj->piece(0)->transform()->position(), target) > 0.001f && frames < 60)
     {
         Frames(1);
         ++frames;
     }
     EXPECT_GE(frames, 15);
     EXPECT_LE(frames, 20);
-    EXPECT_NEAR(obj->m_obj1->transform()->position().y, start1.y, 1e-5);
+    EXPECT_NEAR(obj->piece(0)->transform()->position().y, start1.y, 1e-5);
     // Each outline: n points and the first again.
     const auto* line = obj->m_lineO1.Get();
-    const size_t n = obj->m_obj1->m_polygonCollider->points().size();
+    const size_t n = obj->piece(0)->m_polygonCollider->points().size();
     ASSERT_EQ(line->positionCount(), static_cast<int>(n) + 1);
     EXPECT_EQ(line->GetPosition(0), line->GetPosition(static_cast<int>(n)));
 }
@@ -365,7 +362,7 @@ TEST_F(CutTest, AnOutlinePointOnTheCutLineKeepsItsCrossingInThePieces)
         const float share1 = areas[0] / (areas[0] + areas[1]) * 100;
         EXPECT_NEAR(std::max(share1, 100 - share1), c.share1, 0.01f);
         obj->UpdateAfterCut();
-        EXPECT_EQ(std::max(obj->m_part1Percentage, obj->m_part2Percentage), c.shown1);
+        EXPECT_EQ(std::max(obj->shownShare(0), obj->shownShare(1)), c.shown1);
         eng::Destroy(obj->gameObject());
         Frames(1);
     }

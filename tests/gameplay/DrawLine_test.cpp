@@ -60,7 +60,7 @@ struct DrawLineTest : gesture_test::GestureScene
         AddHook(
             [this]
             {
-                if (line->m_started)
+                if (line->IsStarted())
                     line->ResetSnapPoints();
                 if (snap)
                     snap();
@@ -69,7 +69,7 @@ struct DrawLineTest : gesture_test::GestureScene
     }
     void TearDown() override
     {
-        fw::SoundSwitches::SoundIsOn = true;
+        fw::SoundSwitches::SetSoundOn(true);
         GestureScene::TearDown();
     }
     void Step(int id, TouchPhase phase, Vector2 world)
@@ -93,12 +93,12 @@ TEST_F(DrawLineTest, OneFingerDrawsAFinishedLineAndTheControllerRetiresOrRearmsI
     EXPECT_EQ(line->state(), DrawLine::State::Armed);
     Step(0, TouchPhase::Began, {-1, 0});
     EXPECT_EQ(line->state(), DrawLine::State::Drawing);
-    ExpectNear(line->m_startPoint, {-1, 0}, "start on the down point");
-    ExpectNear(line->m_endPoint, {-1, 0}, "end on the down point");
+    ExpectNear(line->startPoint(), {-1, 0}, "start on the down point");
+    ExpectNear(line->endPoint(), {-1, 0}, "end on the down point");
     EXPECT_FALSE(Shown()) << "hidden in the frame the finger went down";
 
     Step(0, TouchPhase::Moved, {0, 1});
-    ExpectNear(line->m_endPoint, {0, 1}, "end follows the finger");
+    ExpectNear(line->endPoint(), {0, 1}, "end follows the finger");
     EXPECT_TRUE(Shown()) << "shown two frame ends after the finger went down";
     ExpectNear(lr->GetPosition(0), {-1, 0}, "renderer start");
     ExpectNear(lr->GetPosition(1), {0, 1}, "renderer end");
@@ -106,8 +106,8 @@ TEST_F(DrawLineTest, OneFingerDrawsAFinishedLineAndTheControllerRetiresOrRearmsI
     Step(0, TouchPhase::Moved, {2, 1});
     Step(0, TouchPhase::Ended, {2, 1});
     EXPECT_EQ(line->state(), DrawLine::State::Finished);
-    ExpectNear(line->m_startPoint, {-1, 0}, "finished start");
-    ExpectNear(line->m_endPoint, {2, 1}, "finished end");
+    ExpectNear(line->startPoint(), {-1, 0}, "finished start");
+    ExpectNear(line->endPoint(), {2, 1}, "finished end");
     EXPECT_NEAR(line->GetLineLength(), std::sqrt(10.0f), 1e-4f);
 
     // A successful cut retires the line: fingers are ignored until it is re-armed.
@@ -123,7 +123,7 @@ TEST_F(DrawLineTest, OneFingerDrawsAFinishedLineAndTheControllerRetiresOrRearmsI
     EXPECT_FALSE(Shown());
     Step(0, TouchPhase::Began, {1, -1});
     EXPECT_EQ(line->state(), DrawLine::State::Drawing);
-    ExpectNear(line->m_startPoint, {1, -1}, "a new line starts on the new down point");
+    ExpectNear(line->startPoint(), {1, -1}, "a new line starts on the new down point");
 }
 
 TEST_F(DrawLineTest, RearmingWithATouchResetForgetsAFingerStillDown)
@@ -136,7 +136,7 @@ TEST_F(DrawLineTest, RearmingWithATouchResetForgetsAFingerStillDown)
         line->Reactive(resetTouch);
         Step(0, TouchPhase::Moved, {1, 0});
         // Without the reset the finger still down starts the next line at once.
-        EXPECT_EQ(line->m_started, !resetTouch);
+        EXPECT_EQ(line->IsStarted(), !resetTouch);
         Frames(3);
         EXPECT_EQ(Shown(), !resetTouch) << "no pending appearance shows a re-armed line";
         Step(0, TouchPhase::Ended, {1, 0});
@@ -156,8 +156,8 @@ TEST_F(DrawLineTest, DuringARewardedVideoTheLineIgnoresTheFingers)
     Step(0, TouchPhase::Moved, {3, 3});
     Step(0, TouchPhase::Ended, {3, 3});
     EXPECT_EQ(line->state(), DrawLine::State::Drawing) << "the lift is not seen";
-    ExpectNear(line->m_endPoint, {0, 0}, "the end stays");
-    EXPECT_EQ(line->m_control.m_fingerID, 0) << "the tracker is not updated";
+    ExpectNear(line->endPoint(), {0, 0}, "the end stays");
+    EXPECT_EQ(line->m_control.fingerId(), 0) << "the tracker is not updated";
 
     line->Reactive(true);
     Step(1, TouchPhase::Began, {1, 1});
@@ -201,7 +201,7 @@ TEST_F(DrawLineTest, TheMoveSoundPlaysByTheDistanceTheEndMoved)
     Step(0, TouchPhase::Ended, {x, 0});
     EXPECT_FALSE(line->GetComponent<eng::AudioSource>()->isPlaying()) << "lifting stops the line's sounds";
 
-    fw::SoundSwitches::SoundIsOn = false;
+    fw::SoundSwitches::SetSoundOn(false);
     line->Reactive(true);
     Frames();
     Step(0, TouchPhase::Began, {0, 0});
@@ -228,8 +228,8 @@ TEST_F(DrawLineTest, ASnapPinsTheStartOfAOneFingerLine)
         snap = [this] { line->SetSnapPoints({-2, 0.3f}, {2, 0.3f}); };
         Frames();
         EXPECT_TRUE(line->IsSnapPointsActivated());
-        ExpectNear(line->m_startPoint, {-2, 0.3f}, "snapped start");
-        ExpectNear(line->m_endPoint, {2, 0.3f}, "snapped end");
+        ExpectNear(line->startPoint(), {-2, 0.3f}, "snapped start");
+        ExpectNear(line->endPoint(), {2, 0.3f}, "snapped end");
         ExpectNear(lr->GetPosition(1), {2, 0.3f}, "the snapped line is drawn");
 
         snap = nullptr;
@@ -237,8 +237,8 @@ TEST_F(DrawLineTest, ASnapPinsTheStartOfAOneFingerLine)
             Touch(0, TouchPhase::Moved, {-1, -1});
         Step(c.twoFingers ? 1 : 0, TouchPhase::Moved, {1, 2});
         EXPECT_FALSE(line->IsSnapPointsActivated());
-        ExpectNear(line->m_startPoint, c.startAfter, "start after the snap is lost");
-        ExpectNear(line->m_endPoint, {1, 2}, "the end follows the finger again");
+        ExpectNear(line->startPoint(), c.startAfter, "start after the snap is lost");
+        ExpectNear(line->endPoint(), {1, 2}, "the end follows the finger again");
 
         Touch(0, TouchPhase::Ended, {0, 0});
         Touch(1, TouchPhase::Ended, {0, 0});
@@ -249,9 +249,9 @@ TEST_F(DrawLineTest, ASnapPinsTheStartOfAOneFingerLine)
 
 TEST_F(DrawLineTest, HintEndsAreOrderedByTheLinesStart)
 {
-    line->m_control.m_touchStartPos = {0, 0};
-    line->m_control.m_touchCurrPos = {4, 0};
-    line->ResetSnapPoints();
+    Step(0, TouchPhase::Began, {0, 0});
+    Step(0, TouchPhase::Moved, {4, 0});
+    ASSERT_TRUE(line->IsStarted());
     struct Case
     {
         const char* name;

@@ -99,7 +99,7 @@ TEST(FireRun, SpeedFactorRisesWithTheScoreAndStopsAtItsMaximum)
     // The run reports the factor its new score makes, and a new run starts slow again.
     FireRun run;
     run.OnStart();
-    run.m_score = 33;
+    run.ResumeAt(33);
     EXPECT_NEAR(run.IncreaseScore(false).speedFactor, 1.035f, 1e-5f);
     run.ResetMe();
     EXPECT_EQ(run.speedFactor, 1);
@@ -152,7 +152,7 @@ TEST(CountDownTimer, TimeTextShowsSecondsAndSixtiethsLeft)
     EXPECT_EQ(none.GetPercentage(), 0) << "no time allowed is no time left";
     EXPECT_EQ(none.GetTimeText(), "00:00");
     none.SetTime(7, true);
-    none.m_timer = 8;
+    none.CountTo(8);
     EXPECT_FALSE(none.IsCountFinished()) << "a count that never started does not finish";
 }
 
@@ -186,7 +186,7 @@ TEST(TimeBar, ANextObjectsGraceKeepsTheBarFullThenItRuns)
     Walk(bar, 8);
     bar.StartNextObject();
     EXPECT_FALSE(bar.IsFinished());
-    EXPECT_EQ(bar.m_countDown.GetTimeText(), "07:00");
+    EXPECT_EQ(bar.countDown().GetTimeText(), "07:00");
     Walk(bar, 0.45f);
     EXPECT_EQ(bar.fill, 1) << "still in the grace";
     const BarWalk w = Walk(bar, 7.2f);
@@ -217,11 +217,11 @@ TEST(FireRun, OneRevivePerRunThenTheLossEndsIt)
     ASSERT_TRUE(run.OnStart());
     EXPECT_EQ(run.OnGameEnd(true), FireLoss::EndRun) << "the revive is used";
 
-    run.m_list = {3, 4};
+    run.played() = {3, 4};
     run.End();
     run.ResetMe();
     EXPECT_EQ(run.GetScore(), 0);
-    EXPECT_EQ(run.m_list, (std::vector<int>{3, 4})) << "played objects are remembered across runs";
+    EXPECT_EQ(run.played(), (std::vector<int>{3, 4})) << "played objects are remembered across runs";
     EXPECT_EQ(run.OnGameEnd(true), FireLoss::OfferRevive) << "a new run has its revive again";
 }
 

@@ -55,7 +55,7 @@ struct ResultDisplayTest : ::testing::Test
         auto* audio = eng::GameObject::Create("SoundPlayer")->AddComponent<fw::SoundPlayer>();
         for (const char* n : {"GotSatr01", "GotSatr02", "GotSatr03", "SliceSuccess"})
             audio->sounds.push_back({.name = n});
-        fw::SoundSwitches::SoundIsOn = true;
+        fw::SoundSwitches::SetSoundOn(true);
         rd = BuildResultDisplay();
         fw::SoundPlayer::TakePlayedNames();
     }
@@ -289,7 +289,7 @@ TEST_F(ResultDisplayTest, FloatingTextWaitsItsDelayThenRisesFadesAndSwitchesOff)
     // At its own place, shown at once.
     p->ShowText("50%", eng::Color::Black(), 0.15f, 0.25f);
     EXPECT_TRUE(p->m_textObj->activeSelf());
-    EXPECT_EQ(p->transform()->position(), p->m_orgPos);
+    EXPECT_EQ(p->transform()->position(), p->homePosition());
 }
 
 TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
@@ -354,5 +354,5 @@ TEST_F(ResultDisplayTest, TheWowBadgeHoldsItsSizeForAMomentThenShrinksAwayAndSta
     wow->gameObject()->SetActive(false);
     wow->gameObject()->SetActive(true);
     EXPECT_EQ(wow->transform()->localScale(), authored);
-    EXPECT_EQ(wow->m_timer, 0);
+    EXPECT_EQ(wow->shownFor(), 0);
 }

@@ -131,10 +131,10 @@ TEST_F(TouchControlTest, FollowsOneAndTwoFingers)
         TouchControl tc;
         for (size_t i = 0; i < c.frames.size(); ++i)
             EXPECT_EQ(tc.OnUpdate(c.frames[i].touches), c.frames[i].result) << "frame " << i;
-        EXPECT_EQ(tc.m_touchStartPos, c.start);
-        EXPECT_EQ(tc.m_touchCurrPos, c.curr);
-        EXPECT_EQ(tc.m_fingerID, c.id1);
-        EXPECT_EQ(tc.m_fingerID2, c.id2);
+        EXPECT_EQ(tc.startPos(), c.start);
+        EXPECT_EQ(tc.currentPos(), c.curr);
+        EXPECT_EQ(tc.fingerId(), c.id1);
+        EXPECT_EQ(tc.secondFingerId(), c.id2);
         EXPECT_EQ(tc.IsTouched(), c.id1 != -1 || c.id2 != -1);
         EXPECT_EQ(tc.IsTwoHand(), c.id1 != -1 && c.id2 != -1);
     }
@@ -168,7 +168,7 @@ TEST_F(TouchControlTest, ATouchOnTheInterfaceNeverStartsALine)
         es->SetSelectedGameObject(c.selected ? button : nullptr);
         modal = c.modalOpen;
         TouchControl tc;
-        tc.m_events = &screens;
+        tc.SetEvents(&screens);
         const bool result = tc.OnUpdate(std::vector{T(0, B, 1, 1)});
         EXPECT_EQ(tc.IsTouched(), c.tracked);
         EXPECT_EQ(result, !c.tracked) << "a dropped interface touch reports true";
@@ -181,11 +181,11 @@ TEST_F(TouchControlTest, ATouchOnTheInterfaceNeverStartsALine)
 
     // A line being drawn goes on over controls and under a page that opens meanwhile.
     TouchControl tc;
-    tc.m_events = &screens;
+    tc.SetEvents(&screens);
     es->SetSelectedGameObject(nullptr);
     tc.OnUpdate(std::vector{T(0, B, 1, 1)});
     es->SetSelectedGameObject(button);
     modal = true;
     EXPECT_FALSE(tc.OnUpdate(std::vector{T(0, M, 3, 4)}));
-    EXPECT_EQ(tc.m_touchCurrPos, Vector3(3, 4));
+    EXPECT_EQ(tc.currentPos(), Vector3(3, 4));
 }

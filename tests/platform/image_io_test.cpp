@@ -1,5 +1,6 @@
 // PNG reading and writing of CPU-side images.
 #include "platform/image/Image.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,8 @@ class ImageIoTest : public ::testing::Test
     fs::path dir;
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("tovara_image_io_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::MakeTempDir("image-io");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
 };

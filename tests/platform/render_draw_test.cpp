@@ -9,6 +9,7 @@
 #include "platform/render/TouchEvents.h"
 
 #include "render_fixture.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 #include <filesystem>
@@ -238,14 +239,16 @@ TEST_F(DrawTest, ScreenshotIsAReadablePngOfTheFrame)
 {
     AddSprite("red", SolidTexture(96, 96, {255, 0, 0, 255}), {0, 0, 0}, 96);
     RenderAndRead();
-    auto path = (std::filesystem::temp_directory_path() / "tovara_render_shot.png").string();
+    const std::filesystem::path dir = testsupport::MakeTempDir("render-shot");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(RenderDevice::Get().SaveScreenshot(path));
     auto img = LoadImage(path);
     ASSERT_TRUE(img);
     EXPECT_EQ(img->w, 540);
     EXPECT_EQ(PixelAt(*img, 270, 480), kRed);
     EXPECT_EQ(PixelAt(*img, 5, 5), kBlue);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
     EXPECT_FALSE(RenderDevice::Get().SaveScreenshot("/no/such/folder/shot.png"));
 }
 

@@ -53,8 +53,8 @@ TEST(Catalogue, ReadsASoundCatalogue)
     EXPECT_EQ(c.fireModeCondition.star, 5);
     ASSERT_EQ(c.specials.size(), 1u);
     EXPECT_EQ(c.specials[0].name, "TREATS");
-    EXPECT_EQ(c.specials[0].m_condition.crown, 1);
-    EXPECT_EQ(c.specials[0].m_objs[2].Key(), (LevelId{4, 2, true}));
+    EXPECT_EQ(c.specials[0].condition.crown, 1);
+    EXPECT_EQ(c.specials[0].levels[2].Key(), (LevelId{4, 2, true}));
 }
 
 TEST(Catalogue, BrokenCataloguesAreRefusedWithAClearMessage)
@@ -120,7 +120,7 @@ TEST(Catalogue, TheGamesCatalogueIsSound)
     EXPECT_GE(c.specials.size(), 3u);
     for (const auto& g : c.specials)
     {
-        EXPECT_GE(g.m_objs.size(), 6u) << g.name;
-        EXPECT_LE(g.m_objs.size(), 10u) << g.name;
+        EXPECT_GE(g.levels.size(), 6u) << g.name;
+        EXPECT_LE(g.levels.size(), 10u) << g.name;
     }
 }

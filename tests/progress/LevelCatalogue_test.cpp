@@ -21,16 +21,18 @@ class CatalogueTest : public ProgressTest
     {
         ProgressTest::SetUp();
         rm = eng::GameObject::Create("Catalogue")->AddComponent<LevelCatalogue>();
+        Catalogue c;
         for (int i = 0; i < 40; ++i) // blocks 0 and 1 in full, half of block 2
-            rm->m_objs.push_back(LevelEntry{i, -1, false, "o", -1});
-        rm->m_blockCondition = {LevelBlockUnlock{}, LevelBlockUnlock{"b1", 10}, LevelBlockUnlock{"b2", 100},
-                                LevelBlockUnlock{}};
+            c.levels.push_back(LevelEntry{i, -1, false, "o", -1});
+        c.blockConditions = {LevelBlockUnlock{}, LevelBlockUnlock{"b1", 10}, LevelBlockUnlock{"b2", 100},
+                             LevelBlockUnlock{}};
         ChallengeGroup g{"TREATS", 4, LevelBlockUnlock{"t", 0, 1}, {}};
         for (int i = 0; i < 3; ++i)
-            g.m_objs.push_back(LevelEntry{i, 4, true, "s", -1});
-        rm->m_challenges = {g};
+            g.levels.push_back(LevelEntry{i, 4, true, "s", -1});
+        c.specials = {g};
         for (int b : {0, 0, 1, 2, 3, 4, 5, 6, 7, 9})
-            rm->m_fireModeObjs.push_back(LevelEntry{static_cast<int>(rm->m_fireModeObjs.size()), -1, false, "f", b});
+            c.fireMode.push_back(LevelEntry{static_cast<int>(c.fireMode.size()), -1, false, "f", b});
+        rm->SetCatalogue(std::move(c));
         eng::Random::Seed(7);
     }
 
@@ -38,8 +40,10 @@ class CatalogueTest : public ProgressTest
     ProgressStore& Played(int last, int stars)
     {
         ProgressStore& s = ProgressStore::Get();
+        SaveData record = s.Record();
         for (int i = 0; i <= last; ++i)
-            s.m_data.m_levelSaveData.push_back(LevelSaveData{i, stars, 46.0f, false});
+            record.m_levelSaveData.push_back(LevelSaveData{i, stars, 46.0f, false});
+        s.ReplaceRecord(record);
         return s;
     }
 
@@ -81,7 +85,7 @@ TEST_F(CatalogueTest, UnlockNextBlockOpensOnlyFromTheEndOfABlockWhenTheCondition
     EXPECT_FALSE(rm->CanUnlockBlock(4)) << "a block without a condition never opens";
     for (const auto& c : cases)
     {
-        ProgressStore::Get().m_data.Reset();
+        ProgressStore::Get().ReplaceRecord({});
         ProgressStore& s = Played(c.last, c.stars);
         EXPECT_EQ(rm->UnlockNextBlock(), c.opened) << "last " << c.last;
         EXPECT_EQ(s.GetLastLevel(), c.opened >= 0 ? c.last + 1 : c.last);
@@ -101,16 +105,16 @@ TEST_F(CatalogueTest, SpecialBlockOpensOnceWhenItsConditionHolds)
 
     s.AddNormalLevel(0, 3, 49.7f);
     EXPECT_TRUE(rm->CheckUnlocks());
-    EXPECT_TRUE(LevelCatalogue::m_hasNewSpecialUnlock);
+    EXPECT_TRUE(LevelCatalogue::HasNewSpecialUnlock());
     EXPECT_TRUE(LevelCatalogue::IsBlockUnlocked(4, true));
     EXPECT_TRUE(s.IsSpecialNewUnlock(Special(4, 0)));
     ASSERT_NE(OnDisk().GetGroup(4), nullptr);
 
-    LevelCatalogue::m_hasNewSpecialUnlock = false;
+    LevelCatalogue::ClearNewSpecialUnlock();
     s.ClearSpecialNewUnlock(Special(4, 0));
     const int saves = s.saveCount();
     EXPECT_FALSE(rm->CheckUnlocks());
-    EXPECT_FALSE(LevelCatalogue::m_hasNewSpecialUnlock);
+    EXPECT_FALSE(LevelCatalogue::HasNewSpecialUnlock());
     EXPECT_FALSE(s.IsSpecialNewUnlock(Special(4, 0))) << "the open block is left alone";
     EXPECT_EQ(s.saveCount(), saves);
 }
@@ -220,10 +224,9 @@ TEST_F(CatalogueTest, FireModeDrawsUnusedObjectsOfTheScoresBand)
 
 TEST_F(CatalogueTest, FireModeBandWithoutObjectsBorrowsTheNearestBand)
 {
-    rm->m_fireModeObjs.erase(std::remove_if(rm->m_fireModeObjs.begin(), rm->m_fireModeObjs.end(),
-                                            [](const LevelEntry& o)
-                                            { return o.endlessDiff == 3 || o.endlessDiff > 6; }),
-                             rm->m_fireModeObjs.end());
+    Catalogue lists = rm->Lists();
+    std::erase_if(lists.fireMode, [](const LevelEntry& o) { return o.endlessDiff == 3 || o.endlessDiff > 6; });
+    rm->SetCatalogue(lists);
     std::vector<int> used;
     eng::ClearRecentLog();
     const LevelEntry* o = rm->GetRandomFireModeObj(used, 14); // band 3
@@ -234,6 +237,7 @@ TEST_F(CatalogueTest, FireModeBandWithoutObjectsBorrowsTheNearestBand)
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->endlessDiff, 6);
 
-    rm->m_fireModeObjs.clear();
+    lists.fireMode.clear();
+    rm->SetCatalogue(lists);
     EXPECT_EQ(rm->GetRandomFireModeObj(used, 0), nullptr);
 }

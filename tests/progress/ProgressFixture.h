@@ -38,7 +38,6 @@ class ProgressTest : public ::testing::Test
         eng::SetLogEcho(false);
         Leaderboards::ClearCalls();
         GameClock::SetNow(GameClock::LocalDate(2026, 3, 10));
-        LevelCatalogue::m_hasNewSpecialUnlock = false;
     }
     void TearDown() override
     {

@@ -32,7 +32,7 @@ TEST_F(StoreTest, FreshInstallSavesANewRecordAndOpensLevelZero)
 
     EXPECT_EQ(s.GetStarForListItem(Normal(0)), 0);
     ASSERT_EQ(OnDisk().m_levelSaveData.size(), 1u) << "asking for the stars recorded level 0";
-    EXPECT_EQ(s.m_data.m_currentLevel, -1) << "the list does not choose a level";
+    EXPECT_EQ(s.Record().m_currentLevel, -1) << "the list does not choose a level";
 }
 
 TEST_F(StoreTest, UnreadableOrForeignSaveFilesGiveANewRecord)
@@ -44,7 +44,7 @@ TEST_F(StoreTest, UnreadableOrForeignSaveFilesGiveANewRecord)
         eng::SceneManager::Get().Reset();
         WriteSaveFile(text);
         ProgressStore& s = ProgressStore::Get();
-        EXPECT_EQ(s.m_data, SaveData{}) << text;
+        EXPECT_EQ(s.Record(), SaveData{}) << text;
         EXPECT_EQ(OnDisk(), SaveData{}) << "the new record replaced the file";
     }
 }
@@ -71,7 +71,7 @@ TEST_F(StoreTest, NormalLevelsKeepTheirBestSpecialLevelsTakeTheLatest)
         ProgressStore& s = ProgressStore::Get();
         s.AddLevel(c.key, c.star1, c.pct1);
         s.AddLevel(c.key, c.star2, c.pct2);
-        for (const SaveData& d : {s.m_data, OnDisk()})
+        for (const SaveData& d : {s.Record(), OnDisk()})
         {
             const LevelSaveData* l =
                 c.key.special ? d.GetLevelInGroup(c.key.block, c.key.id) : d.GetLevelByID(c.key.id);
@@ -91,12 +91,12 @@ TEST_F(StoreTest, GetStarCreatesTheMissingRecordOfAnOpenLevel)
     EXPECT_EQ(s.GetStar(Normal(3)), 2);
     EXPECT_EQ(s.GetStar(Normal(4)), 0) << "not open";
     EXPECT_EQ(s.GetStar(Special(1, 0)), 0);
-    EXPECT_EQ(s.m_data.m_levelSaveData.size(), 1u);
-    EXPECT_TRUE(s.m_data.m_challengeSaveData.empty()) << "special stars never create records";
+    EXPECT_EQ(s.Record().m_levelSaveData.size(), 1u);
+    EXPECT_TRUE(s.Record().m_challengeSaveData.empty()) << "special stars never create records";
 
     EXPECT_EQ(s.GetStar(Normal(1)), 0);
     ASSERT_NE(OnDisk().GetLevelByID(1), nullptr);
-    EXPECT_EQ(s.m_data.m_currentLevel, 1) << "a level object's first record makes it current";
+    EXPECT_EQ(s.Record().m_currentLevel, 1) << "a level object's first record makes it current";
 }
 
 TEST_F(StoreTest, TotalsCountTwoStarsAndACrownPerNormalLevel)
@@ -126,10 +126,10 @@ TEST_F(StoreTest, LevelIdsNoCatalogueCanHoldAreDroppedOnLoad)
     EXPECT_EQ(s.GetLastLevel() + 1, 3) << "the caption's level";
     EXPECT_EQ(s.GetTotalStar(), 4);
     EXPECT_EQ(s.GetTotalKing(), 1);
-    EXPECT_EQ(s.m_data.m_currentLevel, -1);
-    EXPECT_EQ(s.m_data.m_levelSaveData.size(), 3u);
-    ASSERT_EQ(s.m_data.m_challengeSaveData.size(), 1u);
-    EXPECT_EQ(s.m_data.m_challengeSaveData[0].m_list.size(), 1u);
+    EXPECT_EQ(s.Record().m_currentLevel, -1);
+    EXPECT_EQ(s.Record().m_levelSaveData.size(), 3u);
+    ASSERT_EQ(s.Record().m_challengeSaveData.size(), 1u);
+    EXPECT_EQ(s.Record().m_challengeSaveData[0].m_list.size(), 1u);
     EXPECT_EQ(s.GetLastSpecialLevel(4), 0);
     EXPECT_TRUE(s.NextLevel(nullptr));
     EXPECT_EQ(s.GetLastLevel(), 3);
@@ -157,7 +157,9 @@ TEST_F(StoreTest, FireModeScoreIsKeptWhenItIsAtLeastTheBest)
     for (const auto& c : cases)
     {
         ProgressStore& s = ProgressStore::Get();
-        s.m_data.m_bestFireModeScore = c.best;
+        SaveData record = s.Record();
+        record.m_bestFireModeScore = c.best;
+        s.ReplaceRecord(record);
         const int saves = s.saveCount();
         s.SetFireModeScore(c.score);
         EXPECT_EQ(s.GetBestFireModeScore(), c.after) << c.best << " then " << c.score;
@@ -212,7 +214,7 @@ TEST_F(StoreTest, FirstFrameCountsLaunchesSignsInFromTheSecondAndSubmitsTheBests
     Frame();
     ASSERT_GE(Leaderboards::Calls().size(), 2u);
     EXPECT_EQ(Leaderboards::Calls()[1], (Call{Kind::SignInSilently, {}, 0}));
-    EXPECT_EQ(ProgressStore::Get().m_nRunApp, 2);
+    EXPECT_EQ(ProgressStore::Get().Launches(), 2);
     Leaderboards::ClearCalls();
     Frame();
     EXPECT_TRUE(Leaderboards::Calls().empty()) << "once per creation";
@@ -244,7 +246,7 @@ TEST_F(StoreTest, NewMarksOfSpecialLevelsLastOnlyForTheRun)
     ProgressStore& s = ProgressStore::Get();
     s.UnlockSpecialBlock(3);
     s.UnlockSpecialBlock(3);
-    ASSERT_EQ(s.m_data.m_challengeSaveData.size(), 1u) << "a block opens once";
+    ASSERT_EQ(s.Record().m_challengeSaveData.size(), 1u) << "a block opens once";
     EXPECT_TRUE(s.HaveNew());
     EXPECT_FALSE(s.IsSpecialNewUnlock(Normal(0)));
 
@@ -402,7 +404,7 @@ TEST_F(StoreTest, ARepairedFileIsKeptAsItWas)
                                              [&](const std::string& a, const std::string& b)
                                              { return eng::StampOf(a)->modifiedNs < eng::StampOf(b)->modifiedNs; });
         EXPECT_EQ(bytes(*newest), original) << c.what;
-        EXPECT_EQ(OnDisk(), s.m_data) << c.what << ": the repaired record is saved at once";
+        EXPECT_EQ(OnDisk(), s.Record()) << c.what << ": the repaired record is saved at once";
     }
 
     // When the copy cannot be made, the file stays as it was.

@@ -130,7 +130,7 @@ struct PageTest : uitest::UiTest
 
 TEST_F(PageTest, EveryPageStartsHiddenAndDisabledAndIsFoundByItsType)
 {
-    ASSERT_EQ(PageHandler::I, handler);
+    ASSERT_EQ(PageHandler::I(), handler);
     ASSERT_EQ(handler->m_menus.size(), 5u);
     for (size_t i = 0; i < handler->m_menus.size(); ++i)
     {
@@ -305,7 +305,7 @@ TEST_F(PageTest, ASecondHandlerDestroysItselfAndTheFirstKeepsItsPages)
     handler->GotoMenu<MenuB>();
     const eng::Ref<PageHandler> second(MakeRoot("UIRoot2"));
     Frame();
-    EXPECT_EQ(PageHandler::I, handler);
+    EXPECT_EQ(PageHandler::I(), handler);
     EXPECT_EQ(second.Get(), nullptr) << "the second root is gone";
     EXPECT_EQ(Stack(), "MenuA MenuB");
     EXPECT_EQ(handler->m_menus.size(), 5u);

@@ -38,7 +38,7 @@ std::set<std::string> CatalogueObjects()
     for (const auto& e : cat.fireMode)
         names.insert(e.object);
     for (const auto& g : cat.specials)
-        for (const auto& e : g.m_objs)
+        for (const auto& e : g.levels)
             names.insert(e.object);
     return names;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/StateReport.h"
 #include "platform/input/Input.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,11 +27,8 @@ struct AdVideoPageTest : ::testing::Test
 
     void SetUp() override
     {
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("tovara-ads-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
+        dataDir = testsupport::MakeTempDir("ads").string();
+        ASSERT_FALSE(dataDir.empty());
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "screens/LeaderboardPage.h"
 #include "screens/PageHandler.h"
 #include "services/GamesService.h"
+#include "support/TempDir.h"
 #include "tools/leaderboard/DailyBoardRule.h"
 #include "tools/leaderboard/LeaderboardServer.h"
 
@@ -65,10 +66,8 @@ struct DailyBoardTest : ::testing::Test
 
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("tovara-dailyboard-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = testsupport::MakeTempDir("dailyboard");
+        ASSERT_FALSE(dir.empty());
         // Three others played the day already: 2, 4 and 110 stars.
         boards = std::make_unique<tools::LeaderboardServer>(
             tools::LeaderboardServerOptions{.database = (dir / "boards.db").string()});
@@ -114,7 +113,7 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
     // The leaderboard button signs in, then shows the boards; back home.
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
     ASSERT_TRUE(RunUntil([] { return game::GamesService::Instance().Authenticated(); }));
-    ASSERT_TRUE(RunUntil([] { return game::PageHandler::I->IsMenuEnabled<game::LeaderboardPage>(); }));
+    ASSERT_TRUE(RunUntil([] { return game::PageHandler::I()->IsMenuEnabled<game::LeaderboardPage>(); }));
     game.Wait(1.0f);
     ASSERT_EQ(game.Press("BackButton"), "");
     ASSERT_TRUE(RunUntil([] { return driver::Pressable(driver::State(), "DailyChallengeButton"); }));
@@ -127,7 +126,7 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
     ASSERT_TRUE(RunUntil([] { return Daily()["endCard"]["rank"] != 0; })) << driver::State().dump();
     EXPECT_EQ(Daily()["endCard"]["rank"], 2);
     EXPECT_EQ(Daily()["endCard"]["rankText"], fw::Tr(game::DailyTexts::kRank, {"2"}));
-    EXPECT_EQ(boards->Best(kBoard, game::GamesService::Instance().m_client->PlayerId()), stars);
+    EXPECT_EQ(boards->Best(kBoard, game::GamesService::Instance().client().PlayerId()), stars);
     httplib::Client http(boards->Url());
     const auto top = http.Get(std::string("/boards/") + kBoard);
     ASSERT_TRUE(top);

@@ -74,7 +74,7 @@ struct FireReviveTest : driver::GameTest
     {
         std::vector<std::string> shown;
         const game::LevelController* level = game::LevelController::I();
-        const game::ResultPresentation* r = level ? level->m_result.Get() : nullptr;
+        const game::ResultPresentation* r = level ? level->result() : nullptr;
         if (!r)
             return {"no result presentation"};
         auto note = [&shown](const char* what, const eng::Component* c)

@@ -11,6 +11,7 @@
 #include "screens/LeaderboardPage.h"
 #include "screens/PageHandler.h"
 #include "services/GamesService.h"
+#include "support/TempDir.h"
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +36,8 @@ struct LeaderboardPageTest : ::testing::Test
 
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("tovara-lbpage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = testsupport::MakeTempDir("lbpage");
+        ASSERT_FALSE(dir.empty());
         boards = std::make_unique<tools::LeaderboardServer>(
             tools::LeaderboardServerOptions{.database = (dir / "boards.sqlite").string()});
         // Ten other players on each board: scores 10, 20, ... 100.
@@ -83,8 +82,8 @@ struct LeaderboardPageTest : ::testing::Test
         }
         return done();
     }
-    static LeaderboardPage* Page() { return game::PageHandler::I->GetMenu<LeaderboardPage>(); }
-    static bool PageOpen() { return game::PageHandler::I->IsMenuEnabled<LeaderboardPage>(); }
+    static LeaderboardPage* Page() { return game::PageHandler::I()->GetMenu<LeaderboardPage>(); }
+    static bool PageOpen() { return game::PageHandler::I()->IsMenuEnabled<LeaderboardPage>(); }
     static game::GamesService& Games() { return game::GamesService::Instance(); }
     // Signed in, and the page has shown it and has every board's answer.
     bool Loaded()
@@ -122,7 +121,7 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
     ASSERT_TRUE(RunUntil([] { return !Games().Authenticating(); }));
     game.Frames(30);
     EXPECT_FALSE(PageOpen()) << "a refused sign-in opens nothing";
-    EXPECT_TRUE(game::PageHandler::I->IsCurrMenu(typeid(game::HomePage)));
+    EXPECT_TRUE(game::PageHandler::I()->IsCurrMenu(typeid(game::HomePage)));
 
     boards->refuseSignIn = false;
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
@@ -160,7 +159,7 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
 
     ASSERT_EQ(game.Press("BackButton"), "");
     ASSERT_TRUE(RunUntil([] { return !PageOpen(); }));
-    EXPECT_TRUE(game::PageHandler::I->IsCurrMenu(typeid(game::HomePage)));
+    EXPECT_TRUE(game::PageHandler::I()->IsCurrMenu(typeid(game::HomePage)));
 }
 
 TEST_F(LeaderboardPageTest, ABoardThatCannotBeReadShowsTheLocalBestAndSaysSo)
@@ -192,7 +191,7 @@ TEST_F(LeaderboardPageTest, TheNextLaunchSignsInSilentlyAndItsBestsReachTheServe
 {
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
     ASSERT_TRUE(Loaded());
-    const std::string id = Games().m_client->PlayerId();
+    const std::string id = Games().client().PlayerId();
     ASSERT_FALSE(id.empty());
     ASSERT_EQ(boards->Best("LB_TOP_STAR", id), 55);
     game.Stop();

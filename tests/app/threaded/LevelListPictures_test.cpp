@@ -20,7 +20,7 @@ namespace
 struct LevelListPicturesTest : GameTest
 {
     LevelListPicturesTest() : GameTest("list-pictures") {}
-    static game::LevelListPage* List() { return game::PageHandler::I->GetMenu<game::LevelListPage>(); }
+    static game::LevelListPage* List() { return game::PageHandler::I()->GetMenu<game::LevelListPage>(); }
     static game::LevelItem* Item(int block, int i) { return List()->m_classicBlocks[block]->m_items[i].Get(); }
     static int Held()
     {

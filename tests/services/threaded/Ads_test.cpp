@@ -3,7 +3,7 @@
 // that asks for a video by position and hands out what it pays on the main loop.
 #include "services/threaded/ServicesFixture.h"
 
-#include "framework/Singleton.h"
+#include "framework/GameContext.h"
 #include "gameplay/RewardedVideoFlow.h"
 #include "platform/ads/DesktopAdService.h"
 #include "platform/core/AppPause.h"
@@ -30,15 +30,13 @@ class AdsTest : public ServicesTest
         eng::Settings::Get().SetOverride("ads_load_seconds", "0.5");
         eng::Settings::Get().SetOverride("ads_video_seconds", "2");
         service.SetCreative({.pictures = {"levels/textures/apple.png"}});
-        AdsHandler::s_service = &service;
+        fw::Game::Current().Part<game::AdOptions>().service = &service;
     }
     void TearDown() override
     {
         eng::SceneManager::Get().Reset();
         service.Reset();
         eng::AppPause::Reset();
-        AdsHandler::s_service = nullptr;
-        AdsHandler::NoVideo = AdNetwork::NoVideo = false;
         ServicesTest::TearDown();
     }
 
@@ -50,7 +48,6 @@ class AdsTest : public ServicesTest
         NewScene();
         service.Reset();
         eng::AppPause::Reset();
-        fw::ResetSingletons();
         eng::Engine::Get().hooks().afterFrame = [this]
         {
             service.Pump(eng::Time::unscaledDeltaTime());
@@ -63,7 +60,7 @@ class AdsTest : public ServicesTest
         paid.clear();
         shown.clear();
     }
-    AdNetwork& Network() const { return *dynamic_cast<AdNetwork*>(handler->m_adsList.at(0).get()); }
+    AdNetwork& Network() const { return *dynamic_cast<AdNetwork*>(handler->networks().at(0).get()); }
     static void Frames(float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
@@ -166,7 +163,7 @@ TEST_F(AdsTest, WithoutAVideoThePlayerIsToldSoAndNothingElseChanges)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        AdsHandler::NoVideo = AdNetwork::NoVideo = c.noVideo;
+        fw::Game::Current().Part<game::AdOptions>().noVideo = c.noVideo;
         Launch(c.mode);
         ListenToRewards();
         Frames(0.6f);
@@ -233,7 +230,7 @@ TEST_F(AdsTest, AVideoComesFromThePreferredNetworkOrElseFromAnyThatHasOne)
         SCOPED_TRACE(preferred);
         eng::Settings::Get().SetInt(AdsHandler::RV_TYPE_SETTING, preferred);
         Launch("ok");
-        EXPECT_EQ(static_cast<int>(AdsHandler::SHOW_RV_TYPE), preferred);
+        EXPECT_EQ(static_cast<int>(handler->preferredNetwork()), preferred);
         EXPECT_EQ(handler->GetRVAvailable(), nullptr); // nothing loaded yet
         Frames(0.6f);
         EXPECT_EQ(handler->GetRVAvailable(), &Network());

@@ -32,10 +32,9 @@ class CrossPromotionTest : public ServicesTest
     {
         NewScene();
         auto* c = eng::GameObject::Create("CrossPromotion")->AddComponent<game::CrossPromotion>();
-        c->m_web = &web;
-        c->m_retry.firstDelayMs = 20; // the game waits seconds between tries
-        c->m_retry.maxDelayMs = 80;
-        EXPECT_TRUE(RunUntil([&] { return c->m_done; }));
+        c->UseWeb(&web);
+        c->SetRetryDelays(20, 80); // the game waits seconds between tries
+        EXPECT_TRUE(RunUntil([&] { return c->done(); }));
         return c;
     }
     // Every file below the data folder but the stored settings, relative to it.
@@ -72,11 +71,11 @@ TEST_F(CrossPromotionTest, EachAppsVideoIsCachedOnceAndHostileNamesStayInTheCach
     server.Set("/video/../../x.mp4", {.body = Mp4(), .contentType = "video/mp4"});
     server.Set("/video/Fruit Hop.mp4", {.body = Mp4(300), .contentType = "video/mp4"});
     game::CrossPromotion* c = Launch();
-    ASSERT_EQ(c->m_tempList.size(), 3u) << "own app listed, bad version and short line skipped";
-    ASSERT_EQ(c->m_apps.size(), 2u);
-    EXPECT_EQ(c->m_apps[0].m_name, "../../x");
-    EXPECT_EQ(c->m_apps[0].m_videoPath, game::CrossPromotion::CachePath("com.maker.x", 2));
-    EXPECT_EQ(fs::file_size(c->m_apps[1].m_videoPath), 300u);
+    ASSERT_EQ(c->listed().size(), 3u) << "own app listed, bad version and short line skipped";
+    ASSERT_EQ(c->apps().size(), 2u);
+    EXPECT_EQ(c->apps()[0].name, "../../x");
+    EXPECT_EQ(c->apps()[0].videoPath, game::CrossPromotion::CachePath("com.maker.x", 2));
+    EXPECT_EQ(fs::file_size(c->apps()[1].videoPath), 300u);
     EXPECT_EQ(VideoRequests(), 2) << "none for this game's own entry";
     for (const std::string& f : Files())
     {
@@ -86,10 +85,10 @@ TEST_F(CrossPromotionTest, EachAppsVideoIsCachedOnceAndHostileNamesStayInTheCach
         for (const char* name : {"x", "x_2", "x_2.mp4", "x.mp4"})
             EXPECT_FALSE(fs::is_regular_file(above / name)) << above / name;
     EXPECT_TRUE(c->IsAvailable());
-    EXPECT_EQ(c->GetApp(3)->m_name, "Fruit Hop");
+    EXPECT_EQ(c->GetApp(3)->name, "Fruit Hop");
 
     c = Launch();
-    EXPECT_EQ(c->m_apps.size(), 2u);
+    EXPECT_EQ(c->apps().size(), 2u);
     EXPECT_EQ(VideoRequests(), 2) << "an unchanged list makes no video requests";
 }
 
@@ -102,14 +101,14 @@ TEST_F(CrossPromotionTest, AFailedVideoLeavesNoFileAndTheNextAppStillComes)
     server.Set("/video/Page.mp4", {.body = "<html>not here</html>", .contentType = "text/html"});
     server.Set("/video/Good.mp4", {.body = Mp4()});
     game::CrossPromotion* c = Launch();
-    ASSERT_EQ(c->m_apps.size(), 1u);
-    EXPECT_EQ(c->m_apps[0].m_name, "Good");
+    ASSERT_EQ(c->apps().size(), 1u);
+    EXPECT_EQ(c->apps()[0].name, "Good");
     EXPECT_EQ(server.Count("/video/Cut.mp4"), 5) << "five requests, then the app is skipped";
     EXPECT_EQ(server.Count("/video/Big.mp4"), 1) << "a body over the cap cannot change";
     EXPECT_EQ(server.Count("/video/Page.mp4"), 1) << "an answer that came is not asked again";
     EXPECT_EQ(server.Count("/video/Gone.mp4"), 1) << "a missing file stays missing";
-    EXPECT_EQ(c->m_requests, 1 + 5 + 1 + 1 + 1 + 1);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"cache/" + fs::path(c->m_apps[0].m_videoPath).filename().string()}));
+    EXPECT_EQ(c->requests(), 1 + 5 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"cache/" + fs::path(c->apps()[0].videoPath).filename().string()}));
 }
 
 TEST_F(CrossPromotionTest, ABadOrMissingListCachesNothing)
@@ -129,8 +128,8 @@ TEST_F(CrossPromotionTest, ABadOrMissingListCachesNothing)
         SCOPED_TRACE(c.name);
         server.Set("/apps.txt", c.answer);
         game::CrossPromotion* p = Launch();
-        EXPECT_EQ(p->m_tempList.size(), c.entries);
-        EXPECT_TRUE(p->m_apps.empty());
+        EXPECT_EQ(p->listed().size(), c.entries);
+        EXPECT_TRUE(p->apps().empty());
         EXPECT_EQ(VideoRequests(), 0);
     }
     EXPECT_EQ(server.Count("/apps.txt"), 5 + 1 + 1);

@@ -26,7 +26,7 @@ class GamesServiceTest : public ServicesTest
     }
     void TearDown() override
     {
-        g().m_client = &eng::GamesClient::Get();
+        g().UseClient(&eng::GamesClient::Get());
         g().NewLaunch();
         ServicesTest::TearDown();
     }
@@ -35,10 +35,10 @@ class GamesServiceTest : public ServicesTest
     void Launch(eng::GamesClientOptions options = {.signInTimeoutMs = 500})
     {
         client = std::make_unique<eng::GamesClient>(web, options);
-        g().m_client = client.get();
+        g().UseClient(client.get());
         g().NewLaunch();
         opened = 0;
-        g().onShowLeaderboard = [this] { ++opened; };
+        g().SetLeaderboardOpener([this] { ++opened; });
     }
     bool SignIn()
     {
@@ -67,14 +67,14 @@ TEST_F(GamesServiceTest, ScoresHeldWhileSignedOutReachTheBoardAsOneReportOfTheBe
     g().SubmitLeaderboard("LB_TOP_STAR", 30);
     g().SubmitLeaderboard("LB_TOP_STAR", 20);
     g().SubmitLeaderboard("LB_TOP_CROWN", 2);
-    EXPECT_EQ(g().m_leaderboardsPending, (std::map<std::string, int>{{"LB_TOP_CROWN", 2}, {"LB_TOP_STAR", 30}}));
+    EXPECT_EQ(g().HeldScores(), (std::map<std::string, int>{{"LB_TOP_CROWN", 2}, {"LB_TOP_STAR", 30}}));
     EXPECT_EQ(server.Seen().size(), 0u);
     ASSERT_TRUE(SignIn());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(boards.ReportsTaken(), 2);
     EXPECT_EQ(Best("LB_TOP_STAR"), 30);
     EXPECT_EQ(Best("LB_TOP_CROWN"), 2);
-    EXPECT_TRUE(g().m_leaderboardsPending.empty());
+    EXPECT_TRUE(g().HeldScores().empty());
 
     // Signed in: straight to the board; a score the board has already is not sent again.
     g().SubmitLeaderboard("LB_TOP_STAR", 30);
@@ -106,13 +106,13 @@ TEST_F(GamesServiceTest, AFailedReportIsSentAfterTheNextLaunchesSignInAndOnlyOnc
     g().SubmitLeaderboard("LB_TOP_FIRE_MODE", 40);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Logged("failed (")) << "the failure is logged";
-    EXPECT_EQ(g().m_leaderboardsPending.at("LB_TOP_FIRE_MODE"), 40);
+    EXPECT_EQ(g().HeldScores().at("LB_TOP_FIRE_MODE"), 40);
     ASSERT_TRUE(eng::Settings::Get().Save());
     eng::Settings::Get().Reload();
 
     boards.failReports = false;
     Launch();
-    EXPECT_EQ(g().m_leaderboardsPending.at("LB_TOP_FIRE_MODE"), 40) << "kept across the launch";
+    EXPECT_EQ(g().HeldScores().at("LB_TOP_FIRE_MODE"), 40) << "kept across the launch";
     g().TrySilentSignIn(); // this player signed in before, so it works silently
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(g().Authenticated());
@@ -134,14 +134,14 @@ TEST_F(GamesServiceTest, AReportWhoseAnswerIsLostIsSentAgainAndCountsOnce)
     boards.reportDelayMs = 600; // the server takes the report after the game has given up
     g().SubmitLeaderboard("LB_TOP_CROWN", 12);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(g().m_leaderboardsPending.at("LB_TOP_CROWN"), 12);
+    EXPECT_EQ(g().HeldScores().at("LB_TOP_CROWN"), 12);
     ASSERT_TRUE(RunUntil([&] { return boards.ReportsTaken() == 1; }, 5));
 
     boards.reportDelayMs = 0;
     Launch();
     g().TrySilentSignIn();
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(g().m_leaderboardsPending.empty()) << "the server's answer to the second report confirms it";
+    EXPECT_TRUE(g().HeldScores().empty()) << "the server's answer to the second report confirms it";
     EXPECT_EQ(boards.ReportsTaken(), 1) << "the same submission is not counted twice";
     EXPECT_EQ(Best("LB_TOP_CROWN"), 12);
 }
@@ -185,12 +185,12 @@ TEST_F(GamesServiceTest, TheLeaderboardButtonSignsInFirstAndOpensTheBoardOnlyOnS
         g().SubmitLeaderboard("LB_TOP_STAR", 5);
         g().ShowLeaderboardUI();
         EXPECT_EQ(opened, 0);
-        EXPECT_TRUE(g().m_bShowLeaderboardUI);
+        EXPECT_TRUE(g().OpensLeaderboardAfterSignIn());
         ASSERT_TRUE(Settle());
         EXPECT_EQ(g().Authenticated(), c.opens);
         EXPECT_EQ(opened, c.opens ? 1 : 0);
-        EXPECT_FALSE(g().m_bShowLeaderboardUI);
-        EXPECT_EQ(g().m_leaderboardsPending.count("LB_TOP_STAR"), c.opens ? 0u : 1u) << "kept until it is sent";
+        EXPECT_FALSE(g().OpensLeaderboardAfterSignIn());
+        EXPECT_EQ(g().HeldScores().count("LB_TOP_STAR"), c.opens ? 0u : 1u) << "kept until it is sent";
     }
     g().ShowLeaderboardUI(); // signed in: opens at once
     EXPECT_EQ(opened, 2);
@@ -224,7 +224,7 @@ TEST_F(GamesServiceTest, WithoutAServerTheBoardsLiveInAFileInTheDataFolder)
     eng::LeaderboardBook book;
     ASSERT_TRUE(book.FromJson(doc));
     EXPECT_EQ(book.Best("LB_TOP_CROWN", client->PlayerId()), 7);
-    EXPECT_TRUE(g().m_leaderboardsPending.empty());
+    EXPECT_TRUE(g().HeldScores().empty());
 }
 
 TEST_F(GamesServiceTest, ABoardThatLostConfirmedScoresGetsTheGamesBestsAgain)
@@ -279,7 +279,7 @@ TEST_F(GamesServiceTest, AReportAfterTheSessionRanOutSignsInAgainAndArrives)
     ASSERT_TRUE(Settle());
     EXPECT_EQ(brief.Best("LB_TOP_CROWN", client->PlayerId()), 9);
     EXPECT_TRUE(g().Authenticated()) << "signed in again with the kept secret";
-    EXPECT_TRUE(g().m_leaderboardsPending.empty());
+    EXPECT_TRUE(g().HeldScores().empty());
 }
 
 TEST(GamesClientAddress, ASecretGoesOnlyOverHttpsOrToThisMachine)

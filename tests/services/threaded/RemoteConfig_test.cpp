@@ -25,12 +25,12 @@ class RemoteConfigTest : public ServicesTest
         game::RemoteConfig::RemoteConfigDefaults().clear();
         client.Reset();
         thresholds.clear();
-        game::AdsConfig::Get().onRatingThresholds = [this](int a, int b) { thresholds.push_back({a, b}); };
+        game::AdsConfig::Get()->onRatingThresholds = [this](int a, int b) { thresholds.push_back({a, b}); };
         eng::GameObject* go = eng::GameObject::Create("GFiBManager");
         auto* m = go->AddComponent<game::RemoteConfigService>();
-        m->m_client = &client;
+        m->UseClient(&client);
         manager = m;
-        return RunUntil([&] { return Logged("please_rate_pop_up ") && !game::RemoteValues::IsPending; });
+        return RunUntil([&] { return Logged("please_rate_pop_up ") && !game::RemoteValues::IsPending(); });
     }
     void SetUrl(const std::string& path) { eng::Settings::Get().SetString("remote_config_url", server.Url(path)); }
     static int Stored(const char* key) { return eng::Settings::Get().GetInt(key, -1); }
@@ -147,7 +147,7 @@ TEST_F(RemoteConfigTest, MissingServiceLibrariesAreLoggedAndTheFetchStillRuns)
     eng::Settings::Get().SetInt("remote_config_dependencies", 3);
     ASSERT_TRUE(Launch());
     EXPECT_TRUE(Logged("Could not resolve all remote configuration dependencies: 3"));
-    EXPECT_TRUE(manager->m_initializeFailed);
+    EXPECT_TRUE(manager->InitializeFailed());
     // The service never got the defaults; the stored values stay rather than reading as 0.
     EXPECT_TRUE(Logged("Remote value rating_pop_up has no value; keeping 3"));
     EXPECT_EQ(Stored("rating_pop_up"), 3);

@@ -30,7 +30,7 @@ TEST_F(ServiceQueuesTest, HangingHostsHoldUpNoOtherService)
     bool configDone = false;
     config.Fetch(0, [&](eng::FetchOutcome) { configDone = true; });
     auto* promotion = eng::GameObject::Create("CrossPromotion")->AddComponent<game::CrossPromotion>();
-    promotion->m_web = &web;
+    promotion->UseWeb(&web);
     ASSERT_TRUE(RunUntil([&] { return hanging.Count("/config.json") + hanging.Count("/apps.txt") >= 2; }));
 
     eng::GamesClient games(web);
@@ -39,7 +39,7 @@ TEST_F(ServiceQueuesTest, HangingHostsHoldUpNoOtherService)
     ASSERT_TRUE(RunUntil([&] { return answered; }));
     EXPECT_FALSE(configDone) << "the board waited until the configuration host gave up";
     EXPECT_EQ(config.Info().status, eng::LastFetchStatus::Pending);
-    EXPECT_FALSE(promotion->m_done);
+    EXPECT_FALSE(promotion->done());
     EXPECT_EQ(server.Count("/boards/LB_TOP_STAR"), 1);
 }
 

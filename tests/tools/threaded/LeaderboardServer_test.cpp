@@ -1,6 +1,7 @@
 // The leaderboard server's rules against hostile requests and broken storage: names that would
 // break the answer, boards and scores the game cannot have, too many requests, a damaged or
 // unwritable database, sessions that outlive a restart, HTTPS, and replies sent at once.
+#include "support/TempDir.h"
 #include "tools/leaderboard/LeaderboardServer.h"
 
 #include <httplib.h>
@@ -25,10 +26,8 @@ struct LeaderboardServerTest : ::testing::Test
 {
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("tovara-lbserver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::MakeTempDir("lbserver");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override
     {
