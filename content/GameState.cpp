@@ -301,8 +301,8 @@ void RegisterFireRunState(eng::StateReport& r)
                                           ? json(round(RevivePanel::SHOW_SECONDS - std::max(panel->m_timer, 0.0f)))
                                           : json(nullptr)},
                       {"endCard", endCard},
-                      {"display", display && display->Shown() && display->m_scoreText
-                                      ? json{{"score", display->m_scoreText->text()}}
+                      {"display", display && display->Shown() && display->scoreText()
+                                      ? json{{"score", display->scoreText()->text()}}
                                       : json(nullptr)}};
           });
 }
@@ -340,9 +340,9 @@ void RegisterDailyRunState(eng::StateReport& r)
                       {"played", run.played},
                       {"object", o ? json(o->m_id) : json(nullptr)},
                       {"endCard", endCard},
-                      {"display", display && display->Shown() && display->m_starText
-                                      ? json{{"stars", display->m_starText->text()},
-                                             {"time", display->m_timeText ? display->m_timeText->text() : ""}}
+                      {"display", display && display->Shown() && display->starText()
+                                      ? json{{"stars", display->starText()->text()},
+                                             {"time", display->timeText() ? display->timeText()->text() : ""}}
                                       : json(nullptr)}};
           });
 }
