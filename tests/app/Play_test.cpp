@@ -358,8 +358,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         ASSERT_NE(badge, nullptr);
         const game::ResultPresentation* result = level->result();
         ASSERT_NE(result, nullptr);
-        const FloatingText* popups[3] = {result->m_floatingText01.Get(), result->m_floatingText02.Get(),
-                                         result->m_floatingText03.Get()};
+        const FloatingText* popups[3] = {result->starPopup(0), result->starPopup(1), result->starPopup(2)};
         int framesWithPopup = 0, framesWithBadge = 0, stars = -1;
         std::string shownLast;
         // Through the count-up and the result, until the next level is placed.

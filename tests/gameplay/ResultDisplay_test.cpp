@@ -70,7 +70,7 @@ struct ResultDisplayTest : ::testing::Test
         for (int i = 0; i < n; ++i)
             eng::Engine::Get().Step(1.0f / 60);
     }
-    float Fill() const { return rd.starBar->m_fillAmountImage->fillAmount(); }
+    float Fill() const { return rd.starBar->fill()->fillAmount(); }
 };
 
 TEST_F(ResultDisplayTest, StarBarFillsAndEachStarSoundsOnceAsTheShareCountsUp)
@@ -139,19 +139,19 @@ TEST_F(ResultDisplayTest, StoredBestShowsWithoutSoundAndLaterStarsStillSound)
 TEST_F(ResultDisplayTest, StarBarLayoutPutsEachStarWhereTheFillMeetsItsThreshold)
 {
     StarBar* s = rd.starBar;
-    const eng::Vector2 a = s->m_startMarker->anchoredPosition(), b = s->m_endMarker->anchoredPosition();
+    const eng::Vector2 a = s->startMarker()->anchoredPosition(), b = s->endMarker()->anchoredPosition();
     const float marks[3] = {45, 48, 49.5f};
     for (int k = 0; k < 3; ++k)
     {
         const eng::Vector2 want = a + (b - a) * (marks[k] / 50);
-        EXPECT_NEAR(s->m_stars[k]->anchoredPosition().x, want.x, 1e-3f) << k;
-        EXPECT_NEAR(s->m_stars[k]->anchoredPosition().y, want.y, 1e-3f) << k;
+        EXPECT_NEAR(s->starAnchor(k)->anchoredPosition().x, want.x, 1e-3f) << k;
+        EXPECT_NEAR(s->starAnchor(k)->anchoredPosition().y, want.y, 1e-3f) << k;
     }
-    EXPECT_EQ(s->m_oneStarText->text(), "45%");
+    EXPECT_EQ(s->oneStarText()->text(), "45%");
 
     // The drawn fill runs from the start marker to the end marker, so the picture agrees.
-    const eng::Rect fill = s->m_fillAmountImage->rectTransform()->rect();
-    const eng::Vector2 fillPos = s->m_fillAmountImage->rectTransform()->anchoredPosition();
+    const eng::Rect fill = s->fill()->rectTransform()->rect();
+    const eng::Vector2 fillPos = s->fill()->rectTransform()->anchoredPosition();
     EXPECT_NEAR(fillPos.x + fill.x, a.x, 1e-3f);
     EXPECT_NEAR(fillPos.x + fill.x + fill.width, b.x, 1e-3f);
 
@@ -181,7 +181,7 @@ TEST_F(ResultDisplayTest, StarBarStarsRestOnTheBarInOneRowClearOfEachOther)
     for (int k = 0; k < 3; ++k)
     {
         SCOPED_TRACE("star " + std::to_string(k + 1));
-        const eng::RectTransform* anchor = s->m_stars[k].Get();
+        const eng::RectTransform* anchor = s->starAnchor(k);
         for (const char* part : {"Slot", "Lit"})
         {
             const eng::Transform* t = anchor->transform()->Find(part);
@@ -204,8 +204,8 @@ TEST_F(ResultDisplayTest, StarBarStarsRestOnTheBarInOneRowClearOfEachOther)
         EXPECT_GE(stars[k].x, stars[k - 1].xMax()) << "stars " << k << " and " << k + 1 << " overlap";
     }
     // The threshold text stays to the left of the first star.
-    const eng::Rect text = box(s->m_oneStarText->rectTransform(), s->m_stars[0]->anchoredPosition());
-    const float drawnHalf = s->m_oneStarText->PreferredSize(text.width).x / 2;
+    const eng::Rect text = box(s->oneStarText()->rectTransform(), s->starAnchor(0)->anchoredPosition());
+    const float drawnHalf = s->oneStarText()->PreferredSize(text.width).x / 2;
     EXPECT_LE(text.center().x + drawnHalf, stars[0].x);
 }
 
@@ -226,13 +226,14 @@ TEST_F(ResultDisplayTest, StarRowShowsStarsOrTheLoseTextAndWaitsHalfASecondPerSt
     {
         EXPECT_FLOAT_EQ(row->SetStar(c.n), c.wait) << c.n;
         EXPECT_TRUE(row->gameObject()->activeSelf());
-        const int shown = static_cast<int>(
-            std::count_if(row->m_stars.begin(), row->m_stars.end(), [](auto& s) { return s->activeSelf(); }));
+        int shown = 0;
+        for (int i = 0; i < row->starCount(); ++i)
+            shown += row->star(i)->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, c.stars) << c.n;
         for (int i = 0; i < c.stars; ++i)
-            EXPECT_TRUE(row->m_stars[i]->activeSelf()) << c.n << " star " << i;
-        EXPECT_EQ(row->m_loseText->activeSelf(), c.lose) << c.n;
-        EXPECT_EQ(row->m_starsHolder->activeSelf(), !c.lose) << c.n;
+            EXPECT_TRUE(row->star(i)->activeSelf()) << c.n << " star " << i;
+        EXPECT_EQ(row->loseText()->activeSelf(), c.lose) << c.n;
+        EXPECT_EQ(row->starsHolder()->activeSelf(), !c.lose) << c.n;
     }
 }
 
@@ -257,7 +258,7 @@ TEST_F(ResultDisplayTest, InformationLayerStepsBehindTheResultAndComesBack)
     EXPECT_EQ(info->sortingLayerName(), "Default");
     EXPECT_LT(index(info), index(rd.resultCanvas));
     // Everything drawn in the layer fades with it.
-    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starBar->m_oneStarText->gameObject()).alpha, 0.5f);
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starBar->oneStarText()->gameObject()).alpha, 0.5f);
 
     rd.infoLayer->MoveToFront();
     EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 1);
