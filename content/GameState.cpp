@@ -123,9 +123,9 @@ void RegisterLevelState(eng::StateReport& r)
               for (const eng::Vector3& p : CuttableObject::GetWorldPoints(*o->m_polygonCollider))
                   outline.push_back(Point(p));
               json perfect = nullptr;
-              if (o->m_perfectPoints && o->m_perfectPoints->m_point01 && o->m_perfectPoints->m_point02)
-                  perfect = json::array({Point(o->m_perfectPoints->m_point01->position()),
-                                         Point(o->m_perfectPoints->m_point02->position())});
+              if (o->m_perfectPoints && o->m_perfectPoints->Found())
+                  perfect = json::array({Point(o->m_perfectPoints->point(0)->position()),
+                                         Point(o->m_perfectPoints->point(1)->position())});
               return {{"outline", outline}, {"perfect", perfect}};
           });
     r.Set("cut",

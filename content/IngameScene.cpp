@@ -149,7 +149,7 @@ PlayField BuildPlayField()
                                            .drawMode = eng::SpriteDrawMode::Sliced,
                                            .size = {0.14f, 1}},
                                           hintGo->transform());
-    hint->m_lineRenderer = bar;
+    hint->Assemble({.bar = bar});
     return {.holder01 = mover, .holder02 = mover2, .drawLine = drawLine, .hintLine = hint};
 }
 

@@ -215,8 +215,7 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
         eng::GameObject* p2 = eng::GameObject::Create("Point02", root->transform());
         p1->transform()->SetLocalPosition(data.perfect->first);
         p2->transform()->SetLocalPosition(data.perfect->second);
-        perfect->m_point01 = p1->transform();
-        perfect->m_point02 = p2->transform();
+        perfect->Assemble({.first = p1->transform(), .second = p2->transform()});
     }
 
     for (const char* name : {"Line1", "Line2"})

@@ -174,10 +174,10 @@ void LevelController::ChooseTutorial()
 void LevelController::ShowHint()
 {
     CuttableObject* obj = m_currObj.Get();
-    if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->m_point01 || !obj->m_perfectPoints->m_point02)
+    if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->Found())
         return;
     if (m_hintLine)
-        m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+        m_hintLine->SetMarkers(obj->m_perfectPoints->point(0), obj->m_perfectPoints->point(1));
     // A flash from black draws the eye to the line.
     if (fw::ScreenFader* fader = fw::Game::FindCurrent<fw::ScreenFader>())
         fader->FadeIn(0.75f);
@@ -427,9 +427,9 @@ void LevelController::Update()
     }
     eng::SkeletonAnimation* hand = m_tutorialHand.Get();
     HintLine* hint = m_hintLine.Get();
-    if (m_play->tutorialStep != 0 && hand && hint && hint->m_lineRenderer)
+    if (m_play->tutorialStep != 0 && hand && hint && hint->bar())
     {
-        hand->transform()->SetPosition(hint->m_lineRenderer->transform()->position());
+        hand->transform()->SetPosition(hint->bar()->transform()->position());
         hand->transform()->SetEulerAngles(hint->GetLineRot());
     }
     const bool holderIn = m_holder01 && m_holder01->IsStartedAndFinished();

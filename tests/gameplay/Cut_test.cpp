@@ -263,8 +263,8 @@ TEST_F(CutTest, ThePerfectPointsAndTheHintLineOutliveTheCut)
     eng::GameObject* hintObject = eng::GameObject::Create("HintLine");
     auto* hint = hintObject->AddComponent<HintLine>();
     auto* bar = eng::GameObject::Create("Bar", hintObject->transform())->AddComponent<eng::SpriteRenderer>();
-    hint->m_lineRenderer = bar;
-    hint->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+    hint->Assemble({.bar = bar});
+    hint->SetMarkers(obj->m_perfectPoints->point(0), obj->m_perfectPoints->point(1));
     Frames(1);
     ASSERT_TRUE(hint->IsActivated());
 
@@ -272,9 +272,9 @@ TEST_F(CutTest, ThePerfectPointsAndTheHintLineOutliveTheCut)
     Frames(2); // the cut object is gone
     EXPECT_EQ(root->transform()->Find("GraphicObj"), nullptr);
     ASSERT_TRUE(obj->m_perfectPoints);
-    ASSERT_TRUE(obj->m_perfectPoints->m_point01 && obj->m_perfectPoints->m_point02);
-    EXPECT_EQ(obj->m_perfectPoints->m_point01->position(), (Vector3{2, 0, 0}));
-    EXPECT_EQ(obj->m_perfectPoints->m_point02->position(), (Vector3{2, 2, 0}));
+    ASSERT_TRUE(obj->m_perfectPoints->Found());
+    EXPECT_EQ(obj->m_perfectPoints->point(0)->position(), (Vector3{2, 0, 0}));
+    EXPECT_EQ(obj->m_perfectPoints->point(1)->position(), (Vector3{2, 2, 0}));
     EXPECT_TRUE(hint->IsActivated()) << "the hint line stays after the cut";
 }
 
