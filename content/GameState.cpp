@@ -111,21 +111,21 @@ void RegisterLevelState(eng::StateReport& r)
               CuttableObject* o = Live();
               if (!o)
                   return nullptr;
-              return {{"block", o->GetBlockID()}, {"id", o->m_id}, {"special", o->m_special}};
+              return {{"block", o->GetBlockID()}, {"id", o->id()}, {"special", o->special()}};
           });
     r.Set("object",
           []() -> json
           {
               CuttableObject* o = Live();
-              if (!o || !o->m_polygonCollider)
+              if (!o || !o->outline())
                   return nullptr;
               json outline = json::array();
-              for (const eng::Vector3& p : CuttableObject::GetWorldPoints(*o->m_polygonCollider))
+              for (const eng::Vector3& p : CuttableObject::GetWorldPoints(*o->outline()))
                   outline.push_back(Point(p));
               json perfect = nullptr;
-              if (o->m_perfectPoints && o->m_perfectPoints->Found())
-                  perfect = json::array({Point(o->m_perfectPoints->point(0)->position()),
-                                         Point(o->m_perfectPoints->point(1)->position())});
+              if (o->perfectPoints() && o->perfectPoints()->Found())
+                  perfect = json::array({Point(o->perfectPoints()->point(0)->position()),
+                                         Point(o->perfectPoints()->point(1)->position())});
               return {{"outline", outline}, {"perfect", perfect}};
           });
     r.Set("cut",
@@ -290,7 +290,7 @@ void RegisterFireRunState(eng::StateReport& r)
               return {{"score", run.GetScore()},
                       {"best", store ? store->GetBestFireModeScore() : -1},
                       {"streak", run.streak()},
-                      {"band", o && o->m_endlessDiff ? json(o->m_endlessDiff->m_diff) : json(nullptr)},
+                      {"band", o && o->endlessDifficulty() ? json(o->endlessDifficulty()->m_diff) : json(nullptr)},
                       {"speedFactor", round(play.extraSpeedFactor)},
                       {"timeLeft",
                        round(std::clamp(c.timeAllowed() - std::max(c.timeUsed(), 0.0f), 0.0f, c.timeAllowed()))},
@@ -338,7 +338,7 @@ void RegisterDailyRunState(eng::StateReport& r)
                       {"timeLeft", round(run.TimeLeft())},
                       {"timeText", run.TimeText()},
                       {"played", run.played},
-                      {"object", o ? json(o->m_id) : json(nullptr)},
+                      {"object", o ? json(o->id()) : json(nullptr)},
                       {"endCard", endCard},
                       {"display", display && display->Shown() && display->starText()
                                       ? json{{"stars", display->starText()->text()},

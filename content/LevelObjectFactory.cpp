@@ -182,10 +182,8 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
 {
     eng::GameObject* root = eng::GameObject::CreateInactive("Level_" + data.name, parent);
     auto* obj = root->AddComponent<CuttableObject>();
-    obj->m_id = desc.id;
-    obj->m_special = desc.special;
-    obj->m_blockIDOverride = desc.blockIDOverride;
-    obj->m_lineColor = data.lineColor;
+    obj->Assemble(
+        {.id = desc.id, .special = desc.special, .blockIdOverride = desc.blockIDOverride, .lineColor = data.lineColor});
     if (desc.endlessDiff >= 0)
         root->AddComponent<EndlessDifficulty>()->m_diff = desc.endlessDiff;
 

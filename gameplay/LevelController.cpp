@@ -174,10 +174,10 @@ void LevelController::ChooseTutorial()
 void LevelController::ShowHint()
 {
     CuttableObject* obj = m_currObj.Get();
-    if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->Found())
+    if (!obj || !obj->perfectPoints() || !obj->perfectPoints()->Found())
         return;
     if (m_hintLine)
-        m_hintLine->SetMarkers(obj->m_perfectPoints->point(0), obj->m_perfectPoints->point(1));
+        m_hintLine->SetMarkers(obj->perfectPoints()->point(0), obj->perfectPoints()->point(1));
     // A flash from black draws the eye to the line.
     if (fw::ScreenFader* fader = fw::Game::FindCurrent<fw::ScreenFader>())
         fader->FadeIn(0.75f);
@@ -269,7 +269,7 @@ void LevelController::GetNewObj()
         WireCutReport(*obj);
         if (rules->PlaysLevels())
         {
-            SetLevelCaption("LEVEL_CAPTION", {std::to_string(obj->m_id + 1)});
+            SetLevelCaption("LEVEL_CAPTION", {std::to_string(obj->id() + 1)});
             LevelId key;
             obj->CopyTo(key);
             const int stars = prog ? prog->GetStar(key) : 0;
@@ -467,8 +467,8 @@ void LevelController::Cut(int cutNumber)
     Vector3 start = line->startPoint(), end = line->endPoint();
     if (start.y > end.y)
         std::swap(start, end);
-    if (obj && obj->m_polygonCollider)
-        m_objHeight = obj->m_polygonCollider->bounds().size().y;
+    if (obj && obj->outline())
+        m_objHeight = obj->outline()->bounds().size().y;
     const bool sliced = m_slicer && m_slicer->Slice(start, end);
     if (!sliced)
     {
