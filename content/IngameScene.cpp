@@ -134,9 +134,9 @@ PlayField BuildPlayField()
     lr->SetSortingLayerName("Foreground");
     lineGo->AddComponent<eng::AudioSource>();
     auto* drawLine = lineGo->AddComponent<DrawLine>();
-    drawLine->m_line = lr;
-    drawLine->m_downSound = eng::AudioClip::Load("sounds/line_down.wav");
-    drawLine->m_moveSound = eng::AudioClip::Load("sounds/line_move.wav");
+    drawLine->Assemble({.line = lr,
+                        .downSound = eng::AudioClip::Load("sounds/line_down.wav"),
+                        .moveSound = eng::AudioClip::Load("sounds/line_move.wav")});
 
     // The hint bar: drawn between two markers once a hint gives it the perfect-cut points.
     eng::GameObject* hintGo = eng::GameObject::Create("HintLine");
