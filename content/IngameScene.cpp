@@ -123,9 +123,10 @@ PlayField BuildPlayField()
     eng::GameObject* holder = eng::GameObject::CreateInactive("ObjHolder01");
     holder->transform()->SetLocalPosition({0, 0.3f, 0});
     auto* mover = holder->AddComponent<ObjectHolder>();
-    mover->m_hideOffset = {7, 0, 0};
-    mover->m_moveSettings = {
-        .m_type = fw::Motion::Easing::EasingType::Back, .m_movType = fw::Motion::MotionType::Out, .m_speedFactor = 2};
+    mover->Assemble({.hideOffset = {7, 0, 0},
+                     .moveSettings = {.m_type = fw::Motion::Easing::EasingType::Back,
+                                      .m_movType = fw::Motion::MotionType::Out,
+                                      .m_speedFactor = 2}});
 
     eng::GameObject* lineGo = eng::GameObject::Create("SwipeLine");
     auto* lr = lineGo->AddComponent<eng::LineRenderer>();

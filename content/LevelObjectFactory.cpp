@@ -42,42 +42,37 @@ void AddMotions(eng::GameObject* root, const std::vector<LevelMotion>& motions)
         case Type::Mov:
         {
             auto* c = root->AddComponent<MovObjBehaviour>();
-            c->m_dir = {m.dir.x, m.dir.y, 0};
-            c->m_speed = m.speed;
+            c->Assemble({.direction = {m.dir.x, m.dir.y, 0}, .speed = m.speed});
             b = c;
             break;
         }
         case Type::Sin:
         {
             auto* c = root->AddComponent<SinObjBehaviour>();
-            c->m_dir = {m.dir.x, m.dir.y, 0};
-            c->m_speed = m.speeds;
+            c->Assemble({.direction = {m.dir.x, m.dir.y, 0}, .speed = m.speeds});
             b = c;
             break;
         }
         case Type::Rot:
             b = root->AddComponent<RotObjBehaviour>();
-            static_cast<RotObjBehaviour*>(b)->m_speed = m.speed;
+            static_cast<RotObjBehaviour*>(b)->Assemble({.speed = m.speed});
             break;
         case Type::RotLimit:
         {
             auto* c = root->AddComponent<RotLimitObjBehaviour>();
-            c->m_angle = m.angle;
-            c->m_speed = m.speed;
+            c->Assemble({.angle = m.angle, .speed = m.speed});
             b = c;
             break;
         }
         case Type::Circle:
         {
             auto* c = root->AddComponent<CircleObjBehaviour>();
-            c->m_speed = m.speed;
-            c->m_radius = m.radius;
+            c->Assemble({.speed = m.speed, .radius = m.radius});
             b = c;
             break;
         }
         }
-        b->m_randomDir = m.randomDir;
-        b->m_groupID = m.group;
+        b->SetVariation(m.group, m.randomDir);
         alternatives = alternatives || m.group != -1;
     }
     if (alternatives)
