@@ -237,7 +237,7 @@ void RegisterHintAndVideoState(eng::StateReport& r)
               const bool shown = button && button->gameObject()->activeInHierarchy();
               json offer = nullptr;
               if (shown)
-                  offer = button->m_numberIcon && button->m_numberIcon->activeSelf() ? "badge" : "video";
+                  offer = button->ShowsBadge() ? "badge" : "video";
               return {{"free", store ? store->FreeHints() : 0},
                       {"active", PlayState::Current().hintActive},
                       {"wiggle", shown && HintIconWiggle::Wiggling()},
@@ -290,7 +290,7 @@ void RegisterFireRunState(eng::StateReport& r)
               return {{"score", run.GetScore()},
                       {"best", store ? store->GetBestFireModeScore() : -1},
                       {"streak", run.streak()},
-                      {"band", o && o->endlessDifficulty() ? json(o->endlessDifficulty()->m_diff) : json(nullptr)},
+                      {"band", o && o->endlessDifficulty() ? json(o->endlessDifficulty()->band()) : json(nullptr)},
                       {"speedFactor", round(play.extraSpeedFactor)},
                       {"timeLeft",
                        round(std::clamp(c.timeAllowed() - std::max(c.timeUsed(), 0.0f), 0.0f, c.timeAllowed()))},

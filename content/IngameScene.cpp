@@ -175,8 +175,7 @@ void BuildCrossingMarkers(LevelController* level, eng::GameObject* ctrl)
                                               .active = false},
                                              ctrl->transform());
         auto* cp = sr->gameObject()->AddComponent<CrossingMarker>();
-        cp->m_rightIcon = right;
-        cp->m_wrongIcon = wrong;
+        cp->Assemble({.rightIcon = right, .wrongIcon = wrong});
         cp->OnValidate();
         level->AddCrossingMarker(cp);
     }

@@ -180,7 +180,7 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
     obj->Assemble(
         {.id = desc.id, .special = desc.special, .blockIdOverride = desc.blockIDOverride, .lineColor = data.lineColor});
     if (desc.endlessDiff >= 0)
-        root->AddComponent<EndlessDifficulty>()->m_diff = desc.endlessDiff;
+        root->AddComponent<EndlessDifficulty>()->SetBand(desc.endlessDiff);
 
     eng::GameObject* graphic = eng::GameObject::Create("GraphicObj", root->transform());
     auto* sr = graphic->AddComponent<eng::SpriteRenderer>();

@@ -250,18 +250,18 @@ TEST_F(ResultDisplayTest, InformationLayerStepsBehindTheResultAndComesBack)
         auto list = order();
         return std::find(list.begin(), list.end(), c) - list.begin();
     };
-    ASSERT_EQ(rd.infoLayer->m_canvas.Get(), info);
+    ASSERT_EQ(rd.infoLayer->canvas(), info);
     EXPECT_GT(index(info), index(rd.resultCanvas));
 
     rd.infoLayer->MoveToBack();
-    EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(rd.infoLayer->canvasGroup()->alpha, 0.5f);
     EXPECT_EQ(info->sortingLayerName(), "Default");
     EXPECT_LT(index(info), index(rd.resultCanvas));
     // Everything drawn in the layer fades with it.
     EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starBar->oneStarText()->gameObject()).alpha, 0.5f);
 
     rd.infoLayer->MoveToFront();
-    EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 1);
+    EXPECT_FLOAT_EQ(rd.infoLayer->canvasGroup()->alpha, 1);
     EXPECT_EQ(info->sortingLayerName(), "Foreground");
 }
 
