@@ -456,7 +456,7 @@ void RegisterPopupState(eng::StateReport& r)
               for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
                   for (eng::GameObject* root : scene->roots())
                       for (const FloatingText* f : root->GetComponentsInChildren<FloatingText>(false))
-                          if (const eng::Text* t = f->m_text.Get();
+                          if (const eng::Text* t = f->text();
                               t && t->gameObject()->activeInHierarchy() && t->color.a > 0 && !t->text().empty())
                               out.push_back(t->text());
               return out;

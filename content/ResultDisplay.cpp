@@ -494,7 +494,7 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
         const std::string name = "FloatingText0" + std::to_string(k + 1);
         FloatingText* t = BuildFloatingText(name.c_str(), desc.resultSortingOrder + 10);
         t->transform()->SetParent(out.floatingTextPool->transform(), true);
-        out.floatingTextPool->m_texts.emplace_back(t);
+        out.floatingTextPool->Add(t);
     }
     // The badge lives in the world, so it can sit over the object where the cut was.
     eng::GameObject* wow = eng::GameObject::Create("WowBadge");

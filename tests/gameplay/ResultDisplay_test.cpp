@@ -271,25 +271,25 @@ TEST_F(ResultDisplayTest, FloatingTextWaitsItsDelayThenRisesFadesAndSwitchesOff)
     EXPECT_FALSE(p->gameObject()->activeSelf());
     p->ShowText({1, 2, 0}, "48%", eng::Color::Black(), 0.35f, 0.1f);
     EXPECT_TRUE(p->gameObject()->activeSelf());
-    EXPECT_EQ(p->m_text->text(), "48%");
-    EXPECT_FALSE(p->m_textObj->activeSelf());
+    EXPECT_EQ(p->text()->text(), "48%");
+    EXPECT_FALSE(p->textObject()->activeSelf());
 
     Frames(3); // 0.05 s: still waiting
-    EXPECT_FALSE(p->m_textObj->activeSelf());
+    EXPECT_FALSE(p->textObject()->activeSelf());
     EXPECT_EQ(p->transform()->position().y, 2);
     Frames(12); // past the delay, within the half second at full opacity
-    EXPECT_TRUE(p->m_textObj->activeSelf());
-    EXPECT_GT(p->m_text->color.a, 0.9f);
+    EXPECT_TRUE(p->textObject()->activeSelf());
+    EXPECT_GT(p->text()->color.a, 0.9f);
     EXPECT_GT(p->transform()->position().y, 2);
     EXPECT_EQ(p->transform()->position().x, 1);
     Frames(30); // fading
-    EXPECT_LT(p->m_text->color.a, 0.9f);
+    EXPECT_LT(p->text()->color.a, 0.9f);
     Frames(30);
     EXPECT_FALSE(p->gameObject()->activeSelf());
 
     // At its own place, shown at once.
     p->ShowText("50%", eng::Color::Black(), 0.15f, 0.25f);
-    EXPECT_TRUE(p->m_textObj->activeSelf());
+    EXPECT_TRUE(p->textObject()->activeSelf());
     EXPECT_EQ(p->transform()->position(), p->homePosition());
 }
 
@@ -322,19 +322,19 @@ TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
 TEST_F(ResultDisplayTest, ThePoolHandsOutAnIdleTextFirstAndTheFirstOneWhenAllAreBusy)
 {
     game::FloatingTextPool* pool = rd.floatingTextPool;
-    ASSERT_GE(pool->m_texts.size(), 2u);
+    ASSERT_GE(static_cast<size_t>(pool->count()), 2u);
     std::vector<game::FloatingText*> got;
-    for (size_t i = 0; i < pool->m_texts.size(); ++i)
+    for (size_t i = 0; i < static_cast<size_t>(pool->count()); ++i)
         got.push_back(pool->ShowText({0, 0, 0}, "+" + std::to_string(i), eng::Color::White(), 0.35f));
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], pool->m_texts[i].Get()) << "text " << i << " was idle";
+        EXPECT_EQ(got[i], pool->at(static_cast<int>(i))) << "text " << i << " was idle";
     Frames(1);
-    EXPECT_TRUE(got.back()->m_textObj->activeSelf()) << "a pooled text has no delay";
-    EXPECT_EQ(pool->ShowText({1, 1, 0}, "WOW", eng::Color::White(), 0.25f), pool->m_texts[0].Get());
-    EXPECT_EQ(pool->m_texts[0]->m_text->text(), "WOW");
+    EXPECT_TRUE(got.back()->textObject()->activeSelf()) << "a pooled text has no delay";
+    EXPECT_EQ(pool->ShowText({1, 1, 0}, "WOW", eng::Color::White(), 0.25f), pool->at(0));
+    EXPECT_EQ(pool->at(0)->text()->text(), "WOW");
     Frames(70); // every text has risen and switched itself off
     got[2]->gameObject()->SetActive(true);
-    EXPECT_EQ(pool->ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), pool->m_texts[0].Get());
+    EXPECT_EQ(pool->ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), pool->at(0));
 
     game::FloatingTextPool empty;
     EXPECT_EQ(empty.ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), nullptr);
