@@ -201,8 +201,8 @@ int CuttableObject::GetCutPointNumber(Vector3 start, Vector3 end, std::vector<Ve
 void CuttableObject::RefreshPieces()
 {
     for (auto* piece : {m_obj1.Get(), m_obj2.Get()})
-        if (piece && piece->m_polygonCollider)
-            piece->m_points = GetWorldPoints(*piece->m_polygonCollider);
+        if (piece && piece->outline())
+            piece->SetPoints(GetWorldPoints(*piece->outline()));
 }
 
 void CuttableObject::Update()
@@ -214,12 +214,12 @@ void CuttableObject::Update()
     };
     for (Pair p : {Pair{m_obj1.Get(), m_line1.Get()}, Pair{m_obj2.Get(), m_line2.Get()}})
     {
-        if (!p.piece || !p.piece->m_polygonCollider)
+        if (!p.piece || !p.piece->outline())
             continue;
-        p.piece->m_points = GetWorldPoints(*p.piece->m_polygonCollider);
+        p.piece->SetPoints(GetWorldPoints(*p.piece->outline()));
         if (!p.line)
             continue;
-        const auto& pts = p.piece->m_points;
+        const auto& pts = p.piece->points();
         p.line->SetPositionCount(static_cast<int>(pts.size()) + 1);
         for (size_t i = 0; i < pts.size(); ++i)
             p.line->SetPosition(static_cast<int>(i), pts[i]);
@@ -264,8 +264,8 @@ float CuttableObject::RawPart1() const
 {
     if (!m_obj1 || !m_obj2)
         return 0;
-    const float a1 = CutPiece::GetTotalArea(GetVector2(m_obj1->m_points), -1);
-    const float a2 = CutPiece::GetTotalArea(GetVector2(m_obj2->m_points), -1);
+    const float a1 = CutPiece::GetTotalArea(GetVector2(m_obj1->points()), -1);
+    const float a2 = CutPiece::GetTotalArea(GetVector2(m_obj2->points()), -1);
     return a1 + a2 > 0 ? a1 / (a1 + a2) * 100.0f : 0.0f;
 }
 

@@ -193,10 +193,10 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
     Vector3 sizes[2];
     for (int i = 0; i < 2; ++i)
     {
-        if (!pieces[i] || !pieces[i]->m_polygonCollider)
+        if (!pieces[i] || !pieces[i]->outline())
             continue;
         const Vector3 c = pieces[i]->GetCentroidPos();
-        sizes[i] = pieces[i]->m_polygonCollider->bounds().size();
+        sizes[i] = pieces[i]->outline()->bounds().size();
         if (labels[i])
             labels[i]->SetPosition(c);
         if (rects[i])
@@ -272,14 +272,14 @@ void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShow
 {
     CutPiece* p1 = obj.piece(0);
     CutPiece* p2 = obj.piece(1);
-    if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
+    if (!p1 || !p2 || !p1->outline() || !p2->outline())
         return;
     const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();
     if (m_rectRenderer01)
         m_rectRenderer01->transform()->SetPosition(c1);
     if (m_rectRenderer02)
         m_rectRenderer02->transform()->SetPosition(c2);
-    const Vector3 s1 = p1->m_polygonCollider->bounds().size(), s2 = p2->m_polygonCollider->bounds().size();
+    const Vector3 s1 = p1->outline()->bounds().size(), s2 = p2->outline()->bounds().size();
     const auto [l1, l2] = LabelPlaces(c1, s1, c2, s2);
     if (m_obj1PercentageIndicator)
         m_obj1PercentageIndicator->SetPosition(l1);

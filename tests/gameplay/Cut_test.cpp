@@ -246,7 +246,7 @@ TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
     EXPECT_NEAR(obj->piece(0)->transform()->position().y, start1.y, 1e-5);
     // Each outline: n points and the first again.
     const auto* line = obj->outlineLine(0);
-    const size_t n = obj->piece(0)->m_polygonCollider->points().size();
+    const size_t n = obj->piece(0)->outline()->points().size();
     ASSERT_EQ(line->positionCount(), static_cast<int>(n) + 1);
     EXPECT_EQ(line->GetPosition(0), line->GetPosition(static_cast<int>(n)));
 }
