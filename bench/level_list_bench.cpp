@@ -61,7 +61,7 @@ void BM_OpenLevelList(benchmark::State& state)
         game.Frame();
         state.PauseTiming();
         auto* list = game::PageHandler::I()->GetMenu<game::LevelListPage>();
-        if (!list || list->m_classicBlocks.size() != 8 || list->m_specialBlocks.size() != 3)
+        if (!list || list->ClassicBlocks().size() != 8 || list->SpecialBlocks().size() != 3)
             state.SkipWithError("the level list is not the game's 8 blocks and 3 special blocks");
         game.Stop();
         state.ResumeTiming();

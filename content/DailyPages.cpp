@@ -36,12 +36,12 @@ constexpr float kDailyTextX = 10, kDailyTextWidth = 560;
 void AddPopIn(eng::GameObject* go, float amp)
 {
     auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->m_scaleAmp = amp;
+    pop->SetAmplitude(amp);
 }
 
 } // namespace
 
-void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
+void BuildDailyChallengeButton(HomePage::Parts& parts, eng::Transform* t)
 {
     eng::Button* daily = MakeButton({.name = "DailyChallengeButton",
                                      .icon = "calendar",
@@ -60,16 +60,16 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
         {
             rt->SetAnchoredPosition({kDailyTextX, 0});
             rt->SetSizeDelta({kDailyTextWidth, rt->sizeDelta().y});
-            page->m_dailyLabel = rt;
+            parts.dailyLabel = rt;
         }
-    page->m_dailyNew = MakeImage({.name = "DailyNewIcon",
-                                  .sprite = art::Icon("new", 1),
-                                  .anchor = {1, 1},
-                                  .position = {-10, -8},
-                                  .size = {90, 90},
-                                  .active = false},
-                                 b)
-                           ->gameObject();
+    parts.dailyNew = MakeImage({.name = "DailyNewIcon",
+                                .sprite = art::Icon("new", 1),
+                                .anchor = {1, 1},
+                                .position = {-10, -8},
+                                .size = {90, 90},
+                                .active = false},
+                               b)
+                         ->gameObject();
     eng::UiImage* done = MakeImage({.name = "DailyDoneBadge",
                                     .sprite = art::Icon("check", 1),
                                     .anchor = {1, 0.5f},
@@ -77,22 +77,23 @@ void BuildDailyChallengeButton(HomePage* page, eng::Transform* t)
                                     .size = {84, 84},
                                     .active = false},
                                    b);
-    page->m_dailyDone = done->gameObject();
-    page->m_dailyStreakText = MakeText({.name = "DailyStreakText",
-                                        .text = "",
-                                        .size = 34,
-                                        .outline = {0.1f, 0.3f, 0.35f, 0.9f},
-                                        .bold = false,
-                                        .position = {kDailyTextX, HomePage::kDailyStreakY},
-                                        .box = {kDailyTextWidth, 46},
-                                        .active = false},
-                                       b);
+    parts.dailyDone = done->gameObject();
+    parts.dailyStreakText = MakeText({.name = "DailyStreakText",
+                                      .text = "",
+                                      .size = 34,
+                                      .outline = {0.1f, 0.3f, 0.35f, 0.9f},
+                                      .bold = false,
+                                      .position = {kDailyTextX, HomePage::kDailyStreakY},
+                                      .box = {kDailyTextWidth, 46},
+                                      .active = false},
+                                     b);
 }
 
 void BuildDailyChallengeEndPage(eng::Transform* root)
 {
     auto* page = MakePage<DailyChallengeEndPage>("DailyChallengeEndPage", root);
     eng::Transform* t = page->transform();
+    DailyChallengeEndPage::Parts parts;
     MakeDarkPanel(t, false);
     eng::RectTransform* window = MakeWindow({.title = DailyTexts::kTitle, .size = {860, 1060}, .ribbon = kTeal}, t);
     eng::Transform* w = window->transform();
@@ -101,15 +102,15 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
         DarkText(
             {.name = "StarsLabel", .key = DailyTexts::kStarsLabel, .size = 56, .position = {0, 195}, .box = {600, 80}}),
         w);
-    page->m_starsText = MakeText({.name = "StarsText",
-                                  .text = "0",
-                                  .size = 190,
-                                  .color = kGold,
-                                  .outline = kDeepOutline,
-                                  .position = {0, 60},
-                                  .box = {700, 220}},
-                                 w);
-    AddPopIn(page->m_starsText->gameObject(), 0.45f);
+    parts.starsText = MakeText({.name = "StarsText",
+                                .text = "0",
+                                .size = 190,
+                                .color = kGold,
+                                .outline = kDeepOutline,
+                                .position = {0, 60},
+                                .box = {700, 220}},
+                               w);
+    AddPopIn(parts.starsText->gameObject(), 0.45f);
     eng::UiImage* panel = MakeImage({.name = "DayPanel",
                                      .sprite = art::RoundedRect(),
                                      .color = {1, 0.9f, 0.75f, 1},
@@ -119,11 +120,11 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
                                     w);
     eng::Transform* p = panel->transform();
     MakeImage({.name = "TrophyIcon", .sprite = art::Icon("trophy", 1), .position = {-235, 0}, .size = {96, 96}}, p);
-    page->m_bestText =
+    parts.bestText =
         MakeText(DarkText({.name = "BestText", .text = "", .size = 50, .position = {40, 36}, .box = {480, 70}}), p);
-    page->m_rankText =
+    parts.rankText =
         MakeText(DarkText({.name = "RankText", .text = "", .size = 50, .position = {40, -36}, .box = {480, 70}}), p);
-    page->m_streakText = MakeText(
+    parts.streakText = MakeText(
         DarkText(
             {.name = "StreakText", .text = "", .size = 44, .bold = false, .position = {0, -255}, .box = {700, 64}}),
         w);
@@ -138,7 +139,7 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
                                 w);
     badge->transform()->SetLocalEulerAngles({0, 0, -10});
     AddPopIn(badge->gameObject(), 0.5f);
-    page->m_countedBadge = badge->gameObject();
+    parts.countedBadge = badge->gameObject();
     MakeButton({.name = "HomeButton", .icon = "house", .position = {-250, -400}, .size = {190, 170}, .color = kOrange},
                w);
     MakeButton({.name = "ReplayButton",
@@ -149,6 +150,7 @@ void BuildDailyChallengeEndPage(eng::Transform* root)
                 .color = kGreen,
                 .labelSize = 50},
                w);
+    page->SetParts(std::move(parts));
 }
 
 void BuildDailyModeDisplay(eng::Transform* layer)

@@ -2,6 +2,8 @@
 // the UI root), and the run's display over the play field of the in-game scene.
 #pragma once
 
+#include "screens/HomePage.h"
+
 namespace eng
 {
 class Transform;
@@ -10,11 +12,9 @@ class Transform;
 namespace game
 {
 
-class HomePage;
-
 // "DailyChallengeButton" with its NEW and DONE badges and the days in a row, under the home
 // page's other buttons.
-void BuildDailyChallengeButton(HomePage* page, eng::Transform* t);
+void BuildDailyChallengeButton(HomePage::Parts& parts, eng::Transform* t);
 void BuildDailyChallengeEndPage(eng::Transform* root);
 // The stars and the count-down, on the in-game scene's information layer.
 void BuildDailyModeDisplay(eng::Transform* infoLayer);

@@ -28,7 +28,7 @@ const Color kGold = Color::Hex(0xFFB020FF);
 void AddPopIn(eng::GameObject* go, float amp = 0.35f)
 {
     auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->m_scaleAmp = amp;
+    pop->SetAmplitude(amp);
 }
 
 eng::UiImage* Filled(eng::UiImage* img, eng::FillMethod method)
@@ -45,6 +45,7 @@ void BuildRevivePanel(eng::Transform* root)
 {
     RevivePanel* page = MakePage<RevivePanel>("RevivePanel", root);
     eng::Transform* t = page->transform();
+    RevivePanel::Parts parts;
     MakeDarkPanel(t, true); // a press beside the button says no
     eng::RectTransform* window = MakeWindow({.title = "FIRE_SECOND_CHANCE", .size = {860, 900}, .ribbon = kPurple}, t);
     eng::Transform* w = window->transform();
@@ -63,22 +64,22 @@ void BuildRevivePanel(eng::Transform* root)
                .position = ringAt,
                .size = {300, 300}},
               w);
-    page->m_circleMeter = Filled(
+    parts.circleMeter = Filled(
         MakeImage({.name = "Ring", .sprite = art::Disc(), .color = kPurple, .position = ringAt, .size = {300, 300}}, w),
         eng::FillMethod::Radial360);
-    page->m_circleMeter->fillOrigin = 2; // from the top
+    parts.circleMeter->fillOrigin = 2; // from the top
     MakeImage({.name = "RingHole", .sprite = art::Disc(), .color = kCream, .position = ringAt, .size = {236, 236}}, w);
     MakeImage({.name = "HeartIcon",
                .sprite = art::Icon("heart", 1),
                .position = ringAt + eng::Vector2{0, 36},
                .size = {96, 96}},
               w);
-    page->m_countText = MakeText(DarkText({.name = "CountText",
-                                           .text = "5",
-                                           .size = 84,
-                                           .position = ringAt + eng::Vector2{0, -48},
-                                           .box = {200, 110}}),
-                                 w);
+    parts.countText = MakeText(DarkText({.name = "CountText",
+                                         .text = "5",
+                                         .size = 84,
+                                         .position = ringAt + eng::Vector2{0, -48},
+                                         .box = {200, 110}}),
+                               w);
     MakeButton({.name = RevivePanel::kReviveButton,
                 .icon = "video",
                 .label = "FIRE_REVIVE",
@@ -93,27 +94,29 @@ void BuildRevivePanel(eng::Transform* root)
                        .position = {0, -380},
                        .box = {760, 60}}),
              w);
+    page->SetParts(std::move(parts));
 }
 
 void BuildFireModeEndPage(eng::Transform* root)
 {
     FireModeEndPage* page = MakePage<FireModeEndPage>("FireModeEndPage", root);
     eng::Transform* t = page->transform();
+    FireModeEndPage::Parts parts;
     MakeDarkPanel(t, false);
     eng::RectTransform* window = MakeWindow({.title = "FIRE_GAME_OVER", .size = {860, 1000}, .ribbon = kPurple}, t);
     eng::Transform* w = window->transform();
     MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {0, 290}, .size = {150, 150}}, w);
     MakeText(DarkText({.name = "ScoreLabel", .key = "FIRE_SCORE", .size = 56, .position = {0, 175}, .box = {600, 80}}),
              w);
-    page->m_scoreText = MakeText({.name = "ScoreText",
-                                  .text = "0",
-                                  .size = 190,
-                                  .color = kGold,
-                                  .outline = {0.35f, 0.16f, 0.1f, 0.9f},
-                                  .position = {0, 40},
-                                  .box = {700, 220}},
-                                 w);
-    AddPopIn(page->m_scoreText->gameObject(), 0.45f);
+    parts.scoreText = MakeText({.name = "ScoreText",
+                                .text = "0",
+                                .size = 190,
+                                .color = kGold,
+                                .outline = {0.35f, 0.16f, 0.1f, 0.9f},
+                                .position = {0, 40},
+                                .box = {700, 220}},
+                               w);
+    AddPopIn(parts.scoreText->gameObject(), 0.45f);
     eng::UiImage* best = MakeImage({.name = "BestPanel",
                                     .sprite = art::RoundedRect(),
                                     .color = {1, 0.9f, 0.75f, 1},
@@ -123,13 +126,13 @@ void BuildFireModeEndPage(eng::Transform* root)
                                    w);
     MakeImage({.name = "TrophyIcon", .sprite = art::Icon("trophy", 1), .position = {-160, 0}, .size = {84, 84}},
               best->transform());
-    page->m_bestText = MakeText(DarkText({.name = "BestText",
-                                          .key = "FIRE_BEST",
-                                          .args = {"0"},
-                                          .size = 60,
-                                          .position = {40, 0},
-                                          .box = {340, 100}}),
-                                best->transform());
+    parts.bestText = MakeText(DarkText({.name = "BestText",
+                                        .key = "FIRE_BEST",
+                                        .args = {"0"},
+                                        .size = 60,
+                                        .position = {40, 0},
+                                        .box = {340, 100}}),
+                              best->transform());
     eng::Text* badge = MakeText({.name = "NewBestBadge",
                                  .key = "FIRE_NEW_BEST",
                                  .size = 58,
@@ -141,7 +144,7 @@ void BuildFireModeEndPage(eng::Transform* root)
                                 w);
     badge->transform()->SetLocalEulerAngles({0, 0, -12});
     AddPopIn(badge->gameObject(), 0.5f);
-    page->m_newBestBadge = badge->gameObject();
+    parts.newBestBadge = badge->gameObject();
     MakeButton({.name = "HomeButton", .icon = "house", .position = {-250, -330}, .size = {190, 170}, .color = kOrange},
                w);
     MakeButton({.name = "ReplayButton",
@@ -152,6 +155,7 @@ void BuildFireModeEndPage(eng::Transform* root)
                 .color = kGreen,
                 .labelSize = 54},
                w);
+    page->SetParts(std::move(parts));
 }
 
 void BuildFireModeDisplay(eng::Transform* layer)
@@ -215,7 +219,7 @@ void BuildFireModeDisplay(eng::Transform* layer)
         eng::CreateUiObject("TimeText", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -475}, {300, 70});
     parts.timeText = time->gameObject()->AddComponent<fw::SplitText>();
     for (int i = 0; i < 5; ++i) // "07:00"
-        parts.timeText->m_glyphs.emplace_back(
+        parts.timeText->AddPlace(
             MakeText({.name = "TimeGlyph", .text = "", .size = 50, .box = {80, 70}}, time->transform()));
     parts.timeText->SetText("07:00");
     eng::Text* timeOut = MakeText({.name = "TimeOutText",

@@ -197,7 +197,7 @@ void RegisterPageState(eng::StateReport& r)
               json out = json::array();
               if (PageHandler* h = PageHandler::I())
               {
-                  std::vector<Page*> pages = h->ActivedMenus();
+                  std::vector<Page*> pages = h->ActiveMenus();
                   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
                       out.push_back(fw::TypeName(typeid(**it)));
               }
@@ -216,7 +216,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               fw::ScreenFader* f = fw::Game::FindCurrent<fw::ScreenFader>();
-              return f ? json(std::round(static_cast<double>(f->m_fAlpha) * 1000.0) / 1000.0) : json(nullptr);
+              return f ? json(std::round(static_cast<double>(f->m_alpha) * 1000.0) / 1000.0) : json(nullptr);
           });
     r.Set("buttons", [] { return json(PressableButtonNames()); });
 }
@@ -297,9 +297,9 @@ void RegisterFireRunState(eng::StateReport& r)
                       {"timeText", c.GetTimeText()},
                       {"revived", run.reviveUsed},
                       {"phase", FirePhaseName(run.phase)},
-                      {"revivePanel", panel && panel->IsEnabled()
-                                          ? json(round(RevivePanel::SHOW_SECONDS - std::max(panel->m_timer, 0.0f)))
-                                          : json(nullptr)},
+                      {"revivePanel", panel && panel->IsEnabled() ? json(round(RevivePanel::SHOW_SECONDS -
+                                                                               std::max(panel->SecondsShown(), 0.0f)))
+                                                                  : json(nullptr)},
                       {"endCard", endCard},
                       {"display", display && display->Shown() && display->scoreText()
                                       ? json{{"score", display->scoreText()->text()}}
@@ -331,7 +331,7 @@ void RegisterDailyRunState(eng::StateReport& r)
                              {"counted", end->result().counted},
                              {"streak", end->result().streak},
                              {"rank", end->rank()},
-                             {"rankText", end->m_rankText ? end->m_rankText->text() : std::string()}};
+                             {"rankText", end->parts().rankText ? end->parts().rankText->text() : std::string()}};
               return {{"date", run.date},
                       {"stars", run.stars},
                       {"phase", DailyPhaseName(run.phase)},
@@ -357,10 +357,14 @@ void RegisterHomeState(eng::StateReport& r)
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
-              return {{"stars", NumberIn(home->m_starText)},       {"crowns", NumberIn(home->m_crownText)},
-                      {"nextLevel", NumberIn(home->m_levelText)},  {"endlessLocked", Shown(home->m_endlessLock)},
-                      {"endlessBest", NumberIn(home->m_bestText)}, {"dailyNew", Shown(home->m_dailyNew)},
-                      {"dailyDone", Shown(home->m_dailyDone)},     {"dailyStreak", NumberIn(home->m_dailyStreakText)}};
+              return {{"stars", NumberIn(home->parts().starText)},
+                      {"crowns", NumberIn(home->parts().crownText)},
+                      {"nextLevel", NumberIn(home->parts().levelText)},
+                      {"endlessLocked", Shown(home->parts().endlessLock)},
+                      {"endlessBest", NumberIn(home->parts().bestText)},
+                      {"dailyNew", Shown(home->parts().dailyNew)},
+                      {"dailyDone", Shown(home->parts().dailyDone)},
+                      {"dailyStreak", NumberIn(home->parts().dailyStreakText)}};
           });
 }
 
@@ -389,8 +393,8 @@ void RegisterLevelListState(eng::StateReport& r)
                                    {"locked", !(picture && picture->gameObject()->activeSelf())},
                                    {"new", Shown(item->m_new)}});
               }
-              return {{"tab", list->m_currTab == LevelListTab::Classic ? "classic" : "special"},
-                      {"backdrop", Shown(list->m_background)},
+              return {{"tab", list->Tab() == LevelListTab::Classic ? "classic" : "special"},
+                      {"backdrop", Shown(list->parts().background)},
                       {"block", list->ShownBlock()},
                       {"items", items}};
           });
@@ -407,9 +411,9 @@ void RegisterPopupState(eng::StateReport& r)
               DailyRewardPage* p = DailyRewardPage::I();
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"daily", Shown(p->m_dailyTittleText)},
-                      {"hints", NumberIn(p->m_hintNumberText)},
-                      {"collect", Shown(p->m_collectButton)}};
+              return {{"daily", Shown(p->parts().dailyTitleText)},
+                      {"hints", NumberIn(p->parts().hintNumberText)},
+                      {"collect", Shown(p->parts().collectButton)}};
           });
     // The rating prompt while it is up: "like" (do you like the game?) or "rate" (a store rating).
     r.Set("ratePrompt",
@@ -418,7 +422,7 @@ void RegisterPopupState(eng::StateReport& r)
               RatePromptPage* p = RatePromptPage::_i();
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"bar", Shown(p->m_rateBar) ? "rate" : Shown(p->m_doYouLikeBar) ? "like" : ""}};
+              return {{"bar", Shown(p->parts().rateBar) ? "rate" : Shown(p->parts().doYouLikeBar) ? "like" : ""}};
           });
     // The settings page's "off" marks, in both layouts.
     r.Set("settings",
@@ -428,8 +432,8 @@ void RegisterPopupState(eng::StateReport& r)
               SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
               if (!p || !p->IsEnabled())
                   return nullptr;
-              return {{"soundOff", {Shown(p->m_soundiOSOffIcon), Shown(p->m_soundAndroidOffIcon)}},
-                      {"vibrateOff", {Shown(p->m_vibrateiOSOffIcon), Shown(p->m_vibrateAndroidOffIcon)}}};
+              return {{"soundOff", {Shown(p->parts().soundIosOffIcon), Shown(p->parts().soundAndroidOffIcon)}},
+                      {"vibrateOff", {Shown(p->parts().vibrateIosOffIcon), Shown(p->parts().vibrateAndroidOffIcon)}}};
           });
     // The message box: its title, message and the labels of the buttons shown, in order.
     r.Set("messageBox",
@@ -439,13 +443,13 @@ void RegisterPopupState(eng::StateReport& r)
               if (!p || !p->IsEnabled())
                   return nullptr;
               json buttons = json::array();
-              for (const auto* b : {&p->m_primaryButton, &p->m_secondaryButton, &p->m_tertiaryButton})
+              for (const auto* b : {&p->parts().primaryButton, &p->parts().secondaryButton, &p->parts().tertiaryButton})
                   if (const eng::RectTransform* rt = b->Get(); rt && rt->gameObject()->activeSelf())
                   {
                       const eng::Text* t = rt->GetComponentInChildren<eng::Text>();
                       buttons.push_back(t ? t->text() : std::string());
                   }
-              return {{"title", p->m_sHeader}, {"message", p->m_sMessage}, {"buttons", buttons}};
+              return {{"title", p->Header()}, {"message", p->Message()}, {"buttons", buttons}};
           });
     // The floating texts on screen now, as they read: the game's messages ("ADS NOT
     // AVAILABLE!") and the texts rising from the play field ("+3", "45%").

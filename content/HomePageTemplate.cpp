@@ -77,7 +77,7 @@ void BuildTitle(eng::Transform* t)
              t);
 }
 
-void BuildTotals(HomePage* page, eng::Transform* t)
+void BuildTotals(HomePage::Parts& parts, eng::Transform* t)
 {
     // The totals: a star and a crown, each with its count.
     eng::UiImage* bar = MakeImage({.name = "TotalsPanel",
@@ -90,15 +90,15 @@ void BuildTotals(HomePage* page, eng::Transform* t)
                                   t);
     MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-200, 0}, .size = {88, 88}},
               bar->transform());
-    page->m_starText = MakeText({.name = "StarText", .text = "0", .size = 68, .position = {-85, 0}, .box = {150, 110}},
-                                bar->transform());
+    parts.starText = MakeText({.name = "StarText", .text = "0", .size = 68, .position = {-85, 0}, .box = {150, 110}},
+                              bar->transform());
     MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {80, 0}, .size = {88, 88}},
               bar->transform());
-    page->m_crownText = MakeText(
-        {.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}}, bar->transform());
+    parts.crownText = MakeText({.name = "CrownText", .text = "0", .size = 68, .position = {195, 0}, .box = {150, 110}},
+                               bar->transform());
 }
 
-void BuildNextLevel(HomePage* page, eng::Transform* t)
+void BuildNextLevel(HomePage::Parts& parts, eng::Transform* t)
 {
     // The level that plays next.
     MakeImage({.name = "Plate",
@@ -108,20 +108,20 @@ void BuildNextLevel(HomePage* page, eng::Transform* t)
                .size = {700, 700},
                .sliced = true},
               t);
-    page->m_picture = MakeImage({.name = "Picture", .position = {0, 60}, .size = {500, 500}}, t);
-    page->m_levelPicture = LevelPicture;
-    page->m_levelText = MakeText({.name = "LevelNumberText",
-                                  .key = "HOME_LEVEL",
-                                  .args = {"1"},
-                                  .size = 84,
-                                  .anchor = {0.5f, 0},
-                                  .position = {0, 790},
-                                  .box = {800, 130}},
-                                 t);
+    parts.picture = MakeImage({.name = "Picture", .position = {0, 60}, .size = {500, 500}}, t);
+    parts.levelPicture = LevelPicture;
+    parts.levelText = MakeText({.name = "LevelNumberText",
+                                .key = "HOME_LEVEL",
+                                .args = {"1"},
+                                .size = 84,
+                                .anchor = {0.5f, 0},
+                                .position = {0, 790},
+                                .box = {800, 130}},
+                               t);
 }
 
 // The ways to play: the next level, the level list and the endless run.
-void BuildPlayButtons(HomePage* page, eng::Transform* t)
+void BuildPlayButtons(HomePage::Parts& parts, eng::Transform* t)
 {
     MakeButton({.name = "PlayLevelButton",
                 .icon = "play",
@@ -139,14 +139,14 @@ void BuildPlayButtons(HomePage* page, eng::Transform* t)
                                       .size = {410, 160},
                                       .labelSize = 54},
                                      t);
-    page->m_newIcon = MakeImage({.name = "NewIcon",
-                                 .sprite = art::Icon("new", 1),
-                                 .anchor = {1, 1},
-                                 .position = {-10, -8},
-                                 .size = {90, 90},
-                                 .active = false},
-                                levels->transform())
-                          ->gameObject();
+    parts.newIcon = MakeImage({.name = "NewIcon",
+                               .sprite = art::Icon("new", 1),
+                               .anchor = {1, 1},
+                               .position = {-10, -8},
+                               .size = {90, 90},
+                               .active = false},
+                              levels->transform())
+                        ->gameObject();
     eng::Button* endless = MakeButton({.name = "PlayEndlessButton",
                                        .icon = "fire",
                                        .label = "HOME_ENDLESS",
@@ -156,24 +156,24 @@ void BuildPlayButtons(HomePage* page, eng::Transform* t)
                                        .color = kPurple,
                                        .labelSize = 50},
                                       t);
-    page->m_endlessLock = MakeImage({.name = "LockBadge",
-                                     .sprite = art::Icon("lock", 1),
-                                     .anchor = {1, 1},
-                                     .position = {-12, -10},
-                                     .size = {80, 80}},
-                                    endless->transform())
-                              ->gameObject();
+    parts.endlessLock = MakeImage({.name = "LockBadge",
+                                   .sprite = art::Icon("lock", 1),
+                                   .anchor = {1, 1},
+                                   .position = {-12, -10},
+                                   .size = {80, 80}},
+                                  endless->transform())
+                            ->gameObject();
     if (eng::Transform* icon = endless->transform()->Find("Icon"))
         icon->gameObject()->AddComponent<FireIconWiggle>();
-    page->m_bestText = MakeText({.name = "EndlessBestText",
-                                 .text = "",
-                                 .size = 44,
-                                 .outline = {0.3f, 0.16f, 0.45f, 0.9f},
-                                 .anchor = {0.5f, 0},
-                                 .position = {215, 232},
-                                 .box = {410, 60},
-                                 .active = false},
-                                t);
+    parts.bestText = MakeText({.name = "EndlessBestText",
+                               .text = "",
+                               .size = 44,
+                               .outline = {0.3f, 0.16f, 0.45f, 0.9f},
+                               .anchor = {0.5f, 0},
+                               .position = {215, 232},
+                               .box = {410, 60},
+                               .active = false},
+                              t);
 }
 
 } // namespace
@@ -182,13 +182,15 @@ void BuildHomePage(eng::Transform* root)
 {
     HomePage* page = MakePage<HomePage>("HomePage", root);
     eng::Transform* t = page->transform();
+    HomePage::Parts parts;
 
     BuildCornerButtons(t);
     BuildTitle(t);
-    BuildTotals(page, t);
-    BuildNextLevel(page, t);
-    BuildPlayButtons(page, t);
-    BuildDailyChallengeButton(page, t);
+    BuildTotals(parts, t);
+    BuildNextLevel(parts, t);
+    BuildPlayButtons(parts, t);
+    BuildDailyChallengeButton(parts, t);
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game

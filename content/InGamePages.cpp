@@ -46,10 +46,10 @@ fw::UiMotion* SlideOut(eng::RectTransform* holder, eng::Vector2 out)
     eng::RectTransform* marker = eng::CreateUiObject("markerOut", holder->transform());
     marker->SetAnchoredPosition(out);
     auto* motion = holder->gameObject()->AddComponent<fw::UiMotion>();
-    motion->m_fSmoothDampTime = 0.2f;
+    motion->SetSmoothTime(0.2f);
     // The rating prompt stops the game's time over the end-of-level page: the buttons still
     // finish sliding into the card behind it.
-    motion->m_realTime = true;
+    motion->SlideOnRealTime();
     return motion;
 }
 
@@ -66,8 +66,8 @@ void BuildHudPage(eng::Transform* root)
     back.name = "BackButton";
     home.name = "HomeButton";
     home.icon = "house";
-    page->m_levelButton = MakeHeldButton(back, t)->gameObject();
-    page->m_homeButton = MakeHeldButton(home, t)->gameObject();
+    page->SetParts(
+        {.levelButton = MakeHeldButton(back, t)->gameObject(), .homeButton = MakeHeldButton(home, t)->gameObject()});
     // Top right: the hint button, in every mode.
     BuildHintButton(t, {-130, -140});
     page->AddButton({.name = HintButtonIcon::kButtonName,
@@ -79,6 +79,7 @@ void BuildEndOfLevelPage(eng::Transform* root)
 {
     auto* page = MakePage<EndOfLevelPage>("EndOfLevelPage", root);
     eng::Transform* t = page->transform();
+    EndOfLevelPage::Parts parts;
 
     // The card under the shrunk object: the block's title, its meter, the three buttons.
     eng::UiImage* card = MakeImage({.name = "Card",
@@ -90,31 +91,33 @@ void BuildEndOfLevelPage(eng::Transform* root)
                                     .sliced = true},
                                    t);
     eng::Transform* c = card->transform();
-    page->m_blockTitleText = MakeText(DarkText({.name = "BlockTitleText",
-                                                .text = "",
-                                                .size = 70,
-                                                .anchor = {0.5f, 1},
-                                                .position = {0, -80},
-                                                .box = {860, 110}}),
-                                      c);
+    parts.blockTitleText = MakeText(DarkText({.name = "BlockTitleText",
+                                              .text = "",
+                                              .size = 70,
+                                              .anchor = {0.5f, 1},
+                                              .position = {0, -80},
+                                              .box = {860, 110}}),
+                                    c);
 
     eng::Transform* info =
         eng::CreateUiObject("BlockProgressInfo", c, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -215}, {800, 110})
             ->transform();
     auto* progress = info->gameObject()->AddComponent<BlockProgressInfo>();
-    page->m_blockInfo = progress;
+    parts.blockInfo = progress;
     // The meter at the pill's proportions (8 : 1), wider than the list's.
     eng::UiImage* meter = MakeMeter("Meter", kGreen, {-40, 0}, info);
     for (const char* part : {"Meter", "MeterBack"})
         if (eng::Transform* p = info->Find(part))
             p->gameObject()->GetComponent<eng::RectTransform>()->SetSizeDelta({640, 80});
     meter->SetFillAmount(0);
-    progress->m_meter = meter;
-    progress->m_progressText =
-        MakeText({.name = "ProgressText", .text = "", .size = 40, .position = {-40, 0}, .box = {400, 60}}, info);
-    progress->m_giftIcon =
-        MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {340, 6}, .size = {110, 110}}, info)
-            ->gameObject();
+    progress->SetParts(
+        {.meter = meter,
+         .progressText =
+             MakeText({.name = "ProgressText", .text = "", .size = 40, .position = {-40, 0}, .box = {400, 60}}, info),
+         .giftIcon =
+             MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {340, 6}, .size = {110, 110}},
+                       info)
+                 ->gameObject()});
 
     // Replay and next slide down out of the card while the meter fills.
     const ButtonDesc round{.anchor = {0.5f, 0}, .size = {200, 170}};
@@ -134,12 +137,12 @@ void BuildEndOfLevelPage(eng::Transform* root)
     next.iconScale = 0.5f; // clear of the label
     next.labelSize = 58;
     eng::RectTransform* backHolder = MakeHeldButton(back, c);
-    page->m_replayButtonMovHelper = SlideOut(MakeHeldButton(replay, c), {0, -900});
-    page->m_nextButtonMovHelper = SlideOut(MakeHeldButton(next, c), {0, -900});
-    page->m_moveUIs = {page->m_replayButtonMovHelper, page->m_nextButtonMovHelper};
+    parts.replayButtonMotion = SlideOut(MakeHeldButton(replay, c), {0, -900});
+    parts.nextButtonMotion = SlideOut(MakeHeldButton(next, c), {0, -900});
+    page->SetMotions({parts.replayButtonMotion, parts.nextButtonMotion});
     if (eng::GameObject* button = ButtonIn(backHolder, "BackButton"))
         if (eng::Transform* icon = button->transform()->Find("Icon"))
-            page->m_backButtonBehaviour = icon->gameObject()->AddComponent<MenuIconBehaviour>();
+            parts.backButtonBehaviour = icon->gameObject()->AddComponent<MenuIconBehaviour>();
 
     // The notice after the final level of the game: over the card, until "GotItButton".
     eng::UiImage* finish = MakeImage({.name = "FinishPopup",
@@ -175,7 +178,8 @@ void BuildEndOfLevelPage(eng::Transform* root)
                     .color = kGreen},
                    f);
     finish->gameObject()->SetActive(false);
-    page->m_finishPopup = finish->gameObject();
+    parts.finishPopup = finish->gameObject();
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game

@@ -104,6 +104,7 @@ LeaderboardPage* BuildLeaderboardPage(eng::Transform* root)
 {
     auto* page = MakePage<LeaderboardPage>("LeaderboardPage", root);
     eng::Transform* t = page->transform();
+    LeaderboardPage::Parts parts;
     // A backdrop that takes the touches meant for the pages below.
     eng::UiImage* backdrop = MakeImage(
         {.name = "DarkPanel", .color = {0.12f, 0.07f, 0.2f, 0.55f}, .size = {1080, 1920}, .touches = true}, t);
@@ -123,25 +124,26 @@ LeaderboardPage* BuildLeaderboardPage(eng::Transform* root)
               .position = {90, -120},
               .box = {760, 150}},
              t);
-    page->m_accountText = MakeText({.name = "AccountText",
-                                    .key = "BOARD_SIGNED_OUT",
-                                    .size = 46,
-                                    .bold = false,
-                                    .anchor = {0.5f, 1},
-                                    .position = {0, -250},
-                                    .box = {1000, 70}},
-                                   t);
+    parts.accountText = MakeText({.name = "AccountText",
+                                  .key = "BOARD_SIGNED_OUT",
+                                  .size = 46,
+                                  .bold = false,
+                                  .anchor = {0.5f, 1},
+                                  .position = {0, -250},
+                                  .box = {1000, 70}},
+                                 t);
     // A long name shrinks the line rather than falling off it.
-    page->m_accountText->resizeTextForBestFit = true;
-    page->m_accountText->resizeTextMinSize = 20;
-    page->m_accountText->resizeTextMaxSize = 46;
+    parts.accountText->resizeTextForBestFit = true;
+    parts.accountText->resizeTextMinSize = 20;
+    parts.accountText->resizeTextMaxSize = 46;
     for (int i = 0; i < LeaderboardPage::kBoards; ++i)
-        BuildBoard(page->m_boards[static_cast<size_t>(i)], kLooks[i], 440 - 460 * static_cast<float>(i), t);
-    page->m_signInButton =
+        BuildBoard(parts.boards[static_cast<size_t>(i)], kLooks[i], 440 - 460 * static_cast<float>(i), t);
+    parts.signInButton =
         MakeButton("SignInButton", "play", "BOARD_SIGN_IN", {0.5f, 0}, {0, 130}, {560, 150}, t)->gameObject();
-    page->m_signOutButton =
+    parts.signOutButton =
         MakeButton("SignOutButton", "cross", "BOARD_SIGN_OUT", {0.5f, 0}, {0, 130}, {560, 150}, t)->gameObject();
-    page->m_signOutButton->SetActive(false);
+    parts.signOutButton->SetActive(false);
+    page->SetParts(std::move(parts));
     return page;
 }
 

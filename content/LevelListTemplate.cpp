@@ -83,16 +83,17 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     card->color = special ? eng::Color{0.97f, 0.93f, 1, 0.9f} : eng::Color{1, 0.98f, 0.95f, 0.88f};
     card->raycastTarget = false;
     auto* panel = go->AddComponent<LevelBlockPanel>();
-    panel->m_id = id;
-    panel->m_special = special;
-    panel->m_cellSize = kCellSize;
-    panel->m_picture = LevelPicturePath;
-    panel->m_itemTemplate = MakeLevelItem;
+    LevelBlockPanel::Parts parts;
+    parts.id = id;
+    parts.special = special;
+    parts.cellSize = kCellSize;
+    parts.picture = LevelPicturePath;
+    parts.itemTemplate = MakeLevelItem;
 
     eng::RectTransform* header = eng::CreateUiObject("Header", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                                      {0, -112}, {kPanelWidth, 200});
     eng::Transform* h = header->transform();
-    panel->m_titleText =
+    parts.titleText =
         MakeText(DarkText({.name = "TitleText", .text = "", .size = 66, .position = {0, 44}, .box = {900, 90}}), h);
     eng::Text* unlock = MakeText(DarkText({.name = "UnlockText",
                                            .text = "",
@@ -107,23 +108,25 @@ LevelBlockPanel* MakeBlockPanel(eng::Transform* parent, int id, bool special)
     unlock->resizeTextForBestFit = true;
     unlock->resizeTextMinSize = 26;
     unlock->resizeTextMaxSize = 46;
-    panel->m_unlockText = unlock;
+    parts.unlockText = unlock;
 
     // The progress: a meter with the count on it, and the gift that finishing the block brings.
     eng::RectTransform* progress =
         eng::CreateUiObject("Progress", h, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -44}, {640, 60});
     auto* info = progress->gameObject()->AddComponent<BlockProgressInfo>();
-    info->m_meter = MakeMeter("Meter", kGreen, {}, progress->transform());
-    info->m_progressText =
-        MakeText({.name = "ProgressText", .text = "0/16", .size = 40, .box = {400, 60}}, progress->transform());
-    info->m_giftIcon =
-        MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {350, 4}, .size = {96, 96}},
-                  progress->transform())
-            ->gameObject();
-    panel->m_blockInfo = info;
+    info->SetParts(
+        {.meter = MakeMeter("Meter", kGreen, {}, progress->transform()),
+         .progressText =
+             MakeText({.name = "ProgressText", .text = "0/16", .size = 40, .box = {400, 60}}, progress->transform()),
+         .giftIcon =
+             MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = {350, 4}, .size = {96, 96}},
+                       progress->transform())
+                 ->gameObject()});
+    parts.blockInfo = info;
 
-    panel->m_list = eng::CreateUiObject("List", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kHeaderHeight},
-                                        {kPanelWidth, kCellSize.y * static_cast<float>(rows)});
+    parts.list = eng::CreateUiObject("List", rt->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kHeaderHeight},
+                                     {kPanelWidth, kCellSize.y * static_cast<float>(rows)});
+    panel->SetParts(std::move(parts));
     return panel;
 }
 
@@ -145,24 +148,22 @@ eng::RectTransform* MakeViewport(const char* name, eng::Transform* parent, float
 }
 
 // A tab of the list; its label is a text key.
-TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, LevelListTab tab,
-                   eng::Transform* parent)
+TabButton* MakeTab(const char* name, const char* label, float x, eng::Color color, eng::Transform* parent)
 {
     eng::Button* b = MakeButton(
         {.name = name, .label = label, .anchor = {0.5f, 1}, .position = {x, -268}, .size = {440, 120}, .color = color},
         parent);
     auto* tb = b->gameObject()->AddComponent<TabButton>();
-    tb->m_tab = tab;
     eng::UiImage* glow = MakeImage({.name = "Glow",
                                     .sprite = art::FramedRect(eng::Color::Clear(), eng::Color::White()),
                                     .size = {464, 144},
                                     .sliced = true},
                                    b->transform());
-    tb->m_glow = glow;
+    tb->SetGlow(glow);
     return tb;
 }
 
-void BuildListBackground(LevelListPage* page, eng::Transform* t)
+void BuildListBackground(LevelListPage::Parts& parts, eng::Transform* t)
 {
     // Its own background: the list also opens over a level.
     eng::RectTransform* bg = eng::CreateUiObject("Background", t);
@@ -171,36 +172,36 @@ void BuildListBackground(LevelListPage* page, eng::Transform* t)
     bgImage->sprite = art::Gradient(kMenuBackdropTop, kMenuBackdropBottom);
     bgImage->raycastTarget = true;
     YieldTouches(bgImage);
-    page->m_background = bg->gameObject();
+    parts.background = bg->gameObject();
 }
 
 // The normal blocks' list: a vertical scroll of block panels.
-void BuildClassicList(LevelListPage* page, eng::Transform* t, float top)
+void BuildClassicList(LevelListPage::Parts& parts, eng::Transform* t, float top)
 {
     eng::RectTransform* classic = MakeViewport("ClassicList", t, top);
-    page->m_classicList = classic->gameObject();
+    parts.classicList = classic->gameObject();
     auto* scroll = classic->gameObject()->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
     eng::RectTransform* holder =
         eng::CreateUiObject("ClassicHolder", classic->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1340});
     scroll->SetContent(holder);
-    page->m_scrollRect01 = scroll;
-    page->m_classicHolder = holder;
+    parts.classicScroll = scroll;
+    parts.classicHolder = holder;
 }
 
 // The special blocks' carousel, one block at a time, with its buttons and dots.
-void BuildSpecialCarousel(LevelListPage* page, eng::Transform* t, float top)
+void BuildSpecialCarousel(LevelListPage::Parts& parts, eng::Transform* t, float top)
 {
     eng::RectTransform* special = MakeViewport("SpecialList", t, top);
-    page->m_specialList = special->gameObject();
+    parts.specialList = special->gameObject();
     eng::RectTransform* specialHolder = eng::CreateUiObject("SpecialHolder", special->transform());
     specialHolder->Stretch();
     auto* carousel = special->gameObject()->AddComponent<CircularScrollList>();
-    carousel->m_spacing = 1080;
+    carousel->SetSpacing(1080);
     carousel->SetContent(specialHolder);
-    page->m_scrollRect02 = carousel;
-    page->m_specialHolder = specialHolder;
+    parts.specialCarousel = carousel;
+    parts.specialHolder = specialHolder;
     // Under the carousel: the way to the block before, a dot per block, the way to the next.
     MakeButton({.name = "PrevBlockButton",
                 .icon = "back",
@@ -221,12 +222,12 @@ void BuildSpecialCarousel(LevelListPage* page, eng::Transform* t, float top)
                 .touchReach = kFingerReach},
                special->transform());
     for (int i = 0; i < 8; ++i)
-        carousel->m_dots.emplace_back(MakeImage({.name = "Dot",
-                                                 .sprite = art::Disc(),
-                                                 .anchor = {0.5f, 1},
-                                                 .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
-                                                 .size = {34, 34}},
-                                                special->transform()));
+        carousel->AddDot(MakeImage({.name = "Dot",
+                                    .sprite = art::Disc(),
+                                    .anchor = {0.5f, 1},
+                                    .position = {-60.0f + 60.0f * static_cast<float>(i), -930},
+                                    .size = {34, 34}},
+                                   special->transform()));
 }
 
 void BuildListHeader(eng::Transform* t)
@@ -259,13 +260,14 @@ void BuildListHeader(eng::Transform* t)
     auto* count = totals->gameObject()->AddComponent<StarCrownCount>();
     MakeImage({.name = "StarIcon", .sprite = art::Icon("star", 1), .position = {-143, 0}, .size = {60, 60}},
               totals->transform());
-    count->m_starText = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-54, 0}, .box = {108, 90}},
-                                 totals->transform());
+    eng::Text* stars = MakeText({.name = "StarText", .text = "0", .size = 50, .position = {-54, 0}, .box = {108, 90}},
+                                totals->transform());
     MakeImage({.name = "CrownIcon", .sprite = art::Icon("crown", 1), .position = {37, 0}, .size = {60, 60}},
               totals->transform());
-    count->m_kingText = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {124, 0}, .box = {108, 90}},
+    eng::Text* crowns = MakeText({.name = "CrownText", .text = "0", .size = 50, .position = {124, 0}, .box = {108, 90}},
                                  totals->transform());
-    for (eng::Text* number : {count->m_starText.Get(), count->m_kingText.Get()})
+    count->SetParts({.starText = stars, .crownText = crowns});
+    for (eng::Text* number : {stars, crowns})
     {
         number->resizeTextForBestFit = true; // a longer number shrinks rather than spill
         number->resizeTextMinSize = 30;
@@ -274,33 +276,33 @@ void BuildListHeader(eng::Transform* t)
 }
 
 // The two tabs, the special tab's "new" mark and the line under the tab shown.
-void BuildTabs(LevelListPage* page, eng::Transform* t)
+void BuildTabs(LevelListPage::Parts& parts, eng::Transform* t)
 {
-    page->m_classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, LevelListTab::Classic, t);
-    TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, LevelListTab::Special, t);
-    page->m_specialTabButton = specialTab;
-    page->m_newIcon = MakeImage({.name = "NewIcon",
-                                 .sprite = art::Icon("new", 1),
-                                 .anchor = {1, 1},
-                                 .position = {-8, -4},
-                                 .size = {84, 84},
-                                 .active = false},
-                                specialTab->transform())
-                          ->gameObject();
-    page->m_classicLine = MakeImage({.name = "ClassicLine",
-                                     .sprite = art::Pill(),
-                                     .anchor = {0.5f, 1},
-                                     .position = {-240, -346},
-                                     .size = {300, 14}},
-                                    t)
-                              ->gameObject();
-    page->m_specialLine = MakeImage({.name = "SpecialLine",
-                                     .sprite = art::Pill(),
-                                     .anchor = {0.5f, 1},
-                                     .position = {240, -346},
-                                     .size = {300, 14}},
-                                    t)
-                              ->gameObject();
+    parts.classicTabButton = MakeTab("ClassicButton", "TAB_LEVELS", -240, kOrange, t);
+    TabButton* specialTab = MakeTab("SpecialButton", "TAB_SPECIAL", 240, kPurple, t);
+    parts.specialTabButton = specialTab;
+    parts.newIcon = MakeImage({.name = "NewIcon",
+                               .sprite = art::Icon("new", 1),
+                               .anchor = {1, 1},
+                               .position = {-8, -4},
+                               .size = {84, 84},
+                               .active = false},
+                              specialTab->transform())
+                        ->gameObject();
+    parts.classicLine = MakeImage({.name = "ClassicLine",
+                                   .sprite = art::Pill(),
+                                   .anchor = {0.5f, 1},
+                                   .position = {-240, -346},
+                                   .size = {300, 14}},
+                                  t)
+                            ->gameObject();
+    parts.specialLine = MakeImage({.name = "SpecialLine",
+                                   .sprite = art::Pill(),
+                                   .anchor = {0.5f, 1},
+                                   .position = {240, -346},
+                                   .size = {300, 14}},
+                                  t)
+                            ->gameObject();
 }
 
 } // namespace
@@ -309,17 +311,19 @@ void BuildLevelListPage(eng::Transform* root)
 {
     LevelListPage* page = MakePage<LevelListPage>("LevelListPage", root);
     eng::Transform* t = page->transform();
-    page->m_blockHeight = 1340;
-    page->m_blockTemplate = MakeBlockPanel;
+    LevelListPage::Parts parts;
+    parts.blockHeight = 1340;
+    parts.blockTemplate = MakeBlockPanel;
 
-    BuildListBackground(page, t);
+    BuildListBackground(parts, t);
 
     // Where the page begins: the lists sit under the header.
     constexpr float top = 360;
-    BuildClassicList(page, t, top);
-    BuildSpecialCarousel(page, t, top);
+    BuildClassicList(parts, t, top);
+    BuildSpecialCarousel(parts, t, top);
     BuildListHeader(t);
-    BuildTabs(page, t);
+    BuildTabs(parts, t);
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game

@@ -106,6 +106,7 @@ void BuildSettingsPage(eng::Transform* root)
     eng::Transform* t = page->transform();
     MakeDarkPanel(t, true);
     eng::RectTransform* window = MakeWindow({.title = "SETTINGS_TITLE", .size = {860, 940}}, t);
+    SettingsPage::Parts parts;
     eng::Transform* w = window->transform();
     MakeButton({.name = "CloseButton",
                 .icon = "cross",
@@ -119,15 +120,15 @@ void BuildSettingsPage(eng::Transform* root)
     // The layout of phones with a home button on the screen: two big square switches.
     eng::RectTransform* android = eng::CreateUiObject("AndroidLayout", w);
     android->Stretch();
-    page->m_soundAndroidOffIcon =
+    parts.soundAndroidOffIcon =
         MakeSwitch("SoundButton", "speaker_on", "SETTINGS_SOUND", {-190, 40}, android->transform());
-    page->m_vibrateAndroidOffIcon =
+    parts.vibrateAndroidOffIcon =
         MakeSwitch("VibrateButton", "vibration", "SETTINGS_VIBRATION", {190, 40}, android->transform());
     // The other phones' layout: a row per switch. It shows the same state.
     eng::RectTransform* ios = eng::CreateUiObject("IosLayout", w);
     ios->Stretch();
-    page->m_soundiOSOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "SETTINGS_SOUND_ROW", 60, ios->transform());
-    page->m_vibrateiOSOffIcon =
+    parts.soundIosOffIcon = MakeSwitchRow("SoundButton", "speaker_on", "SETTINGS_SOUND_ROW", 60, ios->transform());
+    parts.vibrateIosOffIcon =
         MakeSwitchRow("VibrateButton", "vibration", "SETTINGS_VIBRATION_ROW", -140, ios->transform());
     // The language: each press takes the next one; its name is written in its own language.
     MakeText(DarkText({.name = "LanguageLabel",
@@ -139,7 +140,8 @@ void BuildSettingsPage(eng::Transform* root)
              w);
     eng::Button* language =
         MakeButton({.name = "LanguageButton", .position = {0, -370}, .size = {620, 130}, .color = kGreen}, w);
-    page->m_languageText = MakeText({.name = "LanguageName", .size = 56, .box = {580, 110}}, language->transform());
+    parts.languageText = MakeText({.name = "LanguageName", .size = 56, .box = {580, 110}}, language->transform());
+    page->SetParts(std::move(parts));
 #if defined(__APPLE__)
     android->gameObject()->SetActive(false);
 #else
@@ -151,10 +153,11 @@ void BuildFireModeLockPage(eng::Transform* root)
 {
     FireModeLockPage* page = MakePage<FireModeLockPage>("FireModeLockPage", root);
     eng::Transform* t = page->transform();
+    FireModeLockPage::Parts parts;
     MakeDarkPanel(t, true);
     eng::Text* title = nullptr;
     eng::RectTransform* window = MakeWindow({.title = "FIRE_LOCKED", .size = {880, 980}, .ribbon = kPurple}, t, &title);
-    page->m_titleText = title;
+    parts.titleText = title;
     eng::Transform* w = window->transform();
     MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {0, 250}, .size = {190, 190}}, w);
     MakeImage({.name = "LockIcon", .sprite = art::Icon("lock", 1), .position = {80, 190}, .size = {100, 100}}, w);
@@ -162,54 +165,59 @@ void BuildFireModeLockPage(eng::Transform* root)
         DarkText(
             {.name = "AskText", .key = "DAILY_ASK", .size = 50, .bold = false, .position = {0, 110}, .box = {760, 70}}),
         w);
-    page->m_descText =
+    parts.descText =
         MakeText(DarkText({.name = "DescText", .text = "", .size = 64, .position = {0, 40}, .box = {760, 90}}), w);
     auto bar = [&](const char* name, float y)
     {
         eng::RectTransform* rt =
             eng::CreateUiObject(name, w, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 110});
         auto* b = rt->gameObject()->AddComponent<UnlockProgressBar>();
-        b->m_silder = MakeMeter("Fill", kPurple, {0, -24}, rt->transform());
-        b->m_statusText = MakeText(
-            DarkText(
-                {.name = "StatusText", .text = "", .size = 40, .bold = false, .position = {0, 30}, .box = {660, 60}}),
-            rt->transform());
+        b->SetParts({.meter = MakeMeter("Fill", kPurple, {0, -24}, rt->transform()),
+                     .statusText = MakeText(DarkText({.name = "StatusText",
+                                                      .text = "",
+                                                      .size = 40,
+                                                      .bold = false,
+                                                      .position = {0, 30},
+                                                      .box = {660, 60}}),
+                                            rt->transform())});
         return b;
     };
-    page->m_slider01 = bar("StarBar", -80);
-    page->m_slider02 = bar("CrownBar", -200);
-    page->m_okButton = MakeHeldButton(
+    parts.starBar = bar("StarBar", -80);
+    parts.crownBar = bar("CrownBar", -200);
+    parts.okButton = MakeHeldButton(
         {.name = "OkButton", .label = "FIRE_OK", .position = {0, -370}, .size = {380, 150}, .color = kGreen}, w);
-    page->m_okText = page->m_okButton->transform()->Find("OkButton/Label")->GetComponent<eng::Text>();
-    page->m_retryButton =
+    parts.okText = parts.okButton->transform()->Find("OkButton/Label")->GetComponent<eng::Text>();
+    parts.retryButton =
         MakeHeldButton({.name = "TryButton", .label = "FIRE_TRY", .position = {220, -370}, .size = {300, 150}}, w);
-    page->m_tryText = page->m_retryButton->transform()->Find("TryButton/Label")->GetComponent<eng::Text>();
+    parts.tryText = parts.retryButton->transform()->Find("TryButton/Label")->GetComponent<eng::Text>();
+    page->SetParts(std::move(parts));
 }
 
 void BuildDailyRewardPage(eng::Transform* root)
 {
     DailyRewardPage* page = MakePage<DailyRewardPage>("DailyRewardPage", root);
     eng::Transform* t = page->transform();
+    DailyRewardPage::Parts parts;
     MakeDarkPanel(t, false);
     // The gift sits above the window's title ribbon, in its glow, and leaves the title in sight.
     constexpr eng::Vector2 kGiftAt{0, 290};
-    page->m_effect = MakeBurst("ShowEffect", kGiftAt, 300, true, t);
+    parts.effect = MakeBurst("ShowEffect", kGiftAt, 300, true, t);
     eng::RectTransform* window = MakeWindow({.title = "DAILY_TITLE", .position = {0, -300}, .size = {860, 640}}, t);
     eng::Transform* w = window->transform();
-    page->m_dailyTittleText =
+    parts.dailyTitleText =
         MakeText(
             DarkText({.name = "DailyTitle", .key = "DAILY_GIFT", .size = 60, .position = {0, 150}, .box = {780, 90}}),
             w)
             ->gameObject();
     // A finished block's reward has a title of its own in the same place.
-    page->m_blockTitleText = MakeText(DarkText({.name = "BlockTitle",
-                                                .key = "BLOCK_COMPLETE",
-                                                .size = 60,
-                                                .position = {0, 150},
-                                                .box = {780, 90},
-                                                .active = false}),
-                                      w)
-                                 ->gameObject();
+    parts.blockTitleText = MakeText(DarkText({.name = "BlockTitle",
+                                              .key = "BLOCK_COMPLETE",
+                                              .size = 60,
+                                              .position = {0, 150},
+                                              .box = {780, 90},
+                                              .active = false}),
+                                    w)
+                               ->gameObject();
     MakeText(DarkText({.name = "RewardText",
                        .key = "DAILY_HINT",
                        .size = 44,
@@ -227,30 +235,32 @@ void BuildDailyRewardPage(eng::Transform* root)
                                    w);
     MakeImage({.name = "BulbIcon", .sprite = art::Icon("light_bulb", 1), .position = {-80, 0}, .size = {86, 86}},
               held->transform());
-    page->m_hintNumberText =
+    parts.hintNumberText =
         MakeText(DarkText({.name = "HintNumberText", .text = "0", .size = 64, .position = {40, 0}, .box = {140, 100}}),
                  held->transform());
-    page->m_collectButton = MakeHeldButton({.name = "CollectButton",
-                                            .icon = "check",
-                                            .label = "DAILY_COLLECT",
-                                            .position = {0, -220},
-                                            .size = {480, 160},
-                                            .color = kGreen},
-                                           w)
-                                ->gameObject();
+    parts.collectButton = MakeHeldButton({.name = "CollectButton",
+                                          .icon = "check",
+                                          .label = "DAILY_COLLECT",
+                                          .position = {0, -220},
+                                          .size = {480, 160},
+                                          .color = kGreen},
+                                         w)
+                              ->gameObject();
     MakeImage({.name = "GiftIcon", .sprite = art::Icon("gift", 1), .position = kGiftAt, .size = {330, 330}}, t);
     MakeImage({.name = "BulbBadge",
                .sprite = art::Icon("light_bulb", 1),
                .position = kGiftAt + eng::Vector2{125, -75},
                .size = {140, 140}},
               t);
-    page->m_addedEffect = MakeBurst("AddedEffect", {0, -360}, 200, false, t);
+    parts.addedEffect = MakeBurst("AddedEffect", {0, -360}, 200, false, t);
+    page->SetParts(std::move(parts));
 }
 
 void BuildRatePromptPage(eng::Transform* root)
 {
     RatePromptPage* page = MakePage<RatePromptPage>("RatePromptPage", root);
     eng::Transform* t = page->transform();
+    RatePromptPage::Parts parts;
     MakeDarkPanel(t, false);
     eng::SpritePtr heart = art::Icon("heart", 1);
 
@@ -264,11 +274,11 @@ void BuildRatePromptPage(eng::Transform* root)
     };
     eng::RectTransform* likeBar = barHolder("LikeBar");
     eng::RectTransform* like = MakeWindow({.title = "RATE_ENJOYING", .size = {860, 900}}, likeBar->transform());
-    page->m_doYouLikeBar = likeBar->gameObject();
+    parts.doYouLikeBar = likeBar->gameObject();
     eng::Transform* l = like->transform();
-    page->m_gamIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
+    parts.gameIcon = MakeImage({.name = "GameIcon", .position = {0, 170}, .size = {260, 260}}, l);
     MakeImage({.name = "Heart", .sprite = heart, .position = {120, 70}, .size = {110, 110}}, l);
-    page->m_rateText = MakeText(
+    parts.rateText = MakeText(
         DarkText({.name = "RateText", .key = "RATE_LIKE", .size = 66, .position = {0, -60}, .box = {780, 100}}), l);
     MakeButton({.name = "YesButton",
                 .icon = "thumbs_up",
@@ -288,9 +298,9 @@ void BuildRatePromptPage(eng::Transform* root)
     // The rating bar: five stars and the way to the store page.
     eng::RectTransform* rateBar = barHolder("RateBar");
     eng::RectTransform* rate = MakeWindow({.title = "RATE_TITLE", .size = {860, 960}}, rateBar->transform());
-    page->m_rateBar = rateBar->gameObject();
+    parts.rateBar = rateBar->gameObject();
     eng::Transform* r = rate->transform();
-    page->m_gamIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
+    parts.gameIconRate = MakeImage({.name = "GameIcon", .position = {0, 210}, .size = {230, 230}}, r);
     const eng::SpritePtr star = art::Icon("glowing_star", 1);
     for (int i = 0; i < 5; ++i)
         MakeImage({.name = "RateStar",
@@ -314,6 +324,7 @@ void BuildRatePromptPage(eng::Transform* root)
                 .color = kGrey,
                 .labelSize = 44},
                r);
+    page->SetParts(std::move(parts));
 }
 
 void BuildRateMenu(eng::Transform* root)
@@ -354,60 +365,63 @@ void BuildMessageBoxPage(eng::Transform* root)
 {
     MessageBoxPage* page = MakePage<MessageBoxPage>("MessageBoxPage", root);
     eng::Transform* t = page->transform();
+    MessageBoxPage::Parts parts;
     MakeDarkPanel(t, true);
     eng::Text* title = nullptr;
     eng::RectTransform* window =
         MakeWindow({.title = "LEAVE_TITLE", .size = {880, 760}}, t, &title); // each box sets its own
-    page->m_titleText = title;
+    parts.titleText = title;
     eng::Transform* w = window->transform();
     eng::Text* message = MakeText(
         DarkText(
             {.name = "MessageText", .text = "", .size = 50, .bold = false, .position = {0, 120}, .box = {780, 260}}),
         w);
-    page->m_messageText = message;
+    parts.messageText = message;
     // Each button in a holder, so a button left out or moved takes its shadow along.
-    page->m_primaryButton = MakeHeldButton(
+    parts.primaryButton = MakeHeldButton(
         {.name = "PrimaryButton", .label = "MB_OK", .position = {0, -110}, .size = {560, 150}, .color = kGreen}, w);
-    page->m_secondaryButton = MakeHeldButton({.name = "SecondaryButton",
-                                              .label = "MB_CANCEL",
-                                              .position = {-205, -270},
-                                              .size = {380, 120},
-                                              .labelSize = 48},
-                                             w);
-    page->m_tertiaryButton = MakeHeldButton({.name = "TertiaryButton",
-                                             .label = "MB_LATER",
-                                             .position = {205, -270},
-                                             .size = {380, 120},
-                                             .color = kGrey,
-                                             .labelSize = 48},
-                                            w);
-    page->m_secondaryText =
-        page->m_secondaryButton->transform()->Find("SecondaryButton/Label")->GetComponent<eng::Text>();
-    page->m_tertiaryText = page->m_tertiaryButton->transform()->Find("TertiaryButton/Label")->GetComponent<eng::Text>();
+    parts.secondaryButton = MakeHeldButton({.name = "SecondaryButton",
+                                            .label = "MB_CANCEL",
+                                            .position = {-205, -270},
+                                            .size = {380, 120},
+                                            .labelSize = 48},
+                                           w);
+    parts.tertiaryButton = MakeHeldButton({.name = "TertiaryButton",
+                                           .label = "MB_LATER",
+                                           .position = {205, -270},
+                                           .size = {380, 120},
+                                           .color = kGrey,
+                                           .labelSize = 48},
+                                          w);
+    parts.secondaryText = parts.secondaryButton->transform()->Find("SecondaryButton/Label")->GetComponent<eng::Text>();
+    parts.tertiaryText = parts.tertiaryButton->transform()->Find("TertiaryButton/Label")->GetComponent<eng::Text>();
+    page->SetParts(std::move(parts));
 }
 
 void BuildTextPopupPage(eng::Transform* root)
 {
     TextPopupPage* page = MakePage<TextPopupPage>("TextPopupPage", root);
     eng::Transform* t = page->transform();
+    TextPopupPage::Parts parts;
     page->GetComponent<eng::Canvas>()->SetSortingOrder(Page::kPinnedOnTop);
     // The message sits a little above the middle, clear of the object and the buttons.
     eng::RectTransform* place =
         eng::CreateUiObject("Place", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {1000, 200});
-    page->m_bar = MakeImage({.name = "Bar",
-                             .sprite = art::RoundedRect(),
-                             .color = {0.24f, 0.12f, 0.07f, 0.86f},
-                             .size = {980, 190},
-                             .sliced = true},
-                            place->transform());
+    parts.bar = MakeImage({.name = "Bar",
+                           .sprite = art::RoundedRect(),
+                           .color = {0.24f, 0.12f, 0.07f, 0.86f},
+                           .size = {980, 190},
+                           .sliced = true},
+                          place->transform());
     eng::Text* text =
         MakeText({.name = "PopupText", .text = "", .size = 58, .outline = eng::Color::Clear(), .box = {920, 170}},
                  place->transform());
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 30;
     text->resizeTextMaxSize = 58;
-    page->m_popupText = text;
-    page->m_textRectTM = text->GetComponent<eng::RectTransform>();
+    parts.popupText = text;
+    parts.textRect = text->GetComponent<eng::RectTransform>();
+    page->SetParts(std::move(parts));
 }
 
 } // namespace game

@@ -148,8 +148,8 @@ eng::RectTransform* MakeNode(const char* name, eng::Transform* parent, Vector2 p
 fw::ScaleOnEnable* AddPopIn(eng::GameObject* go, float delay = 0, float amp = 0.4f)
 {
     auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->m_delayTimer = delay;
-    pop->m_scaleAmp = amp;
+    pop->SetDelay(delay);
+    pop->SetAmplitude(amp);
     return pop;
 }
 

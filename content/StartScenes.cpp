@@ -117,7 +117,7 @@ void UseLevelListBackdrop(bool own)
 {
     if (PageHandler* h = PageHandler::I())
         if (LevelListPage* list = h->GetMenu<LevelListPage>())
-            if (eng::GameObject* bg = list->m_background.Get())
+            if (eng::GameObject* bg = list->parts().background.Get())
                 bg->SetActive(own);
 }
 

@@ -10,10 +10,12 @@ namespace fw
 class AuthoredComponent : public eng::Component
 {
   public:
-    // True until the first validation ran; one-shot validators clear it.
-    bool m_validate = true;
     // Returns true when it did its work.
     virtual bool OnValidate() { return false; }
+
+  protected:
+    // True until the first validation ran; one-shot validators clear it.
+    bool m_validate = true;
 };
 
 } // namespace fw

@@ -11,15 +11,16 @@ namespace fw
 class CameraBackdrop final : public ScreenSizeWatcher
 {
   public:
-    // World units added on every side, so rounding never shows a seam at the window's edge.
-    float m_margin = 0.5f;
-
     // Sizes and centres the sprite on the camera's view now.
     void Fit();
 
   protected:
     void OnEnable() override { Fit(); }
     void OnResize(int width, int height) override;
+
+  private:
+    // World units added on every side, so rounding never shows a seam at the window's edge.
+    float m_margin = 0.5f;
 };
 
 } // namespace fw

@@ -20,12 +20,6 @@ namespace fw
 class CombineEffect : public AuthoredComponent
 {
   public:
-    bool m_isPlaying = false;
-    // Every emitter on the object and below it, inactive ones included.
-    std::vector<eng::Ref<eng::ParticleSystem>> m_particles;
-    eng::Ref<eng::Transform> m_followObj;
-    eng::Vector3 m_offsetPos;
-
     // Gathers the emitters, once.
     bool OnValidate() override;
 
@@ -40,6 +34,8 @@ class CombineEffect : public AuthoredComponent
     bool IsAnyParticlePlaying() const;
     // Drops every particle, stops the emitters and hides the object.
     void ResetMe();
+    // Every emitter on the object and below it, inactive ones included.
+    size_t EmitterCount() const { return m_particles.size(); }
 
   protected:
     void Awake() override;
@@ -47,6 +43,11 @@ class CombineEffect : public AuthoredComponent
 
   private:
     void StartEmitters();
+
+    bool m_isPlaying = false;
+    std::vector<eng::Ref<eng::ParticleSystem>> m_particles;
+    eng::Ref<eng::Transform> m_followObj;
+    eng::Vector3 m_offsetPos;
 };
 
 } // namespace fw

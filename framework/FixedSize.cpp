@@ -16,7 +16,7 @@ eng::Vector3 FixedSize::FittedScale(eng::Vector3 org, float w, float h)
 void FixedSize::Awake()
 {
     m_image = GetComponent<eng::UiImage>();
-    m_vOrgScale = transform()->localScale();
+    m_originalScale = transform()->localScale();
     if (eng::UiImage* img = m_image.Get())
         m_overrideSprite = img->sprite;
 }
@@ -34,7 +34,7 @@ void FixedSize::Refresh()
     if (!m_overrideSprite)
         return;
     const eng::Rect r = m_overrideSprite->rect();
-    transform()->SetLocalScale(FittedScale(m_vOrgScale, r.width, r.height));
+    transform()->SetLocalScale(FittedScale(m_originalScale, r.width, r.height));
 }
 
 } // namespace fw

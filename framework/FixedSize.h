@@ -19,10 +19,6 @@ namespace fw
 class FixedSize final : public eng::Component
 {
   public:
-    eng::Ref<eng::UiImage> m_image;
-    eng::Vector3 m_vOrgScale{1, 1, 1};
-    eng::SpritePtr m_overrideSprite; // the sprite last fitted
-
     // The scale that fits a w x h sprite into a box of scale org.
     static eng::Vector3 FittedScale(eng::Vector3 org, float w, float h);
     // Fits the box to the image's sprite if that changed.
@@ -33,6 +29,11 @@ class FixedSize final : public eng::Component
     void OnEnable() override;
     // A sprite swapped while the picture is shown is fitted at the end of that frame.
     void LateUpdate() override;
+
+  private:
+    eng::Ref<eng::UiImage> m_image;
+    eng::Vector3 m_originalScale{1, 1, 1};
+    eng::SpritePtr m_overrideSprite; // the sprite last fitted
 };
 
 } // namespace fw

@@ -41,6 +41,13 @@ void ResetPlatformRun()
 
 Game::Game() { ResetPlatformRun(); }
 
+Game::~Game()
+{
+    End();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
 void Game::End()
 {
     if (m_ending)

@@ -34,11 +34,11 @@ class Game
 {
   public:
     // A fresh run: the platform's per-run state (pause, ambient light, the stand-in ad
-    // service, input, time, scenes) starts clean, as a new process would find it.
+    // service, the games sign-in, setting overrides, queued main-loop work, input, time) starts
+    // clean, as a new process would find it.
     Game();
-    // The end of the run: every scene object goes (scene parts unregister), then the owned
-    // parts in the reverse order they were made, then the platform's per-run state is reset.
-    ~Game() { End(); }
+    // The end of the run (End, if nobody called it); a current game that goes is current no more.
+    ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -133,8 +133,10 @@ class Game
         return Find<T>();
     }
 
-    // Ends the run now (the destructor does it if nobody did); the game is current while its
-    // parts go, so their last words still find it. Once only.
+    // Ends the run, once: every scene object goes (scene parts unregister), the picture loader
+    // stops and the frame hooks are cleared, then the owned parts go in the reverse order they
+    // were made, then the platform's per-run state is reset. The game is current while its
+    // parts go, so their last words still find it.
     void End();
     // True from the start of the game's end: lookups still answer, nothing new is made.
     bool ending() const { return m_ending; }

@@ -21,8 +21,6 @@ bool Helpers::RateUs(bool force)
 
 void Helpers::MoreGames() { eng::AppServices::Get().OpenURL(eng::Settings::Get().GetString(kMoreGamesKey)); }
 
-bool Helpers::IsOnline() { return eng::AppServices::Get().InternetReachable(); }
-
 float Helpers::GetAngle(eng::Vector3 fromPos, eng::Vector3 toPos, eng::Vector3 forwardDir)
 {
     const eng::Vector3 d = (toPos - fromPos).Normalized();

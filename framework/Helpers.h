@@ -25,8 +25,6 @@ class Helpers
     static bool RateUs(bool force);
     // Opens the maker's page in the store.
     static void MoreGames();
-    // True unless the device reports no network.
-    static bool IsOnline();
 
     // Depth first below obj: each child, then that child's children, before the next child.
     // The first child with that name that carries a T wins; null when there is none.

@@ -7,6 +7,12 @@
 namespace fw
 {
 
+void ListAutoResize::SetList(eng::RectTransform* list, float itemSize)
+{
+    m_holderList = list;
+    m_itemSize = itemSize;
+}
+
 float ListAutoResize::Width(float listWidth, float minSize, float itemSize, float extra)
 {
     return std::max(minSize, listWidth - itemSize + extra);
@@ -26,7 +32,7 @@ void ListAutoResize::Resize()
     const eng::RectTransform* list = m_holderList.Get();
     if (!own || !list)
         return;
-    const float w = Width(list->size().x, m_fXMinSize, m_fItemSize, m_fExtra);
+    const float w = Width(list->size().x, m_minWidth, m_itemSize, m_extra);
     if (own->size().x != w)
         own->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, w);
 }

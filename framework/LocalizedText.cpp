@@ -35,40 +35,34 @@ LocalizedText* Binding(eng::Text* text)
 }
 } // namespace
 
+void LocalizedText::Bind(std::string key, std::vector<std::string> args, std::optional<long long> count, bool plain)
+{
+    m_key = std::move(key);
+    m_args = std::move(args);
+    m_count = count;
+    m_plain = plain;
+    Apply();
+}
+
 void SetLocalized(eng::Text* text, std::string key, std::vector<std::string> args)
 {
     if (!text)
         return;
-    LocalizedText* l = Binding(text);
-    l->m_key = std::move(key);
-    l->m_args = std::move(args);
-    l->m_count.reset();
-    l->m_plain = false;
-    l->Apply();
+    Binding(text)->Bind(std::move(key), std::move(args), std::nullopt, false);
 }
 
 void SetLocalizedPlain(eng::Text* text, std::string key, std::vector<std::string> args)
 {
     if (!text)
         return;
-    LocalizedText* l = Binding(text);
-    l->m_key = std::move(key);
-    l->m_args = std::move(args);
-    l->m_count.reset();
-    l->m_plain = true;
-    l->Apply();
+    Binding(text)->Bind(std::move(key), std::move(args), std::nullopt, true);
 }
 
 void SetLocalizedPlural(eng::Text* text, std::string key, long long count, std::vector<std::string> args)
 {
     if (!text)
         return;
-    LocalizedText* l = Binding(text);
-    l->m_key = std::move(key);
-    l->m_args = std::move(args);
-    l->m_count = count;
-    l->m_plain = false;
-    l->Apply();
+    Binding(text)->Bind(std::move(key), std::move(args), count, false);
 }
 
 void SetVerbatim(eng::Text* text, std::string value)
@@ -76,7 +70,7 @@ void SetVerbatim(eng::Text* text, std::string value)
     if (!text)
         return;
     if (LocalizedText* l = text->GetComponent<LocalizedText>())
-        l->m_key.clear();
+        l->Unbind();
     text->SetText(std::move(value));
 }
 

@@ -20,11 +20,13 @@ namespace fw
 class LocalizedText final : public eng::Component
 {
   public:
-    std::string m_key;
-    std::vector<std::string> m_args;
-    std::optional<long long> m_count; // a plural text: the count, argument {0}
-    bool m_plain = false;             // shown as written, markup and all (it holds a name)
-
+    // Shows the text of `key` with its arguments; a plural text has its count (argument {0});
+    // a plain one is shown as written, markup and all (it holds a name). Writes it now.
+    void Bind(std::string key, std::vector<std::string> args, std::optional<long long> count, bool plain);
+    // Forgets the key: the text stays as something else wrote it.
+    void Unbind() { m_key.clear(); }
+    // The key shown; empty when none.
+    const std::string& key() const { return m_key; }
     // Writes the text now.
     void Apply();
 
@@ -34,6 +36,11 @@ class LocalizedText final : public eng::Component
 
   private:
     void Refresh();
+
+    std::string m_key;
+    std::vector<std::string> m_args;
+    std::optional<long long> m_count;
+    bool m_plain = false;
     unsigned m_shownVersion = ~0u;
 };
 

@@ -84,19 +84,19 @@ void SwitchLanguage(std::string_view code)
 
 void Localizer::OnDestroy() { fw::Game::Leave(this); }
 
-bool Localizer::Add(std::string_view sFileName, bool bDeferred)
+bool Localizer::Add(std::string_view fileName, bool deferred)
 {
     TagFile file;
-    m_lastError = file.ResourceLoad(sFileName);
+    m_lastError = file.ResourceLoad(fileName);
     if (m_lastError)
     {
         eng::LogError("Localizer: " + m_lastError->ToString());
         return false;
     }
-    return Take(file, bDeferred);
+    return Take(file, deferred);
 }
 
-bool Localizer::AddFromData(std::string_view data, std::string_view source, bool bDeferred)
+bool Localizer::AddFromData(std::string_view data, std::string_view source, bool deferred)
 {
     TagFile file;
     m_lastError = file.LoadFromData(data, source);
@@ -105,17 +105,17 @@ bool Localizer::AddFromData(std::string_view data, std::string_view source, bool
         eng::LogError("Localizer: " + m_lastError->ToString());
         return false;
     }
-    return Take(file, bDeferred);
+    return Take(file, deferred);
 }
 
-bool Localizer::Take(const TagFile& file, bool bDeferred)
+bool Localizer::Take(const TagFile& file, bool deferred)
 {
     bool any = false;
     for (const TagLine* line : file.m_root.m_lines)
     {
         std::string text;
         line->GetArgString(0, text);
-        if (bDeferred)
+        if (deferred)
             m_tempList.push_back({line->m_name, std::move(text)});
         else
             AddText(line->m_name, text);
@@ -124,21 +124,21 @@ bool Localizer::Take(const TagFile& file, bool bDeferred)
     return any;
 }
 
-void Localizer::AddText(const std::string& sTag, std::string_view sText)
+void Localizer::AddText(const std::string& tag, std::string_view raw)
 {
     std::string text;
-    text.reserve(sText.size());
-    for (size_t i = 0; i < sText.size(); ++i)
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
     {
-        if (sText[i] == '\\' && i + 1 < sText.size() && sText[i + 1] == 'n')
+        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n')
         {
             text += '\n';
             ++i;
         }
         else
-            text += sText[i];
+            text += raw[i];
     }
-    m_dTags[sTag] = std::move(text);
+    m_textsByTag[tag] = std::move(text);
 }
 
 void Localizer::FlushDeferred()
@@ -149,10 +149,10 @@ void Localizer::FlushDeferred()
         AddText(t.m_tag, t.m_text);
 }
 
-std::string Localizer::GetText(std::string_view sTag) const
+std::string Localizer::GetText(std::string_view tag) const
 {
-    const auto it = m_dTags.find(sTag);
-    return it == m_dTags.end() ? std::string() : it->second;
+    const auto it = m_textsByTag.find(tag);
+    return it == m_textsByTag.end() ? std::string() : it->second;
 }
 
 } // namespace fw

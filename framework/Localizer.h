@@ -41,20 +41,20 @@ class Localizer final : public eng::Component
     // line's name is the tag, its first argument the text ("" without one). Deferred texts go to
     // m_tempList instead of the table, until FlushDeferred. True when at least one line was
     // taken; false (and a log line naming the file and line) when the text does not parse.
-    bool Add(std::string_view sFileName, bool bDeferred = false);
+    bool Add(std::string_view fileName, bool deferred = false);
     // The same for a text in memory; `source` names it in the log.
-    bool AddFromData(std::string_view data, std::string_view source, bool bDeferred = false);
+    bool AddFromData(std::string_view data, std::string_view source, bool deferred = false);
     // Stores a text, replacing an older one; "\n" written as backslash and n becomes a line break.
-    void AddText(const std::string& sTag, std::string_view sText);
+    void AddText(const std::string& tag, std::string_view text);
     // Moves the deferred texts into the table, in the order they were read.
     void FlushDeferred();
     // The text of a tag, or "" when the tag is unknown.
-    std::string GetText(std::string_view sTag) const;
+    std::string GetText(std::string_view tag) const;
 
     // Why the last Add failed, if it did.
     const std::optional<TagError>& lastError() const { return m_lastError; }
 
-    std::map<std::string, std::string, std::less<>> m_dTags;
+    std::map<std::string, std::string, std::less<>> m_textsByTag;
     std::vector<LocalizerTemp> m_tempList;
 
   protected:
@@ -62,7 +62,7 @@ class Localizer final : public eng::Component
     void OnDestroy() override;
 
   private:
-    bool Take(const TagFile& file, bool bDeferred);
+    bool Take(const TagFile& file, bool deferred);
     void Update() override;
     // Lays the current language's tags over the English ones.
     void TakeLanguage();

@@ -26,51 +26,51 @@ float SmoothIn(float t) { return SmoothStep(t); }
 
 float SmoothOut(float t) { return SmoothStep(1.0f - t); }
 
-float SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut, float fOutDelta)
+float SmoothInOutFactor(float time, float startIn, float inDelta, float startOut, float outDelta)
 {
-    if (fTime <= fStartIn || fTime >= fStartOut + fOutDelta)
+    if (time <= startIn || time >= startOut + outDelta)
         return 0.0f;
     // A zero-length fade never reaches its division: the range checks above exclude it.
-    float f = fTime <= fStartIn + fInDelta ? SmoothStep((fTime - fStartIn) / fInDelta) : 1.0f;
-    if (fTime >= fStartOut)
-        f *= SmoothStep(1.0f - (fTime - fStartOut) / fOutDelta);
+    float f = time <= startIn + inDelta ? SmoothStep((time - startIn) / inDelta) : 1.0f;
+    if (time >= startOut)
+        f *= SmoothStep(1.0f - (time - startOut) / outDelta);
     return f;
 }
 
-float StepToDesiredValue(float fCurr, float fDesired, float fMaxStep)
+float StepToDesiredValue(float current, float desired, float maxStep)
 {
-    const float cap = std::max(0.0f, fMaxStep);
-    return std::clamp(fDesired - fCurr, -cap, cap);
+    const float cap = std::max(0.0f, maxStep);
+    return std::clamp(desired - current, -cap, cap);
 }
 
-eng::Vector3 StepToDesiredVector3(eng::Vector3 vCurr, eng::Vector3 vDesired, float fMaxStep)
+eng::Vector3 StepToDesiredVector3(eng::Vector3 current, eng::Vector3 desired, float maxStep)
 {
-    const eng::Vector3 diff = vDesired - vCurr;
+    const eng::Vector3 diff = desired - current;
     const float dist = diff.Magnitude();
     if (!(dist > eng::kEpsilon))
         return {};
-    return diff * (std::clamp(fMaxStep, 0.0f, dist) / dist);
+    return diff * (std::clamp(maxStep, 0.0f, dist) / dist);
 }
 
-eng::Color StepToDesiredColor(eng::Color cCurr, eng::Color cDesired, float fMaxStep)
+eng::Color StepToDesiredColor(eng::Color current, eng::Color desired, float maxStep)
 {
-    const float dr = cDesired.r - cCurr.r, dg = cDesired.g - cCurr.g;
-    const float db = cDesired.b - cCurr.b, da = cDesired.a - cCurr.a;
+    const float dr = desired.r - current.r, dg = desired.g - current.g;
+    const float db = desired.b - current.b, da = desired.a - current.a;
     const float dist = std::sqrt(dr * dr + dg * dg + db * db + da * da);
     if (!(dist > eng::kEpsilon))
         return {0.0f, 0.0f, 0.0f, 0.0f};
-    const float s = std::clamp(fMaxStep, 0.0f, dist) / dist;
+    const float s = std::clamp(maxStep, 0.0f, dist) / dist;
     return {dr * s, dg * s, db * s, da * s};
 }
 
 float Random01() { return eng::Random::Value(); }
 
-float ScaleHandler2(bool bZoomOut, [[maybe_unused]] float fSpeedFactor, float fTimer, float scaleAmp)
+float ScaleHandler2(bool zoomOut, [[maybe_unused]] float speedFactor, float timer, float scaleAmp)
 {
-    const float a = std::max(0.0f, 1.0f - 3.0f * fTimer);
+    const float a = std::max(0.0f, 1.0f - 3.0f * timer);
     const float angle = (1.0f - a * 0.5f) * eng::kPi * 5.5f;
-    if (bZoomOut)
-        return fTimer < 0.0f ? 0.0f : 1.0f - a * scaleAmp * std::sin(angle);
+    if (zoomOut)
+        return timer < 0.0f ? 0.0f : 1.0f - a * scaleAmp * std::sin(angle);
     return 1.0f + a * scaleAmp * std::sin(angle);
 }
 

@@ -14,25 +14,25 @@ float SmoothStepFast(float t);
 float SmoothIn(float t);  // SmoothStep(t)
 float SmoothOut(float t); // SmoothStep(1 - t)
 
-// 0 outside [fStartIn, fStartOut + fOutDelta]; rises smoothly over fInDelta after fStartIn,
-// holds 1, and falls smoothly over fOutDelta from fStartOut on.
-float SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut, float fOutDelta);
+// 0 outside [startIn, startOut + outDelta]; rises smoothly over inDelta after startIn,
+// holds 1, and falls smoothly over outDelta from startOut on.
+float SmoothInOutFactor(float time, float startIn, float inDelta, float startOut, float outDelta);
 
-// The step towards the target (not the new value), at most fMaxStep either way.
+// The step towards the target (not the new value), at most maxStep either way.
 // A negative cap allows no step.
-float StepToDesiredValue(float fCurr, float fDesired, float fMaxStep);
-// The step vector towards the target, at most fMaxStep long; zero once the target is reached.
-eng::Vector3 StepToDesiredVector3(eng::Vector3 vCurr, eng::Vector3 vDesired, float fMaxStep);
+float StepToDesiredValue(float current, float desired, float maxStep);
+// The step vector towards the target, at most maxStep long; zero once the target is reached.
+eng::Vector3 StepToDesiredVector3(eng::Vector3 current, eng::Vector3 desired, float maxStep);
 // The same for a colour taken as a 4-vector (r, g, b, a).
-eng::Color StepToDesiredColor(eng::Color cCurr, eng::Color cDesired, float fMaxStep);
+eng::Color StepToDesiredColor(eng::Color current, eng::Color desired, float maxStep);
 
 // Uniform in 0 .. 1 from the game's one random source.
 float Random01();
 
 // Pop-in wobble: starts near 1 - 0.707 * scaleAmp, overshoots and settles at exactly 1 from
-// fTimer = 1/3 on. With bZoomOut the curve is 0 before fTimer reaches 0 and dips below 1;
-// without it the wobble is mirrored above 1. fSpeedFactor has no effect.
-float ScaleHandler2(bool bZoomOut, float fSpeedFactor, float fTimer, float scaleAmp);
+// timer = 1/3 on. With zoomOut the curve is 0 before timer reaches 0 and dips below 1;
+// without it the wobble is mirrored above 1. speedFactor has no effect.
+float ScaleHandler2(bool zoomOut, float speedFactor, float timer, float scaleAmp);
 
 // Whether segments p1-p2 and p3-p4 cross in the x-y plane (z ignored). Touching end points
 // count, decided exactly: a segment through an end point of the other always meets it there.

@@ -10,9 +10,6 @@ namespace fw
 class NotchMarker final : public eng::Component
 {
   public:
-    // How far the notch reaches into the screen, in world units, where there is one.
-    float m_offset = -40;
-
     static bool IsNotched();
     // Set by a platform that knows its screen (a browser page reads its safe-area insets).
     static void SetNotched(bool notched);

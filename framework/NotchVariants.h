@@ -12,11 +12,19 @@ namespace fw
 class NotchVariants final : public eng::Component
 {
   public:
-    eng::Ref<eng::GameObject> m_defaultObj;
-    eng::Ref<eng::GameObject> m_notchedObj;
+    // The object shown on a plain screen and the one shown on a notched screen.
+    void SetVariants(eng::GameObject* plain, eng::GameObject* notched)
+    {
+        m_defaultObj = plain;
+        m_notchedObj = notched;
+    }
 
   protected:
     void Start() override;
+
+  private:
+    eng::Ref<eng::GameObject> m_defaultObj;
+    eng::Ref<eng::GameObject> m_notchedObj;
 };
 
 } // namespace fw

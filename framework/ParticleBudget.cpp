@@ -28,9 +28,9 @@ void Trim(eng::GameObject& go, bool isRoot)
 
 void ParticleBudget::Awake()
 {
-    if (m_awaked)
+    if (m_awoken)
         return;
-    m_awaked = true;
+    m_awoken = true;
     Trim(*gameObject(), true);
 }
 

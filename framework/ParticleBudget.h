@@ -11,10 +11,12 @@ class ParticleBudget : public eng::Component
 {
   public:
     static constexpr float PARTICLE_DETAILS = 0.85f;
-    bool m_awaked = false;
 
   protected:
     void Awake() override;
+
+  private:
+    bool m_awoken = false;
 };
 
 } // namespace fw

@@ -18,10 +18,14 @@ class Platform : public eng::Component
     };
     static constexpr OS kThisBuild = OS::Android;
 
-    OS m_osType = OS::Invalid;
+    // Keeps the object only in that platform's build (Invalid: in every build).
+    void OnlyOn(OS os) { m_osType = os; }
 
   protected:
     void Awake() override;
+
+  private:
+    OS m_osType = OS::Invalid;
 };
 
 } // namespace fw

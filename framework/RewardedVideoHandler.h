@@ -31,8 +31,8 @@ class RewardedVideoHandler
     }
 
     virtual bool IsRewardBasedVideoLoaded() const = 0;
-    // Shows a loaded video; with bRequestNew a missing one is asked for.
-    virtual void ShowRewardBasedVideo(bool bRequestNew) = 0;
+    // Shows a loaded video; with requestNew a missing one is asked for.
+    virtual void ShowRewardBasedVideo(bool requestNew) = 0;
     // Asks for a video where none is loaded.
     virtual void RequestRewardedVideo() = 0;
 
@@ -43,8 +43,6 @@ class RewardedVideoHandler
         m_videoResult = VIDEO_AD_STATUS::INVALID;
     }
     bool IsRewardedVideoFinished() const { return m_showingVideoAd && m_showVideoAdFinished; }
-    bool IsRewardedVideoShown() const { return m_videoResult == VIDEO_AD_STATUS::SUCCESS; }
-    bool IsRewardedVideoShowing() const { return m_videoResult == VIDEO_AD_STATUS::WAITING; }
 
     // A network's result, from any thread: the first result of a shown video decides success;
     // `finished` marks the video closed.

@@ -28,6 +28,10 @@ bool PopStep(eng::Transform& t, eng::Vector3 orgScale, float& timer, float amp, 
 
 void ScaleOnEnable::Awake() { m_orgScale = transform()->localScale(); }
 
+void ScaleOnEnable::SetEffect(CombineEffect* effect) { m_effect = effect; }
+
+void ScaleOnEnableUnscaled::SetEffect(CombineEffect* effect) { m_effect = effect; }
+
 void ScaleOnEnable::OnEnable()
 {
     m_timer = -m_delayTimer;

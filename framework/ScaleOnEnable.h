@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 
 #include <string>
+#include <utility>
 
 namespace fw
 {
@@ -17,17 +18,27 @@ class CombineEffect;
 class ScaleOnEnable : public eng::Component
 {
   public:
-    float m_scaleAmp = 0.4f;
-    float m_delayTimer = 0;
-    eng::Ref<CombineEffect> m_effect;
-    float m_timer = 0;
-    eng::Vector3 m_orgScale{1, 1, 1};
-    std::string m_sound; // played as the object appears; empty for none
+    // How far past its size it swells as it pops in (0.4: 40 %).
+    void SetAmplitude(float amp) { m_scaleAmp = amp; }
+    // Seconds from being enabled to the pop.
+    void SetDelay(float seconds) { m_delayTimer = seconds; }
+    // Played as the object appears.
+    void SetEffect(CombineEffect* effect);
+    // The sound played as the object appears; empty for none.
+    void SetSound(std::string sound) { m_sound = std::move(sound); }
 
   protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+
+  private:
+    float m_scaleAmp = 0.4f;
+    float m_delayTimer = 0;
+    eng::Ref<CombineEffect> m_effect;
+    float m_timer = 0;
+    eng::Vector3 m_orgScale{1, 1, 1};
+    std::string m_sound;
 };
 
 } // namespace fw

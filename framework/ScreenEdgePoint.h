@@ -27,9 +27,6 @@ class ScreenEdgePoint : public eng::Component
     };
 
     Marker marker = Marker::Top;
-    eng::Ref<eng::Camera> m_camera;
-    float m_zOffset = 10; // depth in front of the camera
-    eng::Vector3 m_pos;   // the world position of the last placing
 
     eng::Vector3 GetPos() const { return m_pos; }
     // The screen point of an edge's middle, in pixels from the bottom-left, at that depth.
@@ -41,6 +38,11 @@ class ScreenEdgePoint : public eng::Component
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+
+  private:
+    eng::Ref<eng::Camera> m_camera;
+    float m_zOffset = 10; // depth in front of the camera
+    eng::Vector3 m_pos;   // the world position of the last placing
 };
 
 } // namespace fw

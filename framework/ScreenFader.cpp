@@ -24,7 +24,7 @@ void ScreenFader::Awake()
         eng::Destroy(this);
         return;
     }
-    m_fAlpha = 0;
+    m_alpha = 0;
     m_overlayPass = eng::Graphics::AddOverlayPass([this] { OnOverlay(); });
 }
 
@@ -37,60 +37,60 @@ void ScreenFader::OnDestroy()
         game->Unregister(this);
 }
 
-float ScreenFader::LoadScene(const std::string& sScene, float speed)
+float ScreenFader::LoadScene(const std::string& scene, float speed)
 {
-    if (sScene.empty())
+    if (scene.empty())
     {
         m_async.reset();
         return 0;
     }
-    m_async = eng::SceneManager::Get().LoadSceneAsync(sScene, eng::LoadSceneMode::Single);
+    m_async = eng::SceneManager::Get().LoadSceneAsync(scene, eng::LoadSceneMode::Single);
     if (m_async)
         m_async->allowSceneActivation = false;
-    m_nFadeDir = -1;
-    m_fSpeedFactor = speed;
-    return 1.0f / m_fFadeSpeed;
+    m_fadeDirection = -1;
+    m_speedFactor = speed;
+    return 1.0f / m_fadeSpeed;
 }
 
-void ScreenFader::LoadSceneAsync(const std::string& sScene, float speed)
+void ScreenFader::LoadSceneAsync(const std::string& scene, float speed)
 {
     m_async.reset();
-    if (sScene.empty())
+    if (scene.empty())
         return;
-    m_sceneToLoad = sScene;
-    m_nFadeDir = 1;
-    m_fSpeedFactor = speed;
+    m_sceneToLoad = scene;
+    m_fadeDirection = 1;
+    m_speedFactor = speed;
 }
 
-float ScreenFader::BeginFade(int direction, float fSpeedFactor)
+float ScreenFader::BeginFade(int direction, float speedFactor)
 {
-    m_fSpeedFactor = fSpeedFactor;
-    m_nFadeDir = direction;
-    return 1.0f / (m_fFadeSpeed * fSpeedFactor);
+    m_speedFactor = speedFactor;
+    m_fadeDirection = direction;
+    return 1.0f / (m_fadeSpeed * speedFactor);
 }
 
-bool ScreenFader::IsFinished(int nDir) const { return nDir == -1 ? m_fAlpha <= 0.001f : m_fAlpha >= 0.999f; }
+bool ScreenFader::IsFinished(int direction) const { return direction == -1 ? m_alpha <= 0.001f : m_alpha >= 0.999f; }
 
-void ScreenFader::FadeIn(float fSpeedFactor)
+void ScreenFader::FadeIn(float speedFactor)
 {
-    m_fAlpha = 1;
-    m_nFadeDir = -1;
-    m_fSpeedFactor = fSpeedFactor;
+    m_alpha = 1;
+    m_fadeDirection = -1;
+    m_speedFactor = speedFactor;
 }
 
 void ScreenFader::Update()
 {
     if (m_async && LoadReady(m_async->progress()) && !m_async->allowSceneActivation)
     {
-        if (m_nFadeDir != 1)
+        if (m_fadeDirection != 1)
         {
-            m_nFadeDir = 1;
-            m_fSpeedFactor = 1;
+            m_fadeDirection = 1;
+            m_speedFactor = 1;
         }
-        if (m_fAlpha >= 0.999f)
+        if (m_alpha >= 0.999f)
             m_async->allowSceneActivation = true; // the new scene replaces the old one under black
     }
-    if (!m_sceneToLoad.empty() && m_nFadeDir == 1 && m_fAlpha >= 0.999f)
+    if (!m_sceneToLoad.empty() && m_fadeDirection == 1 && m_alpha >= 0.999f)
     {
         m_async = eng::SceneManager::Get().LoadSceneAsync(m_sceneToLoad, eng::LoadSceneMode::Single);
         if (m_async)
@@ -102,8 +102,9 @@ void ScreenFader::Update()
 void ScreenFader::Advance()
 {
     m_advancedFrame = eng::Time::frameCount();
-    m_fAlpha = std::clamp(
-        m_fAlpha + m_fFadeSpeed * static_cast<float>(m_nFadeDir) * eng::Time::deltaTime() * m_fSpeedFactor, 0.0f, 1.0f);
+    m_alpha =
+        std::clamp(m_alpha + m_fadeSpeed * static_cast<float>(m_fadeDirection) * eng::Time::deltaTime() * m_speedFactor,
+                   0.0f, 1.0f);
 }
 
 void ScreenFader::OnOverlay()
@@ -113,11 +114,11 @@ void ScreenFader::OnOverlay()
     if (m_advancedFrame == eng::Time::frameCount())
         return; // the pass ran twice in one frame: the fade moves once a frame
     Advance();
-    if (m_fAlpha <= 0.00001f)
+    if (m_alpha <= 0.00001f)
         return;
     eng::RenderDevice& dev = eng::RenderDevice::Get();
     const float w = static_cast<float>(dev.width()), h = static_cast<float>(dev.height());
-    const float a = m_fAlpha;
+    const float a = m_alpha;
     const float c = m_fadeOutTexture ? 1.0f : 0.0f; // tinted white over the picture; plain black without one
     const eng::Vertex v[4] = {
         {0, 0, c, c, c, a, 0, 0}, {w, 0, c, c, c, a, 1, 0}, {w, h, c, c, c, a, 1, 1}, {0, h, c, c, c, a, 0, 1}};

@@ -31,30 +31,30 @@ class ScreenFader : public eng::Component
     static constexpr const char* kTexture = "Textures/black_bg.png";
 
     std::shared_ptr<eng::Texture> m_fadeOutTexture;
-    float m_fFadeSpeed = 2.5f;                    // alpha per second at speed factor 1
-    float m_fSpeedFactor = 1;                     // multiplier of the current fade
-    int m_fDrawDept = -1000;                      // in front of any other overlay drawing
-    float m_fAlpha = 1;                           // 0 clear .. 1 black; 0 once the fader exists
-    int m_nFadeDir = -1;                          // +1 darkens, -1 clears
+    float m_fadeSpeed = 2.5f;                     // alpha per second at speed factor 1
+    float m_speedFactor = 1;                      // multiplier of the current fade
+    int m_drawDepth = -1000;                      // in front of any other overlay drawing
+    float m_alpha = 1;                            // 0 clear .. 1 black; 0 once the fader exists
+    int m_fadeDirection = -1;                     // +1 darkens, -1 clears
     std::shared_ptr<eng::AsyncOperation> m_async; // the load waiting for a black screen
     std::string m_sceneToLoad;                    // loads once the screen is black
 
-    // Loads sScene in the background while the screen stays as it is; once the load is ready
+    // Loads scene in the background while the screen stays as it is; once the load is ready
     // the screen fades to black and the scene is switched. Returns the fade's duration at
     // factor 1; an empty name only forgets a pending load and returns 0.
-    float LoadScene(const std::string& sScene, float speed);
-    // Fades to black at `speed`, then loads sScene and switches once it is ready.
-    void LoadSceneAsync(const std::string& sScene, float speed);
+    float LoadScene(const std::string& scene, float speed);
+    // Fades to black at `speed`, then loads scene and switches once it is ready.
+    void LoadSceneAsync(const std::string& scene, float speed);
     // Sets the direction and factor; returns the fade's duration in seconds.
-    float BeginFade(int direction, float fSpeedFactor);
-    void Reset(float fAlpha) { m_fAlpha = fAlpha; }
-    bool IsDir(int nDir) const { return nDir == m_nFadeDir; }
+    float BeginFade(int direction, float speedFactor);
+    void Reset(float alpha) { m_alpha = alpha; }
+    bool IsDir(int direction) const { return direction == m_fadeDirection; }
     // -1: clear (alpha <= 0.001); otherwise black (alpha >= 0.999).
-    bool IsFinished(int nDir) const;
+    bool IsFinished(int direction) const;
     // A held load is ready to switch to at 0.9 (where a held load stops).
     static bool LoadReady(float progress) { return progress >= 0.9f; }
     // A scene start that fades in from black: alpha 1, direction -1, the given factor.
-    void FadeIn(float fSpeedFactor);
+    void FadeIn(float speedFactor);
 
   protected:
     void Awake() override;

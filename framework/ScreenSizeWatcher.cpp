@@ -9,15 +9,15 @@ namespace fw
 
 void ScreenSizeWatcher::Reset()
 {
-    m_nLastScreenWidth = -1;
-    m_nLastScreenHeight = -1;
+    m_lastScreenWidth = -1;
+    m_lastScreenHeight = -1;
 }
 
 bool ScreenSizeWatcher::Check()
 {
     const int w = static_cast<int>(std::lround(eng::UiScreen::width()));
     const int h = static_cast<int>(std::lround(eng::UiScreen::height()));
-    if (w == m_nLastScreenWidth && h == m_nLastScreenHeight)
+    if (w == m_lastScreenWidth && h == m_lastScreenHeight)
         return false;
     OnResize(w, h);
     return true;
@@ -25,8 +25,8 @@ bool ScreenSizeWatcher::Check()
 
 void ScreenSizeWatcher::OnResize(int width, int height)
 {
-    m_nLastScreenWidth = width;
-    m_nLastScreenHeight = height;
+    m_lastScreenWidth = width;
+    m_lastScreenHeight = height;
 }
 
 } // namespace fw

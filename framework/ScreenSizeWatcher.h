@@ -12,9 +12,8 @@ namespace fw
 class ScreenSizeWatcher : public eng::Component
 {
   public:
-    int m_nLastScreenWidth = -1;
-    int m_nLastScreenHeight = -1;
-
+    // The width of the last check, -1 before the first.
+    int LastWidth() const { return m_lastScreenWidth; }
     // Forgets the size, so the next check reports a change.
     void Reset();
     // Compares now; true when it reported a change.
@@ -24,6 +23,10 @@ class ScreenSizeWatcher : public eng::Component
     void LateUpdate() override { Check(); }
     // Derived components call the base first.
     virtual void OnResize(int width, int height);
+
+  private:
+    int m_lastScreenWidth = -1;
+    int m_lastScreenHeight = -1;
 };
 
 } // namespace fw

@@ -12,11 +12,15 @@ namespace fw
 class SlicedImage final : public eng::Component
 {
   public:
-    eng::SpriteBorder m_border;
-    bool m_started = false;
+    // The borders that keep their size; before it starts.
+    void SetBorder(eng::SpriteBorder border) { m_border = border; }
 
   protected:
     void Start() override;
+
+  private:
+    eng::SpriteBorder m_border;
+    bool m_started = false;
 };
 
 } // namespace fw

@@ -18,7 +18,7 @@
 namespace fw
 {
 
-void SoundDesc::Play(float vFactor, eng::AudioSource* audio)
+void SoundDesc::Play(float volumeFactor, eng::AudioSource* audio)
 {
     if (!source && !audio)
         return;
@@ -32,7 +32,7 @@ void SoundDesc::Play(float vFactor, eng::AudioSource* audio)
         return;
     const float r = eng::Random::Range(-volumeVariance / 2, volumeVariance / 2);
     const float q = eng::Random::Range(-pitchVariance / 2, pitchVariance / 2);
-    s->SetVolume(volume * (1 + r) * vFactor);
+    s->SetVolume(volume * (1 + r) * volumeFactor);
     s->SetPitch(pitch * (1 + q));
     s->Stop();
     s->Play();

@@ -28,7 +28,7 @@ struct SoundDesc
     float pitchVariance = 0;
     eng::Ref<eng::AudioSource> source;
 
-    void Play(float vFactor, eng::AudioSource* audio);
+    void Play(float volumeFactor, eng::AudioSource* audio);
 };
 
 // Reads the authored table (a JSON array of {name, clip, volume, volumeVariance, pitch,
@@ -40,10 +40,7 @@ class SoundPlayer : public AuthoredComponent
   public:
     // The running game's player, or null while there is none.
     static SoundPlayer* instance();
-    int m_maxAudioSources = 5;
     std::vector<SoundDesc> sounds;
-    std::vector<eng::Ref<eng::AudioSource>> m_audios;
-    int m_currentAudio = 0;
 
     static void Play(const std::string& sound, float factor);
     // The names played since the last call, in order (for the automation state line).
@@ -52,11 +49,18 @@ class SoundPlayer : public AuthoredComponent
     static void Click() { Play("Click", 1); }
     // Authoring: makes sure the object carries m_maxAudioSources sources.
     void Preload();
+    // The sources it plays through, in turn.
+    const std::vector<eng::Ref<eng::AudioSource>>& Sources() const { return m_audios; }
 
   protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    int m_maxAudioSources = 5;
+    std::vector<eng::Ref<eng::AudioSource>> m_audios;
+    int m_currentAudio = 0;
 };
 
 } // namespace fw

@@ -8,6 +8,10 @@
 namespace fw
 {
 
+void SplitText::AddPlace(eng::Text* glyph) { m_glyphs.emplace_back(glyph); }
+
+eng::Text* SplitText::Place(size_t i) const { return i < m_glyphs.size() ? m_glyphs[i].Get() : nullptr; }
+
 void SplitText::SetText(const std::string& s)
 {
     if (m_placed && s == m_text)

@@ -21,15 +21,18 @@ namespace fw
 class SplitText : public eng::Component
 {
   public:
-    // One child text for each character place, left to right; characters beyond them are not
-    // shown.
-    std::vector<eng::Ref<eng::Text>> m_glyphs;
+    // Adds the next character place, a child text right of the others; characters beyond the
+    // places are not shown.
+    void AddPlace(eng::Text* glyph);
+    // The text of place i, or null.
+    eng::Text* Place(size_t i) const;
 
     const std::string& text() const { return m_text; }
     // Places and shows the characters of `s` (one byte each); unchanged ones are left alone.
     void SetText(const std::string& s);
 
   private:
+    std::vector<eng::Ref<eng::Text>> m_glyphs; // one per character place, left to right
     std::string m_text;
     bool m_placed = false;
 };

@@ -84,14 +84,4 @@ TagLine& TagDir::AddLine()
     return *raw;
 }
 
-TagDir& TagDir::AddDir()
-{
-    auto dir = std::make_unique<TagDir>();
-    TagDir* raw = dir.get();
-    raw->m_parent = this;
-    m_nodes.push_back(std::move(dir));
-    m_dirs.push_back(raw);
-    return *raw;
-}
-
 } // namespace fw

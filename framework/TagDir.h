@@ -36,7 +36,6 @@ class TagDir final : public TagNode
     // Empties the section: no lines, no sub-sections, no attribute.
     void Clear();
     TagLine& AddLine();
-    TagDir& AddDir();
 };
 
 } // namespace fw

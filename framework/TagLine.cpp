@@ -217,28 +217,28 @@ bool TagLine::GetArgVector3(int argc, eng::Vector3& v) const
     return true;
 }
 
-bool TagLine::GetArgColor(int argc, eng::Color& out, bool bForceFloat) const
+bool TagLine::GetArgColor(int argc, eng::Color& out, bool forceFloat) const
 {
     out = eng::Color::White();
     const std::string* a = Arg(argc);
     float c[4] = {};
     if (!a || !ReadGroup(*a, 4, c))
         return false;
-    if (!bForceFloat && (c[0] > 1 || c[1] > 1 || c[2] > 1 || c[3] > 1))
+    if (!forceFloat && (c[0] > 1 || c[1] > 1 || c[2] > 1 || c[3] > 1))
         for (float& x : c)
             x *= 0.003921569f;
     out = {c[0], c[1], c[2], c[3]};
     return true;
 }
 
-bool TagLine::GetArgQuaternion(int argc, Quaternion& q, bool bNormalized) const
+bool TagLine::GetArgQuaternion(int argc, Quaternion& q, bool normalized) const
 {
     q = {};
     const std::string* a = Arg(argc);
     float c[4] = {};
     if (!a || !ReadGroup(*a, 4, c))
         return false;
-    if (bNormalized)
+    if (normalized)
     {
         const float len = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3]);
         // A zero group has no direction: it reads as no rotation.

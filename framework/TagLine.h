@@ -46,10 +46,10 @@ class TagLine final : public TagNode
     // Bracketed groups: "(1, 2, 3)" or "[1 2 3]". Defaults: zero vectors, white, (0, 0, 0, 1).
     bool GetArgVector2(int argc, eng::Vector2& v) const;
     bool GetArgVector3(int argc, eng::Vector3& v) const;
-    // Unless bForceFloat, a colour with any component above 1 is read as 0 .. 255.
-    bool GetArgColor(int argc, eng::Color& c, bool bForceFloat = false) const;
-    // With bNormalized the four components are scaled to length 1.
-    bool GetArgQuaternion(int argc, Quaternion& q, bool bNormalized = false) const;
+    // Unless forceFloat, a colour with any component above 1 is read as 0 .. 255.
+    bool GetArgColor(int argc, eng::Color& c, bool forceFloat = false) const;
+    // With normalized the four components are scaled to length 1.
+    bool GetArgQuaternion(int argc, Quaternion& q, bool normalized = false) const;
 
   private:
     const std::string* Arg(int argc) const;

@@ -37,52 +37,52 @@ void Slide(eng::Transform& t, bool hide, float& factor, float& velocity, float s
 
 void UiMotion::SetUp()
 {
-    if (m_bSetUp)
+    if (m_isSetUp)
         return;
-    m_bSetUp = true;
+    m_isSetUp = true;
     const Places p = ReadPlaces(*transform());
-    m_vOrgPosition = p.org;
-    m_vOrgHidePosition = p.hide;
+    m_originalPosition = p.org;
+    m_originalHidePosition = p.hide;
 }
 
 void UiMotion::OnUpdate()
 {
     SetUp();
-    Slide(*transform(), m_bHide, m_fTransitionFactor, m_fVelocity, m_fSmoothDampTime, m_vOrgPosition,
-          eng::Vector3::Scale(m_vOrgHidePosition, m_dir),
+    Slide(*transform(), m_hidden, m_transitionFactor, m_velocity, m_smoothDampTime, m_originalPosition,
+          eng::Vector3::Scale(m_originalHidePosition, m_dir),
           m_realTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime());
 }
 
 void UiMotion::ResetMe()
 {
     SetUp();
-    m_fTransitionFactor = 0;
-    m_fVelocity = 0;
-    transform()->SetLocalPosition(eng::Vector3::Scale(m_vOrgHidePosition, m_dir));
+    m_transitionFactor = 0;
+    m_velocity = 0;
+    transform()->SetLocalPosition(eng::Vector3::Scale(m_originalHidePosition, m_dir));
 }
 
 void UiMotionAuto::SetUp()
 {
-    if (m_bSetUp)
+    if (m_isSetUp)
         return;
-    m_bSetUp = true;
+    m_isSetUp = true;
     const Places p = ReadPlaces(*transform());
-    m_vOrgPosition = p.org;
-    m_vOrgHidePosition = p.hide;
+    m_originalPosition = p.org;
+    m_originalHidePosition = p.hide;
 }
 
 void UiMotionAuto::Update()
 {
-    Slide(*transform(), m_bHide, m_fTransitionFactor, m_fVelocity, m_fSmoothDampTime, m_vOrgPosition,
-          m_vOrgHidePosition, eng::Time::deltaTime());
+    Slide(*transform(), m_hidden, m_transitionFactor, m_velocity, m_smoothDampTime, m_originalPosition,
+          m_originalHidePosition, eng::Time::deltaTime());
 }
 
 void UiMotionAuto::Reset()
 {
     SetUp();
-    m_fTransitionFactor = 0;
-    m_fVelocity = 0;
-    transform()->SetLocalPosition(m_vOrgHidePosition);
+    m_transitionFactor = 0;
+    m_velocity = 0;
+    transform()->SetLocalPosition(m_originalHidePosition);
 }
 
 } // namespace fw

@@ -35,16 +35,4 @@ eng::GameObject* UiTouchCheck::GetClickedObj() const
     return es ? es->currentSelectedGameObject() : nullptr;
 }
 
-bool UiTouchCheck::IsClickedOn(const eng::GameObject* obj) const
-{
-    eng::GameObject* go = GetClickedObj();
-    return go && go == obj;
-}
-
-bool UiTouchCheck::IsClickedOnObjectName(const std::string& name) const
-{
-    eng::GameObject* go = GetClickedObj();
-    return go && go->name() == name;
-}
-
 } // namespace fw

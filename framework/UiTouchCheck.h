@@ -21,22 +21,16 @@ class UiTouchCheck : public eng::Component
 {
   public:
     static UiTouchCheck* I() { return fw::Game::FindCurrent<UiTouchCheck>(); }
-    eng::Ref<eng::EventSystem> m_eventSys;
 
     // The selected object, or null when nothing is selected or no event system is known.
     eng::GameObject* GetClickedObj() const;
-    bool IsClickedOn(const eng::GameObject* obj) const;
-    template <class T> bool IsClickedOnObjectType() const
-    {
-        eng::GameObject* go = GetClickedObj();
-        return go && go->GetComponent<T>() != nullptr;
-    }
-    bool IsClickedOnObjectName(const std::string& name) const;
-    bool IsDoNotClickedAnyObject() const { return GetClickedObj() == nullptr; }
 
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    eng::Ref<eng::EventSystem> m_eventSys;
 };
 
 } // namespace fw

@@ -6,12 +6,12 @@
 namespace fw
 {
 
-bool Vibration::IsVibrateOn() { return eng::Settings::Get().GetInt(QV_VIBRATE, 1) == 1; }
+bool Vibration::IsVibrateOn() { return eng::Settings::Get().GetInt(VIBRATE_ON, 1) == 1; }
 
 void Vibration::SwitchVibrate()
 {
     const bool on = !IsVibrateOn();
-    eng::Settings::Get().SetInt(QV_VIBRATE, on ? 1 : 0);
+    eng::Settings::Get().SetInt(VIBRATE_ON, on ? 1 : 0);
     Apply();
     if (on)
         eng::Haptics::Vibrate();

@@ -8,7 +8,7 @@ namespace fw
 class Vibration
 {
   public:
-    static constexpr const char* QV_VIBRATE = "QV_VIBRATE";
+    static constexpr const char* VIBRATE_ON = "QV_VIBRATE";
 
     static bool IsVibrateOn();
     // Flips the stored switch and applies it; switching on vibrates once as a sign.

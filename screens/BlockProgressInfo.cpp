@@ -16,11 +16,11 @@ void BlockProgressInfo::SetBlockID(int block, bool special)
     const LevelCatalogue* cat = GameLoader::Catalogue();
     if (!cat)
         return;
-    if (eng::GameObject* g = m_giftIcon.Get())
+    if (eng::GameObject* g = m_parts.giftIcon.Get())
         g->SetActive(!cat->IsBlockFinished(block, special));
-    if (eng::UiImage* m = m_meter.Get())
+    if (eng::UiImage* m = m_parts.meter.Get())
         m->SetFillAmount(cat->GetBlockProgressPercentage(block, special));
-    if (eng::Text* t = m_progressText.Get())
+    if (eng::Text* t = m_parts.progressText.Get())
         t->SetText(cat->GetBlockProgressString(block, special).value_or(""));
 }
 
@@ -44,20 +44,20 @@ eng::Co BlockProgressInfo::Fill(int block, bool special)
     }
     const float target = cat->GetBlockProgressPercentage(block, special);
     fw::SoundPlayer::Play("BonusGain", 1);
-    eng::UiImage* meter = m_meter.Get();
+    eng::UiImage* meter = m_parts.meter.Get();
     while (meter && meter->fillAmount() < target)
     {
         meter->SetFillAmount(meter->fillAmount() + kFillSpeed * eng::Time::deltaTime());
         co_await eng::NextFrame();
-        meter = m_meter.Get();
+        meter = m_parts.meter.Get();
     }
     if ((cat = GameLoader::Catalogue()))
     {
         if (meter)
             meter->SetFillAmount(cat->GetBlockProgressPercentage(block, special));
-        if (eng::Text* t = m_progressText.Get())
+        if (eng::Text* t = m_parts.progressText.Get())
             t->SetText(cat->GetBlockProgressString(block, special).value_or(""));
-        if (eng::GameObject* g = m_giftIcon.Get())
+        if (eng::GameObject* g = m_parts.giftIcon.Get())
             g->SetActive(!cat->IsBlockFinished(block, special));
     }
     co_await eng::Seconds(0.5f);

@@ -7,6 +7,8 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -22,10 +24,16 @@ class BlockProgressInfo : public eng::Component
   public:
     static constexpr float kFillSpeed = 0.35f; // of the meter per second
 
-    eng::Ref<eng::UiImage> m_meter;
-    eng::Ref<eng::Text> m_progressText;
-    eng::Ref<eng::GameObject> m_giftIcon;
-    bool m_isFillFinished = false;
+    // What content builds for it to fill.
+    struct Parts
+    {
+        eng::Ref<eng::UiImage> meter;
+        eng::Ref<eng::Text> progressText;
+        eng::Ref<eng::GameObject> giftIcon;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Shows the block's state at once.
     void SetBlockID(int block, bool special);
@@ -35,6 +43,9 @@ class BlockProgressInfo : public eng::Component
 
   private:
     eng::Co Fill(int block, bool special);
+
+    Parts m_parts;
+    bool m_isFillFinished = false;
 };
 
 } // namespace game

@@ -23,6 +23,8 @@ float CircularScrollList::Wrap(float x, int n)
 
 void CircularScrollList::Awake() { GatherItems(); }
 
+void CircularScrollList::AddDot(eng::UiImage* dot) { m_dots.emplace_back(dot); }
+
 void CircularScrollList::SetContent(eng::RectTransform* content)
 {
     m_content = content;
@@ -43,7 +45,6 @@ void CircularScrollList::GatherItems()
         SnapItem* s = child->GetComponent<SnapItem>();
         if (!s)
             s = child->AddComponent<SnapItem>();
-        s->m_nID = static_cast<int>(m_items.size());
         m_items.emplace_back(s);
     }
     m_current = -1;
@@ -178,8 +179,7 @@ void CircularScrollList::Layout()
         const float d = Wrap(static_cast<float>(i) - m_pos, n);
         if (auto* rt = s->GetComponent<eng::RectTransform>())
             rt->SetAnchoredPosition({d * m_spacing, rt->anchoredPosition().y});
-        s->m_scaleFactor = 1 + (m_sideScale - 1) * std::min(1.0f, std::fabs(d));
-        s->m_isCurrItem = i == current;
+        s->SetScaleFactor(1 + (m_sideScale - 1) * std::min(1.0f, std::fabs(d)));
     }
     for (int i = 0; i < static_cast<int>(m_dots.size()); ++i)
         if (eng::UiImage* dot = m_dots[i].Get())

@@ -32,17 +32,15 @@ class CircularScrollList final : public eng::Component,
                                  public eng::IScrollHandler
 {
   public:
-    float m_spacing = 1080;     // list units between two items' centres
-    float m_smoothTime = 0.16f; // seconds to settle on an item
-    float m_sideScale = 0.86f;  // the size of an item one place away from the centre
-    // Dots under the list, one per item: the current item's dot in the first colour.
-    std::vector<eng::Ref<eng::UiImage>> m_dots;
-    eng::Color m_dotOn = eng::Color::White(), m_dotOff = {1, 1, 1, 0.4f};
     // Told the new current item's index when another item comes to the centre.
     eng::UiEvent<int> onCurrentChanged;
 
     // The holder of the items (the viewport is this object's rectangle).
     void SetContent(eng::RectTransform* content);
+    // List units between two items' centres.
+    void SetSpacing(float spacing) { m_spacing = spacing; }
+    // The next dot under the list, one per item: the current item's dot is lit.
+    void AddDot(eng::UiImage* dot);
     // Collects the marked children of the content again, in child order.
     void GatherItems();
     int ItemCount() const { return static_cast<int>(m_items.size()); }
@@ -54,7 +52,6 @@ class CircularScrollList final : public eng::Component,
     void Step(int direction);
     // Where the list is: item units, fractional while it moves.
     float Position() const { return m_pos; }
-    bool IsDragging() const { return m_dragging; }
     // x wrapped into [-n/2, n/2): an item's distance from the centre, in items.
     static float Wrap(float x, int n);
 
@@ -70,6 +67,12 @@ class CircularScrollList final : public eng::Component,
 
   private:
     bool LocalX(eng::Vector2 screen, float& x) const;
+
+    float m_spacing = 1080;     // list units between two items' centres
+    float m_smoothTime = 0.16f; // seconds to settle on an item
+    float m_sideScale = 0.86f;  // the size of an item one place away from the centre
+    std::vector<eng::Ref<eng::UiImage>> m_dots;
+    eng::Color m_dotOn = eng::Color::White(), m_dotOff = {1, 1, 1, 0.4f};
     void Layout();
     int IndexAt(float pos) const;
 

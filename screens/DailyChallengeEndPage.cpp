@@ -15,14 +15,14 @@ void DailyChallengeEndPage::ShowResult(const DailyRunResult& result)
 {
     m_result = result;
     m_rank = 0;
-    fw::SetVerbatim(m_starsText.Get(), std::to_string(result.stars));
-    fw::SetLocalized(m_bestText.Get(), DailyTexts::kBestToday, {std::to_string(result.best)});
-    fw::SetLocalized(m_rankText.Get(), DailyTexts::kRankWaiting);
+    fw::SetVerbatim(m_parts.starsText.Get(), std::to_string(result.stars));
+    fw::SetLocalized(m_parts.bestText.Get(), DailyTexts::kBestToday, {std::to_string(result.best)});
+    fw::SetLocalized(m_parts.rankText.Get(), DailyTexts::kRankWaiting);
     if (result.streak > 0)
-        fw::SetLocalizedPlural(m_streakText.Get(), DailyTexts::kStreak, result.streak);
+        fw::SetLocalizedPlural(m_parts.streakText.Get(), DailyTexts::kStreak, result.streak);
     else
-        fw::SetVerbatim(m_streakText.Get(), "");
-    if (eng::GameObject* badge = m_countedBadge.Get())
+        fw::SetVerbatim(m_parts.streakText.Get(), "");
+    if (eng::GameObject* badge = m_parts.countedBadge.Get())
         badge->SetActive(result.counted);
     Enable(true);
     AskRank();
@@ -39,10 +39,10 @@ void DailyChallengeEndPage::AskRank()
                                                return;
                                            self->m_rank = ok && view.me ? view.me->rank : 0;
                                            if (self->m_rank > 0)
-                                               fw::SetLocalized(self->m_rankText.Get(), DailyTexts::kRank,
+                                               fw::SetLocalized(self->m_parts.rankText.Get(), DailyTexts::kRank,
                                                                 {std::to_string(self->m_rank)});
                                            else
-                                               fw::SetLocalized(self->m_rankText.Get(), DailyTexts::kRankUnknown);
+                                               fw::SetLocalized(self->m_parts.rankText.Get(), DailyTexts::kRankUnknown);
                                        });
 }
 

@@ -8,6 +8,8 @@
 #include "platform/core/Object.h"
 #include "screens/RunEndCard.h"
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -20,8 +22,15 @@ namespace game
 class DailyChallengeEndPage : public RunEndCard
 {
   public:
-    eng::Ref<eng::Text> m_starsText, m_bestText, m_rankText, m_streakText;
-    eng::Ref<eng::GameObject> m_countedBadge; // shown when the run counted the day's challenge
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> starsText, bestText, rankText, streakText;
+        eng::Ref<eng::GameObject> countedBadge; // shown when the run counted the day's challenge
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     void ShowResult(const DailyRunResult& result);
     const DailyRunResult& result() const { return m_result; }
@@ -37,6 +46,8 @@ class DailyChallengeEndPage : public RunEndCard
     DailyRunResult m_result;
     int m_rank = 0;
     int m_asked = 0; // the card's opening the rank answers (a late answer for an older card is dropped)
+
+    Parts m_parts;
 };
 
 } // namespace game

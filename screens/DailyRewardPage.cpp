@@ -48,15 +48,15 @@ void DailyRewardPage::Offer(const Reward& reward)
     m_reward = reward;
     const bool dailyRewarded = reward.daily;
     m_collected = false;
-    if (eng::GameObject* t = m_dailyTittleText.Get())
+    if (eng::GameObject* t = m_parts.dailyTitleText.Get())
         t->SetActive(dailyRewarded);
-    if (eng::GameObject* t = m_blockTitleText.Get())
+    if (eng::GameObject* t = m_parts.blockTitleText.Get())
         t->SetActive(!dailyRewarded);
     Enable(true);
-    for (fw::UiBurst* e : {m_effect.Get(), m_addedEffect.Get()})
+    for (fw::UiBurst* e : {m_parts.effect.Get(), m_parts.addedEffect.Get()})
         if (e)
             e->Stop();
-    if (fw::UiBurst* e = m_effect.Get())
+    if (fw::UiBurst* e = m_parts.effect.Get())
         e->Play();
     ShowHintNumber();
     fw::SoundPlayer::Play("FreeHintShow", 1);
@@ -64,14 +64,14 @@ void DailyRewardPage::Offer(const Reward& reward)
 
 void DailyRewardPage::OnEnable()
 {
-    if (eng::GameObject* b = m_collectButton.Get())
+    if (eng::GameObject* b = m_parts.collectButton.Get())
         b->SetActive(!m_collected);
     ShowHintNumber();
 }
 
 void DailyRewardPage::ShowHintNumber()
 {
-    if (eng::Text* t = m_hintNumberText.Get())
+    if (eng::Text* t = m_parts.hintNumberText.Get())
         t->SetText(std::to_string(ProgressStore::Exists() ? ProgressStore::Get().FreeHints() : 0));
 }
 
@@ -82,7 +82,7 @@ void DailyRewardPage::OnButtonClicked(eng::Button* button)
         return;
     m_collected = true;
     fw::SoundPlayer::Play("GotHint", 1);
-    if (eng::GameObject* b = m_collectButton.Get())
+    if (eng::GameObject* b = m_parts.collectButton.Get())
         b->SetActive(false);
     ProgressStore::Get().AddFreeHint();
     ShowHintNumber();
@@ -90,7 +90,7 @@ void DailyRewardPage::OnButtonClicked(eng::Button* button)
     // offer rather than losing it.
     if (m_reward.daily)
         StoredCounters::SetDailyRewardedDay(m_reward.day);
-    if (fw::UiBurst* e = m_addedEffect.Get())
+    if (fw::UiBurst* e = m_parts.addedEffect.Get())
         e->Play();
     m_closing = StartCoroutine(CloseSoon());
 }

@@ -10,6 +10,7 @@
 #include "screens/Page.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -31,12 +32,19 @@ class DailyRewardPage : public Page
   public:
     static DailyRewardPage* I() { return fw::Game::FindCurrent<DailyRewardPage>(); }
 
-    eng::Ref<eng::GameObject> m_dailyTittleText; // the daily title, shown for the daily reward
-    eng::Ref<eng::GameObject> m_blockTitleText;  // in its place for a finished block's reward
-    eng::Ref<fw::UiBurst> m_effect;              // when the page opens
-    eng::Ref<fw::UiBurst> m_addedEffect;         // when the hint is added
-    eng::Ref<eng::GameObject> m_collectButton;
-    eng::Ref<eng::Text> m_hintNumberText; // free hints held
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::GameObject> dailyTitleText; // the daily title, shown for the daily reward
+        eng::Ref<eng::GameObject> blockTitleText; // in its place for a finished block's reward
+        eng::Ref<fw::UiBurst> effect;             // when the page opens
+        eng::Ref<fw::UiBurst> addedEffect;        // when the hint is added
+        eng::Ref<eng::GameObject> collectButton;
+        eng::Ref<eng::Text> hintNumberText; // free hints held
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Opens the page: dailyRewarded true is the daily reward, false a finished block's.
     void FreeHint(bool dailyRewarded);
@@ -64,6 +72,8 @@ class DailyRewardPage : public Page
     bool m_collected = false;
     std::vector<Reward> m_queued; // rewards waiting for the one on screen
     eng::CoroutineHandle m_closing;
+
+    Parts m_parts;
 };
 
 } // namespace game

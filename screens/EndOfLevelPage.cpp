@@ -1,6 +1,5 @@
 #include "screens/EndOfLevelPage.h"
 
-#include "framework/CombineEffect.h"
 #include "framework/LocalizedText.h"
 #include "framework/UiMotion.h"
 #include "gameplay/LevelCommands.h"
@@ -34,7 +33,7 @@ std::string Upper(std::string s)
 void EndOfLevelPage::UpdateBlockInfo(const LevelId& level)
 {
     m_level = level;
-    BlockProgressInfo* info = m_blockInfo.Get();
+    BlockProgressInfo* info = m_parts.blockInfo.Get();
     if (!info)
         return;
     const ProgressStore* p = ProgressStore::Instance();
@@ -45,9 +44,9 @@ void EndOfLevelPage::UpdateBlockInfo(const LevelId& level)
         info->SetBlockID(level.block, level.special);
 }
 
-bool EndOfLevelPage::FinishNoticeShown() const { return Active(m_finishPopup.Get()); }
+bool EndOfLevelPage::FinishNoticeShown() const { return Active(m_parts.finishPopup.Get()); }
 
-bool EndOfLevelPage::ProgressShown() const { return m_blockInfo && Active(m_blockInfo->gameObject()); }
+bool EndOfLevelPage::ProgressShown() const { return m_parts.blockInfo && Active(m_parts.blockInfo->gameObject()); }
 
 bool EndOfLevelPage::ButtonsOffered() const { return m_progressDone && !FinishNoticeShown(); }
 
@@ -61,43 +60,44 @@ std::vector<std::string> EndOfLevelPage::ShownButtons() const
     return names;
 }
 
-std::string EndOfLevelPage::TitleText() const { return m_blockTitleText ? m_blockTitleText->text() : ""; }
+std::string EndOfLevelPage::TitleText() const { return m_parts.blockTitleText ? m_parts.blockTitleText->text() : ""; }
 
 std::string EndOfLevelPage::ProgressText() const
 {
-    return m_blockInfo && m_blockInfo->m_progressText ? m_blockInfo->m_progressText->text() : "";
+    return m_parts.blockInfo && m_parts.blockInfo->parts().progressText
+               ? m_parts.blockInfo->parts().progressText->text()
+               : "";
 }
 
 float EndOfLevelPage::ProgressFill() const
 {
-    return m_blockInfo && m_blockInfo->m_meter ? m_blockInfo->m_meter->fillAmount() : 0.0f;
+    return m_parts.blockInfo && m_parts.blockInfo->parts().meter ? m_parts.blockInfo->parts().meter->fillAmount()
+                                                                 : 0.0f;
 }
 
 void EndOfLevelPage::OnEnable()
 {
-    if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
+    if (MenuIconBehaviour* wiggle = m_parts.backButtonBehaviour.Get())
         wiggle->SetEnabled(false);
     m_progressDone = true;
     if (const LevelCommands* level = LevelInPlay())
     {
         if (ProgressShown())
         {
-            m_blockInfo->SetBlockIDIngame(m_level.block, m_level.special);
-            if (fw::CombineEffect* fx = m_gainBonusEffect.Get())
-                fx->Play();
+            m_parts.blockInfo->SetBlockIDIngame(m_level.block, m_level.special);
             m_progressDone = false;
         }
-        if (MenuIconBehaviour* wiggle = m_backButtonBehaviour.Get())
+        if (MenuIconBehaviour* wiggle = m_parts.backButtonBehaviour.Get())
             wiggle->SetEnabled(level->IsEndLevel());
     }
-    if (eng::GameObject* notice = m_finishPopup.Get())
+    if (eng::GameObject* notice = m_parts.finishPopup.Get())
         notice->SetActive(false);
     OnLanguageChanged();
 }
 
 void EndOfLevelPage::OnLanguageChanged()
 {
-    if (eng::Text* title = m_blockTitleText.Get())
+    if (eng::Text* title = m_parts.blockTitleText.Get())
     {
         const LevelCatalogue* cat = GameLoader::Catalogue();
         fw::SetVerbatim(title, Upper(cat ? cat->GetBlockTitle(m_level.block, m_level.special).value_or("") : ""));
@@ -109,18 +109,18 @@ void EndOfLevelPage::EndProgressStep(bool showFinishNotice)
     m_progressDone = true;
     const LevelCommands* level = LevelInPlay();
     if (showFinishNotice && level && level->IsEndLevel())
-        if (eng::GameObject* notice = m_finishPopup.Get())
+        if (eng::GameObject* notice = m_parts.finishPopup.Get())
             notice->SetActive(true);
 }
 
 void EndOfLevelPage::Update()
 {
-    if (ProgressShown() && !m_progressDone && m_blockInfo->IsFinished())
+    if (ProgressShown() && !m_progressDone && m_parts.blockInfo->IsFinished())
         EndProgressStep(true);
     const bool hide = !ButtonsOffered();
-    for (fw::UiMotion* m : {m_replayButtonMovHelper.Get(), m_nextButtonMovHelper.Get()})
+    for (fw::UiMotion* m : {m_parts.replayButtonMotion.Get(), m_parts.nextButtonMotion.Get()})
         if (m)
-            m->m_bHide = hide || !IsEnabled();
+            m->Show(!hide && IsEnabled());
     Page::Update();
 }
 
@@ -154,7 +154,7 @@ void EndOfLevelPage::OnButtonClicked(eng::Button* button)
         Back();
     else if (name == "GotItButton")
     {
-        if (eng::GameObject* notice = m_finishPopup.Get())
+        if (eng::GameObject* notice = m_parts.finishPopup.Get())
             notice->SetActive(false);
     }
 }

@@ -12,6 +12,7 @@
 #include "screens/Page.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -22,7 +23,6 @@ class Text;
 
 namespace fw
 {
-class CombineEffect;
 class UiMotion;
 } // namespace fw
 
@@ -35,13 +35,17 @@ class MenuIconBehaviour;
 class EndOfLevelPage : public Page
 {
   public:
-    eng::Ref<fw::CombineEffect> m_gainBonusEffect; // played as the progress is added
-    eng::Ref<BlockProgressInfo> m_blockInfo;
-    eng::Ref<eng::Text> m_blockTitleText;
-    eng::Ref<fw::UiMotion> m_replayButtonMovHelper, m_nextButtonMovHelper;
-    eng::Ref<eng::GameObject> m_finishPopup;           // the final level of the game is won
-    eng::Ref<MenuIconBehaviour> m_backButtonBehaviour; // wiggles the menu button
-    bool m_progressDone = true;                        // the progress step is done
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<BlockProgressInfo> blockInfo;
+        eng::Ref<eng::Text> blockTitleText;
+        eng::Ref<fw::UiMotion> replayButtonMotion, nextButtonMotion;
+        eng::Ref<eng::GameObject> finishPopup;           // the final level of the game is won
+        eng::Ref<MenuIconBehaviour> backButtonBehaviour; // wiggles the menu button
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
 
     // A level has been placed: the progress panel shows at the end only when a win of this
     // level adds progress (it has no star yet), at the block's present state.
@@ -71,6 +75,8 @@ class EndOfLevelPage : public Page
     // The progress step is over: the finish notice after the final level.
     void EndProgressStep(bool showFinishNotice);
 
+    Parts m_parts;
+    bool m_progressDone = true; // the progress step is done
     LevelId m_level;
 };
 

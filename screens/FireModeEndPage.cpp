@@ -12,11 +12,11 @@ void FireModeEndPage::ShowResult(int score, int best, bool newBest)
 {
     m_score = score;
     m_best = best;
-    if (eng::Text* t = m_scoreText.Get())
+    if (eng::Text* t = m_parts.scoreText.Get())
         t->SetText(std::to_string(score));
-    if (eng::Text* t = m_bestText.Get())
+    if (eng::Text* t = m_parts.bestText.Get())
         fw::SetLocalized(t, "FIRE_BEST", {std::to_string(best)});
-    if (eng::GameObject* badge = m_newBestBadge.Get())
+    if (eng::GameObject* badge = m_parts.newBestBadge.Get())
         badge->SetActive(newBest);
     Enable(true);
 }

@@ -6,6 +6,8 @@
 #include "platform/core/Object.h"
 #include "screens/RunEndCard.h"
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -18,8 +20,15 @@ namespace game
 class FireModeEndPage : public RunEndCard
 {
   public:
-    eng::Ref<eng::Text> m_scoreText, m_bestText;
-    eng::Ref<eng::GameObject> m_newBestBadge; // shown when the run beat the best before it
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> scoreText, bestText;
+        eng::Ref<eng::GameObject> newBestBadge; // shown when the run beat the best before it
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Shows the card for a run that scored `score`, with the best now `best`; "NEW BEST!" when
     // the run beat the best there was before it.
@@ -33,6 +42,8 @@ class FireModeEndPage : public RunEndCard
 
   private:
     int m_score = 0, m_best = 0;
+
+    Parts m_parts;
 };
 
 } // namespace game

@@ -16,9 +16,9 @@ namespace game
 void UnlockProgressBar::Set(const std::string& text, float share)
 {
     gameObject()->SetActive(share >= 0);
-    if (eng::Text* t = m_statusText.Get())
+    if (eng::Text* t = m_parts.statusText.Get())
         fw::SetVerbatim(t, text);
-    if (eng::UiImage* m = m_silder.Get())
+    if (eng::UiImage* m = m_parts.meter.Get())
         m->SetFillAmount(share < 0 ? 0 : share);
 }
 
@@ -36,51 +36,43 @@ void FireModeLockPage::ShowFireModeUnlock()
     if (!cat || cat->CanUnlockFireMode())
         return;
     const LevelBlockUnlock& c = cat->Lists().fireModeCondition;
-    if (eng::Text* t = m_titleText.Get())
+    if (eng::Text* t = m_parts.titleText.Get())
         fw::SetLocalized(t, "FIRE_LOCKED");
-    if (eng::Text* t = m_descText.Get())
+    if (eng::Text* t = m_parts.descText.Get())
         fw::SetVerbatim(t, c.GetDesc().value_or(""));
-    if (UnlockProgressBar* b = m_slider01.Get())
+    if (UnlockProgressBar* b = m_parts.starBar.Get())
         b->Set(c.GetStarRemainingText().value_or(""), c.GetStarPercentage());
-    if (UnlockProgressBar* b = m_slider02.Get())
+    if (UnlockProgressBar* b = m_parts.crownBar.Get())
         b->Set(c.GetCrownRemainingText().value_or(""), c.GetCrownPercentage());
     PlaceSliders();
     Enable(true);
-    if (eng::Text* t = m_okText.Get())
+    if (eng::Text* t = m_parts.okText.Get())
         fw::SetLocalized(t, "FIRE_OK");
-    if (eng::RectTransform* ok = m_okButton.Get())
+    if (eng::RectTransform* ok = m_parts.okButton.Get())
         ok->SetAnchoredPosition({0, ok->anchoredPosition().y});
-    if (eng::RectTransform* retry = m_retryButton.Get())
+    if (eng::RectTransform* retry = m_parts.retryButton.Get())
         retry->gameObject()->SetActive(false);
 }
 
 void FireModeLockPage::PlaceSliders()
 {
-    UnlockProgressBar* a = m_slider01.Get();
-    UnlockProgressBar* b = m_slider02.Get();
+    UnlockProgressBar* a = m_parts.starBar.Get();
+    UnlockProgressBar* b = m_parts.crownBar.Get();
     auto* ra = a ? a->GetComponent<eng::RectTransform>() : nullptr;
     auto* rb = b ? b->GetComponent<eng::RectTransform>() : nullptr;
     if (!ra || !rb)
         return;
-    if (!m_bSliderPosKnown)
+    if (!m_sliderPositionsKnown)
     {
-        m_vSlider01OrgPos = ra->anchoredPosition();
-        m_vSlider02OrgPos = rb->anchoredPosition();
-        m_bSliderPosKnown = true;
+        m_slider1OriginalPos = ra->anchoredPosition();
+        m_slider2OriginalPos = rb->anchoredPosition();
+        m_sliderPositionsKnown = true;
     }
-    const eng::Vector2 middle = (m_vSlider01OrgPos + m_vSlider02OrgPos) * 0.5f;
+    const eng::Vector2 middle = (m_slider1OriginalPos + m_slider2OriginalPos) * 0.5f;
     const bool both = a->gameObject()->activeSelf() && b->gameObject()->activeSelf();
-    ra->SetAnchoredPosition(both ? m_vSlider01OrgPos : middle);
-    rb->SetAnchoredPosition(both ? m_vSlider02OrgPos : middle);
+    ra->SetAnchoredPosition(both ? m_slider1OriginalPos : middle);
+    rb->SetAnchoredPosition(both ? m_slider2OriginalPos : middle);
 }
-
-void FireModeLockPage::ShowUnlock(const LevelBlockUnlock& condition)
-{
-    if (eng::Text* t = m_descText.Get())
-        t->SetText(condition.GetDesc().value_or(""));
-}
-
-void FireModeLockPage::ShowObj(int /*id*/) { Enable(true); }
 
 void FireModeLockPage::OnButtonClicked(eng::Button* button)
 {

@@ -8,6 +8,8 @@
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
+#include <utility>
+
 namespace eng
 {
 class RectTransform;
@@ -18,17 +20,23 @@ class UiImage;
 namespace game
 {
 
-struct LevelBlockUnlock;
-
 // One bar of the popup: a text and a meter.
 class UnlockProgressBar : public eng::Component
 {
   public:
-    eng::Ref<eng::Text> m_statusText;
-    eng::Ref<eng::UiImage> m_silder;
+    // What content builds for it to fill.
+    struct Parts
+    {
+        eng::Ref<eng::UiImage> meter;
+        eng::Ref<eng::Text> statusText;
+    };
 
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
     // Hidden when the condition asks nothing of this kind (share < 0).
     void Set(const std::string& text, float share);
+
+  private:
+    Parts m_parts;
 };
 
 class FireModeLockPage : public Page
@@ -36,18 +44,19 @@ class FireModeLockPage : public Page
   public:
     static FireModeLockPage* I() { return fw::Game::FindCurrent<FireModeLockPage>(); }
 
-    eng::Ref<eng::Text> m_titleText, m_descText, m_tryText, m_okText;
-    eng::Ref<eng::RectTransform> m_okButton, m_retryButton;
-    eng::Ref<UnlockProgressBar> m_slider01, m_slider02;
-    int m_skinID = -1;
-    // Where the two bars were laid out; with one of them hidden the other sits between.
-    eng::Vector2 m_vSlider01OrgPos, m_vSlider02OrgPos;
-    bool m_bSliderPosKnown = false;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> titleText, descText, tryText, okText;
+        eng::Ref<eng::RectTransform> okButton, retryButton;
+        eng::Ref<UnlockProgressBar> starBar, crownBar;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Shows what opens the endless challenge; nothing when it can be opened already.
     void ShowFireModeUnlock();
-    void ShowUnlock(const LevelBlockUnlock& condition);
-    void ShowObj(int id);
     void OnButtonClicked(eng::Button* button) override;
     void SetAwake() override { fw::Game::Current().Put(this); }
 
@@ -57,6 +66,11 @@ class FireModeLockPage : public Page
 
   private:
     void PlaceSliders();
+
+    Parts m_parts;
+    // Where the two bars were laid out; with one of them hidden the other sits between.
+    eng::Vector2 m_slider1OriginalPos, m_slider2OriginalPos;
+    bool m_sliderPositionsKnown = false;
 };
 
 } // namespace game

@@ -35,12 +35,11 @@ void HomePage::Refresh()
 {
     ProgressStore* store = ProgressStore::Instance();
     const bool haveNew = store && store->HaveNew();
-    for (auto* icon : {m_newIcon.Get(), m_newIcon2.Get()})
-        if (icon)
-            icon->SetActive(haveNew);
-    if (eng::GameObject* lock = m_endlessLock.Get())
+    if (eng::GameObject* icon = m_parts.newIcon.Get())
+        icon->SetActive(haveNew);
+    if (eng::GameObject* lock = m_parts.endlessLock.Get())
         lock->SetActive(!FireModeOpen());
-    if (eng::Text* t = m_bestText.Get())
+    if (eng::Text* t = m_parts.bestText.Get())
     {
         const int best = store ? store->GetBestFireModeScore() : -1;
         if (best > 0)
@@ -51,17 +50,17 @@ void HomePage::Refresh()
     }
     RefreshDaily();
     const int last = store ? store->GetLastLevel() : 0;
-    if (eng::Text* t = m_levelText.Get())
+    if (eng::Text* t = m_parts.levelText.Get())
         fw::SetLocalized(t, "HOME_LEVEL", {std::to_string(last + 1)});
-    if (eng::Text* t = m_starText.Get())
+    if (eng::Text* t = m_parts.starText.Get())
         t->SetText(std::to_string(store ? store->GetTotalStar() : 0));
-    if (eng::Text* t = m_crownText.Get())
+    if (eng::Text* t = m_parts.crownText.Get())
         t->SetText(std::to_string(store ? store->GetTotalKing() : 0));
-    if (eng::UiImage* img = m_picture.Get())
+    if (eng::UiImage* img = m_parts.picture.Get())
     {
         const LevelCatalogue* cat = GameLoader::Catalogue();
         const LevelEntry* e = cat ? cat->GetObj(last) : nullptr;
-        img->sprite = e && m_levelPicture ? m_levelPicture(*e) : nullptr;
+        img->sprite = e && m_parts.levelPicture ? m_parts.levelPicture(*e) : nullptr;
         img->SetEnabled(img->sprite != nullptr);
     }
 }
@@ -69,11 +68,11 @@ void HomePage::Refresh()
 void HomePage::RefreshDaily()
 {
     const DailyChallenge::Standing today = DailyChallenge::StandingOn(GameClock::TodayText());
-    if (eng::GameObject* g = m_dailyNew.Get())
+    if (eng::GameObject* g = m_parts.dailyNew.Get())
         g->SetActive(!today.done);
-    if (eng::GameObject* g = m_dailyDone.Get())
+    if (eng::GameObject* g = m_parts.dailyDone.Get())
         g->SetActive(today.done);
-    if (eng::Text* t = m_dailyStreakText.Get())
+    if (eng::Text* t = m_parts.dailyStreakText.Get())
     {
         if (today.streak > 0)
             fw::SetLocalizedPlural(t, DailyTexts::kStreak, today.streak);
@@ -81,7 +80,7 @@ void HomePage::RefreshDaily()
             fw::SetVerbatim(t, "");
         t->gameObject()->SetActive(today.streak > 0);
     }
-    if (eng::RectTransform* label = m_dailyLabel.Get())
+    if (eng::RectTransform* label = m_parts.dailyLabel.Get())
         label->SetAnchoredPosition({label->anchoredPosition().x, today.streak > 0 ? kDailyLabelY : 0.0f});
 }
 

@@ -8,6 +8,7 @@
 #include "screens/Page.h"
 
 #include <functional>
+#include <utility>
 
 namespace eng
 {
@@ -25,21 +26,28 @@ struct LevelEntry;
 class HomePage : public Page
 {
   public:
-    eng::Ref<eng::GameObject> m_newIcon, m_newIcon2; // shown while a special level is new
-    eng::Ref<eng::UiImage> m_picture;                // the next level's object
-    eng::Ref<eng::Text> m_levelText;                 // "LEVEL 2"
-    eng::Ref<eng::Text> m_starText, m_crownText;     // the totals
-    eng::Ref<eng::GameObject> m_endlessLock;         // on the endless button while it is closed
-    eng::Ref<eng::Text> m_bestText;                  // the endless run's best, once there is one
-    // The daily challenge's button: "NEW" while today's challenge waits, "DONE" once it is
-    // counted, and the days in a row.
-    eng::Ref<eng::GameObject> m_dailyNew, m_dailyDone;
-    eng::Ref<eng::Text> m_dailyStreakText;
-    eng::Ref<eng::RectTransform> m_dailyLabel; // moves up to make room for the streak under it
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::GameObject> newIcon;       // shown while a special level is new
+        eng::Ref<eng::UiImage> picture;          // the next level's object
+        eng::Ref<eng::Text> levelText;           // "LEVEL 2"
+        eng::Ref<eng::Text> starText, crownText; // the totals
+        eng::Ref<eng::GameObject> endlessLock;   // on the endless button while it is closed
+        eng::Ref<eng::Text> bestText;            // the endless run's best, once there is one
+        // The daily challenge's button: "NEW" while today's challenge waits, "DONE" once it is
+        // counted, and the days in a row.
+        eng::Ref<eng::GameObject> dailyNew, dailyDone;
+        eng::Ref<eng::Text> dailyStreakText;
+        eng::Ref<eng::RectTransform> dailyLabel; // moves up to make room for the streak under it
+        // The picture of a level's object (authored: content knows where level art lives).
+        std::function<eng::SpritePtr(const LevelEntry&)> levelPicture;
+    };
+
     // Heights on the daily button: the label with a streak under it, and the streak.
     static constexpr float kDailyLabelY = 22, kDailyStreakY = -42;
-    // The picture of a level's object (authored: content knows where level art lives).
-    std::function<eng::SpritePtr(const LevelEntry&)> m_levelPicture;
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     void OnButtonClicked(eng::Button* button) override;
     // The back key on the home page: asks whether to leave the game.
@@ -58,6 +66,8 @@ class HomePage : public Page
     static void PlayLastLevel();
     void RefreshDaily();
     static void LoadIngameScene();
+
+    Parts m_parts;
 };
 
 } // namespace game

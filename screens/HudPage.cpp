@@ -43,8 +43,8 @@ void HudPage::AddPart(eng::GameObject* part, ShownIn shownIn)
 void HudPage::OnEnable()
 {
     const PlayMode mode = PlayState::Current().mode;
-    ShowObject(m_levelButton.Get(), mode == PlayMode::ClassicMode);
-    ShowObject(m_homeButton.Get(), mode != PlayMode::ClassicMode); // the timed runs go home
+    ShowObject(m_exits.levelButton.Get(), mode == PlayMode::ClassicMode);
+    ShowObject(m_exits.homeButton.Get(), mode != PlayMode::ClassicMode); // the timed runs go home
     for (const Part& p : m_parts)
         ShowObject(p.object.Get(), !p.shownIn || p.shownIn(mode));
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -27,8 +28,14 @@ namespace game
 class HudPage : public Page
 {
   public:
-    eng::Ref<eng::GameObject> m_levelButton; // "BackButton" (its holder), classic play only
-    eng::Ref<eng::GameObject> m_homeButton;  // "HomeButton" (its holder), Fire mode only
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::GameObject> levelButton; // "BackButton" (its holder), classic play only
+        eng::Ref<eng::GameObject> homeButton;  // "HomeButton" (its holder), Fire mode only
+    };
+
+    void SetParts(Parts parts) { m_exits = std::move(parts); }
 
     // The modes a part shows in; null: every mode.
     using ShownIn = std::function<bool(PlayMode)>;
@@ -61,6 +68,7 @@ class HudPage : public Page
     };
     std::vector<ExtraButton> m_extra;
     std::vector<Part> m_parts;
+    Parts m_exits; // the ways out
 };
 
 } // namespace game

@@ -44,8 +44,8 @@ std::string Score(std::int64_t s) { return s < 0 ? "-" : std::to_string(s); }
 void LeaderboardPage::Awake()
 {
     for (int i = 0; i < kBoards; ++i)
-        if (m_boards[static_cast<size_t>(i)].id.empty())
-            m_boards[static_cast<size_t>(i)].id = ProgressStore::LEADERBOARD_IDS[static_cast<size_t>(i)];
+        if (m_parts.boards[static_cast<size_t>(i)].id.empty())
+            m_parts.boards[static_cast<size_t>(i)].id = ProgressStore::LEADERBOARD_IDS[static_cast<size_t>(i)];
     Page::Awake();
     GamesService::Instance().SetLeaderboardOpener(
         []
@@ -105,13 +105,13 @@ int LeaderboardPage::Loading() const
 
 void LeaderboardPage::ClearRows(int index)
 {
-    for (Row& r : m_boards[static_cast<size_t>(index)].rows)
+    for (Row& r : m_parts.boards[static_cast<size_t>(index)].rows)
         SetActive(r.root, false);
 }
 
 void LeaderboardPage::ShowLocal(int index)
 {
-    const Board& b = m_boards[static_cast<size_t>(index)];
+    const Board& b = m_parts.boards[static_cast<size_t>(index)];
     const ProgressStore* store = ProgressStore::Instance();
     const int best = store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0;
     SetTextOf(b.best, "BOARD_BEST", {Score(best)});
@@ -120,7 +120,7 @@ void LeaderboardPage::ShowLocal(int index)
 void LeaderboardPage::ShowOwnRow(int index)
 {
     const ProgressStore* store = ProgressStore::Instance();
-    Row& row = m_boards[static_cast<size_t>(index)].rows[0];
+    Row& row = m_parts.boards[static_cast<size_t>(index)].rows[0];
     SetActive(row.root, true);
     SetText(row.rank, "-");
     SetPlainText(row.name, GamesService::Instance().client().PlayerName());
@@ -135,15 +135,15 @@ void LeaderboardPage::Refresh()
     m_shownSignedIn = g.Authenticated();
     m_shownAuthenticating = g.Authenticating();
     const std::uint64_t refresh = ++m_refresh;
-    SetActive(m_signInButton, !m_shownSignedIn && !m_shownAuthenticating);
-    SetActive(m_signOutButton, m_shownSignedIn);
+    SetActive(m_parts.signInButton, !m_shownSignedIn && !m_shownAuthenticating);
+    SetActive(m_parts.signOutButton, m_shownSignedIn);
     if (m_shownSignedIn)
-        fw::SetLocalizedPlain(m_accountText.Get(), "BOARD_SIGNED_IN", {g.client().PlayerName()});
+        fw::SetLocalizedPlain(m_parts.accountText.Get(), "BOARD_SIGNED_IN", {g.client().PlayerName()});
     else
-        SetTextOf(m_accountText, m_shownAuthenticating ? "BOARD_SIGNING_IN" : "BOARD_SIGNED_OUT");
+        SetTextOf(m_parts.accountText, m_shownAuthenticating ? "BOARD_SIGNING_IN" : "BOARD_SIGNED_OUT");
     for (int i = 0; i < kBoards; ++i)
     {
-        Board& b = m_boards[static_cast<size_t>(i)];
+        Board& b = m_parts.boards[static_cast<size_t>(i)];
         ClearRows(i);
         ShowLocal(i);
         m_loading[static_cast<size_t>(i)] = false;
@@ -172,7 +172,7 @@ void LeaderboardPage::ShowBoard(int index, bool ok, const eng::LeaderboardView& 
 {
     if (index < 0 || index >= kBoards)
         return;
-    Board& b = m_boards[static_cast<size_t>(index)];
+    Board& b = m_parts.boards[static_cast<size_t>(index)];
     m_loading[static_cast<size_t>(index)] = false;
     ClearRows(index);
     if (!ok)

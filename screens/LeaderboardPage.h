@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -47,9 +49,16 @@ class LeaderboardPage : public Page
         std::array<Row, kRows> rows;
     };
 
-    std::array<Board, kBoards> m_boards;
-    eng::Ref<eng::Text> m_accountText; // who is signed in, or that nobody is
-    eng::Ref<eng::GameObject> m_signInButton, m_signOutButton;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        std::array<Board, kBoards> boards;
+        eng::Ref<eng::Text> accountText; // who is signed in, or that nobody is
+        eng::Ref<eng::GameObject> signInButton, signOutButton;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     void OnButtonClicked(eng::Button* button) override;
     // "BackButton", and the device back key: back to the page below.
@@ -79,6 +88,8 @@ class LeaderboardPage : public Page
     std::uint64_t m_refresh = 0;
     std::array<bool, kBoards> m_loading{};
     bool m_shownSignedIn = false, m_shownAuthenticating = false;
+
+    Parts m_parts;
 };
 
 } // namespace game

@@ -39,36 +39,31 @@ float OffsetY(const eng::Text* t)
 }
 } // namespace
 
-std::optional<std::string> LevelBlockPanel::GetTitleBySessionID(int id)
-{
-    const LevelCatalogue* cat = GameLoader::Catalogue();
-    return cat ? cat->GetBlockTitle(id, false) : std::nullopt;
-}
-
 void LevelBlockPanel::FitGrid(int count)
 {
     // The panel is laid out for as many rows as its list is tall. A block with more levels than
     // those rows hold (a special block's count comes from the catalogue) gets more columns, its
     // items scaled down to stay inside the panel, and the grid centred in the list's height.
-    m_gridColumns = std::max(1, m_columns);
+    m_gridColumns = std::max(1, m_parts.columns);
     m_gridScale = 1;
     m_gridTop = 0;
-    const eng::RectTransform* list = m_list.Get();
-    const int rows =
-        list && m_cellSize.y > 0 ? std::max(1, static_cast<int>(std::lround(list->sizeDelta().y / m_cellSize.y))) : 0;
+    const eng::RectTransform* list = m_parts.list.Get();
+    const int rows = list && m_parts.cellSize.y > 0
+                         ? std::max(1, static_cast<int>(std::lround(list->sizeDelta().y / m_parts.cellSize.y)))
+                         : 0;
     if (rows == 0 || count <= m_gridColumns * rows)
         return;
     const int columns = (count + rows - 1) / rows;
     m_gridScale = static_cast<float>(m_gridColumns) / static_cast<float>(columns);
     m_gridColumns = columns;
-    m_gridTop = (list->sizeDelta().y - static_cast<float>(rows) * m_cellSize.y * m_gridScale) * 0.5f;
+    m_gridTop = (list->sizeDelta().y - static_cast<float>(rows) * m_parts.cellSize.y * m_gridScale) * 0.5f;
 }
 
 eng::Vector2 LevelBlockPanel::CellPosition(int i) const
 {
     const int cols = m_gridColumns;
     const int row = i / cols, col = i % cols;
-    const eng::Vector2 cell = m_cellSize * m_gridScale;
+    const eng::Vector2 cell = m_parts.cellSize * m_gridScale;
     return {(static_cast<float>(col) - (cols - 1) * 0.5f) * cell.x, -m_gridTop - (row + 0.5f) * cell.y};
 }
 
@@ -76,22 +71,23 @@ void LevelBlockPanel::SetUpItem(LevelItem& item, int i, const LevelCatalogue& re
 {
     if (eng::Text* t = item.m_numberText.Get())
         t->SetText(std::to_string(i + 1));
-    const LevelEntry* e = m_special ? resources.GetChallengeObj(m_id, item.m_id) : resources.GetObj(item.m_id);
+    const LevelEntry* e =
+        m_parts.special ? resources.GetChallengeObj(m_parts.id, item.m_id) : resources.GetObj(item.m_id);
     if (!e)
     {
         item.gameObject()->SetActive(false);
         return;
     }
-    if (eng::UiImage* p = item.m_picture.Get(); p && m_picture)
+    if (eng::UiImage* p = item.m_picture.Get(); p && m_parts.picture)
     {
         // Read once the panel comes near the view (ShowPictures); a faint tile until then.
-        const std::string path = m_picture(*e);
+        const std::string path = m_parts.picture(*e);
         if (path != item.m_picturePath)
         {
             item.m_picturePath = path;
             item.m_pictureTicket.reset();
             p->sprite = nullptr;
-            p->color = m_placeholderTint;
+            p->color = m_parts.placeholderTint;
         }
     }
 }
@@ -118,7 +114,7 @@ void LevelBlockPanel::ShowPictures(bool near)
             {
                 item->m_pictureTicket.reset();
                 p->sprite = nullptr;
-                p->color = m_placeholderTint;
+                p->color = m_parts.placeholderTint;
             }
             continue;
         }
@@ -147,29 +143,30 @@ void LevelBlockPanel::ShowPictures(bool near)
 
 void LevelBlockPanel::MakeList(const LevelCatalogue& resources)
 {
-    eng::RectTransform* list = m_list.Get();
-    if (!list || !m_itemTemplate)
+    eng::RectTransform* list = m_parts.list.Get();
+    if (!list || !m_parts.itemTemplate)
         return;
     for (size_t i = list->gameObject()->ChildCount(); i-- > 0;)
         eng::Destroy(list->gameObject()->ChildObject(i));
     m_items.clear();
-    const int n = m_special ? resources.GetSpecialLevelInBlock(m_id) : kLevelsPerBlock;
+    const int n = m_parts.special ? resources.GetSpecialLevelInBlock(m_parts.id) : kLevelsPerBlock;
     FitGrid(n);
     for (int i = 0; i < n; ++i)
     {
-        LevelItem* item = m_itemTemplate(list->transform());
+        LevelItem* item = m_parts.itemTemplate(list->transform());
         if (!item)
             continue;
         item->transform()->SetLocalScale({m_gridScale, m_gridScale, 1});
         item->FindParts();
         if (auto* rt = item->GetComponent<eng::RectTransform>())
             rt->SetAnchoredPosition(CellPosition(i));
-        item->m_id = m_special ? i : i + 16 * m_id;
+        item->m_id = m_parts.special ? i : i + 16 * m_parts.id;
         // Names tell the items apart for automation; the list only asks for "LevelButton".
-        item->gameObject()->SetName(m_special ? "LevelButtonS" + std::to_string(m_id) + "-" + std::to_string(i + 1)
-                                              : "LevelButton" + std::to_string(item->m_id + 1));
-        item->m_blockID = m_id;
-        item->SetSpecialItem(m_special);
+        item->gameObject()->SetName(m_parts.special
+                                        ? "LevelButtonS" + std::to_string(m_parts.id) + "-" + std::to_string(i + 1)
+                                        : "LevelButton" + std::to_string(item->m_id + 1));
+        item->m_blockID = m_parts.id;
+        item->SetSpecialItem(m_parts.special);
         SetUpItem(*item, i, resources);
         m_items.emplace_back(item);
     }
@@ -201,22 +198,22 @@ void LevelBlockPanel::Refresh()
     ProgressStore* store = ProgressStore::Instance();
     if (!cat || !store)
         return;
-    eng::Text* title = m_titleText.Get();
-    eng::Text* unlock = m_unlockText.Get();
-    BlockProgressInfo* info = m_blockInfo.Get();
+    eng::Text* title = m_parts.titleText.Get();
+    eng::Text* unlock = m_parts.unlockText.Get();
+    BlockProgressInfo* info = m_parts.blockInfo.Get();
     if (unlock)
     {
         PlaceY(title, -OffsetY(unlock));
-        const bool open = store->IsBlockUnlocked(m_id, m_special);
+        const bool open = store->IsBlockUnlocked(m_parts.id, m_parts.special);
         if (info)
-            info->SetBlockID(m_id, m_special);
+            info->SetBlockID(m_parts.id, m_parts.special);
         std::string text;
-        if (const LevelBlockUnlock* cond = cat->GetBlockCondition(m_id, m_special))
+        if (const LevelBlockUnlock* cond = cat->GetBlockCondition(m_parts.id, m_parts.special))
         {
             text = cond->GetFullDesc(open).value_or("");
             // Blocks further ahead than the next one keep their condition to themselves.
-            if (!m_special && !LevelCatalogue::IsBlockUnlocked(m_id, false) &&
-                m_id > store->GetLastLevel() / kLevelsPerBlock + 1)
+            if (!m_parts.special && !LevelCatalogue::IsBlockUnlocked(m_parts.id, false) &&
+                m_parts.id > store->GetLastLevel() / kLevelsPerBlock + 1)
                 text.clear();
         }
         fw::SetVerbatim(unlock, text);
@@ -229,10 +226,11 @@ void LevelBlockPanel::Refresh()
     if (title)
     {
         std::string t;
-        if (m_special)
-            t = fw::Tr("BLOCK_SPECIAL_TITLE", {std::to_string(m_id + 1), cat->GetSpecialBlockName(m_id).value_or("")});
+        if (m_parts.special)
+            t = fw::Tr("BLOCK_SPECIAL_TITLE",
+                       {std::to_string(m_parts.id + 1), cat->GetSpecialBlockName(m_parts.id).value_or("")});
         else
-            t = cat->GetBlockTitle(m_id, false).value_or("");
+            t = cat->GetBlockTitle(m_parts.id, false).value_or("");
         title->SetText(Upper(t));
     }
     for (auto& r : m_items)

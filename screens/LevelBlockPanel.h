@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -33,20 +34,28 @@ class LevelBlockPanel : public eng::Component
     using ItemTemplate = std::function<LevelItem*(eng::Transform* parent)>;
     using PictureOf = std::function<std::string(const LevelEntry&)>;
 
-    int m_id = 0; // the block
-    ItemTemplate m_itemTemplate;
-    eng::Ref<eng::RectTransform> m_list; // holds the items
-    eng::Ref<eng::Text> m_titleText;
-    eng::Ref<eng::Text> m_unlockText; // the block's condition
-    std::vector<eng::Ref<LevelItem>> m_items;
-    bool m_special = false;
-    eng::Ref<BlockProgressInfo> m_blockInfo;
-    // The grid: this many columns, each cell this large (list units), from the list's top.
-    int m_columns = 4;
-    eng::Vector2 m_cellSize{240, 260};
-    PictureOf m_picture; // a level's picture: its file under assets/ (authored)
-    // What an open level's picture shows until it is read: a faint tile.
-    eng::Color m_placeholderTint{0.36f, 0.2f, 0.12f, 0.12f};
+    // What content builds for the panel to fill.
+    struct Parts
+    {
+        int id = 0; // the block
+        ItemTemplate itemTemplate;
+        eng::Ref<eng::RectTransform> list; // holds the items
+        eng::Ref<eng::Text> titleText;
+        eng::Ref<eng::Text> unlockText; // the block's condition
+        bool special = false;
+        eng::Ref<BlockProgressInfo> blockInfo;
+        // The grid: this many columns, each cell this large (list units), from the list's top.
+        int columns = 4;
+        eng::Vector2 cellSize{240, 260};
+        PictureOf picture; // a level's picture: its file under assets/ (authored)
+        // What an open level's picture shows until it is read: a faint tile.
+        eng::Color placeholderTint{0.36f, 0.2f, 0.12f, 0.12f};
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
+    // The items MakeList built, in level order.
+    const std::vector<eng::Ref<LevelItem>>& Items() const { return m_items; }
 
     // Rebuilds the grid: one item per level of the block.
     void MakeList(const LevelCatalogue& resources);
@@ -59,7 +68,6 @@ class LevelBlockPanel : public eng::Component
     void ShowPictures(bool near);
     // Whether any of its pictures is asked for or shown.
     bool HoldsPictures() const;
-    static std::optional<std::string> GetTitleBySessionID(int id);
 
   protected:
     void OnEnable() override;
@@ -76,6 +84,9 @@ class LevelBlockPanel : public eng::Component
     float m_gridScale = 1;
     float m_gridTop = 0;
     float m_titleOffset = 0; // the title's place while the condition text shows beside it
+
+    Parts m_parts;
+    std::vector<eng::Ref<LevelItem>> m_items;
 };
 
 } // namespace game

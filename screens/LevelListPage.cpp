@@ -40,27 +40,22 @@ void SetActive(const eng::Ref<eng::GameObject>& r, bool on)
 }
 } // namespace
 
-LevelCatalogue* LevelListPage::Catalogue() const
-{
-    if (LevelCatalogue* c = m_resources.Get())
-        return c;
-    return GameLoader::Catalogue();
-}
+LevelCatalogue* LevelListPage::Catalogue() const { return GameLoader::Catalogue(); }
 
 void LevelListPage::Awake()
 {
     Page::Awake();
-    if (eng::ScrollRect* s = m_scrollRect01.Get())
+    if (eng::ScrollRect* s = m_parts.classicScroll.Get())
         s->onValueChanged.AddListener([this](eng::Vector2 p) { ScrollValueChange(p); });
-    if (CircularScrollList* c = m_scrollRect02.Get())
+    if (CircularScrollList* c = m_parts.specialCarousel.Get())
         c->onCurrentChanged.AddListener([](int) { fw::SoundPlayer::Play("UIScroll", 0.5f); });
 }
 
 void LevelListPage::BuildBlocks(bool special, int count)
 {
     auto& blocks = special ? m_specialBlocks : m_classicBlocks;
-    eng::RectTransform* holder = (special ? m_specialHolder : m_classicHolder).Get();
-    if (!holder || !m_blockTemplate || static_cast<int>(blocks.size()) == count)
+    eng::RectTransform* holder = (special ? m_parts.specialHolder : m_parts.classicHolder).Get();
+    if (!holder || !m_parts.blockTemplate || static_cast<int>(blocks.size()) == count)
         return;
     for (auto& r : blocks)
         if (LevelBlockPanel* p = r.Get())
@@ -68,18 +63,19 @@ void LevelListPage::BuildBlocks(bool special, int count)
     blocks.clear();
     for (int b = 0; b < count; ++b)
     {
-        LevelBlockPanel* panel = m_blockTemplate(holder->transform(), b, special);
+        LevelBlockPanel* panel = m_parts.blockTemplate(holder->transform(), b, special);
         if (!panel)
             continue;
         if (auto* rt = panel->GetComponent<eng::RectTransform>(); rt && !special)
-            rt->SetAnchoredPosition({0, -m_blockHeight * static_cast<float>(b)});
+            rt->SetAnchoredPosition({0, -m_parts.blockHeight * static_cast<float>(b)});
         if (special && !panel->GetComponent<CircularScrollItem>())
             panel->gameObject()->AddComponent<CircularScrollItem>();
         blocks.emplace_back(panel);
     }
     if (!special)
-        holder->SetSizeDelta({holder->sizeDelta().x, m_blockHeight * static_cast<float>(count) + m_listPadding});
-    else if (CircularScrollList* c = m_scrollRect02.Get())
+        holder->SetSizeDelta(
+            {holder->sizeDelta().x, m_parts.blockHeight * static_cast<float>(count) + m_parts.listPadding});
+    else if (CircularScrollList* c = m_parts.specialCarousel.Get())
         c->GatherItems();
 }
 
@@ -95,7 +91,7 @@ void LevelListPage::MakeList()
         for (auto& r : *blocks)
             if (LevelBlockPanel* p = r.Get())
             {
-                if (p->m_items.empty())
+                if (p->Items().empty())
                     p->MakeList(*cat);
                 else
                     p->UpdateInfos(*cat);
@@ -111,7 +107,7 @@ void LevelListPage::OnEnable()
         MakeList();
     UpdateTab(m_currTab);
     const ProgressStore* store = ProgressStore::Instance();
-    SetActive(m_newIcon, store && store->HaveNew());
+    SetActive(m_parts.newIcon, store && store->HaveNew());
     if (const int last = PlayState::Current().justFinishedLastLevel; last != -1)
     {
         UpdateTab(LevelListTab::Classic);
@@ -121,7 +117,7 @@ void LevelListPage::OnEnable()
         ScrollToBlock(m_lastChosenBlock);
     else if (store)
         ScrollToBlock(LevelId::BlockOf(store->GetLastLevel()));
-    if (CircularScrollList* c = m_scrollRect02.Get(); c && m_lastChosenSpecial >= 0)
+    if (CircularScrollList* c = m_parts.specialCarousel.Get(); c && m_lastChosenSpecial >= 0)
         c->SnapTo(m_lastChosenSpecial, true);
 }
 
@@ -172,25 +168,25 @@ void LevelListPage::UpdateTab(LevelListTab t)
 {
     m_currTab = t;
     const bool classic = t == LevelListTab::Classic;
-    SetActive(m_classicList, classic);
-    SetActive(m_specialList, !classic);
-    if (TabButton* b = m_classicTabButton.Get())
+    SetActive(m_parts.classicList, classic);
+    SetActive(m_parts.specialList, !classic);
+    if (TabButton* b = m_parts.classicTabButton.Get())
         b->SetSelected(classic);
-    if (TabButton* b = m_specialTabButton.Get())
+    if (TabButton* b = m_parts.specialTabButton.Get())
         b->SetSelected(!classic);
-    SetActive(m_classicLine, classic);
-    SetActive(m_specialLine, !classic);
+    SetActive(m_parts.classicLine, classic);
+    SetActive(m_parts.specialLine, !classic);
 }
 
 void LevelListPage::ScrollToBlock(int b)
 {
-    eng::RectTransform* holder = m_classicHolder.Get();
-    eng::ScrollRect* scroll = m_scrollRect01.Get();
+    eng::RectTransform* holder = m_parts.classicHolder.Get();
+    eng::ScrollRect* scroll = m_parts.classicScroll.Get();
     if (!holder)
         return;
     const int blocks = static_cast<int>(m_classicBlocks.size());
     b = std::clamp(b, 0, std::max(0, blocks - 1));
-    float y = m_blockHeight * static_cast<float>(b);
+    float y = m_parts.blockHeight * static_cast<float>(b);
     // Not past the end of the list: the last blocks fill the view from the bottom.
     if (const auto* view = scroll ? scroll->viewport() : nullptr)
         y = std::min(y, std::max(0.0f, holder->sizeDelta().y - view->rect().height));
@@ -203,16 +199,16 @@ int LevelListPage::ShownBlock() const
 {
     if (m_currTab == LevelListTab::Special)
     {
-        const CircularScrollList* c = m_scrollRect02.Get();
+        const CircularScrollList* c = m_parts.specialCarousel.Get();
         return c ? std::max(0, c->Current()) : 0;
     }
-    const eng::RectTransform* holder = m_classicHolder.Get();
-    if (!holder || m_blockHeight <= 0)
+    const eng::RectTransform* holder = m_parts.classicHolder.Get();
+    if (!holder || m_parts.blockHeight <= 0)
         return 0;
     const int blocks = std::max(1, static_cast<int>(m_classicBlocks.size()));
     // The block whose panel covers the upper third of the view.
-    const float y = holder->anchoredPosition().y + m_blockHeight / 3;
-    return std::clamp(static_cast<int>(std::floor(y / m_blockHeight)), 0, blocks - 1);
+    const float y = holder->anchoredPosition().y + m_parts.blockHeight / 3;
+    return std::clamp(static_cast<int>(std::floor(y / m_parts.blockHeight)), 0, blocks - 1);
 }
 
 std::vector<LevelItem*> LevelListPage::ShownItems() const
@@ -223,7 +219,7 @@ std::vector<LevelItem*> LevelListPage::ShownItems() const
     if (b < 0 || b >= static_cast<int>(blocks.size()))
         return out;
     if (const LevelBlockPanel* p = blocks[b].Get())
-        for (const auto& r : p->m_items)
+        for (const auto& r : p->Items())
             if (LevelItem* i = r.Get())
                 out.push_back(i);
     return out;
@@ -231,7 +227,7 @@ std::vector<LevelItem*> LevelListPage::ShownItems() const
 
 void LevelListPage::ScrollValueChange(eng::Vector2 normalised)
 {
-    const eng::ScrollRect* s = m_scrollRect01.Get();
+    const eng::ScrollRect* s = m_parts.classicScroll.Get();
     if (!s || m_currTab != LevelListTab::Classic || normalised.y == 0 || normalised.y == 1)
         return;
     const float speed = std::floor(std::fabs(s->velocity().y));
@@ -275,7 +271,7 @@ void LevelListPage::OnButtonClicked(eng::Button* button)
         UpdateTab(LevelListTab::Special);
     else if (name == "PrevBlockButton" || name == "NextBlockButton")
     {
-        if (CircularScrollList* c = m_scrollRect02.Get())
+        if (CircularScrollList* c = m_parts.specialCarousel.Get())
             c->Step(name == "NextBlockButton" ? 1 : -1);
     }
 }
@@ -288,7 +284,7 @@ void LevelListPage::ChooseLevel(LevelItem& item)
     {
         store.ClearSpecialNewUnlock(key);
         item.ClearNew();
-        SetActive(m_newIcon, store.HaveNew());
+        SetActive(m_parts.newIcon, store.HaveNew());
     }
     if (store.IsLevelUnlocked(key))
     {

@@ -9,6 +9,7 @@
 #include "screens/Page.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -33,24 +34,31 @@ class LevelListPage : public Page
   public:
     using BlockTemplate = std::function<LevelBlockPanel*(eng::Transform* parent, int id, bool special)>;
 
-    eng::Ref<LevelCatalogue> m_resources;        // the scene's catalogue when not set
-    eng::Ref<eng::ScrollRect> m_scrollRect01;    // the normal-block list
-    eng::Ref<CircularScrollList> m_scrollRect02; // the special-block carousel
-    eng::Ref<eng::GameObject> m_classicList, m_specialList;
-    LevelListTab m_currTab = LevelListTab::Classic;
-    eng::Ref<TabButton> m_classicTabButton, m_specialTabButton;
-    eng::Ref<eng::RectTransform> m_classicHolder; // moved to scroll to a block
-    eng::Ref<eng::RectTransform> m_specialHolder;
-    eng::Ref<eng::GameObject> m_classicLine, m_specialLine;
-    eng::Ref<eng::GameObject> m_newIcon;
-    // Its own backdrop, for when it opens over a level; every scene switches it on or off as
-    // it starts (a menu scene whose backdrop looks the same leaves it off).
-    eng::Ref<eng::GameObject> m_background;
-    float m_countSoundScroll = 0;
-    float m_blockHeight = 1340; // one block panel in the normal list
-    float m_listPadding = 60;   // below the last block
-    BlockTemplate m_blockTemplate;
-    std::vector<eng::Ref<LevelBlockPanel>> m_classicBlocks, m_specialBlocks;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::ScrollRect> classicScroll;      // the normal-block list
+        eng::Ref<CircularScrollList> specialCarousel; // the special-block carousel
+        eng::Ref<eng::GameObject> classicList, specialList;
+        eng::Ref<TabButton> classicTabButton, specialTabButton;
+        eng::Ref<eng::RectTransform> classicHolder; // moved to scroll to a block
+        eng::Ref<eng::RectTransform> specialHolder;
+        eng::Ref<eng::GameObject> classicLine, specialLine;
+        eng::Ref<eng::GameObject> newIcon;
+        // Its own backdrop, for when it opens over a level; every scene switches it on or off as
+        // it starts (a menu scene whose backdrop looks the same leaves it off).
+        eng::Ref<eng::GameObject> background;
+        float blockHeight = 1340; // one block panel in the normal list
+        float listPadding = 60;   // below the last block
+        BlockTemplate blockTemplate;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
+    LevelListTab Tab() const { return m_currTab; }
+    // The block panels MakeList built, in block order.
+    const std::vector<eng::Ref<LevelBlockPanel>>& ClassicBlocks() const { return m_classicBlocks; }
+    const std::vector<eng::Ref<LevelBlockPanel>>& SpecialBlocks() const { return m_specialBlocks; }
 
     void OnButtonClicked(eng::Button* button) override;
     // "BackButton", and the device back key.
@@ -82,6 +90,11 @@ class LevelListPage : public Page
   private:
     LevelCatalogue* Catalogue() const;
     void BuildBlocks(bool special, int count);
+
+    Parts m_parts;
+    LevelListTab m_currTab = LevelListTab::Classic;
+    float m_countSoundScroll = 0;
+    std::vector<eng::Ref<LevelBlockPanel>> m_classicBlocks, m_specialBlocks;
     int m_lastChosenBlock = -1; // the normal block of the level last chosen here this run
     int m_lastChosenSpecial = -1;
 };

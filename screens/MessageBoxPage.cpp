@@ -45,46 +45,45 @@ void MessageBoxPage::Awake()
 {
     fw::Game::Current().Put(this);
     Page::Awake();
-    if (eng::RectTransform* s = m_secondaryButton.Get())
-        m_vSecondaryOrgPos = s->anchoredPosition();
-    if (eng::RectTransform* t = m_tertiaryButton.Get())
-        m_vTertiaryOrgPos = t->anchoredPosition();
+    if (eng::RectTransform* s = m_parts.secondaryButton.Get())
+        m_secondaryOriginalPos = s->anchoredPosition();
+    if (eng::RectTransform* t = m_parts.tertiaryButton.Get())
+        m_tertiaryOriginalPos = t->anchoredPosition();
     m_placesKnown = true;
 }
 
 void MessageBoxPage::OnDestroy() { fw::Game::Leave(this); }
 
-void MessageBoxPage::ShowMessage(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
-                                 MessageResult secondary, MessageResult tertiary, Page* receiver,
-                                 const std::string& sID)
+void MessageBoxPage::ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
+                                 MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
 {
     Enable(true);
-    m_sHeader = sHeader;
-    m_sMessage = sMessage;
+    m_header = header;
+    m_message = message;
     m_primary = primary;
     m_secondary = secondary;
     m_tertiary = tertiary;
     m_receiver = receiver;
-    m_sReceiverID = sID;
+    m_receiverId = id;
     UpdateBox();
     UpdateSortingOrder();
 }
 
-bool MessageBoxPage::Show(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
-                          MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID)
+bool MessageBoxPage::Show(const std::string& header, const std::string& message, MessageResult primary,
+                          MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
 {
     if (!instance())
         return false;
-    instance()->ShowMessage(sHeader, sMessage, primary, secondary, tertiary, receiver, sID);
+    instance()->ShowMessage(header, message, primary, secondary, tertiary, receiver, id);
     return true;
 }
 
 void MessageBoxPage::UpdateBox()
 {
-    if (eng::Text* t = m_titleText.Get())
-        fw::SetVerbatim(t, m_sHeader);
-    if (eng::Text* t = m_messageText.Get())
-        fw::SetVerbatim(t, m_sMessage);
+    if (eng::Text* t = m_parts.titleText.Get())
+        fw::SetVerbatim(t, m_header);
+    if (eng::Text* t = m_parts.messageText.Get())
+        fw::SetVerbatim(t, m_message);
     auto label = [](MessageResult r)
     {
         // The localiser's table, in the chosen language; the catalogue when there is none yet.
@@ -93,10 +92,10 @@ void MessageBoxPage::UpdateBox()
         return text.empty() ? fw::Tr(MessageResultTag(r)) : text;
     };
     if (m_secondary != MessageResult::INVALID)
-        if (eng::Text* t = m_secondaryText.Get())
+        if (eng::Text* t = m_parts.secondaryText.Get())
             fw::SetVerbatim(t, label(m_secondary));
     if (m_tertiary != MessageResult::INVALID)
-        if (eng::Text* t = m_tertiaryText.Get())
+        if (eng::Text* t = m_parts.tertiaryText.Get())
             fw::SetVerbatim(t, label(m_tertiary));
     PlaceButtons();
     eng::Log(std::string("Message box: ") + MessageResultName(m_primary) + " " + MessageResultName(m_secondary) + " " +
@@ -105,18 +104,19 @@ void MessageBoxPage::UpdateBox()
 
 void MessageBoxPage::PlaceButtons()
 {
-    eng::RectTransform *p = m_primaryButton.Get(), *s = m_secondaryButton.Get(), *t = m_tertiaryButton.Get();
+    eng::RectTransform *p = m_parts.primaryButton.Get(), *s = m_parts.secondaryButton.Get(),
+                       *t = m_parts.tertiaryButton.Get();
     const bool useS = m_secondary != MessageResult::INVALID, useT = m_tertiary != MessageResult::INVALID;
     SetActive(p, m_primary != MessageResult::INVALID);
     SetActive(s, useS);
     SetActive(t, useT);
     if (!m_placesKnown)
         return;
-    const eng::Vector2 middle = (m_vSecondaryOrgPos + m_vTertiaryOrgPos) * 0.5f;
+    const eng::Vector2 middle = (m_secondaryOriginalPos + m_tertiaryOriginalPos) * 0.5f;
     if (s)
-        s->SetAnchoredPosition(useS && !useT ? middle : m_vSecondaryOrgPos);
+        s->SetAnchoredPosition(useS && !useT ? middle : m_secondaryOriginalPos);
     if (t)
-        t->SetAnchoredPosition(useT && !useS ? middle : m_vTertiaryOrgPos);
+        t->SetAnchoredPosition(useT && !useS ? middle : m_tertiaryOriginalPos);
 }
 
 void MessageBoxPage::Update()
@@ -131,7 +131,7 @@ void MessageBoxPage::OnButtonClicked(eng::Button* button)
     if (!button)
         return;
     const std::string& name = button->gameObject()->name();
-    const eng::RectTransform* primary = m_primaryButton.Get();
+    const eng::RectTransform* primary = m_parts.primaryButton.Get();
     MessageResult result = MessageResult::INVALID;
     if (name == "PrimaryButton" || (name == "DarkPanel" && primary && primary->gameObject()->activeSelf()))
         result = m_primary;
@@ -159,7 +159,7 @@ void MessageBoxPage::Answer(MessageResult result)
 {
     // Closed first, so a receiver may open the box again with its next question.
     eng::Ref<Page> receiver = m_receiver;
-    const std::string id = m_sReceiverID;
+    const std::string id = m_receiverId;
     m_receiver = nullptr;
     Enable(false);
     if (Page* r = receiver.Get())

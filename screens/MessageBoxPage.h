@@ -11,6 +11,7 @@
 #include "screens/Page.h"
 
 #include <string>
+#include <utility>
 
 namespace eng
 {
@@ -26,22 +27,28 @@ class MessageBoxPage : public Page
   public:
     static MessageBoxPage* instance() { return fw::Game::FindCurrent<MessageBoxPage>(); }
 
-    eng::Ref<eng::RectTransform> m_primaryButton, m_secondaryButton, m_tertiaryButton;
-    eng::Ref<eng::Text> m_titleText, m_messageText, m_secondaryText, m_tertiaryText;
-    eng::Ref<Page> m_receiver;
-    std::string m_sReceiverID;
-    MessageResult m_primary = MessageResult::OK;
-    MessageResult m_secondary = MessageResult::INVALID;
-    MessageResult m_tertiary = MessageResult::INVALID;
-    std::string m_sHeader, m_sMessage;
-    eng::Vector2 m_vSecondaryOrgPos, m_vTertiaryOrgPos;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::RectTransform> primaryButton, secondaryButton, tertiaryButton;
+        eng::Ref<eng::Text> titleText, messageText, secondaryText, tertiaryText;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
+    // The title and message on show.
+    const std::string& Header() const { return m_header; }
+    const std::string& Message() const { return m_message; }
+    // Where the second and third buttons stand when both are shown.
+    eng::Vector2 SecondaryButtonPlace() const { return m_secondaryOriginalPos; }
+    eng::Vector2 TertiaryButtonPlace() const { return m_tertiaryOriginalPos; }
 
     // Opens the box; INVALID leaves a button out. The answer goes to receiver (when given).
-    void ShowMessage(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
-                     MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID);
+    void ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
+                     MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id);
     // Through the single instance; false when there is none.
-    static bool Show(const std::string& sHeader, const std::string& sMessage, MessageResult primary,
-                     MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& sID);
+    static bool Show(const std::string& header, const std::string& message, MessageResult primary,
+                     MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id);
     void OnButtonClicked(eng::Button* button) override;
     void SetAwake() override { fw::Game::Current().Put(this); }
     // The device back key: the answer of the last button shown (the way out, by convention).
@@ -57,6 +64,15 @@ class MessageBoxPage : public Page
     void UpdateBox();
     void PlaceButtons();
     bool m_placesKnown = false;
+
+    Parts m_parts;
+    eng::Ref<Page> m_receiver;
+    std::string m_receiverId;
+    MessageResult m_primary = MessageResult::OK;
+    MessageResult m_secondary = MessageResult::INVALID;
+    MessageResult m_tertiary = MessageResult::INVALID;
+    std::string m_header, m_message;
+    eng::Vector2 m_secondaryOriginalPos, m_tertiaryOriginalPos;
 };
 
 } // namespace game

@@ -46,15 +46,13 @@ void Page::SetUp(bool editor)
     }
     if (editor || !m_raycaster)
         m_raycaster = GetComponent<eng::BaseRaycaster>();
-    if (editor)
-        m_validate = false;
 }
 
 void Page::Awake()
 {
     SetUp(false);
     UpdateButtonOnClickedListener(false);
-    m_fTransitionFactor = 0;
+    m_transitionFactor = 0;
     if (eng::CanvasGroup* g = m_canvasGroup.Get())
         g->alpha = 0;
     Enable(false);
@@ -64,21 +62,21 @@ void Page::Awake()
         DisableRaycaster();
 }
 
-void Page::Enable(bool bEnable)
+void Page::Enable(bool enable)
 {
     if (eng::CanvasGroup* g = m_canvasGroup.Get())
-        g->blocksRaycasts = bEnable;
-    if (bEnable && !gameObject()->activeSelf())
+        g->blocksRaycasts = enable;
+    if (enable && !gameObject()->activeSelf())
         gameObject()->SetActive(true);
     for (auto& r : m_moveUIs)
         if (fw::UiMotion* m = r.Get())
         {
-            m->m_bHide = !bEnable;
-            if (bEnable)
+            m->Show(enable);
+            if (enable)
                 m->ResetMe();
         }
     PageHandler* handler = PageHandler::I();
-    if (bEnable)
+    if (enable)
     {
         UpdateSortingOrder();
         if (handler)
@@ -100,14 +98,14 @@ bool Page::IsModalUI() const
     return !m_dontUseRaycaster && bg && bg->raycastTarget;
 }
 
-void Page::Show(bool bShow) { gameObject()->SetActive(bShow); }
+void Page::Show(bool show) { gameObject()->SetActive(show); }
 
 void Page::UpdateSortingOrder()
 {
     if (GetSortingOrder() == kPinnedOnTop)
         return;
     if (PageHandler* h = PageHandler::I())
-        SetSortingOrder(++h->m_nSortingOrder);
+        SetSortingOrder(h->NextSortingOrder());
 }
 
 void Page::SetSortingOrder(int n)
@@ -184,11 +182,11 @@ void Page::Update()
     const float target = IsEnabled() ? 1.0f : 0.0f;
     const float scale = m_unscaledFade ? 1.0f : eng::Time::timeScale();
     const float dt = m_unscaledFade ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();
-    m_fTransitionFactor = fw::Math::SmoothDamp(m_fTransitionFactor, target, m_fVelocity, m_fSmoothDampTime * scale, dt);
-    if (!IsEnabled() && m_fTransitionFactor < 0.01f)
+    m_transitionFactor = fw::Math::SmoothDamp(m_transitionFactor, target, m_velocity, m_smoothDampTime * scale, dt);
+    if (!IsEnabled() && m_transitionFactor < 0.01f)
         Show(false);
     if (eng::CanvasGroup* g = m_canvasGroup.Get())
-        g->alpha = m_fTransitionFactor;
+        g->alpha = m_transitionFactor;
     for (auto& r : m_moveUIs)
         if (fw::UiMotion* m = r.Get())
             m->OnUpdate();

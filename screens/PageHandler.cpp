@@ -40,14 +40,6 @@ Page* PageHandler::GetMenu(const std::type_info& menuType) const
     return nullptr;
 }
 
-Page* PageHandler::FindOnStack(const std::type_info& menuType) const
-{
-    for (const auto& r : m_menuStack)
-        if (Page* p = r.Get(); p && typeid(*p) == menuType)
-            return p;
-    return nullptr;
-}
-
 eng::GameObject* PageHandler::GetMenuObj(const std::type_info& menuType) const
 {
     Page* p = GetMenu(menuType);
@@ -76,26 +68,26 @@ bool PageHandler::IsMenuShowing(const std::type_info& menuType) const
 
 bool PageHandler::IsMenuEnabled(const std::type_info& menuType) const
 {
-    return std::any_of(m_activedMenus.begin(), m_activedMenus.end(),
+    return std::any_of(m_activeMenus.begin(), m_activeMenus.end(),
                        [&](const eng::Ref<Page>& r) { return r.Get() && typeid(*r.Get()) == menuType; });
 }
 
-void PageHandler::Show(const std::type_info& menuType, bool bShow)
+void PageHandler::Show(const std::type_info& menuType, bool show)
 {
     if (Page* p = GetMenu(menuType))
-        p->Show(bShow);
+        p->Show(show);
 }
 
-void PageHandler::Enable(const std::type_info& menuType, bool bEnable)
+void PageHandler::Enable(const std::type_info& menuType, bool enable)
 {
     if (Page* p = GetMenu(menuType))
-        p->Enable(bEnable);
+        p->Enable(enable);
 }
 
 void PageHandler::UpdateSortingOrder(const std::type_info& menuType)
 {
     if (Page* p = GetMenu(menuType))
-        p->SetSortingOrder(++m_nSortingOrder);
+        p->SetSortingOrder(++m_sortingOrder);
 }
 
 void PageHandler::BringUp(Page* page)
@@ -111,15 +103,15 @@ void PageHandler::RemoveFromStack(Page* page)
     std::erase_if(m_menuStack, [page](const eng::Ref<Page>& r) { return r.Get() == page || !r.Get(); });
 }
 
-void PageHandler::GotoMenu(const std::type_info& menuType, bool bReplaceStack, bool bReplaceLast)
+void PageHandler::GotoMenu(const std::type_info& menuType, bool replaceStack, bool replaceLast)
 {
     Page* page = GetMenu(menuType);
     if (!page)
         return;
     Page* cur = GetCurrMenu();
-    if (bReplaceStack)
+    if (replaceStack)
         m_menuStack.clear();
-    else if (cur && bReplaceLast)
+    else if (cur && replaceLast)
         RemoveFromStack(cur);
     if (cur)
         cur->Enable(false);
@@ -128,20 +120,20 @@ void PageHandler::GotoMenu(const std::type_info& menuType, bool bReplaceStack, b
     m_menuStack.emplace_back(page);
 }
 
-void PageHandler::GotoMenu(Page* gotoPage, bool bReplaceStack)
+void PageHandler::GotoMenu(Page* gotoPage, bool replaceStack)
 {
     if (!gotoPage)
         return;
     if (Page* cur = GetCurrMenu())
         cur->Enable(false);
-    if (bReplaceStack)
+    if (replaceStack)
         m_menuStack.clear();
     BringUp(gotoPage);
     RemoveFromStack(gotoPage);
     m_menuStack.emplace_back(gotoPage);
 }
 
-void PageHandler::GotoMenu(int nIndex)
+void PageHandler::GotoMenu(int index)
 {
     if (m_menus.empty())
         return;
@@ -149,7 +141,7 @@ void PageHandler::GotoMenu(int nIndex)
         if (Page* p = r.Get())
             p->Show(false);
     const int n = static_cast<int>(m_menus.size());
-    if (Page* p = m_menus[static_cast<size_t>(((nIndex % n) + n) % n)].Get())
+    if (Page* p = m_menus[static_cast<size_t>(((index % n) + n) % n)].Get())
     {
         p->Show(true);
         p->Enable(true);
@@ -182,29 +174,26 @@ void PageHandler::OnMenuEnable(Page* menu)
 {
     if (!menu)
         return;
-    if (std::none_of(m_activedMenus.begin(), m_activedMenus.end(),
+    if (std::none_of(m_activeMenus.begin(), m_activeMenus.end(),
                      [menu](const eng::Ref<Page>& r) { return r.Get() == menu; }))
-        m_activedMenus.emplace_back(menu);
-    std::erase_if(m_activedMenus, [](const eng::Ref<Page>& r) { return !r.Get(); });
-    std::stable_sort(m_activedMenus.begin(), m_activedMenus.end(),
+        m_activeMenus.emplace_back(menu);
+    std::erase_if(m_activeMenus, [](const eng::Ref<Page>& r) { return !r.Get(); });
+    std::stable_sort(m_activeMenus.begin(), m_activeMenus.end(),
                      [](const eng::Ref<Page>& a, const eng::Ref<Page>& b)
                      { return Page::SortingOrderSort(a.Get(), b.Get()) < 0; });
-    m_lasMenu = m_activedMenus.front();
     GivePickers();
 }
 
 void PageHandler::OnMenuDisable(Page* menu)
 {
-    std::erase_if(m_activedMenus, [menu](const eng::Ref<Page>& r) { return r.Get() == menu || !r.Get(); });
-    if (!m_activedMenus.empty())
-        m_lasMenu = m_activedMenus.front();
+    std::erase_if(m_activeMenus, [menu](const eng::Ref<Page>& r) { return r.Get() == menu || !r.Get(); });
     GivePickers();
 }
 
 void PageHandler::GivePickers()
 {
     bool below = false;
-    for (const auto& r : m_activedMenus)
+    for (const auto& r : m_activeMenus)
     {
         Page* p = r.Get();
         if (!p)
@@ -221,7 +210,7 @@ void PageHandler::GivePickers()
 
 bool PageHandler::HaveModalNode() const
 {
-    return std::any_of(m_activedMenus.begin(), m_activedMenus.end(),
+    return std::any_of(m_activeMenus.begin(), m_activeMenus.end(),
                        [](const eng::Ref<Page>& r) { return r.Get() && r.Get()->IsModalUI(); });
 }
 
@@ -233,10 +222,19 @@ void PageHandler::ButtonClicked()
         a->Play();
 }
 
-std::vector<Page*> PageHandler::ActivedMenus() const
+std::vector<Page*> PageHandler::Menus() const
 {
     std::vector<Page*> out;
-    for (const auto& r : m_activedMenus)
+    for (const auto& r : m_menus)
+        if (Page* p = r.Get())
+            out.push_back(p);
+    return out;
+}
+
+std::vector<Page*> PageHandler::ActiveMenus() const
+{
+    std::vector<Page*> out;
+    for (const auto& r : m_activeMenus)
         if (Page* p = r.Get())
             out.push_back(p);
     return out;

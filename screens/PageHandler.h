@@ -29,42 +29,31 @@ class PageHandler : public eng::Component
   public:
     static PageHandler* I() { return fw::Game::FindCurrent<PageHandler>(); }
 
-    std::vector<eng::Ref<Page>> m_menus;        // every page, in the template's child order
-    std::vector<eng::Ref<Page>> m_menuStack;    // the last one is the current menu
-    int m_nSortingOrder = 0;                    // each page brought forward gets the next value
-    eng::Ref<Page> m_lasMenu;                   // the enabled page drawn topmost
-    std::vector<eng::Ref<Page>> m_activedMenus; // enabled pages, topmost first
-    eng::Ref<eng::AudioSource> m_audio;         // the click sound
-
     // Brings up the page of exactly that type as the current menu: the current one fades out
-    // (removed from the stack first with bReplaceLast; the whole stack is cleared with
-    // bReplaceStack). Hiding and showing the page again makes it refresh on every visit.
-    void GotoMenu(const std::type_info& menuType, bool bReplaceStack = false, bool bReplaceLast = false);
-    template <class T> void GotoMenu(bool bReplaceStack = false, bool bReplaceLast = false)
+    // (removed from the stack first with replaceLast; the whole stack is cleared with
+    // replaceStack). Hiding and showing the page again makes it refresh on every visit.
+    void GotoMenu(const std::type_info& menuType, bool replaceStack = false, bool replaceLast = false);
+    template <class T> void GotoMenu(bool replaceStack = false, bool replaceLast = false)
     {
-        GotoMenu(typeid(T), bReplaceStack, bReplaceLast);
+        GotoMenu(typeid(T), replaceStack, replaceLast);
     }
-    void GotoMenu(Page* gotoPage, bool bReplaceStack);
-    // Hides every page, then shows and enables page nIndex (mod the page count).
-    void GotoMenu(int nIndex);
+    void GotoMenu(Page* gotoPage, bool replaceStack);
+    // Hides every page, then shows and enables page index (mod the page count).
+    void GotoMenu(int index);
     // Drops the current menu and brings the one below it back.
     void PopMenu();
     void HideAllMenus();
-    void ClearMenuStack() { m_menuStack.clear(); }
 
     Page* GetMenu(const std::type_info& menuType) const;
     template <class T> T* GetMenu() const { return static_cast<T*>(GetMenu(typeid(T))); }
-    // The first page of that type on the stack.
-    template <class T> T* GetUIPage() const { return static_cast<T*>(FindOnStack(typeid(T))); }
     eng::GameObject* GetMenuObj(const std::type_info& menuType) const;
     Page* GetCurrMenu() const;
     bool IsCurrMenu(const std::type_info& menuType) const;
     bool IsMenuShowing(const std::type_info& menuType) const;
-    bool IsMenuNotShowing(const std::type_info& menuType) const { return !IsMenuShowing(menuType); }
     bool IsMenuEnabled(const std::type_info& menuType) const;
     template <class T> bool IsMenuEnabled() const { return IsMenuEnabled(typeid(T)); }
-    void Show(const std::type_info& menuType, bool bShow);
-    void Enable(const std::type_info& menuType, bool bEnable);
+    void Show(const std::type_info& menuType, bool show);
+    void Enable(const std::type_info& menuType, bool enable);
     // Raises the counter for that page even when it is pinned on top.
     void UpdateSortingOrder(const std::type_info& menuType);
 
@@ -76,9 +65,12 @@ class PageHandler : public eng::Component
     // The click sound, when there is a handler with a source and sound is on.
     static void ButtonClicked();
 
-    int SortingOrder() const { return m_nSortingOrder; }
-    void SetSortingOrder(int n) { m_nSortingOrder = n; }
-    std::vector<Page*> ActivedMenus() const;
+    int SortingOrder() const { return m_sortingOrder; }
+    // The drawing order for the next page brought forward.
+    int NextSortingOrder() { return ++m_sortingOrder; }
+    // Every page, in the template's child order.
+    std::vector<Page*> Menus() const;
+    std::vector<Page*> ActiveMenus() const;
     std::vector<Page*> MenuStack() const;
 
   protected:
@@ -86,12 +78,17 @@ class PageHandler : public eng::Component
     void OnDestroy() override;
 
   private:
-    Page* FindOnStack(const std::type_info& menuType) const;
     // Bring forward, hide, enable and show again.
     static void BringUp(Page* page);
     void RemoveFromStack(Page* page);
     // Pickers on from the top down to the first modal page; off below it.
     void GivePickers();
+
+    std::vector<eng::Ref<Page>> m_menus;       // every page, in the template's child order
+    std::vector<eng::Ref<Page>> m_menuStack;   // the last one is the current menu
+    int m_sortingOrder = 0;                    // each page brought forward gets the next value
+    std::vector<eng::Ref<Page>> m_activeMenus; // enabled pages, topmost first
+    eng::Ref<eng::AudioSource> m_audio;        // the click sound
 };
 
 } // namespace game

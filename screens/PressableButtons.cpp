@@ -20,7 +20,7 @@ std::vector<eng::Button*> Candidates()
 {
     std::vector<eng::Button*> out;
     if (PageHandler* h = PageHandler::I())
-        for (Page* p : h->ActivedMenus())
+        for (Page* p : h->ActiveMenus())
             for (eng::Button* b : p->gameObject()->GetComponentsInChildren<eng::Button>(false))
                 out.push_back(b);
     for (eng::Scene* s : eng::SceneManager::Get().loadedScenes())

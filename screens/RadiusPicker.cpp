@@ -22,10 +22,10 @@ namespace game
 
 eng::Canvas* RadiusPicker::pageCanvas() const
 {
-    if (eng::Canvas* c = m_Canvas.Get())
+    if (eng::Canvas* c = m_canvas.Get())
         return c;
     eng::Canvas* c = GetComponent<eng::Canvas>();
-    m_Canvas = c;
+    m_canvas = c;
     return c;
 }
 
@@ -244,7 +244,7 @@ void RadiusPicker::RaycastManual(const eng::PointerEventData& e, std::vector<eng
     if (!overlay && camera && blockTwoD)
     {
         const eng::Vector3 world = camera->ScreenToWorldPoint({e.position.x, e.position.y, 0});
-        if (const eng::Collider2D* hit = eng::Physics2D::OverlapPoint({world.x, world.y}, m_BlockingMask))
+        if (const eng::Collider2D* hit = eng::Physics2D::OverlapPoint({world.x, world.y}, m_blockingMask))
         {
             const float h = hit->transform()->position().z - camera->transform()->position().z;
             if (h >= 0 && h < blocking)

@@ -48,7 +48,7 @@ class RadiusPicker final : public eng::GraphicRaycaster
     // proper (blue) over the finished frame.
     bool m_debugDrawTouchRadius = false;
     BlockingObjects blockingObjects = BlockingObjects::None;
-    int m_BlockingMask = -1; // every layer
+    int m_blockingMask = -1; // every layer
 
     // The event system's call: nothing while a RadiusPickerSet is active (the set runs this
     // picker itself), else RaycastManual.
@@ -83,7 +83,7 @@ class RadiusPicker final : public eng::GraphicRaycaster
     bool Holds(const eng::Graphic& g, const TouchRadius* radius, eng::Vector2 screen) const;
     eng::Graphic* Best(eng::Vector2 screen);
 
-    mutable eng::Ref<eng::Canvas> m_Canvas;
+    mutable eng::Ref<eng::Canvas> m_canvas;
     std::vector<Candidate> m_candidates; // scratch, kept between touches
     int m_overlayPass = -1;
 };

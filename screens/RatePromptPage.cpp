@@ -51,21 +51,21 @@ void RatePromptPage::SetAwake()
 void RatePromptPage::Awake()
 {
     fw::Game::Current().Put(this);
-    m_unscaledFade = true; // it stops game time, and must still fade in
+    FadeOnRealClock(); // it stops game time, and must still fade in
     Page::Awake();
-    m_likeShown = Stored(QV_GAME_LIKE);
-    m_rateShown = Stored(QV_GAME_RATED);
-    for (eng::GameObject* bar : {m_doYouLikeBar.Get(), m_rateBar.Get()})
+    m_likeShown = Stored(LIKE_QUESTION_ASKED);
+    m_rateShown = Stored(GAME_RATED);
+    for (eng::GameObject* bar : {m_parts.doYouLikeBar.Get(), m_parts.rateBar.Get()})
         if (bar)
             bar->SetActive(false);
 }
 
 void RatePromptPage::Start()
 {
-    if (eng::Text* t = m_rateText.Get())
+    if (eng::Text* t = m_parts.rateText.Get())
         fw::SetLocalized(t, "RATE_LIKE");
     const eng::SpritePtr icon = fw::GameLoaderBase::GameIcon();
-    for (eng::UiImage* img : {m_gamIcon.Get(), m_gamIconRate.Get()})
+    for (eng::UiImage* img : {m_parts.gameIcon.Get(), m_parts.gameIconRate.Get()})
         if (img && icon)
             img->sprite = icon;
 }
@@ -85,9 +85,9 @@ bool RatePromptPage::ShowRatePopup()
     return _i()->IsEnabled();
 }
 
-void RatePromptPage::Enable(bool bEnable)
+void RatePromptPage::Enable(bool enable)
 {
-    if (!bEnable)
+    if (!enable)
     {
         Page::Enable(false);
         if (m_stoppedTime)
@@ -111,22 +111,22 @@ void RatePromptPage::Enable(bool bEnable)
         if (counts.requests < counts.pleaseRatePopup)
             return;
         m_rateShown = true;
-        Store(QV_GAME_RATED);
-        show(m_rateBar.Get(), m_doYouLikeBar.Get());
+        Store(GAME_RATED);
+        show(m_parts.rateBar.Get(), m_parts.doYouLikeBar.Get());
     }
     else
     {
-        if (Stored(QV_GAME_LIKE))
+        if (Stored(LIKE_QUESTION_ASKED))
         {
             m_likeShown = true;
             return;
         }
         if (counts.requests < counts.ratingPopup)
             return;
-        Store(QV_GAME_LIKE);
+        Store(LIKE_QUESTION_ASKED);
         m_likeShown = true;
         counts.requests = 0;
-        show(m_doYouLikeBar.Get(), m_rateBar.Get());
+        show(m_parts.doYouLikeBar.Get(), m_parts.rateBar.Get());
     }
     Page::Enable(true);
     eng::Time::SetTimeScale(0);
@@ -142,8 +142,8 @@ void RatePromptPage::Close()
 void RatePromptPage::MarkRated()
 {
     m_likeShown = m_rateShown = true;
-    Store(QV_GAME_LIKE);
-    Store(QV_GAME_RATED);
+    Store(LIKE_QUESTION_ASKED);
+    Store(GAME_RATED);
 }
 
 void RatePromptPage::Decline()

@@ -8,6 +8,8 @@
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -22,19 +24,24 @@ class RatePromptPage : public Page
 {
   public:
     static RatePromptPage* _i() { return fw::Game::FindCurrent<RatePromptPage>(); }
-    static constexpr const char* QV_GAME_RATED = "QV_GAME_RATED";
-    static constexpr const char* QV_GAME_LIKE = "QV_GAME_DO_YOU_LIKE";
+    static constexpr const char* GAME_RATED = "QV_GAME_RATED";
+    static constexpr const char* LIKE_QUESTION_ASKED = "QV_GAME_DO_YOU_LIKE";
 
-    eng::Ref<eng::UiImage> m_gamIcon, m_gamIconRate;
-    eng::Ref<eng::Text> m_rateText;
-    bool m_likeShown = false;
-    bool m_rateShown = false;
-    eng::Ref<eng::GameObject> m_doYouLikeBar, m_rateBar;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::UiImage> gameIcon, gameIconRate;
+        eng::Ref<eng::Text> rateText;
+        eng::Ref<eng::GameObject> doYouLikeBar, rateBar;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // A request to show the prompt (after a won level); true when it is now up.
     static bool ShowRatePopup();
     // Enable(true) is a request: the prompt shows only when its turn has come.
-    void Enable(bool bEnable) override;
+    void Enable(bool enable) override;
     void OnButtonClicked(eng::Button* button) override;
     // The player turns the prompt down (its exit button, the back key): it closes and never asks again.
     void Decline();
@@ -49,6 +56,10 @@ class RatePromptPage : public Page
     void Close();
     void MarkRated();
     bool m_stoppedTime = false;
+
+    Parts m_parts;
+    bool m_likeShown = false;
+    bool m_rateShown = false;
 };
 
 } // namespace game

@@ -25,9 +25,9 @@ void RevivePanel::Open()
 void RevivePanel::OnEnable()
 {
     m_timer = -0.1f;
-    if (eng::UiImage* ring = m_circleMeter.Get())
+    if (eng::UiImage* ring = m_parts.circleMeter.Get())
         ring->SetFillAmount(1);
-    if (eng::Text* t = m_countText.Get())
+    if (eng::Text* t = m_parts.countText.Get())
         t->SetText(std::to_string(static_cast<int>(SHOW_SECONDS)));
 }
 
@@ -37,9 +37,9 @@ void RevivePanel::Update()
     if (!IsEnabled())
         return; // fading out
     const float p = std::clamp(m_timer / SHOW_SECONDS, 0.0f, 1.0f);
-    if (eng::UiImage* ring = m_circleMeter.Get())
+    if (eng::UiImage* ring = m_parts.circleMeter.Get())
         ring->SetFillAmount(1 - p);
-    if (eng::Text* t = m_countText.Get())
+    if (eng::Text* t = m_parts.countText.Get())
         t->SetText(std::to_string(static_cast<int>(std::ceil(SHOW_SECONDS * (1 - p)))));
     if (p >= 1 - std::numeric_limits<float>::epsilon())
     {

@@ -7,6 +7,8 @@
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
+#include <utility>
+
 namespace eng
 {
 class Text;
@@ -23,9 +25,17 @@ class RevivePanel : public Page
     static constexpr float EXIT_AFTER = 0.5f; // a press closes the panel only after this
     static constexpr const char* kReviveButton = "ReviveButton";
 
-    eng::Ref<eng::UiImage> m_circleMeter; // the ring, full when shown
-    eng::Ref<eng::Text> m_countText;      // the whole seconds left
-    float m_timer = 0;                    // seconds since shown
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::UiImage> circleMeter; // the ring, full when shown
+        eng::Ref<eng::Text> countText;      // the whole seconds left
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
+    // Seconds since the panel was shown.
+    float SecondsShown() const { return m_timer; }
 
     // Brings the panel up with a full ring.
     void Open();
@@ -36,6 +46,10 @@ class RevivePanel : public Page
   protected:
     void OnEnable() override;
     void Update() override;
+
+  private:
+    Parts m_parts;
+    float m_timer = 0; // seconds since shown
 };
 
 } // namespace game

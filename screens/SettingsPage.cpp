@@ -52,16 +52,16 @@ void SettingsPage::NextLanguage()
 
 void SettingsPage::UpdateIcons()
 {
-    if (eng::Text* t = m_languageText.Get())
+    if (eng::Text* t = m_parts.languageText.Get())
     {
         const fw::LanguageInfo* l = fw::FindLanguage(fw::TextCatalog::Get().language());
         fw::SetVerbatim(t, l ? l->nativeName : "English");
     }
     const bool vibrateOff = !fw::Vibration::IsVibrateOn(), soundOff = !fw::SoundSwitches::SoundIsOn();
-    for (eng::GameObject* g : {m_vibrateiOSOffIcon.Get(), m_vibrateAndroidOffIcon.Get()})
+    for (eng::GameObject* g : {m_parts.vibrateIosOffIcon.Get(), m_parts.vibrateAndroidOffIcon.Get()})
         if (g)
             g->SetActive(vibrateOff);
-    for (eng::GameObject* g : {m_soundiOSOffIcon.Get(), m_soundAndroidOffIcon.Get()})
+    for (eng::GameObject* g : {m_parts.soundIosOffIcon.Get(), m_parts.soundAndroidOffIcon.Get()})
         if (g)
             g->SetActive(soundOff);
 }

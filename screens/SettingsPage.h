@@ -6,6 +6,8 @@
 #include "platform/core/Object.h"
 #include "screens/Page.h"
 
+#include <utility>
+
 namespace eng
 {
 class GameObject;
@@ -18,11 +20,18 @@ namespace game
 class SettingsPage : public Page
 {
   public:
-    // The "off" marks of the two switches in the two layouts.
-    eng::Ref<eng::GameObject> m_vibrateiOSOffIcon, m_vibrateAndroidOffIcon;
-    eng::Ref<eng::GameObject> m_soundiOSOffIcon, m_soundAndroidOffIcon;
-    // The name of the language the game speaks, on the button that switches to the next one.
-    eng::Ref<eng::Text> m_languageText;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        // The "off" marks of the two switches in the two layouts.
+        eng::Ref<eng::GameObject> vibrateIosOffIcon, vibrateAndroidOffIcon;
+        eng::Ref<eng::GameObject> soundIosOffIcon, soundAndroidOffIcon;
+        // The name of the language the game speaks, on the button that switches to the next one.
+        eng::Ref<eng::Text> languageText;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     void OnButtonClicked(eng::Button* button) override;
     void UpdateIcons();
@@ -31,6 +40,9 @@ class SettingsPage : public Page
 
   protected:
     void OnEnable() override { UpdateIcons(); }
+
+  private:
+    Parts m_parts;
 };
 
 } // namespace game

@@ -1,17 +1,9 @@
-// An item of a snapping list: the list marks the item that sits at its centre as the current
-// one and scales the items by their distance from it. The item keeps how long it has been the
-// current one.
+// An item of a snapping list: the list scales the items by their distance from its centre.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-
-namespace eng
-{
-class RectTransform;
-class Transform;
-} // namespace eng
 
 namespace game
 {
@@ -19,21 +11,16 @@ namespace game
 class SnapItem : public eng::Component
 {
   public:
-    int m_nID = -1;
-    eng::Ref<eng::RectTransform> m_rectTM;
-    eng::Ref<eng::Transform> m_TM;
-    bool m_isCurrItem = false;
-    float m_scaleFactor = 1;
-    eng::Vector3 m_orgScale{1, 1, 1};
-
-    float GetTimeSinceSelected() const { return m_timeSinceSelected; }
+    // The item's size as a factor of its own scale; drawn so from the next frame step on.
+    void SetScaleFactor(float factor) { m_scaleFactor = factor; }
 
   protected:
     void Awake() override;
     void Update() override;
 
   private:
-    float m_timeSinceSelected = 0;
+    float m_scaleFactor = 1;
+    eng::Vector3 m_originalScale{1, 1, 1};
     float m_appliedFactor = 1;
 };
 

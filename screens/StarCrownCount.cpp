@@ -13,9 +13,9 @@ void StarCrownCount::Refresh()
     const ProgressStore* store = ProgressStore::Instance();
     if (!store)
         return;
-    if (eng::Text* t = m_starText.Get())
+    if (eng::Text* t = m_parts.starText.Get())
         t->SetText(std::to_string(store->GetTotalStar()));
-    if (eng::Text* t = m_kingText.Get())
+    if (eng::Text* t = m_parts.crownText.Get())
         t->SetText(std::to_string(store->GetTotalKing()));
 }
 

@@ -4,6 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include <utility>
+
 namespace eng
 {
 class Text;
@@ -15,12 +17,21 @@ namespace game
 class StarCrownCount : public eng::Component
 {
   public:
-    eng::Ref<eng::Text> m_starText, m_kingText;
+    // What content builds for it to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> starText, crownText;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
 
     void Refresh();
 
   protected:
     void OnEnable() override { Refresh(); }
+
+  private:
+    Parts m_parts;
 };
 
 } // namespace game

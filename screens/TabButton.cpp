@@ -6,16 +6,12 @@
 namespace game
 {
 
+void TabButton::SetGlow(eng::UiImage* glow) { m_glow = glow; }
+
 void TabButton::SetSelected(bool b)
 {
     if (eng::UiImage* g = m_glow.Get())
         g->gameObject()->SetActive(b);
-}
-
-bool TabButton::IsSelected() const
-{
-    const eng::UiImage* g = m_glow.Get();
-    return g && g->gameObject()->activeSelf();
 }
 
 } // namespace game

@@ -16,11 +16,12 @@ namespace game
 class TabButton : public eng::Component
 {
   public:
-    LevelListTab m_tab = LevelListTab::Classic;
-    eng::Ref<eng::UiImage> m_glow;
-
+    // The frame shown while the tab is selected.
+    void SetGlow(eng::UiImage* glow);
     void SetSelected(bool b);
-    bool IsSelected() const;
+
+  private:
+    eng::Ref<eng::UiImage> m_glow;
 };
 
 } // namespace game

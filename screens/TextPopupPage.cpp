@@ -22,42 +22,42 @@ void TextPopupPage::Awake()
 
 void TextPopupPage::OnDestroy() { fw::Game::Leave(this); }
 
-void TextPopupPage::ShowText(const std::string& sText, bool dontHide)
+void TextPopupPage::ShowText(const std::string& text, bool dontHide)
 {
-    eng::RectTransform* rt = m_textRectTM.Get();
+    eng::RectTransform* rt = m_parts.textRect.Get();
     if (!rt)
         return;
     m_dontHide = dontHide;
-    if (eng::Text* t = m_popupText.Get())
-        fw::SetVerbatim(t, sText);
+    if (eng::Text* t = m_parts.popupText.Get())
+        fw::SetVerbatim(t, text);
     Enable(true);
-    m_fStateTimer = 0;
+    m_stateTimer = 0;
     rt->SetAnchoredPosition(dontHide ? eng::Vector2{0, 0} : eng::Vector2{0, -1});
     rt->transform()->SetLocalScale({0, 0, 1});
 }
 
-bool TextPopupPage::Show(const std::string& sText, bool dontHide)
+bool TextPopupPage::Show(const std::string& text, bool dontHide)
 {
     if (!instance())
         return false;
-    instance()->ShowText(sText, dontHide);
+    instance()->ShowText(text, dontHide);
     return true;
 }
 
 const std::string& TextPopupPage::CurrentText() const
 {
     static const std::string none;
-    const eng::Text* t = m_popupText.Get();
+    const eng::Text* t = m_parts.popupText.Get();
     return t ? t->text() : none;
 }
 
 void TextPopupPage::LetGo()
 {
-    if (!Sticky() || m_fStateTimer <= 0.5f)
+    if (!Sticky() || m_stateTimer <= 0.5f)
         return;
     m_dontHide = false;
-    if (m_fStateTimer > 1)
-        m_fStateTimer = 1;
+    if (m_stateTimer > 1)
+        m_stateTimer = 1;
     if (PageHandler* h = PageHandler::I())
         h->OnMenuEnable(this); // no longer modal: the pages below take touches again
 }
@@ -65,12 +65,12 @@ void TextPopupPage::LetGo()
 void TextPopupPage::Update()
 {
     Page::Update();
-    eng::RectTransform* rt = m_textRectTM.Get();
+    eng::RectTransform* rt = m_parts.textRect.Get();
     if (!rt)
         return;
     if (eng::Input::GetMouseButtonDown(0))
         LetGo();
-    const float t = m_fStateTimer += eng::Time::deltaTime();
+    const float t = m_stateTimer += eng::Time::deltaTime();
     float a = fw::Math::SmoothIn(t * 5);
     if (t > 1)
     {
@@ -86,7 +86,7 @@ void TextPopupPage::Update()
     rt->transform()->SetLocalScale({a, a, 1});
     if (!m_dontHide)
         rt->SetAnchoredPosition(rt->anchoredPosition() + eng::Vector2{0, a});
-    if (eng::UiImage* bar = m_bar.Get())
+    if (eng::UiImage* bar = m_parts.bar.Get())
         if (auto* barRt = bar->GetComponent<eng::RectTransform>())
         {
             barRt->SetAnchoredPosition(rt->anchoredPosition());

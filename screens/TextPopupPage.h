@@ -8,6 +8,7 @@
 #include "screens/Page.h"
 
 #include <string>
+#include <utility>
 
 namespace eng
 {
@@ -24,16 +25,21 @@ class TextPopupPage : public Page
   public:
     static TextPopupPage* instance() { return fw::Game::FindCurrent<TextPopupPage>(); }
 
-    eng::Ref<eng::Text> m_popupText;
-    eng::Ref<eng::UiImage> m_bar; // behind the text, follows it
-    float m_fStateTimer = 0;
-    bool m_dontHide = false; // sticky
-    eng::Ref<eng::RectTransform> m_textRectTM;
+    // What content builds for the page to fill.
+    struct Parts
+    {
+        eng::Ref<eng::Text> popupText;
+        eng::Ref<eng::UiImage> bar; // behind the text, follows it
+        eng::Ref<eng::RectTransform> textRect;
+    };
+
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& parts() const { return m_parts; }
 
     // Shows a message; dontHide makes it sticky.
-    void ShowText(const std::string& sText, bool dontHide);
+    void ShowText(const std::string& text, bool dontHide);
     // Through the single instance; false when there is none.
-    static bool Show(const std::string& sText, bool dontHide);
+    static bool Show(const std::string& text, bool dontHide);
     const std::string& CurrentText() const;
     // Whether a sticky message is on screen now.
     bool Sticky() const { return m_dontHide && IsEnabled(); }
@@ -48,6 +54,11 @@ class TextPopupPage : public Page
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+
+  private:
+    Parts m_parts;
+    float m_stateTimer = 0;
+    bool m_dontHide = false; // sticky
 };
 
 } // namespace game

@@ -12,16 +12,6 @@
 namespace game
 {
 
-eng::Canvas* TouchRadius::FindCanvas(const eng::Transform* transform)
-{
-    if (!transform)
-        return nullptr;
-    for (const eng::Transform* t = transform->parent(); t; t = t->parent())
-        if (eng::Canvas* c = t->gameObject()->GetComponent<eng::Canvas>())
-            return c;
-    return nullptr;
-}
-
 eng::Rect Grow(const eng::Rect& r, const SideGrowth& g)
 {
     return {r.x - g.left, r.y - g.bottom, r.width + g.left + g.right, r.height + g.bottom + g.top};

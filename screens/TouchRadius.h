@@ -34,9 +34,6 @@ class TouchRadius final : public eng::Component
     float m_innerBorderOffsetLeft = 0, m_innerBorderOffsetTop = 0, m_innerBorderOffsetRight = 0,
           m_innerBorderOffsetBottom = 0;
     Priority m_priority = Priority::Normal;
-
-    // The nearest canvas above the transform (not on it), or null.
-    static eng::Canvas* FindCanvas(const eng::Transform* transform);
 };
 
 // A rectangle's growth on each side, in the control's local units.

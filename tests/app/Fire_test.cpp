@@ -224,8 +224,8 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         EXPECT_EQ(Fire()["display"], nullptr) << "the card's score is the one that shows";
         const game::FireModeEndPage* card =
             game::PageHandler::I() ? game::PageHandler::I()->GetMenu<game::FireModeEndPage>() : nullptr;
-        ASSERT_TRUE(card && card->m_newBestBadge);
-        EXPECT_EQ(card->m_newBestBadge->activeSelf(), r.newBest);
+        ASSERT_TRUE(card && card->parts().newBestBadge);
+        EXPECT_EQ(card->parts().newBestBadge->activeSelf(), r.newBest);
         if (r.backKey)
             eng::Input::InjectBackKey();
         else

@@ -71,7 +71,7 @@ TEST_F(LeaderboardNamesTest, NamesFromOutsideAreDrawnAsWritten)
     ASSERT_NE(page, nullptr);
     const std::vector<std::string> names = {kMarkup, "<color=#ff0000>red</color>", "<sprite=0>", "two\nlines<br>"};
     eng::LeaderboardView view;
-    view.board = page->m_boards[0].id;
+    view.board = page->parts().boards[0].id;
     view.players = static_cast<int>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         view.top.push_back({.rank = static_cast<int>(i) + 1,
@@ -80,7 +80,7 @@ TEST_F(LeaderboardNamesTest, NamesFromOutsideAreDrawnAsWritten)
                             .score = 100 - static_cast<int>(i)});
     page->ShowBoard(0, true, view, "");
     game.Frames(2);
-    const auto& rows = page->m_boards[0].rows;
+    const auto& rows = page->parts().boards[0].rows;
     ASSERT_GE(rows.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
     {
@@ -93,11 +93,11 @@ TEST_F(LeaderboardNamesTest, NamesFromOutsideAreDrawnAsWritten)
     }
     // The player's own name, from the stored settings, on the account line, whole: its markup
     // is taken out before it is ever sent or shown, and what is left is drawn as written.
-    ASSERT_TRUE(page->m_accountText);
+    ASSERT_TRUE(page->parts().accountText);
     const std::string account = "Signed in as HACKED";
-    ExpectDrawnAsWritten(*page->m_accountText.Get(), account);
+    ExpectDrawnAsWritten(*page->parts().accountText.Get(), account);
     std::string drawn;
-    for (const eng::TextRun& run : page->m_accountText->layout().runs)
+    for (const eng::TextRun& run : page->parts().accountText->layout().runs)
         drawn += run.text;
     EXPECT_EQ(drawn, account);
 }

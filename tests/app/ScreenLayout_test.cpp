@@ -347,8 +347,9 @@ TEST_F(ScreenLayoutTest, TheSettingsOffMarkCrossesItsIconAndLeavesMostOfItInSigh
     const game::SettingsPage* page = game::PageHandler::I()->GetMenu<game::SettingsPage>();
     ASSERT_TRUE(page);
     // Both layouts: the one this desktop shows and the other phones' one.
-    for (const eng::GameObject* mark : {page->m_soundAndroidOffIcon.Get(), page->m_vibrateAndroidOffIcon.Get(),
-                                        page->m_soundiOSOffIcon.Get(), page->m_vibrateiOSOffIcon.Get()})
+    for (const eng::GameObject* mark :
+         {page->parts().soundAndroidOffIcon.Get(), page->parts().vibrateAndroidOffIcon.Get(),
+          page->parts().soundIosOffIcon.Get(), page->parts().vibrateIosOffIcon.Get()})
     {
         ASSERT_TRUE(mark);
         ASSERT_TRUE(mark->activeSelf());

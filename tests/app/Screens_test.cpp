@@ -276,7 +276,7 @@ TEST_F(ScreensTest, TheBackKeyOnTheRatingPromptDeclinesItAsNotReallyDoes)
         const json s = State();
         EXPECT_FALSE(PageUp(s, "RatePromptPage")) << s.dump();
         EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
-        EXPECT_EQ(eng::Settings::Get().GetInt(RatePromptPage::QV_GAME_RATED, 0), 1);
+        EXPECT_EQ(eng::Settings::Get().GetInt(RatePromptPage::GAME_RATED, 0), 1);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(RatePromptPage::ShowRatePopup());
         game.Stop();
@@ -577,9 +577,9 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
     ASSERT_NE(box, nullptr);
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::CANCEL, MessageResult::INVALID, receiver, "a");
     game.Wait(0.5f);
-    const eng::Vector2 middle = (box->m_vSecondaryOrgPos + box->m_vTertiaryOrgPos) * 0.5f;
-    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), middle);
-    EXPECT_FALSE(box->m_tertiaryButton->gameObject()->activeSelf());
+    const eng::Vector2 middle = (box->SecondaryButtonPlace() + box->TertiaryButtonPlace()) * 0.5f;
+    EXPECT_EQ(box->parts().secondaryButton->anchoredPosition(), middle);
+    EXPECT_FALSE(box->parts().tertiaryButton->gameObject()->activeSelf());
     EXPECT_EQ(State()["messageBox"]["buttons"], json::array({"OK", "Cancel"}));
     auto* backdrop = box->transform()->Find("DarkPanel")->GetComponent<eng::Button>();
     box->OnButtonClicked(backdrop);
@@ -590,8 +590,8 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
 
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::YES, MessageResult::NO, receiver, "b");
     game.Wait(0.5f);
-    EXPECT_EQ(box->m_secondaryButton->anchoredPosition(), box->m_vSecondaryOrgPos);
-    EXPECT_EQ(box->m_tertiaryButton->anchoredPosition(), box->m_vTertiaryOrgPos);
+    EXPECT_EQ(box->parts().secondaryButton->anchoredPosition(), box->SecondaryButtonPlace());
+    EXPECT_EQ(box->parts().tertiaryButton->anchoredPosition(), box->TertiaryButtonPlace());
     ASSERT_EQ(game.Press("TertiaryButton"), "");
     ASSERT_EQ(receiver->heard.size(), 2u);
     EXPECT_EQ(receiver->heard[1].first, MessageResult::NO);
@@ -707,18 +707,18 @@ TEST_F(ScreensTest, EveryLevelItemLiesInsideItsBlockPanel)
     Start("SelectLevelScene");
     auto* list = game::PageHandler::I()->GetMenu<game::LevelListPage>();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->m_specialBlocks.size(), 3u);
+    ASSERT_EQ(list->SpecialBlocks().size(), 3u);
     size_t mostItems = 0;
-    for (const auto* blocks : {&list->m_classicBlocks, &list->m_specialBlocks})
+    for (const auto* blocks : {&list->ClassicBlocks(), &list->SpecialBlocks()})
         for (const auto& ref : *blocks)
         {
             game::LevelBlockPanel* panel = ref.Get();
             ASSERT_NE(panel, nullptr);
-            const eng::RectTransform* grid = panel->m_list.Get();
+            const eng::RectTransform* grid = panel->parts().list.Get();
             ASSERT_NE(grid, nullptr);
             const eng::Vector2 area = grid->sizeDelta();
-            mostItems = std::max(mostItems, panel->m_items.size());
-            for (const auto& itemRef : panel->m_items)
+            mostItems = std::max(mostItems, panel->Items().size());
+            for (const auto& itemRef : panel->Items())
             {
                 const auto* item = itemRef.Get()->GetComponent<eng::RectTransform>();
                 const float scale = item->transform()->localScale().x;

@@ -79,8 +79,8 @@ void CheckText(const eng::Text& t, std::vector<std::string>& problems, std::vect
     if (l.truncated)
         problems.push_back(where + ": lines dropped, the box is too small");
     if (const auto* bound = t.GetComponent<fw::LocalizedText>();
-        bound && !bound->m_key.empty() && !fw::TextCatalog::Get().Has(bound->m_key))
-        problems.push_back(where + ": no text has the key " + bound->m_key);
+        bound && !bound->key().empty() && !fw::TextCatalog::Get().Has(bound->key()))
+        problems.push_back(where + ": no text has the key " + bound->key());
     if (l.brokeWord)
         problems.push_back(where + ": a word broken across lines");
     for (const eng::TextLine& line : l.lines)
@@ -183,7 +183,7 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
         }
         game.Wait(0.4f);
         if (auto* rate = dynamic_cast<game::RatePromptPage*>(page))
-            for (eng::GameObject* bar : {rate->m_doYouLikeBar.Get(), rate->m_rateBar.Get()})
+            for (eng::GameObject* bar : {rate->parts().doYouLikeBar.Get(), rate->parts().rateBar.Get()})
                 if (bar)
                 {
                     bar->SetActive(true);
@@ -192,13 +192,13 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
                 }
         Note(language, name, CheckTextsUnder(page->gameObject()));
         // Each text the card's rank line can show, the widest rank the boards hold among them.
-        if (auto* card = dynamic_cast<game::DailyChallengeEndPage*>(page); card && card->m_rankText)
+        if (auto* card = dynamic_cast<game::DailyChallengeEndPage*>(page); card && card->parts().rankText)
             for (const auto& [key, args] :
                  {std::pair<const char*, std::vector<std::string>>{game::DailyTexts::kRank, {"99999"}},
                   {game::DailyTexts::kRankWaiting, {}},
                   {game::DailyTexts::kRankUnknown, {}}})
             {
-                fw::SetLocalized(card->m_rankText.Get(), key, args);
+                fw::SetLocalized(card->parts().rankText.Get(), key, args);
                 Note(language, name + " " + key, CheckTextsUnder(page->gameObject()));
             }
         page->Enable(false);
@@ -232,9 +232,8 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
         ASSERT_NE(pages, nullptr);
         pages->HideAllMenus();
         game.Wait(0.4f);
-        for (const auto& r : pages->m_menus)
-            if (game::Page* p = r.Get())
-                CheckPage(p, lang.code);
+        for (game::Page* p : pages->Menus())
+            CheckPage(p, lang.code);
     }
     // The in-game scene: the HUD and what it shows over the play field, then a video.
     ASSERT_EQ(game.LoadScene("IngameScene"), "");

@@ -43,7 +43,7 @@ struct CombineEffectTest : framework_test::SceneTest
         b = AddEmitter(GameObject::Create("sparks", root->transform()));
         fx = root->AddComponent<CombineEffect>();
         ASSERT_TRUE(fx->OnValidate());
-        ASSERT_EQ(fx->m_particles.size(), 2u);
+        ASSERT_EQ(fx->EmitterCount(), 2u);
     }
 };
 
@@ -138,7 +138,7 @@ TEST_F(CombineEffectTest, AGroupThatNothingPlaysHidesOnItsFirstFrame)
     GameObject* idle = GameObject::Create("idle");
     AddEmitter(idle);
     auto* group = idle->AddComponent<CombineEffect>(); // not validated: finds its emitter on waking
-    EXPECT_EQ(group->m_particles.size(), 1u);
+    EXPECT_EQ(group->EmitterCount(), 1u);
     Frames(1);
     EXPECT_FALSE(idle->activeSelf());
 

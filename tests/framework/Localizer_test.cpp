@@ -87,15 +87,15 @@ TEST_F(LocalizerTest, DeferredTextsWaitForTheFlush)
 TEST_F(LocalizerTest, ABrokenTextIsReportedWithFileAndLineAndChangesNothing)
 {
     Localizer& l = *Localizer::I();
-    const auto before = l.m_dTags;
+    const auto before = l.m_textsByTag;
     EXPECT_FALSE(l.AddFromData("T\n{\nA \"a\"\nS x y\n{\n}\n}", "Text/Eng/Broken"));
-    EXPECT_EQ(l.m_dTags, before);
+    EXPECT_EQ(l.m_textsByTag, before);
     ASSERT_TRUE(l.lastError());
     const auto& log = eng::RecentLog();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                             [](const std::string& s) { return s.find("Text/Eng/Broken:4:") != std::string::npos; }));
     EXPECT_FALSE(l.Add("Text/Eng/NoSuchFile"));
-    EXPECT_EQ(l.m_dTags, before);
+    EXPECT_EQ(l.m_textsByTag, before);
 }
 
 TEST_F(LocalizerTest, TextSetterPrefersThePlainWidget)

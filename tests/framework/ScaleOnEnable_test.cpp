@@ -36,7 +36,7 @@ struct PopTest : framework_test::SceneTest
         GameObject* go = GameObject::CreateInactive(name);
         go->transform()->SetLocalScale(kOrg);
         T* p = go->AddComponent<T>();
-        p->m_delayTimer = kDelay;
+        p->SetDelay(kDelay);
         return p;
     }
     static float ScaleX(Component* c) { return c->transform()->localScale().x; }
@@ -114,8 +114,8 @@ TEST_F(PopTest, SoundAndEffectFireOnceAsTheObjectAppearsEachTimeItIsShown)
     fx->OnValidate();
 
     auto* star = MakePopper<ScaleOnEnable>();
-    star->m_sound = "StarPop";
-    star->m_effect = fx;
+    star->SetSound("StarPop");
+    star->SetEffect(fx);
     Frames(1, kDt); // the sound player takes its sources
     Audio::ClearPlayLog();
 
@@ -144,7 +144,7 @@ TEST_F(PopTest, SoundAndEffectFireOnceAsTheObjectAppearsEachTimeItIsShown)
     // The real-time popper plays its effect but never a sound.
     fx->ResetMe();
     auto* quiet = MakePopper<ScaleOnEnableUnscaled>("quiet");
-    quiet->m_effect = fx;
+    quiet->SetEffect(fx);
     quiet->gameObject()->SetActive(true);
     Frames(3, kDt);
     EXPECT_TRUE(fx->IsPlaying());

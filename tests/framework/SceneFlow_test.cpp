@@ -36,7 +36,7 @@ TEST_F(FlowTest, FaderThresholdsAndDurations)
 {
     fw::ScreenFader* f = fw::ScreenFader::Instance();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->m_fAlpha, 0) << "clear once it exists";
+    EXPECT_EQ(f->m_alpha, 0) << "clear once it exists";
     const struct
     {
         int dir;
@@ -59,7 +59,7 @@ TEST_F(FlowTest, FaderThresholdsAndDurations)
     {
         EXPECT_NEAR(f->BeginFade(c.dir, c.factor), c.seconds, 1e-4f) << c.factor;
         EXPECT_TRUE(f->IsDir(c.dir));
-        EXPECT_EQ(f->m_fSpeedFactor, c.factor);
+        EXPECT_EQ(f->m_speedFactor, c.factor);
     }
 }
 
@@ -96,10 +96,10 @@ TEST_F(FlowTest, FadingToBlackStartsTheLoadOnlyOnceTheScreenIsBlack)
         SetUp();
         fw::ScreenFader* f = fw::ScreenFader::Instance();
         f->Reset(black ? 1.0f : 0.0f);
-        f->m_nFadeDir = black ? 1 : -1;
+        f->m_fadeDirection = black ? 1 : -1;
         f->LoadSceneAsync("Next", 1.5f);
-        EXPECT_EQ(f->m_nFadeDir, 1);
-        EXPECT_EQ(f->m_fSpeedFactor, 1.5f);
+        EXPECT_EQ(f->m_fadeDirection, 1);
+        EXPECT_EQ(f->m_speedFactor, 1.5f);
         Frames(1);
         if (black)
         {
@@ -122,7 +122,7 @@ TEST_F(FlowTest, FadingToBlackStartsTheLoadOnlyOnceTheScreenIsBlack)
         for (int i = 0; i < 10 && Active() != "Next"; ++i)
             Frames(1);
         EXPECT_EQ(Active(), "Next") << black;
-        EXPECT_EQ(f->m_fAlpha, 1) << "the switch happens under a black screen";
+        EXPECT_EQ(f->m_alpha, 1) << "the switch happens under a black screen";
         EXPECT_EQ(fw::ScreenFader::Instance(), f) << "the fader survives the change";
         TearDown();
     }
@@ -132,28 +132,28 @@ TEST_F(FlowTest, LoadingWhileClearFadesToBlackOnlyWhenTheLoadIsReady)
 {
     fw::ScreenFader* f = fw::ScreenFader::Instance();
     EXPECT_FLOAT_EQ(f->LoadScene("Next", 2), 0.4f);
-    EXPECT_EQ(f->m_nFadeDir, -1);
-    EXPECT_EQ(f->m_fSpeedFactor, 2);
+    EXPECT_EQ(f->m_fadeDirection, -1);
+    EXPECT_EQ(f->m_speedFactor, 2);
     Frames(1);
-    EXPECT_EQ(f->m_fAlpha, 0) << "the screen stays clear while the scene loads";
+    EXPECT_EQ(f->m_alpha, 0) << "the screen stays clear while the scene loads";
     Frames(1);
-    EXPECT_EQ(f->m_nFadeDir, 1) << "ready at 0.9: fade to black";
-    EXPECT_EQ(f->m_fSpeedFactor, 1);
+    EXPECT_EQ(f->m_fadeDirection, 1) << "ready at 0.9: fade to black";
+    EXPECT_EQ(f->m_speedFactor, 1);
     // 2.5 alpha per second: black after 0.4 s, then the new scene comes in.
     Frames(23);
     EXPECT_EQ(Active(), "T");
     Frames(3);
     EXPECT_EQ(Active(), "Next");
-    EXPECT_EQ(f->m_fAlpha, 1);
+    EXPECT_EQ(f->m_alpha, 1);
 
     // An empty name only forgets the pending load.
     f->LoadScene("Next", 2);
     EXPECT_NE(f->m_async, nullptr);
     EXPECT_EQ(f->LoadScene("", 2), 0);
     EXPECT_EQ(f->m_async, nullptr);
-    f->m_nFadeDir = -1;
+    f->m_fadeDirection = -1;
     f->LoadSceneAsync("", 1.5f);
-    EXPECT_EQ(f->m_nFadeDir, -1) << "an empty name changes nothing else";
+    EXPECT_EQ(f->m_fadeDirection, -1) << "an empty name changes nothing else";
     EXPECT_TRUE(f->m_sceneToLoad.empty());
 }
 
@@ -319,7 +319,7 @@ TEST_F(FlowTest, ObjectsMarkedForTheOtherPlatformSwitchOff)
     for (const auto& [os, active] : {std::pair{OS::Invalid, true}, {OS::Android, true}, {OS::iOS, false}})
     {
         eng::GameObject* go = eng::GameObject::CreateInactive("Marked");
-        go->AddComponent<fw::Platform>()->m_osType = os;
+        go->AddComponent<fw::Platform>()->OnlyOn(os);
         go->SetActive(true);
         EXPECT_EQ(go->activeSelf(), active) << static_cast<int>(os);
     }

@@ -105,8 +105,7 @@ TEST_F(ScreenLayoutTest, TheNotchSwitchShowsTheVariantForTheScreen)
         eng::GameObject* plain = eng::GameObject::Create("Plain");
         eng::GameObject* cut = eng::GameObject::Create("Notched");
         auto* v = eng::GameObject::Create("Switch")->AddComponent<fw::NotchVariants>();
-        v->m_defaultObj = plain;
-        v->m_notchedObj = cut;
+        v->SetVariants(plain, cut);
         eng::GameObject* camera = eng::GameObject::Create("Camera");
         camera->transform()->SetLocalPosition({0, 1, -10});
         camera->AddComponent<fw::NotchRaise>();
@@ -164,7 +163,7 @@ TEST_F(ScreenLayoutTest, SlicedImageStretchesWithFixedBorders)
     std::vector<uint8_t> rgba(64 * 64 * 4, 255);
     img->sprite = eng::Sprite::Create(eng::Texture::Create(64, 64, rgba.data()), eng::Rect{0, 0, 64, 64}, {0, 0}, 50);
     auto* s = go->AddComponent<fw::SlicedImage>();
-    s->m_border = {10, 12, 14, 16};
+    s->SetBorder({10, 12, 14, 16});
     const eng::Texture* texture = img->sprite->texture().get();
     Frames(1);
     ASSERT_NE(img->sprite, nullptr);
@@ -202,8 +201,7 @@ TEST_F(ScreenLayoutTest, ListBackgroundGrowsWithItsList)
     eng::GameObject* bg = eng::GameObject::Create("Background");
     bg->AddComponent<eng::RectTransform>()->SetSizeDelta({10, 300});
     auto* r = bg->AddComponent<fw::ListAutoResize>();
-    r->m_holderList = list;
-    r->m_fItemSize = 100;
+    r->SetList(list, 100);
     Frames(1);
     EXPECT_EQ(bg->GetComponent<eng::RectTransform>()->size(), (eng::Vector2{900, 300})) << "the height stays";
     list->SetSizeDelta({1200, 200});
@@ -234,7 +232,7 @@ TEST_F(ScreenLayoutTest, TheWatcherReportsEachNewScreenSizeOnce)
     Frames(1);
     const std::vector<std::pair<int, int>> expected = {{540, 960}, {1024, 768}, {1024, 700}, {1024, 700}};
     EXPECT_EQ(w->seen, expected);
-    EXPECT_EQ(w->m_nLastScreenWidth, 1024);
+    EXPECT_EQ(w->LastWidth(), 1024);
 }
 
 } // namespace

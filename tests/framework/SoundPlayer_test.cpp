@@ -58,12 +58,12 @@ struct SoundPlayerTest : framework_test::SceneTest
 
 TEST_F(SoundPlayerTest, PlaysRotateOverThePool)
 {
-    ASSERT_EQ(manager->m_audios.size(), 5u);
+    ASSERT_EQ(manager->Sources().size(), 5u);
     for (int i = 0; i < 7; ++i)
         fw::SoundPlayer::Play("Slice", 1);
     std::vector<int> expected;
     for (int i : {0, 1, 2, 3, 4, 0, 1})
-        expected.push_back(manager->m_audios[i]->GetInstanceID());
+        expected.push_back(manager->Sources()[i]->GetInstanceID());
     EXPECT_EQ(SourcesUsed(), expected);
 }
 

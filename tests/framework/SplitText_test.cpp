@@ -32,9 +32,9 @@ TEST_F(SplitTextTest, CharactersSitWhereTheLinePutsThemAndOnlyChangedOnesChange)
         eng::RectTransform* rt = eng::CreateUiObject("Glyph", holder->transform());
         auto* t = rt->gameObject()->AddComponent<eng::Text>();
         t->fontSize = 50;
-        clock->m_glyphs.emplace_back(t);
+        clock->AddPlace(t);
     }
-    auto glyph = [&](int i) { return clock->m_glyphs[static_cast<size_t>(i)].Get(); };
+    auto glyph = [&](int i) { return clock->Place(static_cast<size_t>(i)); };
     auto x = [&](int i) { return glyph(i)->rectTransform()->anchoredPosition().x; };
 
     clock->SetText("07:00");

@@ -48,12 +48,12 @@ TEST_F(SlideTest, SlidesInFromTheMarkerAlongTheSpringAndBackOut)
     auto* rect = go->AddComponent<RectTransform>();
     auto* mov = go->AddComponent<UiMotion>();
     go->SetActive(true);
-    EXPECT_EQ(mov->m_vOrgPosition, Vector3(100, 50, 0));
+    EXPECT_EQ(mov->OriginalPosition(), Vector3(100, 50, 0));
     EXPECT_EQ(mov->GetOrgHidePosition(), Vector3(-500, 50, 0));
 
     mov->ResetMe();
     EXPECT_EQ(go->transform()->localPosition(), Vector3(-500, 50, 0));
-    EXPECT_FLOAT_EQ(mov->m_fTransitionFactor, 0);
+    EXPECT_FLOAT_EQ(mov->TransitionFactor(), 0);
 
     mov->Show(true);
     EXPECT_TRUE(mov->IsShowing());
@@ -65,7 +65,7 @@ TEST_F(SlideTest, SlidesInFromTheMarkerAlongTheSpringAndBackOut)
             Frames(1, kDt);
             mov->OnUpdate();
         }
-        const float f = mov->m_fTransitionFactor;
+        const float f = mov->TransitionFactor();
         EXPECT_NEAR(f, SpringFactor(until * kDt), kFactorTol) << "after " << until << " frames";
         const Vector3 p = go->transform()->localPosition();
         EXPECT_NEAR(p.x, 100 - 600 * (1 - f), 1e-3f);
@@ -87,7 +87,7 @@ TEST_F(SlideTest, SlidesInFromTheMarkerAlongTheSpringAndBackOut)
         Frames(1, kDt);
         mov->OnUpdate();
     }
-    EXPECT_NEAR(mov->m_fTransitionFactor, 1 - SpringFactor(15 * kDt), kFactorTol);
+    EXPECT_NEAR(mov->TransitionFactor(), 1 - SpringFactor(15 * kDt), kFactorTol);
 }
 
 TEST_F(SlideTest, HiddenPlaceFollowsDirAndStaysPutWithoutAMarker)
@@ -113,8 +113,8 @@ TEST_F(SlideTest, HiddenPlaceFollowsDirAndStaysPutWithoutAMarker)
         mov->ResetMe();
         EXPECT_EQ(go->transform()->localPosition(), c.hidden) << c.what;
         // Half-way shown, it sits half-way between the hidden and authored places.
-        mov->m_fTransitionFactor = 0.5f;
-        mov->m_bHide = true;
+        mov->SetTransitionFactor(0.5f);
+        mov->Show(false);
         Time::SetTimeScale(0);
         Frames(1, kDt);
         mov->OnUpdate();
@@ -130,7 +130,7 @@ TEST_F(SlideTest, SetUpHappensOnceAndStoppedTimeHoldsTheSlide)
     go->SetActive(true);
     go->transform()->SetLocalPosition({7, 7, 0});
     mov->SetUp(); // a second set-up keeps the first places
-    EXPECT_EQ(mov->m_vOrgPosition, Vector3(100, 50, 0));
+    EXPECT_EQ(mov->OriginalPosition(), Vector3(100, 50, 0));
 
     mov->ResetMe();
     mov->Show(true);
@@ -138,11 +138,11 @@ TEST_F(SlideTest, SetUpHappensOnceAndStoppedTimeHoldsTheSlide)
     Frames(10, kDt);
     mov->OnUpdate();
     EXPECT_EQ(go->transform()->localPosition(), Vector3(-500, 50, 0));
-    EXPECT_FLOAT_EQ(mov->m_fVelocity, 0);
+    EXPECT_FLOAT_EQ(mov->Velocity(), 0);
     // One that slides on real time moves all the same.
-    mov->m_realTime = true;
+    mov->SlideOnRealTime();
     mov->OnUpdate();
-    EXPECT_NEAR(mov->m_fTransitionFactor, SpringFactor(kDt), kFactorTol);
+    EXPECT_NEAR(mov->TransitionFactor(), SpringFactor(kDt), kFactorTol);
     Time::SetTimeScale(1);
 }
 
@@ -155,6 +155,6 @@ TEST_F(SlideTest, SecondHelperStepsItselfEveryFrame)
     EXPECT_EQ(go->transform()->localPosition(), Vector3(-500, 50, 0));
     mov->Show(true);
     Frames(15, kDt);
-    EXPECT_NEAR(mov->m_fTransitionFactor, SpringFactor(15 * kDt), kFactorTol);
-    EXPECT_NEAR(go->transform()->localPosition().x, 100 - 600 * (1 - mov->m_fTransitionFactor), 1e-3f);
+    EXPECT_NEAR(mov->TransitionFactor(), SpringFactor(15 * kDt), kFactorTol);
+    EXPECT_NEAR(go->transform()->localPosition().x, 100 - 600 * (1 - mov->TransitionFactor()), 1e-3f);
 }

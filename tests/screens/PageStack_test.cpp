@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Raycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
@@ -121,31 +122,37 @@ struct PageTest : uitest::UiTest
     std::string Enabled() const // topmost first
     {
         std::string s;
-        for (Page* p : handler->ActivedMenus())
+        for (Page* p : handler->ActiveMenus())
             s += (s.empty() ? "" : " ") + p->gameObject()->name();
         return s;
     }
-    static bool Picks(Page* p) { return p->m_raycaster && p->m_raycaster->enabled(); }
+    static float Alpha(Page* p) { return p->GetComponent<eng::CanvasGroup>()->alpha; }
+    static bool Picks(Page* p)
+    {
+        const eng::BaseRaycaster* r = p->GetComponent<eng::BaseRaycaster>();
+        return r && r->enabled();
+    }
 };
 
 TEST_F(PageTest, EveryPageStartsHiddenAndDisabledAndIsFoundByItsType)
 {
     ASSERT_EQ(PageHandler::I(), handler);
-    ASSERT_EQ(handler->m_menus.size(), 5u);
-    for (size_t i = 0; i < handler->m_menus.size(); ++i)
+    const std::vector<Page*> menus = handler->Menus();
+    ASSERT_EQ(menus.size(), 5u);
+    for (size_t i = 0; i < menus.size(); ++i)
     {
-        Page* p = handler->m_menus[i].Get();
+        Page* p = menus[i];
         EXPECT_FALSE(p->gameObject()->activeSelf()) << i;
         EXPECT_FALSE(p->IsEnabled()) << i;
-        EXPECT_EQ(p->m_canvasGroup->alpha, 0) << i;
+        EXPECT_EQ(Alpha(p), 0) << i;
         EXPECT_EQ(p->GetIndex(), static_cast<int>(i));
-        EXPECT_EQ(p->m_buttons.size(), 2u) << "inactive buttons are collected too";
+        EXPECT_EQ(p->Buttons().size(), 2u) << "inactive buttons are collected too";
     }
     EXPECT_EQ(Get<MenuB>()->gameObject()->name(), "MenuB");
     EXPECT_EQ(handler->GetMenu<NotAPage>(), nullptr);
     EXPECT_TRUE(Get<Popup>()->IsModalUI());
     EXPECT_FALSE(Get<MenuA>()->IsModalUI());
-    Get<Popup>()->m_dontUseRaycaster = true;
+    Get<Popup>()->KeepOutOfTouches();
     EXPECT_FALSE(Get<Popup>()->IsModalUI()) << "a page without its picker is never modal";
 }
 
@@ -186,8 +193,7 @@ TEST_F(PageTest, TheNavigationStack)
             ASSERT_NE(cur, nullptr) << s.what;
             EXPECT_TRUE(cur->IsEnabled()) << s.what;
             EXPECT_TRUE(cur->gameObject()->activeSelf()) << s.what;
-            EXPECT_EQ(handler->ActivedMenus().front(), cur) << s.what << ": the current menu is drawn on top";
-            EXPECT_EQ(handler->m_lasMenu.Get(), cur) << s.what;
+            EXPECT_EQ(handler->ActiveMenus().front(), cur) << s.what << ": the current menu is drawn on top";
         }
         else
             EXPECT_EQ(cur, nullptr) << s.what;
@@ -274,17 +280,17 @@ TEST_F(PageTest, ADisabledPageFadesOutBeforeItHidesAndAFrozenClockHoldsTheFade)
     MenuA* a = Get<MenuA>();
     handler->GotoMenu<MenuA>();
     Frame(60);
-    EXPECT_GT(a->m_canvasGroup->alpha, 0.99f) << "faded in";
+    EXPECT_GT(Alpha(a), 0.99f) << "faded in";
 
     a->Enable(false);
     Frame(3);
     EXPECT_TRUE(a->gameObject()->activeSelf()) << "still fading out";
-    EXPECT_LT(a->m_canvasGroup->alpha, 0.99f);
+    EXPECT_LT(Alpha(a), 0.99f);
 
     eng::Time::SetTimeScale(0);
-    const float held = a->m_fTransitionFactor;
+    const float held = a->TransitionFactor();
     Frame(30);
-    EXPECT_EQ(a->m_fTransitionFactor, held) << "paused: the fade stands still";
+    EXPECT_EQ(a->TransitionFactor(), held) << "paused: the fade stands still";
     EXPECT_TRUE(a->gameObject()->activeSelf());
 
     eng::Time::SetTimeScale(1);
@@ -295,7 +301,7 @@ TEST_F(PageTest, ADisabledPageFadesOutBeforeItHidesAndAFrozenClockHoldsTheFade)
         ++frames;
     }
     EXPECT_FALSE(a->gameObject()->activeSelf()) << "hidden once the fade falls below 0.01";
-    EXPECT_LT(a->m_fTransitionFactor, 0.01f);
+    EXPECT_LT(a->TransitionFactor(), 0.01f);
     EXPECT_GT(frames, 10) << "not at once";
 }
 
@@ -308,7 +314,7 @@ TEST_F(PageTest, ASecondHandlerDestroysItselfAndTheFirstKeepsItsPages)
     EXPECT_EQ(PageHandler::I(), handler);
     EXPECT_EQ(second.Get(), nullptr) << "the second root is gone";
     EXPECT_EQ(Stack(), "MenuA MenuB");
-    EXPECT_EQ(handler->m_menus.size(), 5u);
+    EXPECT_EQ(handler->Menus().size(), 5u);
     EXPECT_EQ(handler->GetMenu<MenuA>()->transform()->parent(), handler->transform());
 }
 
@@ -324,7 +330,7 @@ TEST_F(PageTest, APagesButtonsReachItsHandlerByName)
     // Wiring again replaces the listeners: one press, one call.
     Get<MenuB>()->UpdateButtonOnClickedListener(true);
     Get<MenuB>()->pressed.clear();
-    Get<MenuB>()->m_buttons.front()->onClick.Invoke();
+    Get<MenuB>()->Buttons().front()->onClick.Invoke();
     EXPECT_EQ(Get<MenuB>()->pressed.size(), 1u);
 }
 

@@ -91,15 +91,15 @@ struct LeaderboardPageTest : ::testing::Test
         return RunUntil(
             []
             {
-                return PageOpen() && Games().Authenticated() && TextOf(Page()->m_accountText) == "Signed in as Mira" &&
-                       Page()->Loading() == 0;
+                return PageOpen() && Games().Authenticated() &&
+                       TextOf(Page()->parts().accountText) == "Signed in as Mira" && Page()->Loading() == 0;
             });
     }
     // A board's rows as "rank name score", the player's own marked with '*'.
     static std::vector<std::string> Rows(int board)
     {
         std::vector<std::string> out;
-        for (const LeaderboardPage::Row& r : Page()->m_boards[static_cast<size_t>(board)].rows)
+        for (const LeaderboardPage::Row& r : Page()->parts().boards[static_cast<size_t>(board)].rows)
             if (r.root && r.root->activeInHierarchy())
                 out.push_back(TextOf(r.rank) + " " + TextOf(r.name) + " " + TextOf(r.score) +
                               (r.highlight && r.highlight->enabled() ? "*" : ""));
@@ -140,21 +140,21 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
     };
     for (int b = 0; b < LeaderboardPage::kBoards; ++b)
     {
-        SCOPED_TRACE(page->m_boards[static_cast<size_t>(b)].id);
-        EXPECT_EQ(TextOf(page->m_boards[static_cast<size_t>(b)].best), expected[b].best);
-        EXPECT_EQ(TextOf(page->m_boards[static_cast<size_t>(b)].status), expected[b].status);
+        SCOPED_TRACE(page->parts().boards[static_cast<size_t>(b)].id);
+        EXPECT_EQ(TextOf(page->parts().boards[static_cast<size_t>(b)].best), expected[b].best);
+        EXPECT_EQ(TextOf(page->parts().boards[static_cast<size_t>(b)].status), expected[b].status);
         EXPECT_EQ(Rows(b), expected[b].rows);
     }
 
     // Signed out, the page shows the bests kept on this device and offers to sign in again.
     ASSERT_EQ(game.Press("SignOutButton"), "");
     EXPECT_FALSE(Games().Authenticated());
-    EXPECT_EQ(TextOf(page->m_accountText), "Not signed in");
+    EXPECT_EQ(TextOf(page->parts().accountText), "Not signed in");
     EXPECT_EQ(Rows(0), (std::vector<std::string>{"- Mira 55*"}));
-    EXPECT_EQ(TextOf(page->m_boards[0].status), "Sign in to see where you stand");
+    EXPECT_EQ(TextOf(page->parts().boards[0].status), "Sign in to see where you stand");
     ASSERT_EQ(game.Press("SignInButton"), "");
     ASSERT_TRUE(Loaded());
-    EXPECT_EQ(TextOf(page->m_boards[0].status), "RANK 6 OF 11");
+    EXPECT_EQ(TextOf(page->parts().boards[0].status), "RANK 6 OF 11");
     EXPECT_EQ(boards->ReportsTaken(), 3) << "each best reached its board once";
 
     ASSERT_EQ(game.Press("BackButton"), "");
@@ -170,11 +170,11 @@ TEST_F(LeaderboardPageTest, ABoardThatCannotBeReadShowsTheLocalBestAndSaysSo)
     LeaderboardPage* page = Page();
     for (int b = 0; b < LeaderboardPage::kBoards; ++b)
     {
-        SCOPED_TRACE(page->m_boards[static_cast<size_t>(b)].id);
-        EXPECT_EQ(TextOf(page->m_boards[static_cast<size_t>(b)].status), "The board cannot be reached now");
+        SCOPED_TRACE(page->parts().boards[static_cast<size_t>(b)].id);
+        EXPECT_EQ(TextOf(page->parts().boards[static_cast<size_t>(b)].status), "The board cannot be reached now");
         EXPECT_TRUE(Rows(b).empty());
     }
-    EXPECT_EQ(TextOf(page->m_boards[0].best), "BEST 55");
+    EXPECT_EQ(TextOf(page->parts().boards[0].best), "BEST 55");
     EXPECT_TRUE(std::ranges::any_of(eng::RecentLog(), [](const std::string& l)
                                     { return l.find("Leaderboard LB_TOP_STAR: ") != std::string::npos; }))
         << "the reason is logged";
@@ -184,7 +184,7 @@ TEST_F(LeaderboardPageTest, ABoardThatCannotBeReadShowsTheLocalBestAndSaysSo)
     ASSERT_EQ(game.Press("SignOutButton"), "");
     ASSERT_EQ(game.Press("SignInButton"), "");
     ASSERT_TRUE(Loaded());
-    EXPECT_EQ(TextOf(page->m_boards[0].status), "RANK 6 OF 11");
+    EXPECT_EQ(TextOf(page->parts().boards[0].status), "RANK 6 OF 11");
 }
 
 TEST_F(LeaderboardPageTest, TheNextLaunchSignsInSilentlyAndItsBestsReachTheServer)

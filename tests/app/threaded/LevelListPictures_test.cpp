@@ -21,12 +21,12 @@ struct LevelListPicturesTest : GameTest
 {
     LevelListPicturesTest() : GameTest("list-pictures") {}
     static game::LevelListPage* List() { return game::PageHandler::I()->GetMenu<game::LevelListPage>(); }
-    static game::LevelItem* Item(int block, int i) { return List()->m_classicBlocks[block]->m_items[i].Get(); }
+    static game::LevelItem* Item(int block, int i) { return List()->ClassicBlocks()[block]->Items()[i].Get(); }
     static int Held()
     {
         int n = 0;
-        for (auto& b : List()->m_classicBlocks)
-            for (auto& r : b->m_items)
+        for (auto& b : List()->ClassicBlocks())
+            for (auto& r : b->Items())
                 n += r->m_pictureTicket ? 1 : 0;
         return n;
     }
