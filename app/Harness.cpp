@@ -42,11 +42,32 @@
 #include <memory>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace game;
+
+namespace
+{
+
+// Big blocks (decoded pictures, the software GPU's textures and stores of pixels, up to a few MB
+// each) are mapped from the system apart and go back to it when freed. By default the C library
+// raises that threshold to the size of each such block freed, so later ones come from the heap,
+// which keeps their memory once they go.
+void BigBlocksApart()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+} // namespace
 
 bool Harness::Start(const HarnessOptions& o, std::string& error)
 {
     Stop();
+    BigBlocksApart();
     m_onStep = o.onStep;
     m_scenesShown.clear();
     auto step = [&o](std::string_view name)

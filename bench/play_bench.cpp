@@ -6,7 +6,8 @@
 // p99 and max; the frames over the budget; and the memory at its most, sampled on a thread of
 // its own every millisecond or so from the start to after the game has stopped: the process's
 // own (anonymous) memory, the shared library pages (the software GPU's driver among them)
-// apart, and the decoded textures.
+// apart, and the decoded textures; and, of the own memory, the pages the software GPU's libraries
+// copied when loaded (read at the end of the play).
 //
 // bench/play_bench [WxH]... [--threads default|2]... [--window]   (no argument: 540x960 and
 // 1080x1920, each with the software GPU's default threads and with two; --window: in a window on
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +87,24 @@ Resident ReadResident()
         field("VmHWM:", r.hwm);
     }
     return r;
+}
+
+// The anonymous pages inside the software GPU's own libraries' mappings (their data, copied when
+// relocated at load): counted in the process's anonymous memory, but the driver's, not the game's.
+size_t DriverLibraryAnon()
+{
+    std::ifstream f("/proc/self/smaps");
+    std::string line;
+    bool driver = false;
+    size_t bytes = 0;
+    while (std::getline(f, line))
+    {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16)
+            driver = line.find("libLLVM") != std::string::npos || line.find("_dri.so") != std::string::npos;
+        else if (driver && line.compare(0, 10, "Anonymous:") == 0)
+            bytes += static_cast<size_t>(std::atoll(line.c_str() + 10)) * 1024;
+    }
+    return bytes;
 }
 
 // Samples the resident memory on its own thread until stopped: the most of each kind.
@@ -186,6 +206,7 @@ struct Frames
     std::map<std::string, double> filled; // pixels drawn (not copied), summed over the part's frames
     std::vector<double> all;
     double firstMs = 0;
+    size_t driverAnon = 0; // the software GPU's libraries' own anonymous pages, at the end
     int wins = 0, losses = 0, levels = 0, prompts = 0, blockGifts = 0, revives = 0, listScrolls = 0;
     bool giftShown = false, listShown = false, fireRun = false;
     std::string failure;
@@ -213,6 +234,7 @@ class Play
             return Fail("cannot start the game: " + error);
         m_game.SetFrameHook([this](bool before) { Hook(before); });
         const bool ok = Levels(20) && Home() && List() && Fire();
+        out.driverAnon = DriverLibraryAnon();
         m_memory->part = "shutdown";
         m_game.SetFrameHook({});
         m_game.Stop();
@@ -617,8 +639,9 @@ void RunOne(const Config& c)
     const double own = MiB(peakAnon) - MiB(before.anon);
     std::printf("   memory: textures %.1f MiB at most; own (anonymous) %.1f MiB at most (%.1f over the textures, "
                 "budget 64; at its most in '%s'), of which %.1f before the game started; shared library pages "
-                "%.1f MiB at most\n",
-                MiB(tex), MiB(peakAnon), MiB(peakAnon) - MiB(tex), peakPart, MiB(before.anon), MiB(peakFile));
+                "%.1f MiB at most; the software GPU's libraries' own copied pages %.1f MiB of the own\n",
+                MiB(tex), MiB(peakAnon), MiB(peakAnon) - MiB(tex), peakPart, MiB(before.anon), MiB(peakFile),
+                MiB(f.driverAnon));
     (void)own;
     std::printf("   %s\n", within && MiB(peakAnon) - MiB(tex) <= 64 ? "within budget" : "OVER BUDGET");
     std::fflush(stdout);

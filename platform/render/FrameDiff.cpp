@@ -335,6 +335,28 @@ bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t
     return true;
 }
 
+bool CoverOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t& at)
+{
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    for (size_t k = steps.size(); k-- > 1;)
+    {
+        const Step& s = steps[k];
+        const Command& c = f.commands[s.command];
+        if (c.blend != SDL_BLENDMODE_BLEND || s.clipped)
+            continue;
+        SDL_FRect r;
+        if (c.kind == Command::Fill)
+            r = c.rect;
+        else if (c.kind != Command::Geometry || c.texture || !FilledRect(f, c, r))
+            continue;
+        if (r.x > 0 || r.y > 0 || r.x + r.w < fw || r.y + r.h < fh)
+            continue;
+        at = s.command;
+        return true;
+    }
+    return false;
+}
+
 // Where frame `now` can differ from frame `before` on the output, as disjoint rectangles: a
 // pixel outside them is touched by the same steps, in the same order, in both frames, so it
 // keeps the colour `before` left. The steps both frames share are found as a longest common

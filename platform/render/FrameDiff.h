@@ -65,6 +65,10 @@ bool Hides(const Frame& f, const Step& s, const SDL_Rect& area);
 // its last drawing step, blended, black, covering every pixel. Then `at` is that step's command.
 bool VeilOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t& at);
 
+// The last step of the frame (past its first) that covers the whole output in one colour, blended:
+// a dimming panel under a popup, a fade's veil. Then `at` is that step's command.
+bool CoverOf(const Frame& f, const std::vector<Step>& steps, int w, int h, size_t& at);
+
 // Where frame `now` can differ from frame `before` on the output, as disjoint rectangles: a
 // pixel outside them is touched by the same steps, in the same order, in both frames, so it
 // keeps the colour `before` left. The steps both frames share are found as a longest common

@@ -107,8 +107,12 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
             veiled.Load();
     }
     cleared = StepsOf(frame, w, h, steps);
-    if (!outputLost && SendVeiled(w, h))
+    size_t at = 0;
+    if (!outputLost && veiled.loaded() && cleared && VeilOf(frame, steps, w, h, at) && veiled.Make(renderer, w, h))
+    {
+        SendUnder(at, "veiled");
         return;
+    }
     const size_t background = cleared ? BackgroundEnd(steps, w, h, SIZE_MAX) : 0;
     bool partly = !outputLost && cleared && ChangedRegion(shown, frame, steps, w, h, changed);
     int64_t area = 0;
@@ -126,6 +130,27 @@ void RenderDevice::Impl::SendPending(bool gl, bool outputLost, int w, int h)
         stillFrames = still == lastStill ? stillFrames + 1 : 0;
         lastStill = still;
     }
+    // A panel over the whole output that changes (a dimming panel fading in or out under a
+    // popup): the picture under it is kept apart as under a fade's veil, not drawn again, when
+    // its layers above the background fill a good part of the output (otherwise the backdrop
+    // put back and those few layers cost less than a store of its own).
+    auto worthKeeping = [&]
+    {
+        int64_t fill = 0;
+        for (const Step& s : steps)
+            if (s.command >= background && s.command < at)
+                fill += AreaOf(s.box);
+        return fill * 4 >= static_cast<int64_t>(w) * h;
+    };
+    if (!outputLost && !partly && cleared && veiled.loaded() && CoverOf(frame, steps, w, h, at) && at > background &&
+        worthKeeping() && veiled.Make(renderer, w, h))
+    {
+        SendUnder(at, "under");
+        return;
+    }
+    constexpr int kHoldFrames = 30;
+    if (++framesSinceVeiled > kHoldFrames)
+        DropVeiled();
     // A still beginning that reaches past what the backdrop holds and has lasted a few frames
     // (not a panel fading in): drawn whole once more, taking it all.
     constexpr int kStillFrames = 6;
@@ -209,38 +234,43 @@ void RenderDevice::Impl::SendWhole(size_t upTo, size_t background, bool useBackd
     Send(from, upTo);
 }
 
-bool RenderDevice::Impl::SendVeiled(int w, int h)
+void RenderDevice::Impl::SendUnder(size_t at, const char* how)
 {
-    size_t at = 0;
-    if (!veiled.loaded() || !cleared || !VeilOf(frame, steps, w, h, at))
-    {
-        DropVeiled();
-        return false;
-    }
-    if (!veiled.Make(renderer, w, h))
-    {
-        DropVeiled();
-        return false;
-    }
-    // The picture under the veil, brought up to date where it changed since the last frame: drawn
-    // there on the output and taken into the store, which then goes back whole.
+    framesSinceVeiled = 0;
+    // The picture under the veil, brought up to date where it changed since the store took it:
+    // drawn there on the output and taken into the store, which then goes back whole. Or, when
+    // that is less, where it changed since the frame the output shows (a popup's panel coming up
+    // over a page that stays): drawn there, the output holds the picture, taken whole.
+    const int w = outputW, h = outputH;
     thread_local Frame picture;
     thread_local std::vector<Step> pictureSteps;
     CopyPrefix(frame, at, picture);
     const SDL_Rect all{0, 0, w, h};
-    bool partly = !veiledFrame.commands.empty() && StepsOf(picture, w, h, pictureSteps) &&
-                  ChangedRegion(veiledFrame, picture, pictureSteps, w, h, changed);
-    int64_t area = 0;
-    for (const SDL_Rect& r : changed)
-        area += AreaOf(r);
-    if (area * 4 > static_cast<int64_t>(w) * h * 3)
-        partly = false;
-    if (partly)
+    const bool listed = StepsOf(picture, w, h, pictureSteps);
+    // The area changed since `before` (into `changed`) when small enough to draw again, else -1.
+    auto changedSince = [&](const Frame& before)
+    {
+        if (!listed || before.commands.empty() || !ChangedRegion(before, picture, pictureSteps, w, h, changed))
+            return int64_t{-1};
+        int64_t area = 0;
+        for (const SDL_Rect& r : changed)
+            area += AreaOf(r);
+        return area * 4 <= static_cast<int64_t>(w) * h * 3 ? area : int64_t{-1};
+    };
+    const int64_t sinceShown = changedSince(shown), sinceStored = changedSince(veiledFrame);
+    if (sinceStored >= 0 && (sinceShown < 0 || sinceStored <= sinceShown))
     {
         SendChanged(at);
         veiled.Take(renderer, changed.data(), changed.size());
         veiled.Put(renderer, &all, 1);
-        stats.copied += area + AreaOf(all);
+        stats.copied += sinceStored + AreaOf(all);
+    }
+    else if (sinceShown >= 0)
+    {
+        changedSince(shown);
+        SendChanged(at);
+        veiled.Take(renderer, &all, 1);
+        stats.copied += AreaOf(all);
     }
     else
     {
@@ -249,11 +279,10 @@ bool RenderDevice::Impl::SendVeiled(int w, int h)
         stats.copied += AreaOf(all);
     }
     std::swap(veiledFrame, picture);
-    // The veil over it, as the frame draws it.
+    // What covers it, as the frame draws it.
     ClipAsAfter(at);
     Send(at);
-    stats.how = "veiled";
-    return true;
+    stats.how = how;
 }
 
 void RenderDevice::Impl::SendChanged(size_t upTo)

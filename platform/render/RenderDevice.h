@@ -17,7 +17,9 @@
 // are drawn there too, clipped), and the picture is the same as drawn whole. The background
 // layers a frame begins with (the cleared colour and the layers over most of the output) are
 // set aside as pixels once and put back, copied, where a frame is drawn again; a fade to or from
-// black keeps the picture under it so and draws the veil over a copy. Opaque layers are drawn
+// black keeps the picture under it so and draws the veil over a copy, and so does a plain panel
+// over the whole output that changes (a popup's dimming panel fading in or out over a page that
+// stays) with the page under it. Opaque layers are drawn
 // without blending, a layer of one plain colour without its texture, a blended layer with no
 // opacity not at all, and blended quads of a picture only over its texels that show: the same
 // colours for less work.
@@ -143,7 +145,7 @@ class RenderDevice
     // off-screen output, which keeps its pixels, draws only the part of a frame that changed.
     double lastFrameRedrawn() const { return m_lastRedrawn; }
     // What the last Present drew, for benchmarks: how (nothing, the changed rectangles, the whole
-    // frame, a veiled picture), the draw calls recorded, the rectangles drawn again, and the
+    // frame, a veiled picture, a picture under a panel), the draw calls recorded, the rectangles drawn again, and the
     // pixels the renderer was asked to fill (each step's reach within its clip and the
     // rectangles; an estimate, as a triangle fills less than its box), blended ones apart, and
     // the pixels copied as they are (set aside or put back).

@@ -99,13 +99,17 @@ struct RenderDevice::Impl
     void SendWhole(size_t upTo, size_t background, bool useBackdrop);
     bool storesLoaded = false; // the GL calls of the stores were looked up
 
-    // A picture under a black veil that changes (a fade): the picture kept as it is without the
-    // veil, brought up to date where it changes, put back whole and veiled again each frame.
-    // Held only while the veil lasts.
+    // A picture under a black veil that changes (a fade), or under a panel over the whole output
+    // that changes (a popup's dimming panel fading in or out): the picture kept as it is without
+    // what covers it, brought up to date where it changes, put back whole and covered again each
+    // frame. Held while it is used and a little after (a panel fading slowly changes only every
+    // other frame).
     device::PixelStore veiled;
     device::Frame veiledFrame; // the commands it holds
-    // Draws the frame that way when it is such a frame; false (nothing drawn) when it is not.
-    bool SendVeiled(int w, int h);
+    int framesSinceVeiled = 0; // frames drawn another way since it was last used
+    // Draws the frame so: the picture its commands before `at` draw, then the rest over it; `how`
+    // names it in the frame's stats.
+    void SendUnder(size_t at, const char* how);
     void DropVeiled()
     {
         veiled.Free(renderer);

@@ -544,6 +544,61 @@ TEST_F(DrawTest, APopupOverAStillPageRedrawsOnlyItsGlowOverACopyOfThePageAndPane
     EXPECT_TRUE(dev.ReadPixels().rgba == after.rgba) << "not what the whole frame shows once the popup is gone";
 }
 
+// A popup's dimming panel fading in over a page of many small parts (none over half the
+// screen): the page is kept apart as it is and put back, copied, under the panel each frame, and
+// brought up to date only where a part of it moves; the first frame starts from what the output
+// shows. Each frame must look as drawn whole.
+TEST_F(DrawTest, APanelFadingInOverAPageDrawsOnlyThePanelAndWhatIsOverIt)
+{
+    auto& dev = RenderDevice::Get();
+    if (dev.IsSoftware())
+        GTEST_SKIP() << "no GL context here";
+    auto dot = SolidTexture(8, 8, {255, 255, 255, 200});
+    auto quad = [&](const Texture* t, float x, float y, float w, float h, Color c)
+    {
+        const Vertex v[4] = {{x, y, c.r, c.g, c.b, c.a, 0, 0},
+                             {x + w, y, c.r, c.g, c.b, c.a, 1, 0},
+                             {x + w, y + h, c.r, c.g, c.b, c.a, 1, 1},
+                             {x, y + h, c.r, c.g, c.b, c.a, 0, 1}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        dev.DrawGeometry(t, v, 4, idx, 6);
+    };
+    // The page: four blended tiles and a button that moves until frame 6.
+    auto page = [&](int f)
+    {
+        dev.Clear({0.9f, 0.85f, 0.8f, 1});
+        for (int i = 0; i < 4; ++i)
+            quad(dot.get(), 10.0f + 260.0f * static_cast<float>(i % 2), 10.0f + 470.0f * static_cast<float>(i / 2), 250,
+                 460, {0.3f + 0.2f * static_cast<float>(i), 0.5f, 0.7f, 0.9f});
+        quad(dot.get(), 40.0f + 4.0f * static_cast<float>(std::min(f, 6)), 40, 60, 60, {1, 0.2f, 0.2f, 1});
+    };
+    auto frame = [&](int f)
+    {
+        page(f);
+        quad(nullptr, 0, 0, 540, 960, {0.12f, 0.06f, 0.04f, 0.07f * static_cast<float>(f + 1)}); // the panel
+        quad(dot.get(), 170, 380, 200, 200, {1, 0.9f, 0.3f, 0.8f});                              // the popup
+        dev.Present();
+    };
+    const int64_t screen = 540 * 960;
+    page(0);
+    dev.Present();
+    for (int f = 0; f < 10; ++f)
+    {
+        frame(f);
+        const auto& st = dev.lastFrameStats();
+        EXPECT_STREQ(st.how, "under") << "frame " << f;
+        EXPECT_LT(st.filled, screen + screen / 4) << "frame " << f << ": the page drawn again under the panel";
+        if (f == 3 || f == 9)
+        {
+            const Image shown = dev.ReadPixels();
+            dev.Invalidate();
+            frame(f);
+            EXPECT_EQ(dev.lastFrameRedrawn(), 1);
+            EXPECT_TRUE(dev.ReadPixels().rgba == shown.rgba) << "frame " << f << ": not what the whole frame shows";
+        }
+    }
+}
+
 // Pictures are drawn for less where that shows the same: blended ones only over their texels
 // that show, the even middle of one (a panel's flat inside) in its colour without the texture.
 // Each must look as its near-copy that allows neither does (upright, mirrored, turned, a quad
