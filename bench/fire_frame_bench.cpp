@@ -143,13 +143,11 @@ void FireFrame(benchmark::State& state, bool display)
         if (!display)
         {
             game::FireModeDisplay* shown = game::FireModeDisplay::instance();
-            if (!shown || !shown->m_holder)
+            if (!shown || !shown->Retire())
             {
                 state.SkipWithError("no run display to hide");
                 return;
             }
-            shown->SetEnabled(false);
-            shown->m_holder->SetActive(false);
             game.Frame();
         }
         game::TimeBar& bar = play.fire.timeBar;

@@ -158,10 +158,11 @@ void BuildDailyModeDisplay(eng::Transform* layer)
     eng::RectTransform* rootRt = eng::CreateUiObject("DailyModeDisplay", layer);
     rootRt->Stretch();
     auto* display = rootRt->gameObject()->AddComponent<DailyModeDisplay>();
+    DailyModeDisplay::Parts parts;
     eng::RectTransform* holderRt = eng::CreateUiObject("DailyUIHolder", rootRt->transform());
     holderRt->Stretch();
     eng::Transform* h = holderRt->transform();
-    display->m_holder = holderRt->gameObject();
+    parts.holder = holderRt->gameObject();
 
     // The stars of the run, a star icon beside them.
     MakeImage({.name = "StarIcon",
@@ -170,29 +171,29 @@ void BuildDailyModeDisplay(eng::Transform* layer)
                .position = {-150, -210},
                .size = {130, 130}},
               h);
-    display->m_starText = MakeText({.name = "StarCountText",
-                                    .text = "0",
-                                    .size = 150,
-                                    .color = kGold,
-                                    .outline = kDeepOutline,
-                                    .anchor = {0.5f, 1},
-                                    .position = {40, -210},
-                                    .box = {300, 180}},
-                                   h);
-    AddPopIn(display->m_starText->gameObject(), 0.3f);
+    parts.starText = MakeText({.name = "StarCountText",
+                               .text = "0",
+                               .size = 150,
+                               .color = kGold,
+                               .outline = kDeepOutline,
+                               .anchor = {0.5f, 1},
+                               .position = {40, -210},
+                               .box = {300, 180}},
+                              h);
+    AddPopIn(parts.starText->gameObject(), 0.3f);
     MakeImage({.name = "ClockIcon",
                .sprite = art::Icon("calendar", 1),
                .anchor = {0.5f, 1},
                .position = {-110, -350},
                .size = {76, 76}},
               h);
-    display->m_timeText = MakeText({.name = "CountDownText",
-                                    .text = "20:00",
-                                    .size = 72,
-                                    .anchor = {0.5f, 1},
-                                    .position = {40, -350},
-                                    .box = {260, 90}},
-                                   h);
+    parts.timeText = MakeText({.name = "CountDownText",
+                               .text = "20:00",
+                               .size = 72,
+                               .anchor = {0.5f, 1},
+                               .position = {40, -350},
+                               .box = {260, 90}},
+                              h);
     eng::Text* timeUp = MakeText({.name = "TimeUpText",
                                   .key = DailyTexts::kTimeUp,
                                   .size = 120,
@@ -202,11 +203,12 @@ void BuildDailyModeDisplay(eng::Transform* layer)
                                   .active = false},
                                  h);
     AddPopIn(timeUp->gameObject(), 0.45f);
-    display->m_timeUpText = timeUp->gameObject();
+    parts.timeUpText = timeUp->gameObject();
     eng::Text* tip =
         MakeText({.name = "TipText", .size = 56, .anchor = {0.5f, 0}, .position = {0, 330}, .box = {1000, 120}}, h);
     fw::SetLocalizedPlural(tip, DailyTexts::kTip, static_cast<long long>(DailyRun::RUN_TIME));
-    display->m_tipText = tip->gameObject();
+    parts.tipText = tip->gameObject();
+    display->Assemble(parts);
     holderRt->gameObject()->SetActive(false);
 }
 

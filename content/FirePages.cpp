@@ -163,22 +163,23 @@ void BuildFireModeDisplay(eng::Transform* layer)
     eng::RectTransform* rootRt = eng::CreateUiObject("FireModeDisplay", layer);
     rootRt->Stretch();
     auto* display = rootRt->gameObject()->AddComponent<FireModeDisplay>();
+    FireModeDisplay::Parts parts;
     eng::RectTransform* holderRt = eng::CreateUiObject("FireModeUIHolder", rootRt->transform());
     holderRt->Stretch();
     eng::Transform* h = holderRt->transform();
-    display->m_holder = holderRt->gameObject();
+    parts.holder = holderRt->gameObject();
 
-    display->m_scoreText = MakeText({.name = "ScoreText",
-                                     .text = "0",
-                                     .size = 150,
-                                     .color = kGold,
-                                     .outline = {0.35f, 0.16f, 0.1f, 0.9f},
-                                     .anchor = {0.5f, 1},
-                                     .position = {0, -200},
-                                     .box = {600, 180}},
-                                    h);
-    AddPopIn(display->m_scoreText->gameObject(), 0.3f);
-    display->m_bestScoreText = MakeText(
+    parts.scoreText = MakeText({.name = "ScoreText",
+                                .text = "0",
+                                .size = 150,
+                                .color = kGold,
+                                .outline = {0.35f, 0.16f, 0.1f, 0.9f},
+                                .anchor = {0.5f, 1},
+                                .position = {0, -200},
+                                .box = {600, 180}},
+                               h);
+    AddPopIn(parts.scoreText->gameObject(), 0.3f);
+    parts.bestScoreText = MakeText(
         {.name = "BestScoreText", .text = "", .size = 54, .anchor = {0.5f, 1}, .position = {0, -305}, .box = {800, 80}},
         h);
 
@@ -188,7 +189,7 @@ void BuildFireModeDisplay(eng::Transform* layer)
     eng::RectTransform* bar =
         eng::CreateUiObject("TimeBar", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {30, -400}, barSize);
     AddPopIn(bar->gameObject(), 0.12f);
-    display->m_barHolder = bar->gameObject();
+    parts.barHolder = bar->gameObject();
     MakeImage({.name = "Track", .sprite = art::Pill(), .color = {0.36f, 0.2f, 0.12f, 0.3f}, .size = barSize},
               bar->transform());
     // The fill in strips of the same pill, each showing its own part of the picture.
@@ -210,17 +211,17 @@ void BuildFireModeDisplay(eng::Transform* layer)
                              meter->transform()),
                    eng::FillMethod::Horizontal);
         strip->fillOrigin = eng::FillOriginLeft;
-        display->m_meterStrips.emplace_back(strip);
+        parts.meterStrips.push_back(strip);
     }
     MakeImage({.name = "FireIcon", .sprite = art::Icon("fire", 1), .position = {-400, 6}, .size = {120, 120}},
               bar->transform());
     eng::RectTransform* time =
         eng::CreateUiObject("TimeText", h, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -475}, {300, 70});
-    display->m_timeText = time->gameObject()->AddComponent<fw::SplitText>();
+    parts.timeText = time->gameObject()->AddComponent<fw::SplitText>();
     for (int i = 0; i < 5; ++i) // "07:00"
-        display->m_timeText->AddPlace(
+        parts.timeText->AddPlace(
             MakeText({.name = "TimeGlyph", .text = "", .size = 50, .box = {80, 70}}, time->transform()));
-    display->m_timeText->SetText("07:00");
+    parts.timeText->SetText("07:00");
     eng::Text* timeOut = MakeText({.name = "TimeOutText",
                                    .key = "FIRE_TIMES_UP",
                                    .size = 120,
@@ -230,23 +231,23 @@ void BuildFireModeDisplay(eng::Transform* layer)
                                    .active = false},
                                   h);
     AddPopIn(timeOut->gameObject(), 0.45f);
-    display->m_timeOutText = timeOut->gameObject();
-    display->m_tipText = MakeText({.name = "TipText",
-                                   .key = "FIRE_TIP",
-                                   .args = {std::to_string(FireRun::SCORE_MARKER)},
-                                   .size = 62,
-                                   .anchor = {0.5f, 0},
-                                   .position = {0, 330},
-                                   .box = {1000, 120}},
-                                  h)
-                             ->gameObject();
+    parts.timeOutText = timeOut->gameObject();
+    parts.tipText = MakeText({.name = "TipText",
+                              .key = "FIRE_TIP",
+                              .args = {std::to_string(FireRun::SCORE_MARKER)},
+                              .size = 62,
+                              .anchor = {0.5f, 0},
+                              .position = {0, 330},
+                              .box = {1000, 120}},
+                             h)
+                        ->gameObject();
 
     // The run's levels: this one, how far through it, the next.
     eng::RectTransform* prog =
         eng::CreateUiObject("LevelProgress", h, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {700, 100});
-    display->m_levelProgressObj = prog->gameObject();
+    parts.levelProgress = prog->gameObject();
     eng::Transform* p = prog->transform();
-    display->m_levelProgressMeter = MakeMeter("Fill", kPurple, {0, 0}, p);
+    parts.levelProgressMeter = MakeMeter("Fill", kPurple, {0, 0}, p);
     for (int i = 0; i < 2; ++i)
     {
         const float x = i == 0 ? -270 : 270;
@@ -262,8 +263,9 @@ void BuildFireModeDisplay(eng::Transform* layer)
                                  .position = {x, 0},
                                  .box = {100, 100}},
                                 p);
-        (i == 0 ? display->m_currentLevelText : display->m_nextLevelText) = n;
+        (i == 0 ? parts.currentLevelText : parts.nextLevelText) = n;
     }
+    display->Assemble(parts);
     holderRt->gameObject()->SetActive(false);
 }
 

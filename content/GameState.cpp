@@ -111,21 +111,21 @@ void RegisterLevelState(eng::StateReport& r)
               CuttableObject* o = Live();
               if (!o)
                   return nullptr;
-              return {{"block", o->GetBlockID()}, {"id", o->m_id}, {"special", o->m_special}};
+              return {{"block", o->GetBlockID()}, {"id", o->id()}, {"special", o->special()}};
           });
     r.Set("object",
           []() -> json
           {
               CuttableObject* o = Live();
-              if (!o || !o->m_polygonCollider)
+              if (!o || !o->outline())
                   return nullptr;
               json outline = json::array();
-              for (const eng::Vector3& p : CuttableObject::GetWorldPoints(*o->m_polygonCollider))
+              for (const eng::Vector3& p : CuttableObject::GetWorldPoints(*o->outline()))
                   outline.push_back(Point(p));
               json perfect = nullptr;
-              if (o->m_perfectPoints && o->m_perfectPoints->m_point01 && o->m_perfectPoints->m_point02)
-                  perfect = json::array({Point(o->m_perfectPoints->m_point01->position()),
-                                         Point(o->m_perfectPoints->m_point02->position())});
+              if (o->perfectPoints() && o->perfectPoints()->Found())
+                  perfect = json::array({Point(o->perfectPoints()->point(0)->position()),
+                                         Point(o->perfectPoints()->point(1)->position())});
               return {{"outline", outline}, {"perfect", perfect}};
           });
     r.Set("cut",
@@ -237,7 +237,7 @@ void RegisterHintAndVideoState(eng::StateReport& r)
               const bool shown = button && button->gameObject()->activeInHierarchy();
               json offer = nullptr;
               if (shown)
-                  offer = button->m_numberIcon && button->m_numberIcon->activeSelf() ? "badge" : "video";
+                  offer = button->ShowsBadge() ? "badge" : "video";
               return {{"free", store ? store->FreeHints() : 0},
                       {"active", PlayState::Current().hintActive},
                       {"wiggle", shown && HintIconWiggle::Wiggling()},
@@ -290,7 +290,7 @@ void RegisterFireRunState(eng::StateReport& r)
               return {{"score", run.GetScore()},
                       {"best", store ? store->GetBestFireModeScore() : -1},
                       {"streak", run.streak()},
-                      {"band", o && o->m_endlessDiff ? json(o->m_endlessDiff->m_diff) : json(nullptr)},
+                      {"band", o && o->endlessDifficulty() ? json(o->endlessDifficulty()->band()) : json(nullptr)},
                       {"speedFactor", round(play.extraSpeedFactor)},
                       {"timeLeft",
                        round(std::clamp(c.timeAllowed() - std::max(c.timeUsed(), 0.0f), 0.0f, c.timeAllowed()))},
@@ -301,8 +301,8 @@ void RegisterFireRunState(eng::StateReport& r)
                                                                                std::max(panel->SecondsShown(), 0.0f)))
                                                                   : json(nullptr)},
                       {"endCard", endCard},
-                      {"display", display && display->Shown() && display->m_scoreText
-                                      ? json{{"score", display->m_scoreText->text()}}
+                      {"display", display && display->Shown() && display->scoreText()
+                                      ? json{{"score", display->scoreText()->text()}}
                                       : json(nullptr)}};
           });
 }
@@ -338,11 +338,11 @@ void RegisterDailyRunState(eng::StateReport& r)
                       {"timeLeft", round(run.TimeLeft())},
                       {"timeText", run.TimeText()},
                       {"played", run.played},
-                      {"object", o ? json(o->m_id) : json(nullptr)},
+                      {"object", o ? json(o->id()) : json(nullptr)},
                       {"endCard", endCard},
-                      {"display", display && display->Shown() && display->m_starText
-                                      ? json{{"stars", display->m_starText->text()},
-                                             {"time", display->m_timeText ? display->m_timeText->text() : ""}}
+                      {"display", display && display->Shown() && display->starText()
+                                      ? json{{"stars", display->starText()->text()},
+                                             {"time", display->timeText() ? display->timeText()->text() : ""}}
                                       : json(nullptr)}};
           });
 }
@@ -457,7 +457,7 @@ void RegisterPopupState(eng::StateReport& r)
               for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
                   for (eng::GameObject* root : scene->roots())
                       for (const FloatingText* f : root->GetComponentsInChildren<FloatingText>(false))
-                          if (const eng::Text* t = f->m_text.Get();
+                          if (const eng::Text* t = f->text();
                               t && t->gameObject()->activeInHierarchy() && t->color.a > 0 && !t->text().empty())
                               out.push_back(t->text());
               return out;

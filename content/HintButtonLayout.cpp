@@ -68,9 +68,7 @@ void BuildHintButton(eng::Transform* page, eng::Vector2 position)
     Picture("Badge", art::RoundedRect(), kBadge, {0, 0}, {74, 74}, true, rim->transform());
     eng::Text* number = MakeText({.name = "NumberText", .text = "0", .size = 54, .box = {90, 80}}, rim->transform());
 
-    icons->m_videoIcon = video->gameObject();
-    icons->m_numberIcon = rim->gameObject();
-    icons->m_numberText = number;
+    icons->Assemble({.videoIcon = video->gameObject(), .numberIcon = rim->gameObject(), .numberText = number});
 }
 
 } // namespace game

@@ -123,9 +123,10 @@ PlayField BuildPlayField()
     eng::GameObject* holder = eng::GameObject::CreateInactive("ObjHolder01");
     holder->transform()->SetLocalPosition({0, 0.3f, 0});
     auto* mover = holder->AddComponent<ObjectHolder>();
-    mover->m_hideOffset = {7, 0, 0};
-    mover->m_moveSettings = {
-        .m_type = fw::Motion::Easing::EasingType::Back, .m_movType = fw::Motion::MotionType::Out, .m_speedFactor = 2};
+    mover->Assemble({.hideOffset = {7, 0, 0},
+                     .moveSettings = {.m_type = fw::Motion::Easing::EasingType::Back,
+                                      .m_movType = fw::Motion::MotionType::Out,
+                                      .m_speedFactor = 2}});
 
     eng::GameObject* lineGo = eng::GameObject::Create("SwipeLine");
     auto* lr = lineGo->AddComponent<eng::LineRenderer>();
@@ -134,9 +135,9 @@ PlayField BuildPlayField()
     lr->SetSortingLayerName("Foreground");
     lineGo->AddComponent<eng::AudioSource>();
     auto* drawLine = lineGo->AddComponent<DrawLine>();
-    drawLine->m_line = lr;
-    drawLine->m_downSound = eng::AudioClip::Load("sounds/line_down.wav");
-    drawLine->m_moveSound = eng::AudioClip::Load("sounds/line_move.wav");
+    drawLine->Assemble({.line = lr,
+                        .downSound = eng::AudioClip::Load("sounds/line_down.wav"),
+                        .moveSound = eng::AudioClip::Load("sounds/line_move.wav")});
 
     // The hint bar: drawn between two markers once a hint gives it the perfect-cut points.
     eng::GameObject* hintGo = eng::GameObject::Create("HintLine");
@@ -149,7 +150,7 @@ PlayField BuildPlayField()
                                            .drawMode = eng::SpriteDrawMode::Sliced,
                                            .size = {0.14f, 1}},
                                           hintGo->transform());
-    hint->m_lineRenderer = bar;
+    hint->Assemble({.bar = bar});
     return {.holder01 = mover, .holder02 = mover2, .drawLine = drawLine, .hintLine = hint};
 }
 
@@ -174,8 +175,7 @@ void BuildCrossingMarkers(LevelController* level, eng::GameObject* ctrl)
                                               .active = false},
                                              ctrl->transform());
         auto* cp = sr->gameObject()->AddComponent<CrossingMarker>();
-        cp->m_rightIcon = right;
-        cp->m_wrongIcon = wrong;
+        cp->Assemble({.rightIcon = right, .wrongIcon = wrong});
         cp->OnValidate();
         level->AddCrossingMarker(cp);
     }
@@ -236,12 +236,13 @@ InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, en
                                    .position = {0, -230}},
                                   ui);
     eng::Text* labels[2] = {};
+    ResultPresentation::Labels shownLabels;
     for (int i = 0; i < 2; ++i)
     {
         eng::GameObject* marker =
             eng::GameObject::Create(i == 0 ? "Obj1Percentage" : "Obj2Percentage", ctrl->transform());
         marker->SetActive(false);
-        (i == 0 ? shown->m_obj1PercentageIndicator : shown->m_obj2PercentageIndicator) = marker->transform();
+        shownLabels.markers[i] = marker->transform();
         labels[i] = MakeText({.name = i == 0 ? "Obj1PercentText" : "Obj2PercentText",
                               .key = "PERCENT",
                               .args = {"0"},
@@ -251,10 +252,10 @@ InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, en
         labels[i]->gameObject()->AddComponent<WorldLabel>()->Follow(marker->transform(), labels[i]);
     }
     // The shares are numbers written as they come; the caption is a text by key.
-    shown->m_setText =
+    shownLabels.setText =
         [l0 = eng::Ref<eng::Text>(labels[0]), l1 = eng::Ref<eng::Text>(labels[1])](int which, const std::string& text)
     { fw::SetVerbatim(which == 0 ? l0.Get() : l1.Get(), text); };
-    shown->m_setCaption =
+    shownLabels.setCaption =
         [caption = eng::Ref<eng::Text>(caption)](const std::string& key, const std::vector<std::string>& args)
     {
         if (key.empty())
@@ -262,6 +263,7 @@ InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, en
         else
             fw::SetLocalized(caption.Get(), key, args);
     };
+    shown->UseLabels(std::move(shownLabels));
     // Which way of playing this is, small over everything else at the top.
     level->UseModeCaption(MakeText({.name = "GameModeText",
                                     .key = ModeCaption(PlayMode::ClassicMode),
@@ -285,16 +287,17 @@ InfoLayers BuildInfoLayers(LevelController* level, ResultPresentation* shown, en
 void ConnectResultDisplay(ResultPresentation* shown, eng::Canvas* canvas)
 {
     const ResultDisplay result = BuildResultDisplay({.infoLayer = canvas});
-    shown->m_infoLayer = result.infoLayer;
-    shown->m_starBar = result.starBar;
-    shown->m_starRow = result.starRow;
-    shown->m_perfectPopup = result.perfectPopup;
-    shown->m_goodJobPopup = result.goodJobPopup;
-    shown->m_nopePopup = result.nopePopup;
-    shown->m_rectRenderer01 = result.rectRenderer01;
-    shown->m_rectRenderer02 = result.rectRenderer02;
-    shown->m_fillRect01 = result.fillRect01;
-    shown->m_fillRect02 = result.fillRect02;
+    shown->Assemble({.infoLayer = result.infoLayer,
+                     .starBar = result.starBar,
+                     .starRow = result.starRow,
+                     .nopePopup = result.nopePopup,
+                     .goodJobPopup = result.goodJobPopup,
+                     .perfectPopup = result.perfectPopup,
+                     .pieceRects = {result.rectRenderer01, result.rectRenderer02},
+                     .pieceFills = {result.fillRect01, result.fillRect02},
+                     .starPopups = {result.floatingTexts[0], result.floatingTexts[1], result.floatingTexts[2]},
+                     .floatingTexts = result.floatingTextPool,
+                     .wowBadge = result.wowBadge});
     // Each fill frame rides on its piece rectangle.
     for (auto [fill, rect] :
          {std::pair{result.fillRect01, result.rectRenderer01}, std::pair{result.fillRect02, result.rectRenderer02}})
@@ -303,11 +306,6 @@ void ConnectResultDisplay(ResultPresentation* shown, eng::Canvas* canvas)
             fill->transform()->SetParent(rect->transform(), false);
             fill->transform()->SetLocalPosition({0, 0, 0});
         }
-    shown->m_floatingText01 = result.floatingTexts[0];
-    shown->m_floatingText02 = result.floatingTexts[1];
-    shown->m_floatingText03 = result.floatingTexts[2];
-    shown->m_floatingTexts = result.floatingTextPool;
-    shown->m_wowBadge = result.wowBadge;
 }
 
 // The texts the level controller shows now and then: the first tutorial and "more levels soon".

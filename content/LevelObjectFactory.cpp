@@ -42,42 +42,37 @@ void AddMotions(eng::GameObject* root, const std::vector<LevelMotion>& motions)
         case Type::Mov:
         {
             auto* c = root->AddComponent<MovObjBehaviour>();
-            c->m_dir = {m.dir.x, m.dir.y, 0};
-            c->m_speed = m.speed;
+            c->Assemble({.direction = {m.dir.x, m.dir.y, 0}, .speed = m.speed});
             b = c;
             break;
         }
         case Type::Sin:
         {
             auto* c = root->AddComponent<SinObjBehaviour>();
-            c->m_dir = {m.dir.x, m.dir.y, 0};
-            c->m_speed = m.speeds;
+            c->Assemble({.direction = {m.dir.x, m.dir.y, 0}, .speed = m.speeds});
             b = c;
             break;
         }
         case Type::Rot:
             b = root->AddComponent<RotObjBehaviour>();
-            static_cast<RotObjBehaviour*>(b)->m_speed = m.speed;
+            static_cast<RotObjBehaviour*>(b)->Assemble({.speed = m.speed});
             break;
         case Type::RotLimit:
         {
             auto* c = root->AddComponent<RotLimitObjBehaviour>();
-            c->m_angle = m.angle;
-            c->m_speed = m.speed;
+            c->Assemble({.angle = m.angle, .speed = m.speed});
             b = c;
             break;
         }
         case Type::Circle:
         {
             auto* c = root->AddComponent<CircleObjBehaviour>();
-            c->m_speed = m.speed;
-            c->m_radius = m.radius;
+            c->Assemble({.speed = m.speed, .radius = m.radius});
             b = c;
             break;
         }
         }
-        b->m_randomDir = m.randomDir;
-        b->m_groupID = m.group;
+        b->SetVariation(m.group, m.randomDir);
         alternatives = alternatives || m.group != -1;
     }
     if (alternatives)
@@ -182,12 +177,10 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
 {
     eng::GameObject* root = eng::GameObject::CreateInactive("Level_" + data.name, parent);
     auto* obj = root->AddComponent<CuttableObject>();
-    obj->m_id = desc.id;
-    obj->m_special = desc.special;
-    obj->m_blockIDOverride = desc.blockIDOverride;
-    obj->m_lineColor = data.lineColor;
+    obj->Assemble(
+        {.id = desc.id, .special = desc.special, .blockIdOverride = desc.blockIDOverride, .lineColor = data.lineColor});
     if (desc.endlessDiff >= 0)
-        root->AddComponent<EndlessDifficulty>()->m_diff = desc.endlessDiff;
+        root->AddComponent<EndlessDifficulty>()->SetBand(desc.endlessDiff);
 
     eng::GameObject* graphic = eng::GameObject::Create("GraphicObj", root->transform());
     auto* sr = graphic->AddComponent<eng::SpriteRenderer>();
@@ -215,8 +208,7 @@ eng::GameObject* BuildLevelObject(const LevelData& data, const LevelObjectDesc& 
         eng::GameObject* p2 = eng::GameObject::Create("Point02", root->transform());
         p1->transform()->SetLocalPosition(data.perfect->first);
         p2->transform()->SetLocalPosition(data.perfect->second);
-        perfect->m_point01 = p1->transform();
-        perfect->m_point02 = p2->transform();
+        perfect->Assemble({.first = p1->transform(), .second = p2->transform()});
     }
 
     for (const char* name : {"Line1", "Line2"})

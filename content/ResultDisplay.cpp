@@ -211,9 +211,9 @@ StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
     fill->SetFillAmount(0);
 
     auto* slider = root->gameObject()->AddComponent<StarBar>();
-    slider->m_fillAmountImage = fill;
-    slider->m_startMarker = MakeNode("Start", t, {-kFillW / 2, 0}, {4, 4});
-    slider->m_endMarker = MakeNode("End", t, {kFillW / 2, 0}, {4, 4});
+    StarBar::Parts parts{.fill = fill,
+                         .startMarker = MakeNode("Start", t, {-kFillW / 2, 0}, {4, 4}),
+                         .endMarker = MakeNode("End", t, {kFillW / 2, 0}, {4, 4})};
 
     const eng::SpritePtr star = art::Icon("star", 1);
     // Each star's anchor is the tick where the fill meets its threshold. The thresholds sit
@@ -245,17 +245,18 @@ StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
             anchor->transform());
         AddPopIn(lit->gameObject(), 0, 0.5f);
         lit->gameObject()->SetActive(false);
-        slider->m_stars[k] = anchor;
+        parts.stars[k] = anchor;
         if (k == 0)
-            slider->m_oneStarText = MakeText({.name = "OneStarText",
-                                              .key = "PERCENT",
-                                              .args = {"45"},
-                                              .size = 44,
-                                              .outline = {kCocoa.r, kCocoa.g, kCocoa.b, 0.9f},
-                                              .position = {place.x - kStarSize - 14, place.y},
-                                              .box = {130, 64}},
-                                             anchor->transform());
+            parts.oneStarText = MakeText({.name = "OneStarText",
+                                          .key = "PERCENT",
+                                          .args = {"45"},
+                                          .size = 44,
+                                          .outline = {kCocoa.r, kCocoa.g, kCocoa.b, 0.9f},
+                                          .position = {place.x - kStarSize - 14, place.y},
+                                          .box = {130, 64}},
+                                         anchor->transform());
     }
+    slider->Assemble(parts);
     root->gameObject()->SetActive(true);
     return slider;
 }
@@ -332,7 +333,7 @@ ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
     eng::RectTransform* root = MakeNode("StarRow", canvas, {0, y}, {720, 280});
     auto* row = root->gameObject()->AddComponent<ResultStarRow>();
     eng::RectTransform* holder = MakeNode("Stars", root->transform(), {}, {720, 280});
-    row->m_starsHolder = holder->gameObject();
+    ResultStarRow::Parts parts{.starsHolder = holder->gameObject()};
 
     const eng::SpritePtr star = art::Icon("star", 1);
     struct Place
@@ -363,7 +364,7 @@ ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
                                       holder->transform());
         // One after another, half a second apart: the result waits that long per star.
         AddPopIn(lit->gameObject(), ResultStarRow::SECONDS_PER_STAR * static_cast<float>(i), 0.55f);
-        row->m_stars.emplace_back(lit->gameObject());
+        parts.stars.push_back(lit->gameObject());
     }
     eng::Text* lose = MakeText({.name = "LoseText",
                                 .key = "TRY_AGAIN",
@@ -376,7 +377,8 @@ ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
     if (auto* o = lose->gameObject()->GetComponent<eng::Outline>())
         o->effectDistance = {5, 5};
     AddPopIn(lose->gameObject(), 0, 0.45f);
-    row->m_loseText = lose->gameObject();
+    parts.loseText = lose->gameObject();
+    row->Assemble(parts);
     root->gameObject()->SetActive(false);
     return row;
 }
@@ -406,9 +408,7 @@ PieceFillRect* BuildFillRect(const char* name, const eng::SpritePtr& box, Color 
     eng::SpriteRenderer* inner = MakeWorldBox("Fill", box, fillColor, -19, frame->transform());
     inner->size = {0, 0};
     auto* fr = frame->gameObject()->AddComponent<PieceFillRect>();
-    fr->m_dir = -1; // rises from the bottom
-    fr->m_renderer = frame;
-    fr->m_childrenderer = inner;
+    fr->Assemble({.direction = -1, .frame = frame, .fill = inner}); // rises from the bottom
     frame->gameObject()->SetActive(false);
     return fr;
 }
@@ -494,7 +494,7 @@ ResultDisplay BuildResultDisplay(const ResultDisplayOptions& desc)
         const std::string name = "FloatingText0" + std::to_string(k + 1);
         FloatingText* t = BuildFloatingText(name.c_str(), desc.resultSortingOrder + 10);
         t->transform()->SetParent(out.floatingTextPool->transform(), true);
-        out.floatingTextPool->m_texts.emplace_back(t);
+        out.floatingTextPool->Add(t);
     }
     // The badge lives in the world, so it can sit over the object where the cut was.
     eng::GameObject* wow = eng::GameObject::Create("WowBadge");

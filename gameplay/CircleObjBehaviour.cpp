@@ -5,6 +5,12 @@
 namespace game
 {
 
+void CircleObjBehaviour::Assemble(const Parts& parts)
+{
+    m_speed = parts.speed;
+    m_radius = parts.radius;
+}
+
 using eng::Time;
 using eng::Vector3;
 

@@ -59,25 +59,25 @@ NextLevelChoice ClassicRules::Next(const CuttableObject& obj, PlayState& play)
     LevelCatalogue* c = LevelCatalogue::Instance();
     NextLevelChoice choice;
     obj.CopyTo(choice.level);
-    if (obj.m_special)
+    if (obj.special())
     {
         const int count = c ? c->GetSpecialLevelInBlock(obj.GetBlockID()) : 0;
-        if (count == obj.m_id + 1)
+        if (count == obj.id() + 1)
         {
             play.chosen = choice.level; // the block's last level stays chosen
             choice.toLevelList = true;
             return choice;
         }
-        choice.level.id = std::min({obj.m_id + 1, count - 1, p ? p->GetLastSpecialLevel(obj.GetBlockID()) : 0});
+        choice.level.id = std::min({obj.id() + 1, count - 1, p ? p->GetLastSpecialLevel(obj.GetBlockID()) : 0});
         return choice;
     }
-    if (c && c->IsEndLevel(obj.m_id))
+    if (c && c->IsEndLevel(obj.id()))
     {
-        play.justFinishedLastLevel = obj.m_id;
+        play.justFinishedLastLevel = obj.id();
         choice.toLevelList = true;
         return choice;
     }
-    choice.level.id = std::min(obj.m_id + 1, p ? p->GetLastLevel() : 0);
+    choice.level.id = std::min(obj.id() + 1, p ? p->GetLastLevel() : 0);
     return choice;
 }
 

@@ -8,6 +8,12 @@ namespace game
 using eng::Vector2;
 using eng::Vector3;
 
+void CrossingMarker::Assemble(const Parts& parts)
+{
+    m_rightIcon = parts.rightIcon;
+    m_wrongIcon = parts.wrongIcon;
+}
+
 bool CrossingMarker::OnValidate()
 {
     m_renderer = GetComponent<eng::SpriteRenderer>();

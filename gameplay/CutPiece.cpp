@@ -15,6 +15,8 @@ float CutPiece::GetTotalArea(const std::vector<Vector2>& points, int count)
     return SliceGeometry::GetArea(points, count);
 }
 
+const eng::PolygonCollider2D* CutPiece::outline() const { return m_polygonCollider.Get(); }
+
 void CutPiece::FindBodyAndOutline()
 {
     m_polygonCollider = GetComponent<eng::PolygonCollider2D>();

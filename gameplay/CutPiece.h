@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <utility>
 #include <vector>
 
 namespace eng
@@ -19,12 +20,14 @@ namespace game
 class CutPiece : public fw::AuthoredComponent
 {
   public:
-    eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
-    std::vector<eng::Vector3> m_points; // world outline, refreshed every frame by the object
-
     static float GetTotalArea(const std::vector<eng::Vector2>& points, int count);
     // A new piece finds its body and outline.
     void FindBodyAndOutline();
+    // Its outline (null before it is found).
+    const eng::PolygonCollider2D* outline() const;
+    // The outline in world points, refreshed every frame by the cut object.
+    const std::vector<eng::Vector3>& points() const { return m_points; }
+    void SetPoints(std::vector<eng::Vector3> points) { m_points = std::move(points); }
     eng::Vector3 GetCentroidPos() const;
     void Active(bool on);
     // The push it gets when it is let go (Active(true)).
@@ -38,6 +41,8 @@ class CutPiece : public fw::AuthoredComponent
     eng::Vector3 sliceDir() const { return m_sliceDir; }
 
   private:
+    eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
+    std::vector<eng::Vector3> m_points;
     eng::Ref<eng::Rigidbody2D> m_rigidBody;
     eng::Vector3 m_sliceDir;
     eng::Vector3 m_vel;

@@ -52,6 +52,25 @@ eng::Transform* CuttableObject::FindDescendant(eng::Transform* t, const std::str
     return nullptr;
 }
 
+void CuttableObject::Assemble(const Parts& parts)
+{
+    m_id = parts.id;
+    m_special = parts.special;
+    m_blockIdOverride = parts.blockIdOverride;
+    m_lineColor = parts.lineColor;
+}
+
+const eng::PolygonCollider2D* CuttableObject::outline() const { return m_polygonCollider.Get(); }
+
+const eng::LineRenderer* CuttableObject::outlineLine(int which) const
+{
+    return which == 0 ? m_line1.Get() : which == 1 ? m_line2.Get() : nullptr;
+}
+
+PerfectPoints* CuttableObject::perfectPoints() const { return m_perfectPoints.Get(); }
+
+const EndlessDifficulty* CuttableObject::endlessDifficulty() const { return m_endlessDifficulty.Get(); }
+
 bool CuttableObject::OnValidate()
 {
     m_rigidBody = gameObject()->GetComponentInChildren<eng::Rigidbody2D>(true);
@@ -67,12 +86,12 @@ bool CuttableObject::OnValidate()
         }
         return lr;
     };
-    m_lineO1 = line("Line1");
-    m_lineO2 = line("Line2");
+    m_line1 = line("Line1");
+    m_line2 = line("Line2");
     if (m_polygonCollider)
-        m_objName = m_polygonCollider->gameObject()->name();
+        m_outlineName = m_polygonCollider->gameObject()->name();
     m_perfectPoints = gameObject()->GetComponentInChildren<PerfectPoints>(true);
-    m_endlessDiff = GetComponent<EndlessDifficulty>();
+    m_endlessDifficulty = GetComponent<EndlessDifficulty>();
     return true;
 }
 
@@ -80,7 +99,7 @@ void CuttableObject::Awake()
 {
     if (m_rigidBody)
         m_rigidBody->SetKinematic(true);
-    for (auto* lr : {m_lineO1.Get(), m_lineO2.Get()})
+    for (auto* lr : {m_line1.Get(), m_line2.Get()})
         if (lr)
         {
             lr->startWidth = lr->endWidth = AfterCutLineWidth;
@@ -89,13 +108,13 @@ void CuttableObject::Awake()
     m_behaviours.clear();
     for (ObjectBehaviour* b : gameObject()->GetComponents<ObjectBehaviour>())
         m_behaviours.emplace_back(b);
-    m_endlessDiff = GetComponent<EndlessDifficulty>();
+    m_endlessDifficulty = GetComponent<EndlessDifficulty>();
 }
 
 int CuttableObject::GetBlockID() const
 {
-    if (m_special && m_blockIDOverride != -1)
-        return m_blockIDOverride;
+    if (m_special && m_blockIdOverride != -1)
+        return m_blockIdOverride;
     return LevelId::BlockOf(m_id);
 }
 
@@ -182,8 +201,8 @@ int CuttableObject::GetCutPointNumber(Vector3 start, Vector3 end, std::vector<Ve
 void CuttableObject::RefreshPieces()
 {
     for (auto* piece : {m_obj1.Get(), m_obj2.Get()})
-        if (piece && piece->m_polygonCollider)
-            piece->m_points = GetWorldPoints(*piece->m_polygonCollider);
+        if (piece && piece->outline())
+            piece->SetPoints(GetWorldPoints(*piece->outline()));
 }
 
 void CuttableObject::Update()
@@ -193,14 +212,14 @@ void CuttableObject::Update()
         CutPiece* piece;
         eng::LineRenderer* line;
     };
-    for (Pair p : {Pair{m_obj1.Get(), m_lineO1.Get()}, Pair{m_obj2.Get(), m_lineO2.Get()}})
+    for (Pair p : {Pair{m_obj1.Get(), m_line1.Get()}, Pair{m_obj2.Get(), m_line2.Get()}})
     {
-        if (!p.piece || !p.piece->m_polygonCollider)
+        if (!p.piece || !p.piece->outline())
             continue;
-        p.piece->m_points = GetWorldPoints(*p.piece->m_polygonCollider);
+        p.piece->SetPoints(GetWorldPoints(*p.piece->outline()));
         if (!p.line)
             continue;
-        const auto& pts = p.piece->m_points;
+        const auto& pts = p.piece->points();
         p.line->SetPositionCount(static_cast<int>(pts.size()) + 1);
         for (size_t i = 0; i < pts.size(); ++i)
             p.line->SetPosition(static_cast<int>(i), pts[i]);
@@ -216,7 +235,7 @@ void CuttableObject::UpdateAfterCut()
             b->SetEnabled(false);
     auto find = [&](const std::string& suffix) -> CutPiece*
     {
-        eng::Transform* t = FindDescendant(transform(), m_objName + suffix);
+        eng::Transform* t = FindDescendant(transform(), m_outlineName + suffix);
         return t ? t->gameObject()->GetComponent<CutPiece>() : nullptr;
     };
     m_obj1 = find("_child1");
@@ -245,8 +264,8 @@ float CuttableObject::RawPart1() const
 {
     if (!m_obj1 || !m_obj2)
         return 0;
-    const float a1 = CutPiece::GetTotalArea(GetVector2(m_obj1->m_points), -1);
-    const float a2 = CutPiece::GetTotalArea(GetVector2(m_obj2->m_points), -1);
+    const float a1 = CutPiece::GetTotalArea(GetVector2(m_obj1->points()), -1);
+    const float a2 = CutPiece::GetTotalArea(GetVector2(m_obj2->points()), -1);
     return a1 + a2 > 0 ? a1 / (a1 + a2) * 100.0f : 0.0f;
 }
 
@@ -305,7 +324,7 @@ eng::Co CuttableObject::MovFromTo(eng::Ref<CutPiece> piece, Vector3 target)
 
 eng::Co CuttableObject::UpdateLines()
 {
-    for (auto* lr : {m_lineO1.Get(), m_lineO2.Get()})
+    for (auto* lr : {m_line1.Get(), m_line2.Get()})
         if (lr)
             lr->loop = false;
     while (!(m_line1Done && m_line2Done))

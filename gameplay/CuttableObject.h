@@ -38,17 +38,25 @@ class CuttableObject : public fw::AuthoredComponent
   public:
     static constexpr float AfterCutLineWidth = 0.05f;
 
-    eng::Ref<eng::Rigidbody2D> m_rigidBody;
-    eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
-    eng::Ref<eng::LineRenderer> m_lineO1, m_lineO2;
-    std::string m_objName;
-    int m_id = 0;
-    int m_blockIDOverride = -1;
-    std::vector<eng::Ref<ObjectBehaviour>> m_behaviours;
-    eng::Ref<EndlessDifficulty> m_endlessDiff;
-    eng::Ref<PerfectPoints> m_perfectPoints;
-    eng::Color m_lineColor = eng::Color::Black();
-    bool m_special = false;
+    // Which level it is and how it looks, by the level object's builder; the body, the
+    // outline, its lines and the perfect points are found among its children (OnValidate).
+    struct Parts
+    {
+        int id = 0;
+        bool special = false;
+        int blockIdOverride = -1; // a special level's block, when not its id's
+        eng::Color lineColor = eng::Color::Black();
+    };
+    void Assemble(const Parts& parts);
+
+    // The level's id (a special level's place in its block) and whether it is a special one.
+    int id() const { return m_id; }
+    bool special() const { return m_special; }
+    // The parts found (null when missing).
+    const eng::PolygonCollider2D* outline() const;
+    const eng::LineRenderer* outlineLine(int which) const;
+    PerfectPoints* perfectPoints() const;
+    const EndlessDifficulty* endlessDifficulty() const;
 
     // Where the cut and its count-up are reported; set by whoever placed the object.
     void ReportTo(CutReport report) { m_report = std::move(report); }
@@ -87,6 +95,17 @@ class CuttableObject : public fw::AuthoredComponent
     void Update() override;
 
   private:
+    eng::Ref<eng::Rigidbody2D> m_rigidBody;
+    eng::Ref<eng::PolygonCollider2D> m_polygonCollider;
+    eng::Ref<eng::LineRenderer> m_line1, m_line2;
+    std::string m_outlineName; // the outline's object; the pieces are found by it
+    int m_id = 0;
+    int m_blockIdOverride = -1;
+    std::vector<eng::Ref<ObjectBehaviour>> m_behaviours;
+    eng::Ref<EndlessDifficulty> m_endlessDifficulty;
+    eng::Ref<PerfectPoints> m_perfectPoints;
+    eng::Color m_lineColor = eng::Color::Black();
+    bool m_special = false;
     bool m_line1Done = false, m_line2Done = false;
     eng::Ref<CutPiece> m_obj1, m_obj2;
     float m_part1Percentage = -1, m_part2Percentage = -1;

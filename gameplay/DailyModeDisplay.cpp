@@ -23,6 +23,20 @@ void SetText(eng::Text* t, const std::string& s)
 }
 } // namespace
 
+void DailyModeDisplay::Assemble(const Parts& parts)
+{
+    m_holder = parts.holder;
+    m_starText = parts.starText;
+    m_timeText = parts.timeText;
+    m_tipText = parts.tipText;
+    m_timeUpText = parts.timeUpText;
+}
+
+const eng::Text* DailyModeDisplay::starText() const { return m_starText.Get(); }
+const eng::Text* DailyModeDisplay::timeText() const { return m_timeText.Get(); }
+eng::GameObject* DailyModeDisplay::tipText() const { return m_tipText.Get(); }
+eng::GameObject* DailyModeDisplay::timeUpText() const { return m_timeUpText.Get(); }
+
 bool DailyModeDisplay::Shown() const { return m_holder && m_holder->activeInHierarchy(); }
 
 void DailyModeDisplay::LateUpdate()

@@ -21,14 +21,25 @@ namespace game
 class DailyModeDisplay : public eng::Component
 {
   public:
-    // Authored references; all under m_holder.
-    eng::Ref<eng::GameObject> m_holder;
-    eng::Ref<eng::Text> m_starText; // the stars of the run
-    eng::Ref<eng::Text> m_timeText; // "20:00"
-    eng::Ref<eng::GameObject> m_tipText, m_timeUpText;
+    // The authored parts, all under holder.
+    struct Parts
+    {
+        eng::GameObject* holder = nullptr;
+        eng::Text* starText = nullptr; // the stars of the run
+        eng::Text* timeText = nullptr; // "20:00"
+        eng::GameObject* tipText = nullptr;
+        eng::GameObject* timeUpText = nullptr;
+    };
+    void Assemble(const Parts& parts);
 
     static DailyModeDisplay* instance() { return fw::Game::FindCurrent<DailyModeDisplay>(); }
     bool Shown() const;
+    // What it reads now (null without the text).
+    const eng::Text* starText() const;
+    const eng::Text* timeText() const;
+    // The tip before the first swipe and the time-up caption.
+    eng::GameObject* tipText() const;
+    eng::GameObject* timeUpText() const;
 
   protected:
     void Awake() override { fw::Game::Current().Put(this); }
@@ -36,6 +47,10 @@ class DailyModeDisplay : public eng::Component
     void LateUpdate() override;
 
   private:
+    eng::Ref<eng::GameObject> m_holder;
+    eng::Ref<eng::Text> m_starText;
+    eng::Ref<eng::Text> m_timeText;
+    eng::Ref<eng::GameObject> m_tipText, m_timeUpText;
     int m_seenStars = -1;
 };
 

@@ -37,6 +37,21 @@ float DrawLine::MoveSoundVolume(float moved)
     return m >= MOVE_SOUND_MIN ? 0.35f + 0.25f * m : 0.0f;
 }
 
+void DrawLine::Assemble(const Parts& parts)
+{
+    m_lineHolder = parts.lineHolder;
+    m_startMarker = parts.startMarker;
+    m_endMarker = parts.endMarker;
+    if (parts.line)
+        m_line = parts.line;
+    if (parts.audio)
+        m_audio = parts.audio;
+    m_downSound = parts.downSound;
+    m_moveSound = parts.moveSound;
+    m_pointCount = parts.pointCount;
+    m_width = parts.width;
+}
+
 void DrawLine::Awake()
 {
     if (!m_line)
@@ -44,7 +59,7 @@ void DrawLine::Awake()
     if (!m_audio)
         m_audio = GetComponent<eng::AudioSource>();
     if (eng::LineRenderer* lr = m_line.Get())
-        lr->SetPositionCount(std::max(m_linePointCount, 2));
+        lr->SetPositionCount(std::max(m_pointCount, 2));
     ShowLine(false);
     m_started = false;
     ResetSnapPoints();
@@ -96,7 +111,7 @@ void DrawLine::Reactive(bool resetTouch)
     ShowLine(false);
     ResetSnapPoints();
     if (resetTouch)
-        m_control.ResetMe();
+        m_touch.ResetMe();
 }
 
 void DrawLine::Deactivate()
@@ -108,17 +123,17 @@ void DrawLine::Deactivate()
 void DrawLine::SetEvents(const LevelEvents* events)
 {
     m_events = events;
-    m_control.SetEvents(events);
+    m_touch.SetEvents(events);
 }
 
 void DrawLine::UpdateTouch()
 {
     if (m_retired || (m_events && m_events->VideoOnScreen()))
         return;
-    m_control.OnUpdate();
+    m_touch.OnUpdate();
 
     Vector3 s = m_startPoint, e = m_endPoint;
-    const bool touched = m_control.IsTouched();
+    const bool touched = m_touch.IsTouched();
     if (touched && m_started)
     {
         if (IsSnapPointsActivated())
@@ -128,8 +143,8 @@ void DrawLine::UpdateTouch()
         }
         else
         {
-            s = m_control.startPos();
-            e = m_control.currentPos();
+            s = m_touch.startPos();
+            e = m_touch.currentPos();
         }
         m_startPoint = s;
         m_endPoint = e;
@@ -159,12 +174,12 @@ void DrawLine::UpdateTouch()
 void DrawLine::StartLine()
 {
     m_started = true;
-    m_lastEnd = m_control.currentPos();
+    m_lastEnd = m_touch.currentPos();
     if (eng::LineRenderer* lr = m_line.Get())
     {
-        lr->SetPositionCount(std::max(m_linePointCount, 2));
+        lr->SetPositionCount(std::max(m_pointCount, 2));
         for (int i = 0; i < lr->positionCount(); ++i)
-            lr->SetPosition(i, m_control.startPos());
+            lr->SetPosition(i, m_touch.startPos());
         lr->SetWidth(m_width);
     }
     PlayClip(m_downSound, 1, true);
@@ -184,8 +199,8 @@ eng::Co DrawLine::Appear()
 void DrawLine::ResetSnapPoints()
 {
     m_snapPointStart = m_snapPointEnd = Vector3::One() * SNAP_INACTIVE;
-    m_startPoint = m_control.startPos();
-    m_endPoint = m_control.currentPos();
+    m_startPoint = m_touch.startPos();
+    m_endPoint = m_touch.currentPos();
     SetRendererEnds(m_startPoint, m_endPoint);
 }
 
@@ -194,8 +209,8 @@ void DrawLine::SetSnapPoints(Vector3 p1, Vector3 p2)
     m_snapPointStart = m_startPoint = p1;
     m_snapPointEnd = m_endPoint = p2;
     SetRendererEnds(p1, p2);
-    if (!m_control.IsTwoHand())
-        m_control.PinStart(p1);
+    if (!m_touch.IsTwoHand())
+        m_touch.PinStart(p1);
 }
 
 bool DrawLine::IsSnapPointsActivated() const

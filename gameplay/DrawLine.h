@@ -37,18 +37,24 @@ class DrawLine : public eng::Component
     // Length of both snap points while no snap is active.
     static constexpr float SNAP_INACTIVE = 1000000.0f;
 
-    // Authored.
-    int m_linePointCount = 2;
-    eng::Ref<eng::GameObject> m_lineHolder;              // shown with the line, hidden with it
-    eng::Ref<eng::Transform> m_startMarker, m_endMarker; // the end sprites; they follow the ends
-    eng::Ref<eng::LineRenderer> m_line;                  // draws the segment
-    float m_width = 0.06f;
-    eng::Ref<eng::AudioSource> m_audio;
-    eng::AudioClipPtr m_downSound;
-    eng::AudioClipPtr m_moveSound;
+    // The authored parts. Without a line or a sound source of its own, the line uses those on
+    // its object (found when it wakes).
+    struct Parts
+    {
+        eng::GameObject* lineHolder = nullptr; // shown with the line, hidden with it
+        eng::Transform* startMarker = nullptr; // the end sprites; they follow the ends
+        eng::Transform* endMarker = nullptr;
+        eng::LineRenderer* line = nullptr; // draws the segment
+        eng::AudioSource* audio = nullptr;
+        eng::AudioClipPtr downSound;
+        eng::AudioClipPtr moveSound;
+        int pointCount = 2;
+        float width = 0.06f;
+    };
+    void Assemble(const Parts& parts);
 
     // The fingers it follows.
-    TouchControl m_control;
+    const TouchControl& touch() const { return m_touch; }
 
     State state() const;
     // A line is being drawn.
@@ -87,6 +93,16 @@ class DrawLine : public eng::Component
     void LateUpdate() override;
 
   private:
+    int m_pointCount = 2;
+    eng::Ref<eng::GameObject> m_lineHolder;
+    eng::Ref<eng::Transform> m_startMarker, m_endMarker;
+    eng::Ref<eng::LineRenderer> m_line;
+    float m_width = 0.06f;
+    eng::Ref<eng::AudioSource> m_audio;
+    eng::AudioClipPtr m_downSound;
+    eng::AudioClipPtr m_moveSound;
+    TouchControl m_touch;
+
     void StartLine();
     eng::Co Appear();
     void ShowLine(bool on);

@@ -7,7 +7,7 @@
 namespace game
 {
 
-bool EndlessDifficulty::IsInRange(float diff) const { return LevelCatalogue::BandAccepts(m_diff, diff); }
+bool EndlessDifficulty::IsInRange(float diff) const { return LevelCatalogue::BandAccepts(m_band, diff); }
 
 float EndlessDifficulty::SpeedFactorForScore(int score)
 {

@@ -15,7 +15,9 @@ class EndlessDifficulty : public eng::Component
     static constexpr float DIFF_STEP = 0.1f;
     static constexpr float MAX_SPEED_FACTOR = 1.25f;
 
-    int m_diff = 0;
+    // The band of difficulty this object serves (0 .. 9), by the level object's builder.
+    void SetBand(int band) { m_band = band; }
+    int band() const { return m_band; }
 
     // True when this object's band serves the difficulty `diff` (a score divided by 42): one
     // band per tenth, every band above 6 serving everything from 0.7 on.
@@ -26,6 +28,9 @@ class EndlessDifficulty : public eng::Component
     // How fast the objects move at a score: 1 up to 33, then 0.035 more for every tenth of
     // difficulty past 0.7, at most 1.25 (from 63 on).
     static float SpeedFactorForScore(int score);
+
+  private:
+    int m_band = 0;
 };
 
 } // namespace game

@@ -38,6 +38,33 @@ void SetText(eng::Text* t, const std::string& s)
 }
 } // namespace
 
+void FireModeDisplay::Assemble(const Parts& parts)
+{
+    m_holder = parts.holder;
+    m_barHolder = parts.barHolder;
+    m_meterStrips.assign(parts.meterStrips.begin(), parts.meterStrips.end());
+    m_timeText = parts.timeText;
+    m_timeOutText = parts.timeOutText;
+    m_scoreText = parts.scoreText;
+    m_bestScoreText = parts.bestScoreText;
+    m_tipText = parts.tipText;
+    m_levelProgress = parts.levelProgress;
+    m_levelProgressMeter = parts.levelProgressMeter;
+    m_currentLevelText = parts.currentLevelText;
+    m_nextLevelText = parts.nextLevelText;
+}
+
+const eng::Text* FireModeDisplay::scoreText() const { return m_scoreText.Get(); }
+
+bool FireModeDisplay::Retire()
+{
+    if (!m_holder)
+        return false;
+    SetEnabled(false);
+    m_holder->SetActive(false);
+    return true;
+}
+
 bool FireModeDisplay::Shown() const { return m_holder && m_holder->activeInHierarchy(); }
 
 void FireModeDisplay::LateUpdate()
@@ -88,7 +115,7 @@ void FireModeDisplay::LateUpdate()
         SetText(t, caption);
         Show(t->gameObject(), !caption.empty());
     }
-    Show(m_levelProgressObj.Get(), !fresh);
+    Show(m_levelProgress.Get(), !fresh);
     const FireProgress progress = run.Progress();
     if (eng::UiImage* meter = m_levelProgressMeter.Get())
         meter->SetFillAmount(progress.fill);

@@ -34,25 +34,35 @@ namespace game
 class FireModeDisplay : public eng::Component
 {
   public:
-    // Authored references; all under m_holder.
-    eng::Ref<eng::GameObject> m_holder;    // the whole display
-    eng::Ref<eng::GameObject> m_barHolder; // the time bar; shown again on each tick
-    // The bar's fill, the time left, in strips side by side: as the bar runs down only the strip
-    // at its end changes.
-    std::vector<eng::Ref<eng::UiImage>> m_meterStrips;
-    eng::Ref<fw::SplitText> m_timeText; // "06:30", a child text for each character
-    eng::Ref<eng::GameObject> m_timeOutText;
-    eng::Ref<eng::Text> m_scoreText;
-    eng::Ref<eng::Text> m_bestScoreText; // "best 12" before the run, "Perfect x2" in a streak
-    eng::Ref<eng::GameObject> m_tipText;
-    eng::Ref<eng::GameObject> m_levelProgressObj;
-    eng::Ref<eng::UiImage> m_levelProgressMeter;
-    eng::Ref<eng::Text> m_currentLevelText, m_nextLevelText;
+    // The authored parts, all under holder.
+    struct Parts
+    {
+        eng::GameObject* holder = nullptr;    // the whole display
+        eng::GameObject* barHolder = nullptr; // the time bar; shown again on each tick
+        // The bar's fill, the time left, in strips side by side: as the bar runs down only the
+        // strip at its end changes.
+        std::vector<eng::UiImage*> meterStrips;
+        fw::SplitText* timeText = nullptr; // "06:30", a child text for each character
+        eng::GameObject* timeOutText = nullptr;
+        eng::Text* scoreText = nullptr;
+        eng::Text* bestScoreText = nullptr; // "best 12" before the run, "Perfect x2" in a streak
+        eng::GameObject* tipText = nullptr;
+        eng::GameObject* levelProgress = nullptr;
+        eng::UiImage* levelProgressMeter = nullptr;
+        eng::Text* currentLevelText = nullptr;
+        eng::Text* nextLevelText = nullptr;
+    };
+    void Assemble(const Parts& parts);
 
     // The display of the scene that is running, or null.
     static FireModeDisplay* instance() { return fw::Game::FindCurrent<FireModeDisplay>(); }
     // Whether it shows now.
     bool Shown() const;
+    // The score as it reads now (null without a score text).
+    const eng::Text* scoreText() const;
+    // Steps aside for good: the display stops and its holder hides (a measurement of the play
+    // field without it). False when it has no holder to hide.
+    bool Retire();
 
   protected:
     void Awake() override { fw::Game::Current().Put(this); }
@@ -60,6 +70,17 @@ class FireModeDisplay : public eng::Component
     void LateUpdate() override;
 
   private:
+    eng::Ref<eng::GameObject> m_holder;
+    eng::Ref<eng::GameObject> m_barHolder;
+    std::vector<eng::Ref<eng::UiImage>> m_meterStrips;
+    eng::Ref<fw::SplitText> m_timeText;
+    eng::Ref<eng::GameObject> m_timeOutText;
+    eng::Ref<eng::Text> m_scoreText;
+    eng::Ref<eng::Text> m_bestScoreText;
+    eng::Ref<eng::GameObject> m_tipText;
+    eng::Ref<eng::GameObject> m_levelProgress;
+    eng::Ref<eng::UiImage> m_levelProgressMeter;
+    eng::Ref<eng::Text> m_currentLevelText, m_nextLevelText;
     int m_seenRestarts = -1;
     int m_seenScore = -1;
 };

@@ -10,10 +10,13 @@
 namespace game
 {
 
+const eng::Text* FloatingText::text() const { return m_text.Get(); }
+const eng::GameObject* FloatingText::textObject() const { return m_textObject.Get(); }
+
 bool FloatingText::OnValidate()
 {
     m_text = gameObject()->GetComponentInChildren<eng::Text>(true);
-    m_textObj = m_text ? m_text->gameObject() : nullptr;
+    m_textObject = m_text ? m_text->gameObject() : nullptr;
     return m_text.Get() != nullptr;
 }
 
@@ -34,20 +37,20 @@ void FloatingText::ShowText(eng::Vector3 pos, const std::string& text, eng::Colo
     {
         t->SetText(text);
         t->color = c;
-        m_textObj = t->gameObject();
+        m_textObject = t->gameObject();
     }
     m_stateTimer = 0;
     m_speed = speed;
     m_follow = nullptr;
     // A text on the popup's own object cannot hide without stopping the popup.
-    if (eng::GameObject* obj = m_textObj.Get(); obj && obj != gameObject())
+    if (eng::GameObject* obj = m_textObject.Get(); obj && obj != gameObject())
         obj->SetActive(false);
 }
 
 void FloatingText::ShowText(const std::string& text, eng::Color c, float speed, float delay)
 {
     ShowText(m_orgPos, text, c, speed, delay);
-    if (eng::GameObject* obj = m_textObj.Get())
+    if (eng::GameObject* obj = m_textObject.Get())
         obj->SetActive(true);
 }
 
@@ -68,7 +71,7 @@ void FloatingText::Update()
             transform()->SetPosition(target->position() + m_followOffset);
         return;
     }
-    if (eng::GameObject* obj = m_textObj.Get(); obj && !obj->activeSelf())
+    if (eng::GameObject* obj = m_textObject.Get(); obj && !obj->activeSelf())
         obj->SetActive(true);
     m_stateTimer += dt;
     const float alpha = std::clamp((1 - m_stateTimer) * 2, 0.0f, 1.0f) - dt;

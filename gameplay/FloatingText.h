@@ -24,11 +24,6 @@ namespace game
 class FloatingText : public fw::AuthoredComponent
 {
   public:
-    eng::Ref<eng::Text> m_text;
-    eng::Color m_color = eng::Color::White();
-    float m_delayTimer = -1;
-    eng::Ref<eng::GameObject> m_textObj;
-
     // Finds the text among its descendants.
     bool OnValidate() override;
     // At a world position; the text appears once `delay` seconds have passed.
@@ -40,12 +35,19 @@ class FloatingText : public fw::AuthoredComponent
     void Follow(eng::Transform* target);
     // Its world position at creation.
     eng::Vector3 homePosition() const { return m_orgPos; }
+    // The text found, and the object that carries it (null when missing).
+    const eng::Text* text() const;
+    const eng::GameObject* textObject() const;
 
   protected:
     void Awake() override;
     void Update() override;
 
   private:
+    eng::Ref<eng::Text> m_text;
+    eng::Color m_color = eng::Color::White();
+    float m_delayTimer = -1;
+    eng::Ref<eng::GameObject> m_textObject;
     float m_stateTimer = 0;
     float m_speed = 1;
     eng::Vector3 m_orgPos; // world position at creation

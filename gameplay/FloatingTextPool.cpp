@@ -3,6 +3,11 @@
 namespace game
 {
 
+FloatingText* FloatingTextPool::at(int i) const
+{
+    return i >= 0 && i < count() ? m_texts[static_cast<size_t>(i)].Get() : nullptr;
+}
+
 FloatingText* FloatingTextPool::ShowText(eng::Vector3 pos, const std::string& text, eng::Color c, float speed)
 {
     FloatingText* pick = nullptr;

@@ -9,6 +9,17 @@
 namespace game
 {
 
+void HintButtonIcon::Assemble(const Parts& parts)
+{
+    m_videoIcon = parts.videoIcon;
+    m_numberIcon = parts.numberIcon;
+    m_numberText = parts.numberText;
+}
+
+bool HintButtonIcon::ShowsBadge() const { return m_numberIcon && m_numberIcon->activeSelf(); }
+
+std::string HintButtonIcon::badgeText() const { return m_numberText ? m_numberText->text() : ""; }
+
 void HintButtonIcon::OnEnable()
 {
     const ProgressStore* store = ProgressStore::Instance();

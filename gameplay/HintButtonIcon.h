@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include <string>
+
 namespace eng
 {
 class GameObject;
@@ -20,15 +22,28 @@ class HintButtonIcon : public eng::Component
     static constexpr const char* kButtonName = "HintButton";
     static constexpr const char* kHolderName = "HintHolder";
 
-    eng::Ref<eng::GameObject> m_videoIcon;
-    eng::Ref<eng::GameObject> m_numberIcon;
-    eng::Ref<eng::Text> m_numberText;
+    // The authored parts: the video icon, and the badge with the number of free hints.
+    struct Parts
+    {
+        eng::GameObject* videoIcon = nullptr;
+        eng::GameObject* numberIcon = nullptr;
+        eng::Text* numberText = nullptr;
+    };
+    void Assemble(const Parts& parts);
 
     // Shows the badge with `freeHints`, or the video icon when there are none.
     void Show(int freeHints);
+    // The badge shows (rather than the video icon), and what it reads ("" without one).
+    bool ShowsBadge() const;
+    std::string badgeText() const;
 
   protected:
     void OnEnable() override;
+
+  private:
+    eng::Ref<eng::GameObject> m_videoIcon;
+    eng::Ref<eng::GameObject> m_numberIcon;
+    eng::Ref<eng::Text> m_numberText;
 };
 
 } // namespace game

@@ -16,7 +16,7 @@ bool HintAvailable(const LevelController* level)
     if (!level || level->HintShowing())
         return false;
     const CuttableObject* obj = level->GetCurrentObj();
-    return obj && obj->m_perfectPoints && obj->m_perfectPoints->m_point01 && obj->m_perfectPoints->m_point02;
+    return obj && obj->perfectPoints() && obj->perfectPoints()->Found();
 }
 
 HintAsk OnHintButtonClicked(LevelController* level)

@@ -20,6 +20,10 @@ constexpr float PUSH_OUT = 10;       // marker distances the snapping line reach
 constexpr float BAR_OVERHANG = 0.5f; // the bar is this much longer than the markers' distance
 } // namespace
 
+void HintLine::Assemble(const Parts& parts) { m_bar = parts.bar; }
+
+const eng::SpriteRenderer* HintLine::bar() const { return m_bar.Get(); }
+
 void HintLine::SetMarkers(eng::Transform* beginPoint, eng::Transform* endPoint)
 {
     m_beginPoint = beginPoint;
@@ -30,7 +34,7 @@ void HintLine::SetMarkers(eng::Transform* beginPoint, eng::Transform* endPoint)
 
 bool HintLine::IsActivated() const
 {
-    const eng::SpriteRenderer* bar = m_lineRenderer.Get();
+    const eng::SpriteRenderer* bar = m_bar.Get();
     if (!bar)
         return false;
     // A bar on this very object is switched by its renderer, since hiding the object would stop
@@ -42,7 +46,7 @@ bool HintLine::IsActivated() const
 
 void HintLine::ShowBar(bool on)
 {
-    eng::SpriteRenderer* bar = m_lineRenderer.Get();
+    eng::SpriteRenderer* bar = m_bar.Get();
     if (!bar)
         return;
     if (bar->gameObject() == gameObject())
@@ -81,7 +85,7 @@ Vector3 HintLine::GetLineRot() const
 void HintLine::LateUpdate()
 {
     const eng::Transform *bt = m_beginPoint.Get(), *et = m_endPoint.Get();
-    eng::SpriteRenderer* bar = m_lineRenderer.Get();
+    eng::SpriteRenderer* bar = m_bar.Get();
     if (!bt || !et)
     {
         ShowBar(false);

@@ -20,10 +20,15 @@ namespace game
 class HintLine : public eng::Component
 {
   public:
-    eng::Ref<eng::Transform> m_beginPoint;
-    eng::Ref<eng::Transform> m_endPoint;
-    // The bar, drawn sliced; best on a child object, since its object is what shows and hides.
-    eng::Ref<eng::SpriteRenderer> m_lineRenderer;
+    // The authored part: the bar, drawn sliced; best on a child object, since its object is
+    // what shows and hides.
+    struct Parts
+    {
+        eng::SpriteRenderer* bar = nullptr;
+    };
+    void Assemble(const Parts& parts);
+    // The bar (null without one).
+    const eng::SpriteRenderer* bar() const;
 
     // Follows these markers from now on; the bar hides and comes back at the next frame's pass.
     void SetMarkers(eng::Transform* beginPoint, eng::Transform* endPoint);
@@ -40,6 +45,10 @@ class HintLine : public eng::Component
 
   private:
     void ShowBar(bool on);
+
+    eng::Ref<eng::Transform> m_beginPoint;
+    eng::Ref<eng::Transform> m_endPoint;
+    eng::Ref<eng::SpriteRenderer> m_bar;
 
     uint64_t m_hiddenInFrame = UINT64_MAX;
 };

@@ -7,6 +7,9 @@
 namespace game
 {
 
+const eng::Canvas* InfoLayer::canvas() const { return m_canvas.Get(); }
+const eng::CanvasGroup* InfoLayer::canvasGroup() const { return m_canvasGroup.Get(); }
+
 bool InfoLayer::OnValidate()
 {
     m_canvas = GetComponent<eng::Canvas>();

@@ -22,17 +22,19 @@ class InfoLayer : public fw::AuthoredComponent
     static constexpr const char* DEFAULT = "Default";
     static constexpr float BACK_ALPHA = 0.5f;
 
-    eng::Ref<eng::Canvas> m_canvas;
-    eng::Ref<eng::CanvasGroup> m_canvasGroup;
-
     // Finds the canvas and group on its own object and remembers how they look in front.
     bool OnValidate() override;
     // Opacity 0.5, sorting layer "Default".
     void MoveToBack();
     // Back to the opacity and layer it had when validated, for the next object.
     void MoveToFront();
+    // The canvas and group found (null when missing).
+    const eng::Canvas* canvas() const;
+    const eng::CanvasGroup* canvasGroup() const;
 
   private:
+    eng::Ref<eng::Canvas> m_canvas;
+    eng::Ref<eng::CanvasGroup> m_canvasGroup;
     float m_frontAlpha = 1;
     std::string m_frontLayer = DEFAULT;
 };

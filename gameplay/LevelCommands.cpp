@@ -64,9 +64,9 @@ void LevelController::GotoMenu()
 bool LevelController::IsEndLevel() const
 {
     const LevelCatalogue* c = LevelCatalogue::Instance();
-    if (!m_currObj || !c || m_currObj->m_special)
+    if (!m_currObj || !c || m_currObj->special())
         return false;
-    return c->IsEndLevel(m_currObj->m_id);
+    return c->IsEndLevel(m_currObj->id());
 }
 
 void LevelController::Next()

@@ -174,10 +174,10 @@ void LevelController::ChooseTutorial()
 void LevelController::ShowHint()
 {
     CuttableObject* obj = m_currObj.Get();
-    if (!obj || !obj->m_perfectPoints || !obj->m_perfectPoints->m_point01 || !obj->m_perfectPoints->m_point02)
+    if (!obj || !obj->perfectPoints() || !obj->perfectPoints()->Found())
         return;
     if (m_hintLine)
-        m_hintLine->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+        m_hintLine->SetMarkers(obj->perfectPoints()->point(0), obj->perfectPoints()->point(1));
     // A flash from black draws the eye to the line.
     if (fw::ScreenFader* fader = fw::Game::FindCurrent<fw::ScreenFader>())
         fader->FadeIn(0.75f);
@@ -269,7 +269,7 @@ void LevelController::GetNewObj()
         WireCutReport(*obj);
         if (rules->PlaysLevels())
         {
-            SetLevelCaption("LEVEL_CAPTION", {std::to_string(obj->m_id + 1)});
+            SetLevelCaption("LEVEL_CAPTION", {std::to_string(obj->id() + 1)});
             LevelId key;
             obj->CopyTo(key);
             const int stars = prog ? prog->GetStar(key) : 0;
@@ -427,9 +427,9 @@ void LevelController::Update()
     }
     eng::SkeletonAnimation* hand = m_tutorialHand.Get();
     HintLine* hint = m_hintLine.Get();
-    if (m_play->tutorialStep != 0 && hand && hint && hint->m_lineRenderer)
+    if (m_play->tutorialStep != 0 && hand && hint && hint->bar())
     {
-        hand->transform()->SetPosition(hint->m_lineRenderer->transform()->position());
+        hand->transform()->SetPosition(hint->bar()->transform()->position());
         hand->transform()->SetEulerAngles(hint->GetLineRot());
     }
     const bool holderIn = m_holder01 && m_holder01->IsStartedAndFinished();
@@ -467,8 +467,8 @@ void LevelController::Cut(int cutNumber)
     Vector3 start = line->startPoint(), end = line->endPoint();
     if (start.y > end.y)
         std::swap(start, end);
-    if (obj && obj->m_polygonCollider)
-        m_objHeight = obj->m_polygonCollider->bounds().size().y;
+    if (obj && obj->outline())
+        m_objHeight = obj->outline()->bounds().size().y;
     const bool sliced = m_slicer && m_slicer->Slice(start, end);
     if (!sliced)
     {

@@ -10,12 +10,20 @@ namespace game
 class MovObjBehaviour : public ObjectBehaviour
 {
   public:
-    eng::Vector3 m_dir;
-    float m_speed = 0;
+    struct Parts
+    {
+        eng::Vector3 direction;
+        float speed = 0;
+    };
+    void Assemble(const Parts& parts);
 
   protected:
     void OnEnable() override;
     void Update() override;
+
+  private:
+    eng::Vector3 m_direction;
+    float m_speed = 0;
 };
 
 } // namespace game

@@ -19,12 +19,23 @@ class ObjectBehaviour : public eng::Component
     // Multiplies the speed of every motion; 1 during play, raised by the endless mode's score.
     // Kept on the play state.
     static float ExtraSpeedFactor() { return PlayState::Current().extraSpeedFactor; }
-    int m_groupID = -1;
-    bool m_randomDir = false;
+    // Motions of one group (>= 0) are alternatives: one of them, drawn when the object shows,
+    // moves it. A random direction flips the motion's sense at random each time it starts.
+    void SetVariation(int group, bool randomDirection)
+    {
+        m_group = group;
+        m_randomDirection = randomDirection;
+    }
+    int group() const { return m_group; }
 
   protected:
     // +1 or -1 drawn from the game's random source.
     static float RandomSign();
+
+    bool m_randomDirection = false;
+
+  private:
+    int m_group = -1;
 };
 
 } // namespace game

@@ -23,12 +23,12 @@ void ObjectBehaviourRandom::OnEnable()
     std::vector<ObjectBehaviourGroup> groups;
     for (ObjectBehaviour* b : gameObject()->GetComponents<ObjectBehaviour>())
     {
-        if (b->m_groupID == -1)
+        if (b->group() == -1)
             continue;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.m_groupID == b->m_groupID; });
+        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.m_groupID == b->group(); });
         if (it == groups.end())
         {
-            groups.push_back({b->m_groupID, {}});
+            groups.push_back({b->group(), {}});
             it = groups.end() - 1;
         }
         it->m_objs.push_back(b);

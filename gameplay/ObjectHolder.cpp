@@ -9,6 +9,12 @@ namespace game
 using eng::Time;
 using eng::Vector3;
 
+void ObjectHolder::Assemble(const Parts& parts)
+{
+    m_hideOffset = parts.hideOffset;
+    m_moveSettings = parts.moveSettings;
+}
+
 void ObjectHolder::Awake()
 {
     m_orgPos = transform()->localPosition();

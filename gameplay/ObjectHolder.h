@@ -13,9 +13,13 @@ namespace game
 class ObjectHolder : public eng::Component
 {
   public:
-    // Authored: where the object hides (from its place), and how it slides.
-    eng::Vector3 m_hideOffset;
-    fw::Motion::MotionSettings m_moveSettings;
+    // The authored tuning: where the object hides (from its place), and how it slides.
+    struct Parts
+    {
+        eng::Vector3 hideOffset;
+        fw::Motion::MotionSettings moveSettings;
+    };
+    void Assemble(const Parts& parts);
 
     void SlideIn() { gameObject()->SetActive(true); }
     void MoveOut(float delayTimer);
@@ -32,6 +36,8 @@ class ObjectHolder : public eng::Component
     void Update() override;
 
   private:
+    eng::Vector3 m_hideOffset;
+    fw::Motion::MotionSettings m_moveSettings;
     float m_stateTimer = 0;
     bool m_moveStarted = false;
     eng::Vector3 m_orgPos;

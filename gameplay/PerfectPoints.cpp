@@ -11,6 +11,19 @@ namespace game
 using eng::Vector2;
 using eng::Vector3;
 
+void PerfectPoints::Assemble(const Parts& parts)
+{
+    m_first = parts.first;
+    m_second = parts.second;
+}
+
+bool PerfectPoints::Found() const { return m_first && m_second; }
+
+eng::Transform* PerfectPoints::point(int which) const
+{
+    return which == 0 ? m_first.Get() : which == 1 ? m_second.Get() : nullptr;
+}
+
 bool PerfectPoints::UpdatePerfectPoints()
 {
     eng::Transform* self = transform();
@@ -25,8 +38,8 @@ bool PerfectPoints::UpdatePerfectPoints()
     };
     eng::Transform* p1 = ensure("Point01");
     eng::Transform* p2 = ensure("Point02");
-    m_point01 = p1;
-    m_point02 = p2;
+    m_first = p1;
+    m_second = p2;
 
     eng::PolygonCollider2D* col = gameObject()->GetComponentInParent<eng::PolygonCollider2D>();
     if (!col)

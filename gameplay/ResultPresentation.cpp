@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game
 {
@@ -39,6 +40,63 @@ const std::string kNoLabel;
 const std::string& ResultPresentation::label(int which) const
 {
     return which >= 0 && which <= 2 ? m_labels[which] : kNoLabel;
+}
+
+void ResultPresentation::UseLabels(Labels labels)
+{
+    m_obj1PercentageIndicator = labels.markers[0];
+    m_obj2PercentageIndicator = labels.markers[1];
+    m_setText = std::move(labels.setText);
+    m_setCaption = std::move(labels.setCaption);
+}
+
+void ResultPresentation::Assemble(const Parts& parts)
+{
+    m_infoLayer = parts.infoLayer;
+    m_starBar = parts.starBar;
+    m_starRow = parts.starRow;
+    m_nopePopup = parts.nopePopup;
+    m_goodJobPopup = parts.goodJobPopup;
+    m_perfectPopup = parts.perfectPopup;
+    m_rectRenderer01 = parts.pieceRects[0];
+    m_rectRenderer02 = parts.pieceRects[1];
+    m_fillRect01 = parts.pieceFills[0];
+    m_fillRect02 = parts.pieceFills[1];
+    m_floatingText01 = parts.starPopups[0];
+    m_floatingText02 = parts.starPopups[1];
+    m_floatingText03 = parts.starPopups[2];
+    m_floatingTexts = parts.floatingTexts;
+    m_wowBadge = parts.wowBadge;
+}
+
+const eng::Transform* ResultPresentation::labelMarker(int which) const
+{
+    return which == 0 ? m_obj1PercentageIndicator.Get() : which == 1 ? m_obj2PercentageIndicator.Get() : nullptr;
+}
+
+const eng::SpriteRenderer* ResultPresentation::pieceRect(int which) const
+{
+    return which == 0 ? m_rectRenderer01.Get() : which == 1 ? m_rectRenderer02.Get() : nullptr;
+}
+
+const PieceFillRect* ResultPresentation::pieceFill(int which) const
+{
+    return which == 0 ? m_fillRect01.Get() : which == 1 ? m_fillRect02.Get() : nullptr;
+}
+
+const FloatingText* ResultPresentation::starPopup(int star) const
+{
+    switch (star)
+    {
+    case 0:
+        return m_floatingText01.Get();
+    case 1:
+        return m_floatingText02.Get();
+    case 2:
+        return m_floatingText03.Get();
+    default:
+        return nullptr;
+    }
 }
 
 void ResultPresentation::Clear()
@@ -135,10 +193,10 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
     Vector3 sizes[2];
     for (int i = 0; i < 2; ++i)
     {
-        if (!pieces[i] || !pieces[i]->m_polygonCollider)
+        if (!pieces[i] || !pieces[i]->outline())
             continue;
         const Vector3 c = pieces[i]->GetCentroidPos();
-        sizes[i] = pieces[i]->m_polygonCollider->bounds().size();
+        sizes[i] = pieces[i]->outline()->bounds().size();
         if (labels[i])
             labels[i]->SetPosition(c);
         if (rects[i])
@@ -214,14 +272,14 @@ void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShow
 {
     CutPiece* p1 = obj.piece(0);
     CutPiece* p2 = obj.piece(1);
-    if (!p1 || !p2 || !p1->m_polygonCollider || !p2->m_polygonCollider)
+    if (!p1 || !p2 || !p1->outline() || !p2->outline())
         return;
     const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();
     if (m_rectRenderer01)
         m_rectRenderer01->transform()->SetPosition(c1);
     if (m_rectRenderer02)
         m_rectRenderer02->transform()->SetPosition(c2);
-    const Vector3 s1 = p1->m_polygonCollider->bounds().size(), s2 = p2->m_polygonCollider->bounds().size();
+    const Vector3 s1 = p1->outline()->bounds().size(), s2 = p2->outline()->bounds().size();
     const auto [l1, l2] = LabelPlaces(c1, s1, c2, s2);
     if (m_obj1PercentageIndicator)
         m_obj1PercentageIndicator->SetPosition(l1);

@@ -38,23 +38,41 @@ class StarBar;
 class ResultPresentation : public eng::Component
 {
   public:
-    // Authored references.
-    eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
-    eng::Ref<eng::GameObject> m_nopePopup, m_goodJobPopup, m_perfectPopup;
-    eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
-    eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
-    eng::Ref<InfoLayer> m_infoLayer;
-    eng::Ref<StarBar> m_starBar;
-    eng::Ref<ResultStarRow> m_starRow;
-    eng::Ref<FloatingText> m_floatingText01, m_floatingText02, m_floatingText03;
-    // For the modes that score over the object: rising texts ("+n", "WOW") and the "WOW!"
-    // badge of a perfect cut.
-    eng::Ref<FloatingTextPool> m_floatingTexts;
-    eng::Ref<WowPopup> m_wowBadge;
-    // Sets the text of a percentage label (0 or 1).
-    std::function<void(int which, const std::string& text)> m_setText;
-    // Sets the level caption by key (it follows a language switch); an empty key clears it.
-    std::function<void(const std::string& key, const std::vector<std::string>& args)> m_setCaption;
+    // The share labels and the level caption, by the information layer's builder.
+    struct Labels
+    {
+        // Where the two share labels go (world), each shown while its label shows.
+        eng::Transform* markers[2] = {};
+        // Sets the text of a percentage label (0 or 1).
+        std::function<void(int which, const std::string& text)> setText;
+        // Sets the level caption by key (it follows a language switch); an empty key clears it.
+        std::function<void(const std::string& key, const std::vector<std::string>& args)> setCaption;
+    };
+    void UseLabels(Labels labels);
+    // The rest of the result on screen, by the result display's builder.
+    struct Parts
+    {
+        InfoLayer* infoLayer = nullptr;
+        StarBar* starBar = nullptr;
+        ResultStarRow* starRow = nullptr;
+        eng::GameObject* nopePopup = nullptr;
+        eng::GameObject* goodJobPopup = nullptr;
+        eng::GameObject* perfectPopup = nullptr;
+        eng::SpriteRenderer* pieceRects[2] = {}; // a rectangle behind each piece
+        PieceFillRect* pieceFills[2] = {};       // the fill frame counting up over each
+        FloatingText* starPopups[3] = {};        // for 1, 2 and 3 stars
+        // For the modes that score over the object: rising texts ("+n", "WOW") and the "WOW!"
+        // badge of a perfect cut.
+        FloatingTextPool* floatingTexts = nullptr;
+        WowPopup* wowBadge = nullptr;
+    };
+    void Assemble(const Parts& parts);
+
+    // The parts as they are now (0 or 1, stars 0 .. 2; null when missing).
+    const eng::Transform* labelMarker(int which) const;
+    const eng::SpriteRenderer* pieceRect(int which) const;
+    const PieceFillRect* pieceFill(int which) const;
+    const FloatingText* starPopup(int star) const;
 
     // What the labels read now: share 0, share 1, the caption ("" for another number).
     const std::string& label(int which) const;
@@ -107,6 +125,18 @@ class ResultPresentation : public eng::Component
                                                              eng::Vector3 s2);
 
   private:
+    eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
+    eng::Ref<eng::GameObject> m_nopePopup, m_goodJobPopup, m_perfectPopup;
+    eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
+    eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
+    eng::Ref<InfoLayer> m_infoLayer;
+    eng::Ref<StarBar> m_starBar;
+    eng::Ref<ResultStarRow> m_starRow;
+    eng::Ref<FloatingText> m_floatingText01, m_floatingText02, m_floatingText03;
+    eng::Ref<FloatingTextPool> m_floatingTexts;
+    eng::Ref<WowPopup> m_wowBadge;
+    std::function<void(int which, const std::string& text)> m_setText;
+    std::function<void(const std::string& key, const std::vector<std::string>& args)> m_setCaption;
     std::string m_labels[3];
     int m_oldStar = 0; // the last star popup shown during this count-up
 };

@@ -7,6 +7,21 @@
 namespace game
 {
 
+void ResultStarRow::Assemble(const Parts& parts)
+{
+    m_starsHolder = parts.starsHolder;
+    m_stars.assign(parts.stars.begin(), parts.stars.end());
+    m_loseText = parts.loseText;
+}
+
+const eng::GameObject* ResultStarRow::starsHolder() const { return m_starsHolder.Get(); }
+const eng::GameObject* ResultStarRow::loseText() const { return m_loseText.Get(); }
+
+const eng::GameObject* ResultStarRow::star(int i) const
+{
+    return i >= 0 && i < starCount() ? m_stars[static_cast<size_t>(i)].Get() : nullptr;
+}
+
 float ResultStarRow::SetStar(int n)
 {
     n = std::max(n, 0);

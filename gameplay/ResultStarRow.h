@@ -19,13 +19,29 @@ class ResultStarRow : public eng::Component
   public:
     static constexpr float SECONDS_PER_STAR = 0.5f;
 
-    eng::Ref<eng::GameObject> m_starsHolder;
-    std::vector<eng::Ref<eng::GameObject>> m_stars; // in order
-    eng::Ref<eng::GameObject> m_loseText;
+    // The authored parts.
+    struct Parts
+    {
+        eng::GameObject* starsHolder = nullptr;
+        std::vector<eng::GameObject*> stars; // in order
+        eng::GameObject* loseText = nullptr;
+    };
+    void Assemble(const Parts& parts);
+
+    // The parts as they are now (null when missing).
+    const eng::GameObject* starsHolder() const;
+    int starCount() const { return static_cast<int>(m_stars.size()); }
+    const eng::GameObject* star(int i) const;
+    const eng::GameObject* loseText() const;
 
     // Shows the row with n stars, or the lose text for 0 (or less).
     // Returns the seconds the result should wait while the stars appear.
     float SetStar(int n);
+
+  private:
+    eng::Ref<eng::GameObject> m_starsHolder;
+    std::vector<eng::Ref<eng::GameObject>> m_stars;
+    eng::Ref<eng::GameObject> m_loseText;
 };
 
 } // namespace game

@@ -5,12 +5,18 @@
 namespace game
 {
 
+void RotLimitObjBehaviour::Assemble(const Parts& parts)
+{
+    m_angle = parts.angle;
+    m_speed = parts.speed;
+}
+
 using eng::Time;
 using eng::Vector3;
 
 void RotLimitObjBehaviour::OnEnable()
 {
-    if (m_randomDir)
+    if (m_randomDirection)
         m_speed = std::fabs(m_speed) * RandomSign();
 }
 

@@ -10,12 +10,20 @@ namespace game
 class RotLimitObjBehaviour : public ObjectBehaviour
 {
   public:
-    eng::Vector2 m_angle; // x: centre angle, y: amplitude
-    float m_speed = 1;
+    struct Parts
+    {
+        eng::Vector2 angle; // x: centre angle, y: amplitude
+        float speed = 1;
+    };
+    void Assemble(const Parts& parts);
 
   protected:
     void OnEnable() override;
     void Update() override;
+
+  private:
+    eng::Vector2 m_angle;
+    float m_speed = 1;
 };
 
 } // namespace game

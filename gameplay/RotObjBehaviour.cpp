@@ -5,12 +5,14 @@
 namespace game
 {
 
+void RotObjBehaviour::Assemble(const Parts& parts) { m_speed = parts.speed; }
+
 using eng::Time;
 using eng::Vector3;
 
 void RotObjBehaviour::OnEnable()
 {
-    if (m_randomDir)
+    if (m_randomDirection)
         m_speed = std::fabs(m_speed) * RandomSign();
 }
 

@@ -9,11 +9,18 @@ namespace game
 class RotObjBehaviour : public ObjectBehaviour
 {
   public:
-    float m_speed = 1; // turns per second
+    struct Parts
+    {
+        float speed = 1; // turns per second
+    };
+    void Assemble(const Parts& parts);
 
   protected:
     void OnEnable() override;
     void Update() override;
+
+  private:
+    float m_speed = 1;
 };
 
 } // namespace game

@@ -5,20 +5,26 @@
 namespace game
 {
 
+void SinObjBehaviour::Assemble(const Parts& parts)
+{
+    m_direction = parts.direction;
+    m_speed = parts.speed;
+}
+
 using eng::Time;
 using eng::Vector3;
 
 void SinObjBehaviour::OnEnable()
 {
-    if (m_randomDir)
-        m_dir *= RandomSign();
+    if (m_randomDirection)
+        m_direction *= RandomSign();
 }
 
 void SinObjBehaviour::Update()
 {
     const float t = Time::time(), f = ExtraSpeedFactor();
-    transform()->SetLocalPosition(
-        {std::sin(t * m_speed.x * f) * m_dir.x, std::sin(t * m_speed.y * f) * m_dir.y, transform()->localPosition().z});
+    transform()->SetLocalPosition({std::sin(t * m_speed.x * f) * m_direction.x,
+                                   std::sin(t * m_speed.y * f) * m_direction.y, transform()->localPosition().z});
 }
 
 } // namespace game

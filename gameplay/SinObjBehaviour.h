@@ -10,12 +10,20 @@ namespace game
 class SinObjBehaviour : public ObjectBehaviour
 {
   public:
-    eng::Vector3 m_dir;
-    eng::Vector2 m_speed;
+    struct Parts
+    {
+        eng::Vector3 direction;
+        eng::Vector2 speed; // per axis
+    };
+    void Assemble(const Parts& parts);
 
   protected:
     void OnEnable() override;
     void Update() override;
+
+  private:
+    eng::Vector3 m_direction;
+    eng::Vector2 m_speed;
 };
 
 } // namespace game

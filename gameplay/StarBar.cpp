@@ -22,6 +22,25 @@ constexpr float kMarkers[3] = {LevelController::ONE_STAR_MARKER, LevelController
 constexpr const char* kSounds[3] = {"GotSatr01", "GotSatr02", "GotSatr03"};
 } // namespace
 
+void StarBar::Assemble(const Parts& parts)
+{
+    m_fill = parts.fill;
+    m_startMarker = parts.startMarker;
+    m_endMarker = parts.endMarker;
+    for (int k = 0; k < 3; ++k)
+        m_stars[k] = parts.stars[k];
+    m_oneStarText = parts.oneStarText;
+}
+
+const eng::UiImage* StarBar::fill() const { return m_fill.Get(); }
+const eng::RectTransform* StarBar::startMarker() const { return m_startMarker.Get(); }
+const eng::RectTransform* StarBar::endMarker() const { return m_endMarker.Get(); }
+const eng::RectTransform* StarBar::starAnchor(int i) const
+{
+    return i >= 0 && i < 3 ? m_stars[static_cast<size_t>(i)].Get() : nullptr;
+}
+const eng::Text* StarBar::oneStarText() const { return m_oneStarText.Get(); }
+
 void StarBar::OnEnable() { Layout(); }
 
 void StarBar::Layout()
@@ -69,7 +88,7 @@ void StarBar::SetPercentage(float fraction, bool noSound)
     if (!std::isfinite(fraction))
         fraction = 0;
     const int stars = LevelController::GetStar(fraction * 100);
-    if (eng::UiImage* fill = m_fillAmountImage.Get())
+    if (eng::UiImage* fill = m_fill.Get())
         fill->SetFillAmount(stars == 3 ? 1.0f : 2 * fraction);
     // Stars lit together (a count shown at once) chime once, with the highest one's sound.
     int chime = -1;

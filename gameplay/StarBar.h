@@ -23,12 +23,25 @@ namespace game
 class StarBar : public eng::Component
 {
   public:
-    // The bar's two ends and the three star anchors share one parent, so their anchored
-    // positions can be compared.
-    eng::Ref<eng::RectTransform> m_startMarker, m_endMarker;
-    std::array<eng::Ref<eng::RectTransform>, 3> m_stars; // for 1, 2 and 3 stars
-    eng::Ref<eng::UiImage> m_fillAmountImage;
-    eng::Ref<eng::Text> m_oneStarText;
+    // The authored parts. The bar's two ends and the three star anchors share one parent, so
+    // their anchored positions can be compared.
+    struct Parts
+    {
+        eng::UiImage* fill = nullptr;
+        eng::RectTransform* startMarker = nullptr;
+        eng::RectTransform* endMarker = nullptr;
+        std::array<eng::RectTransform*, 3> stars{}; // for 1, 2 and 3 stars
+        eng::Text* oneStarText = nullptr;           // the first star's share ("45%")
+    };
+    // Takes the parts; the stars go to their places when the bar is next enabled.
+    void Assemble(const Parts& parts);
+
+    // The parts as they are now (null when missing).
+    const eng::UiImage* fill() const;
+    const eng::RectTransform* startMarker() const;
+    const eng::RectTransform* endMarker() const;
+    const eng::RectTransform* starAnchor(int i) const;
+    const eng::Text* oneStarText() const;
 
     // fraction is a share of the whole object (0 .. 0.5 for the smaller piece). Fills the bar,
     // shows exactly the stars it earns, and plays the sound of each star that appears unless
@@ -44,6 +57,11 @@ class StarBar : public eng::Component
 
   private:
     void Layout();
+
+    eng::Ref<eng::UiImage> m_fill;
+    eng::Ref<eng::RectTransform> m_startMarker, m_endMarker;
+    std::array<eng::Ref<eng::RectTransform>, 3> m_stars;
+    eng::Ref<eng::Text> m_oneStarText;
 };
 
 // The cue for the bar's new fraction, given the star level announced last (updated here).

@@ -11,7 +11,6 @@ class ILeaderboardService
 {
   public:
     virtual ~ILeaderboardService() = default;
-    virtual void SetDefaultLeaderboardForUI(const std::string& board) = 0;
     virtual void SignInSilently() = 0;
     virtual void Submit(const std::string& board, int score) = 0;
 };

@@ -18,7 +18,6 @@ struct State
     ILeaderboardService* service = nullptr;
     std::vector<Leaderboards::Call> calls;
     // What was asked for while no service was attached, handed over when one is.
-    std::string waitingDefault;
     bool waitingSignIn = false;
     std::vector<std::pair<std::string, int>> waitingScores;
 };
@@ -32,15 +31,6 @@ void Leaderboards::Record(Call c)
     if (calls.size() >= kMaxCalls)
         calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
     calls.push_back(std::move(c));
-}
-
-void Leaderboards::SetDefaultLeaderboardForUI(const std::string& board)
-{
-    Record({CallKind::SetDefaultForUI, board, 0});
-    if (S().service)
-        S().service->SetDefaultLeaderboardForUI(board);
-    else
-        S().waitingDefault = board;
 }
 
 void Leaderboards::SignInSilently()
@@ -74,8 +64,6 @@ void Leaderboards::SetService(ILeaderboardService* service)
     s.service = service;
     if (!service)
         return;
-    if (!s.waitingDefault.empty())
-        service->SetDefaultLeaderboardForUI(std::exchange(s.waitingDefault, {}));
     if (std::exchange(s.waitingSignIn, false))
         service->SignInSilently();
     for (const auto& [board, score] : std::exchange(s.waitingScores, {}))
@@ -86,7 +74,6 @@ void Leaderboards::ClearCalls()
 {
     State& s = S();
     s.calls.clear();
-    s.waitingDefault.clear();
     s.waitingSignIn = false;
     s.waitingScores.clear();
 }

@@ -17,7 +17,6 @@ class Leaderboards
   public:
     enum class CallKind
     {
-        SetDefaultForUI,
         SignInSilently,
         Submit,
     };
@@ -29,7 +28,6 @@ class Leaderboards
         bool operator==(const Call&) const = default;
     };
 
-    static void SetDefaultLeaderboardForUI(const std::string& board);
     static void SignInSilently();
     static void Submit(const std::string& board, int score);
 

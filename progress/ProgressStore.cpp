@@ -162,7 +162,6 @@ void ProgressStore::Start()
     auto& settings = eng::Settings::Get();
     m_launches = settings.GetInt(RUN_APP, 0);
     ReadLeaderboards();
-    Leaderboards::SetDefaultLeaderboardForUI(m_leaderboardNames[0]);
     if (m_launches > 0)
         Leaderboards::SignInSilently();
     for (size_t i = 0; i < LEADERBOARD_IDS.size(); ++i)

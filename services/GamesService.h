@@ -60,8 +60,6 @@ class GamesService : public ILeaderboardService
     int ReportsInFlight() const { return static_cast<int>(m_inFlight.size()); }
 
     // The progress store's calls.
-    // The game's leaderboard page chooses its board itself: the service keeps no default.
-    void SetDefaultLeaderboardForUI(const std::string&) override {}
     void SignInSilently() override { TrySilentSignIn(); }
     void Submit(const std::string& board, int score) override { SubmitLeaderboard(board, score); }
 

@@ -56,8 +56,8 @@ bool Search(const LevelData& data, eng::Vector2& p1, eng::Vector2& p2)
     if (ok)
     {
         eng::Transform* t = graphic->transform();
-        p1 = t->InverseTransformPoint(pp->m_point01->position()).xy();
-        p2 = t->InverseTransformPoint(pp->m_point02->position()).xy();
+        p1 = t->InverseTransformPoint(pp->point(0)->position()).xy();
+        p2 = t->InverseTransformPoint(pp->point(1)->position()).xy();
     }
     return ok;
 }

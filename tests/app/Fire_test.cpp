@@ -297,13 +297,12 @@ TEST_F(FireTest, ACutCountsUpAtOnceWithOneChimeAndAStarPopupThatReadsTheSmallerS
             continue;
         const float part1 = st["cut"]["part1"].get<float>();
         const std::string smaller = st["labels"][part1 <= 50 ? 0 : 1];
-        for (const game::FloatingText* popup :
-             {result->m_floatingText01.Get(), result->m_floatingText02.Get(), result->m_floatingText03.Get()})
-            if (popup && popup->gameObject()->activeInHierarchy() && popup->m_textObj &&
-                popup->m_textObj->activeInHierarchy() && popup->m_text)
+        for (const game::FloatingText* popup : {result->starPopup(0), result->starPopup(1), result->starPopup(2)})
+            if (popup && popup->gameObject()->activeInHierarchy() && popup->textObject() &&
+                popup->textObject()->activeInHierarchy() && popup->text())
             {
                 ++popupsSeen;
-                EXPECT_EQ(popup->m_text->text(), smaller) << "frame " << f << ", labels " << st["labels"].dump();
+                EXPECT_EQ(popup->text()->text(), smaller) << "frame " << f << ", labels " << st["labels"].dump();
             }
     }
     EXPECT_TRUE(State()["cut"].is_object() || Fire()["score"] > 0) << State().dump();

@@ -99,7 +99,7 @@ struct HintTest : driver::GameTest
     {
         auto* icon = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I()->gameObject(),
                                                                            game::HintButtonIcon::kButtonName);
-        return icon && icon->m_numberText ? icon->m_numberText->text() : "";
+        return icon ? icon->badgeText() : "";
     }
     static bool Logged(const std::string& fragment)
     {

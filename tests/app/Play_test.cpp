@@ -358,8 +358,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         ASSERT_NE(badge, nullptr);
         const game::ResultPresentation* result = level->result();
         ASSERT_NE(result, nullptr);
-        const FloatingText* popups[3] = {result->m_floatingText01.Get(), result->m_floatingText02.Get(),
-                                         result->m_floatingText03.Get()};
+        const FloatingText* popups[3] = {result->starPopup(0), result->starPopup(1), result->starPopup(2)};
         int framesWithPopup = 0, framesWithBadge = 0, stars = -1;
         std::string shownLast;
         // Through the count-up and the result, until the next level is placed.
@@ -369,16 +368,16 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
                 int shown = 0;
                 for (const FloatingText* p : popups)
                 {
-                    const auto r = DrawnText(p ? p->m_text.Get() : nullptr);
+                    const auto r = DrawnText(p ? p->text() : nullptr);
                     if (!r)
                         continue;
                     ++shown;
-                    shownLast = p->m_text->text();
+                    shownLast = p->text()->text();
                     for (const eng::Text* l : labels)
                     {
                         const auto lr = DrawnText(l);
                         EXPECT_FALSE(lr && Overlap(*r, *lr))
-                            << p->m_text->text() << " over the label " << l->text() << " at frame " << game.frames();
+                            << p->text()->text() << " over the label " << l->text() << " at frame " << game.frames();
                     }
                 }
                 EXPECT_LE(shown, 1) << "star popups on top of each other at frame " << game.frames();

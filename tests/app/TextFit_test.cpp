@@ -259,8 +259,8 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
         for (eng::GameObject* root : eng::SceneManager::Get().activeScene()->roots())
             if (root->activeInHierarchy() && root->name() != "UIRoot")
                 Note(lang.code, root->name(), CheckTextsUnder(root));
-        eng::GameObject* tip = display->m_tipText.Get();
-        eng::GameObject* timeUp = display->m_timeUpText.Get();
+        eng::GameObject* tip = display->tipText();
+        eng::GameObject* timeUp = display->timeUpText();
         ASSERT_TRUE(tip && timeUp);
         EXPECT_TRUE(tip->activeSelf()) << "the tip shows before the first swipe";
         tip->SetActive(false);

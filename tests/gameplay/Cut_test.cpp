@@ -245,8 +245,8 @@ TEST_F(CutTest, AfterTheCutThePiecesGlideApartAndTheirOutlinesClose)
     EXPECT_LE(frames, 20);
     EXPECT_NEAR(obj->piece(0)->transform()->position().y, start1.y, 1e-5);
     // Each outline: n points and the first again.
-    const auto* line = obj->m_lineO1.Get();
-    const size_t n = obj->piece(0)->m_polygonCollider->points().size();
+    const auto* line = obj->outlineLine(0);
+    const size_t n = obj->piece(0)->outline()->points().size();
     ASSERT_EQ(line->positionCount(), static_cast<int>(n) + 1);
     EXPECT_EQ(line->GetPosition(0), line->GetPosition(static_cast<int>(n)));
 }
@@ -259,22 +259,22 @@ TEST_F(CutTest, ThePerfectPointsAndTheHintLineOutliveTheCut)
     root->transform()->SetLocalPosition({2, 1, 0});
     root->SetActive(true);
     CuttableObject* obj = root->GetComponent<CuttableObject>();
-    ASSERT_TRUE(obj->m_perfectPoints);
+    ASSERT_TRUE(obj->perfectPoints());
     eng::GameObject* hintObject = eng::GameObject::Create("HintLine");
     auto* hint = hintObject->AddComponent<HintLine>();
     auto* bar = eng::GameObject::Create("Bar", hintObject->transform())->AddComponent<eng::SpriteRenderer>();
-    hint->m_lineRenderer = bar;
-    hint->SetMarkers(obj->m_perfectPoints->m_point01.Get(), obj->m_perfectPoints->m_point02.Get());
+    hint->Assemble({.bar = bar});
+    hint->SetMarkers(obj->perfectPoints()->point(0), obj->perfectPoints()->point(1));
     Frames(1);
     ASSERT_TRUE(hint->IsActivated());
 
     ASSERT_TRUE(cutter->Slice({2.5f, -2, 0}, {2.5f, 4, 0}));
     Frames(2); // the cut object is gone
     EXPECT_EQ(root->transform()->Find("GraphicObj"), nullptr);
-    ASSERT_TRUE(obj->m_perfectPoints);
-    ASSERT_TRUE(obj->m_perfectPoints->m_point01 && obj->m_perfectPoints->m_point02);
-    EXPECT_EQ(obj->m_perfectPoints->m_point01->position(), (Vector3{2, 0, 0}));
-    EXPECT_EQ(obj->m_perfectPoints->m_point02->position(), (Vector3{2, 2, 0}));
+    ASSERT_TRUE(obj->perfectPoints());
+    ASSERT_TRUE(obj->perfectPoints()->Found());
+    EXPECT_EQ(obj->perfectPoints()->point(0)->position(), (Vector3{2, 0, 0}));
+    EXPECT_EQ(obj->perfectPoints()->point(1)->position(), (Vector3{2, 2, 0}));
     EXPECT_TRUE(hint->IsActivated()) << "the hint line stays after the cut";
 }
 

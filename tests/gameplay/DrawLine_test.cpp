@@ -52,9 +52,7 @@ struct DrawLineTest : gesture_test::GestureScene
         go->AddComponent<eng::AudioSource>();
         holder = eng::GameObject::Create("LineHolder");
         line = go->AddComponent<DrawLine>();
-        line->m_lineHolder = holder;
-        line->m_downSound = Clip("down");
-        line->m_moveSound = Clip("move");
+        line->Assemble({.lineHolder = holder, .downSound = Clip("down"), .moveSound = Clip("move")});
         line->Reactive(true);
         // The level controller's order: reset the snap, maybe snap again, then the touches.
         AddHook(
@@ -114,7 +112,7 @@ TEST_F(DrawLineTest, OneFingerDrawsAFinishedLineAndTheControllerRetiresOrRearmsI
     line->Deactivate();
     Step(0, TouchPhase::Began, {0, 0});
     EXPECT_EQ(line->state(), DrawLine::State::Retired);
-    EXPECT_FALSE(line->m_control.IsTouched());
+    EXPECT_FALSE(line->touch().IsTouched());
     Step(0, TouchPhase::Ended, {0, 0});
     Frames();
 
@@ -157,7 +155,7 @@ TEST_F(DrawLineTest, DuringARewardedVideoTheLineIgnoresTheFingers)
     Step(0, TouchPhase::Ended, {3, 3});
     EXPECT_EQ(line->state(), DrawLine::State::Drawing) << "the lift is not seen";
     ExpectNear(line->endPoint(), {0, 0}, "the end stays");
-    EXPECT_EQ(line->m_control.fingerId(), 0) << "the tracker is not updated";
+    EXPECT_EQ(line->touch().fingerId(), 0) << "the tracker is not updated";
 
     line->Reactive(true);
     Step(1, TouchPhase::Began, {1, 1});

@@ -120,7 +120,7 @@ TEST(FireRun, EveryBandEdgeServesTheScoresOfItsBand)
         for (int band = 0; band <= 9; ++band)
         {
             EndlessDifficulty d;
-            d.m_diff = band;
+            d.SetBand(band);
             if (d.IsInRange(EndlessDifficulty::GetDiffFromScore(c.score)))
                 serving.insert(band);
         }

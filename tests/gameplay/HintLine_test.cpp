@@ -26,7 +26,7 @@ struct HintLineTest : gesture_test::GestureScene
         bar = eng::GameObject::Create("Bar", go->transform())->AddComponent<eng::SpriteRenderer>();
         bar->drawMode = eng::SpriteDrawMode::Sliced;
         bar->size = {0.1f, 1};
-        hint->m_lineRenderer = bar;
+        hint->Assemble({.bar = bar});
         a = eng::GameObject::Create("Point01")->transform();
         b = eng::GameObject::Create("Point02")->transform();
     }
@@ -106,7 +106,7 @@ TEST_F(HintLineTest, TheBarSpansTheMarkersFromTheFrameAfterTheyAreSet)
 
 TEST_F(HintLineTest, ABarOnTheHintsOwnObjectStillComesBack)
 {
-    hint->m_lineRenderer = hint->gameObject()->AddComponent<eng::SpriteRenderer>();
+    hint->Assemble({.bar = hint->gameObject()->AddComponent<eng::SpriteRenderer>()});
     Markers({0, 0}, {0, 2});
     EXPECT_FALSE(hint->IsActivated());
     Frames();

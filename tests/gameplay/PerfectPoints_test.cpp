@@ -60,7 +60,7 @@ TEST_F(PerfectPointsTest, SearchFindsTwoPointsAcrossTheObjectThatHalveIt)
         ASSERT_TRUE(g);
         auto* pp = g->AddComponent<PerfectPoints>();
         ASSERT_TRUE(pp->UpdatePerfectPoints()) << name;
-        const eng::Vector3 p1 = pp->m_point01->position(), p2 = pp->m_point02->position();
+        const eng::Vector3 p1 = pp->point(0)->position(), p2 = pp->point(1)->position();
         EXPECT_GT(eng::Vector3::Distance(p1, p2), 0.5f) << name;
         const eng::Vector3 d = (p2 - p1).Normalized();
         eng::Vector3 o1, o2;

@@ -70,7 +70,7 @@ struct ResultDisplayTest : ::testing::Test
         for (int i = 0; i < n; ++i)
             eng::Engine::Get().Step(1.0f / 60);
     }
-    float Fill() const { return rd.starBar->m_fillAmountImage->fillAmount(); }
+    float Fill() const { return rd.starBar->fill()->fillAmount(); }
 };
 
 TEST_F(ResultDisplayTest, StarBarFillsAndEachStarSoundsOnceAsTheShareCountsUp)
@@ -139,19 +139,19 @@ TEST_F(ResultDisplayTest, StoredBestShowsWithoutSoundAndLaterStarsStillSound)
 TEST_F(ResultDisplayTest, StarBarLayoutPutsEachStarWhereTheFillMeetsItsThreshold)
 {
     StarBar* s = rd.starBar;
-    const eng::Vector2 a = s->m_startMarker->anchoredPosition(), b = s->m_endMarker->anchoredPosition();
+    const eng::Vector2 a = s->startMarker()->anchoredPosition(), b = s->endMarker()->anchoredPosition();
     const float marks[3] = {45, 48, 49.5f};
     for (int k = 0; k < 3; ++k)
     {
         const eng::Vector2 want = a + (b - a) * (marks[k] / 50);
-        EXPECT_NEAR(s->m_stars[k]->anchoredPosition().x, want.x, 1e-3f) << k;
-        EXPECT_NEAR(s->m_stars[k]->anchoredPosition().y, want.y, 1e-3f) << k;
+        EXPECT_NEAR(s->starAnchor(k)->anchoredPosition().x, want.x, 1e-3f) << k;
+        EXPECT_NEAR(s->starAnchor(k)->anchoredPosition().y, want.y, 1e-3f) << k;
     }
-    EXPECT_EQ(s->m_oneStarText->text(), "45%");
+    EXPECT_EQ(s->oneStarText()->text(), "45%");
 
     // The drawn fill runs from the start marker to the end marker, so the picture agrees.
-    const eng::Rect fill = s->m_fillAmountImage->rectTransform()->rect();
-    const eng::Vector2 fillPos = s->m_fillAmountImage->rectTransform()->anchoredPosition();
+    const eng::Rect fill = s->fill()->rectTransform()->rect();
+    const eng::Vector2 fillPos = s->fill()->rectTransform()->anchoredPosition();
     EXPECT_NEAR(fillPos.x + fill.x, a.x, 1e-3f);
     EXPECT_NEAR(fillPos.x + fill.x + fill.width, b.x, 1e-3f);
 
@@ -181,7 +181,7 @@ TEST_F(ResultDisplayTest, StarBarStarsRestOnTheBarInOneRowClearOfEachOther)
     for (int k = 0; k < 3; ++k)
     {
         SCOPED_TRACE("star " + std::to_string(k + 1));
-        const eng::RectTransform* anchor = s->m_stars[k].Get();
+        const eng::RectTransform* anchor = s->starAnchor(k);
         for (const char* part : {"Slot", "Lit"})
         {
             const eng::Transform* t = anchor->transform()->Find(part);
@@ -204,8 +204,8 @@ TEST_F(ResultDisplayTest, StarBarStarsRestOnTheBarInOneRowClearOfEachOther)
         EXPECT_GE(stars[k].x, stars[k - 1].xMax()) << "stars " << k << " and " << k + 1 << " overlap";
     }
     // The threshold text stays to the left of the first star.
-    const eng::Rect text = box(s->m_oneStarText->rectTransform(), s->m_stars[0]->anchoredPosition());
-    const float drawnHalf = s->m_oneStarText->PreferredSize(text.width).x / 2;
+    const eng::Rect text = box(s->oneStarText()->rectTransform(), s->starAnchor(0)->anchoredPosition());
+    const float drawnHalf = s->oneStarText()->PreferredSize(text.width).x / 2;
     EXPECT_LE(text.center().x + drawnHalf, stars[0].x);
 }
 
@@ -226,13 +226,14 @@ TEST_F(ResultDisplayTest, StarRowShowsStarsOrTheLoseTextAndWaitsHalfASecondPerSt
     {
         EXPECT_FLOAT_EQ(row->SetStar(c.n), c.wait) << c.n;
         EXPECT_TRUE(row->gameObject()->activeSelf());
-        const int shown = static_cast<int>(
-            std::count_if(row->m_stars.begin(), row->m_stars.end(), [](auto& s) { return s->activeSelf(); }));
+        int shown = 0;
+        for (int i = 0; i < row->starCount(); ++i)
+            shown += row->star(i)->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, c.stars) << c.n;
         for (int i = 0; i < c.stars; ++i)
-            EXPECT_TRUE(row->m_stars[i]->activeSelf()) << c.n << " star " << i;
-        EXPECT_EQ(row->m_loseText->activeSelf(), c.lose) << c.n;
-        EXPECT_EQ(row->m_starsHolder->activeSelf(), !c.lose) << c.n;
+            EXPECT_TRUE(row->star(i)->activeSelf()) << c.n << " star " << i;
+        EXPECT_EQ(row->loseText()->activeSelf(), c.lose) << c.n;
+        EXPECT_EQ(row->starsHolder()->activeSelf(), !c.lose) << c.n;
     }
 }
 
@@ -249,18 +250,18 @@ TEST_F(ResultDisplayTest, InformationLayerStepsBehindTheResultAndComesBack)
         auto list = order();
         return std::find(list.begin(), list.end(), c) - list.begin();
     };
-    ASSERT_EQ(rd.infoLayer->m_canvas.Get(), info);
+    ASSERT_EQ(rd.infoLayer->canvas(), info);
     EXPECT_GT(index(info), index(rd.resultCanvas));
 
     rd.infoLayer->MoveToBack();
-    EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(rd.infoLayer->canvasGroup()->alpha, 0.5f);
     EXPECT_EQ(info->sortingLayerName(), "Default");
     EXPECT_LT(index(info), index(rd.resultCanvas));
     // Everything drawn in the layer fades with it.
-    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starBar->m_oneStarText->gameObject()).alpha, 0.5f);
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectOn(*rd.starBar->oneStarText()->gameObject()).alpha, 0.5f);
 
     rd.infoLayer->MoveToFront();
-    EXPECT_FLOAT_EQ(rd.infoLayer->m_canvasGroup->alpha, 1);
+    EXPECT_FLOAT_EQ(rd.infoLayer->canvasGroup()->alpha, 1);
     EXPECT_EQ(info->sortingLayerName(), "Foreground");
 }
 
@@ -270,25 +271,25 @@ TEST_F(ResultDisplayTest, FloatingTextWaitsItsDelayThenRisesFadesAndSwitchesOff)
     EXPECT_FALSE(p->gameObject()->activeSelf());
     p->ShowText({1, 2, 0}, "48%", eng::Color::Black(), 0.35f, 0.1f);
     EXPECT_TRUE(p->gameObject()->activeSelf());
-    EXPECT_EQ(p->m_text->text(), "48%");
-    EXPECT_FALSE(p->m_textObj->activeSelf());
+    EXPECT_EQ(p->text()->text(), "48%");
+    EXPECT_FALSE(p->textObject()->activeSelf());
 
     Frames(3); // 0.05 s: still waiting
-    EXPECT_FALSE(p->m_textObj->activeSelf());
+    EXPECT_FALSE(p->textObject()->activeSelf());
     EXPECT_EQ(p->transform()->position().y, 2);
     Frames(12); // past the delay, within the half second at full opacity
-    EXPECT_TRUE(p->m_textObj->activeSelf());
-    EXPECT_GT(p->m_text->color.a, 0.9f);
+    EXPECT_TRUE(p->textObject()->activeSelf());
+    EXPECT_GT(p->text()->color.a, 0.9f);
     EXPECT_GT(p->transform()->position().y, 2);
     EXPECT_EQ(p->transform()->position().x, 1);
     Frames(30); // fading
-    EXPECT_LT(p->m_text->color.a, 0.9f);
+    EXPECT_LT(p->text()->color.a, 0.9f);
     Frames(30);
     EXPECT_FALSE(p->gameObject()->activeSelf());
 
     // At its own place, shown at once.
     p->ShowText("50%", eng::Color::Black(), 0.15f, 0.25f);
-    EXPECT_TRUE(p->m_textObj->activeSelf());
+    EXPECT_TRUE(p->textObject()->activeSelf());
     EXPECT_EQ(p->transform()->position(), p->homePosition());
 }
 
@@ -321,19 +322,19 @@ TEST(StarPopups, EachStarLevelIsAnnouncedOnceWhenTheBarFirstReachesIt)
 TEST_F(ResultDisplayTest, ThePoolHandsOutAnIdleTextFirstAndTheFirstOneWhenAllAreBusy)
 {
     game::FloatingTextPool* pool = rd.floatingTextPool;
-    ASSERT_GE(pool->m_texts.size(), 2u);
+    ASSERT_GE(static_cast<size_t>(pool->count()), 2u);
     std::vector<game::FloatingText*> got;
-    for (size_t i = 0; i < pool->m_texts.size(); ++i)
+    for (size_t i = 0; i < static_cast<size_t>(pool->count()); ++i)
         got.push_back(pool->ShowText({0, 0, 0}, "+" + std::to_string(i), eng::Color::White(), 0.35f));
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], pool->m_texts[i].Get()) << "text " << i << " was idle";
+        EXPECT_EQ(got[i], pool->at(static_cast<int>(i))) << "text " << i << " was idle";
     Frames(1);
-    EXPECT_TRUE(got.back()->m_textObj->activeSelf()) << "a pooled text has no delay";
-    EXPECT_EQ(pool->ShowText({1, 1, 0}, "WOW", eng::Color::White(), 0.25f), pool->m_texts[0].Get());
-    EXPECT_EQ(pool->m_texts[0]->m_text->text(), "WOW");
+    EXPECT_TRUE(got.back()->textObject()->activeSelf()) << "a pooled text has no delay";
+    EXPECT_EQ(pool->ShowText({1, 1, 0}, "WOW", eng::Color::White(), 0.25f), pool->at(0));
+    EXPECT_EQ(pool->at(0)->text()->text(), "WOW");
     Frames(70); // every text has risen and switched itself off
     got[2]->gameObject()->SetActive(true);
-    EXPECT_EQ(pool->ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), pool->m_texts[0].Get());
+    EXPECT_EQ(pool->ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), pool->at(0));
 
     game::FloatingTextPool empty;
     EXPECT_EQ(empty.ShowText({0, 0, 0}, "+1", eng::Color::White(), 0.35f), nullptr);

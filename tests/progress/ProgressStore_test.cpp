@@ -203,17 +203,15 @@ TEST_F(StoreTest, FirstFrameCountsLaunchesSignsInFromTheSecondAndSubmitsTheBests
     ProgressStore::Get();
     EXPECT_TRUE(Leaderboards::Calls().empty()) << "nothing before the first frame";
     Frame();
-    EXPECT_EQ(Leaderboards::Calls(), (std::vector<Call>{{Kind::SetDefaultForUI, ids[0], 0},
-                                                        {Kind::Submit, ids[0], 0},
-                                                        {Kind::Submit, ids[1], 4},
-                                                        {Kind::Submit, ids[2], 23}}));
+    EXPECT_EQ(Leaderboards::Calls(),
+              (std::vector<Call>{{Kind::Submit, ids[0], 0}, {Kind::Submit, ids[1], 4}, {Kind::Submit, ids[2], 23}}));
     EXPECT_EQ(eng::Settings::Get().GetInt(ProgressStore::RUN_APP, 0), 1);
 
     Leaderboards::ClearCalls();
     Relaunch();
     Frame();
-    ASSERT_GE(Leaderboards::Calls().size(), 2u);
-    EXPECT_EQ(Leaderboards::Calls()[1], (Call{Kind::SignInSilently, {}, 0}));
+    ASSERT_GE(Leaderboards::Calls().size(), 1u);
+    EXPECT_EQ(Leaderboards::Calls()[0], (Call{Kind::SignInSilently, {}, 0}));
     EXPECT_EQ(ProgressStore::Get().Launches(), 2);
     Leaderboards::ClearCalls();
     Frame();

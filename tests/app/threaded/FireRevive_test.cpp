@@ -82,12 +82,12 @@ struct FireReviveTest : driver::GameTest
             if (c && c->gameObject()->activeInHierarchy())
                 shown.push_back(what);
         };
-        note("label 1", r->m_obj1PercentageIndicator.Get());
-        note("label 2", r->m_obj2PercentageIndicator.Get());
-        note("rectangle 1", r->m_rectRenderer01.Get());
-        note("rectangle 2", r->m_rectRenderer02.Get());
-        note("fill frame 1", r->m_fillRect01.Get());
-        note("fill frame 2", r->m_fillRect02.Get());
+        note("label 1", r->labelMarker(0));
+        note("label 2", r->labelMarker(1));
+        note("rectangle 1", r->pieceRect(0));
+        note("rectangle 2", r->pieceRect(1));
+        note("fill frame 1", r->pieceFill(0));
+        note("fill frame 2", r->pieceFill(1));
         return shown;
     }
     // The bar runs out on the live object. True when the revive panel then comes up.
