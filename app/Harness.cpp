@@ -371,7 +371,7 @@ std::string Harness::LoadScene(const std::string& name)
 {
     if (!eng::SceneManager::Get().IsRegistered(name))
         return "unknown scene '" + name + "'";
-    fw::ScreenFader* fader = fw::ScreenFader::Instance();
+    fw::ScreenFader* fader = fw::ScreenFader::Find();
     if (!fader)
         return "no screen fader";
     fader->LoadSceneAsync(name, 1.5f);
@@ -379,7 +379,7 @@ std::string Harness::LoadScene(const std::string& name)
     for (long i = 0, limit = FramesFor(10); i < limit; ++i)
     {
         Frame();
-        if (fw::ScreenFader* f = fw::ScreenFader::Instance(); !load && f)
+        if (fw::ScreenFader* f = fw::ScreenFader::Find(); !load && f)
             load = f->pendingLoad();
         if (load && load->isDone())
             return {};
@@ -389,7 +389,7 @@ std::string Harness::LoadScene(const std::string& name)
 
 std::string Harness::AskForVideo(const std::string& place)
 {
-    auto* flow = dynamic_cast<game::RewardedVideoFlow*>(fw::GameManager::I());
+    auto* flow = dynamic_cast<game::RewardedVideoFlow*>(fw::GameManager::Find());
     if (!flow)
         return "no game manager in this scene";
     if (flow->IsShowingAds())

@@ -113,14 +113,14 @@ void FireFrame(benchmark::State& state, bool display)
         Harness game;
         Start(game, dir, static_cast<int>(state.range(0)), "IngameScene", state);
         game::ProgressStore::Get().SetFireModeScore(0);
-        game::LevelController* level = game::LevelController::I();
+        game::LevelController* level = game::LevelController::Find();
         if (!level)
         {
             state.SkipWithError("no level controller");
             return;
         }
         // A run far on: the objects of the top bands, as fast as they ever move.
-        game::PlayState& play = game::PlayState::Current();
+        game::PlayState& play = game::PlayState::Get();
         level->StartFireMode();
         game.Wait(1);
         play.fire.ResumeAt(static_cast<int>(state.range(1)));
@@ -142,7 +142,7 @@ void FireFrame(benchmark::State& state, bool display)
             play.fire.OnStart();
         if (!display)
         {
-            game::FireModeDisplay* shown = game::FireModeDisplay::instance();
+            game::FireModeDisplay* shown = game::FireModeDisplay::Find();
             if (!shown || !shown->Retire())
             {
                 state.SkipWithError("no run display to hide");
@@ -176,7 +176,7 @@ void BM_ClassicFrame(benchmark::State& state)
         store.SetTutorialShown(1, false);
         store.SetTutorialShown(2, false);
         const int id = static_cast<int>(state.range(1));
-        game::LevelController::I()->PlayLevel({id / 16, id, false});
+        game::LevelController::Find()->PlayLevel({id / 16, id, false});
         game.Wait(2.5f); // it slides in
         const json level = State()["level"];
         state.SetLabel("level " + level["id"].dump());

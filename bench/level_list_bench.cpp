@@ -57,10 +57,10 @@ void BM_OpenLevelList(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        game::PageHandler::I()->GotoMenu<game::LevelListPage>();
+        game::PageHandler::Find()->GotoMenu<game::LevelListPage>();
         game.Frame();
         state.PauseTiming();
-        auto* list = game::PageHandler::I()->GetMenu<game::LevelListPage>();
+        auto* list = game::PageHandler::Find()->GetMenu<game::LevelListPage>();
         if (!list || list->ClassicBlocks().size() != 8 || list->SpecialBlocks().size() != 3)
             state.SkipWithError("the level list is not the game's 8 blocks and 3 special blocks");
         game.Stop();
@@ -77,7 +77,7 @@ void BM_ScrollingFrame(benchmark::State& state)
         state.SkipWithError("the game did not start");
         return;
     }
-    game::PageHandler::I()->GotoMenu<game::LevelListPage>();
+    game::PageHandler::Find()->GotoMenu<game::LevelListPage>();
     game.Wait(0.5f);
     float y = 200;
     eng::Input::InjectTouch(0, eng::TouchPhase::Began, {270, y});

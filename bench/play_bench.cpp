@@ -415,7 +415,7 @@ class Play
     bool Home()
     {
         // Halfway into the fade to the home page, a picture.
-        if (fw::ScreenFader* fader = fw::ScreenFader::Instance())
+        if (fw::ScreenFader* fader = fw::ScreenFader::Find())
             fader->LoadSceneAsync("HomeScene", 1.5f);
         if (!RunUntil(4, [](const json& s) { return s["fade"].is_number() && s["fade"].get<double>() >= 0.5; }))
             return Fail("no fade to the home page");

@@ -9,7 +9,7 @@ namespace game
 
 LevelCatalogue* EnsureCatalogue(std::string& error)
 {
-    if (LevelCatalogue* catalogue = LevelCatalogue::Instance())
+    if (LevelCatalogue* catalogue = LevelCatalogue::Find())
         return catalogue;
     eng::GameObject* go = eng::GameObject::Create("LevelCatalogue");
     eng::DontDestroyOnLoad(go);

@@ -78,7 +78,7 @@ const char* ModeName(LevelController::Mode m)
     return "";
 }
 
-CuttableObject* Live() { return LevelController::I() ? LevelController::I()->GetCurrentObj() : nullptr; }
+CuttableObject* Live() { return LevelController::Find() ? LevelController::Find()->GetCurrentObj() : nullptr; }
 
 bool Shown(const eng::Ref<eng::GameObject>& r) { return r && r->activeSelf(); }
 
@@ -96,12 +96,12 @@ json NumberIn(const eng::Ref<eng::Text>& t)
 // The level in play: the mode, the live object, its cut and the shares' labels.
 void RegisterLevelState(eng::StateReport& r)
 {
-    r.Set("mode", [] { return json(ModeName(PlayState::Current().mode)); });
+    r.Set("mode", [] { return json(ModeName(PlayState::Get().mode)); });
     // The mode's name as the in-game screen shows it; null outside the in-game scene.
     r.Set("modeText",
           []() -> json
           {
-              const LevelController* level = LevelController::I();
+              const LevelController* level = LevelController::Find();
               const eng::Text* t = level ? level->modeCaption() : nullptr;
               return t ? json(t->text()) : json(nullptr);
           });
@@ -145,9 +145,9 @@ void RegisterLevelState(eng::StateReport& r)
     r.Set("labels",
           []() -> json
           {
-              if (!LevelController::I())
+              if (!LevelController::Find())
                   return nullptr;
-              return json::array({LevelController::I()->label(0), LevelController::I()->label(1)});
+              return json::array({LevelController::Find()->label(0), LevelController::Find()->label(1)});
           });
 }
 
@@ -175,16 +175,17 @@ void RegisterSoundAndProgressState(eng::StateReport& r)
 void RegisterLevelGuideState(eng::StateReport& r)
 {
     r.Set("tutorial",
-          []() -> json { return LevelController::I() ? json(LevelController::I()->tutorialStep()) : json(nullptr); });
+          []() -> json
+          { return LevelController::Find() ? json(LevelController::Find()->tutorialStep()) : json(nullptr); });
     r.Set("hint",
           []() -> json
           {
-              return LevelController::I() && LevelController::I()->hintLine()
-                         ? json(LevelController::I()->hintLine()->IsActivated())
+              return LevelController::Find() && LevelController::Find()->hintLine()
+                         ? json(LevelController::Find()->hintLine()->IsActivated())
                          : json(false);
           });
     r.Set("caption",
-          []() -> json { return LevelController::I() ? json(LevelController::I()->label(2)) : json(nullptr); });
+          []() -> json { return LevelController::Find() ? json(LevelController::Find()->label(2)) : json(nullptr); });
 }
 
 void RegisterPageState(eng::StateReport& r)
@@ -195,7 +196,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I())
+              if (PageHandler* h = PageHandler::Find())
               {
                   std::vector<Page*> pages = h->ActiveMenus();
                   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
@@ -207,7 +208,7 @@ void RegisterPageState(eng::StateReport& r)
           []() -> json
           {
               json out = json::array();
-              if (PageHandler* h = PageHandler::I())
+              if (PageHandler* h = PageHandler::Find())
                   for (Page* p : h->MenuStack())
                       out.push_back(fw::TypeName(typeid(*p)));
               return out;
@@ -229,17 +230,17 @@ void RegisterHintAndVideoState(eng::StateReport& r)
     r.Set("hints",
           []() -> json
           {
-              const ProgressStore* store = ProgressStore::Instance();
-              const HintButtonIcon* button =
-                  PageHandler::I() ? fw::Helpers::FindChildRecursive<HintButtonIcon>(*PageHandler::I()->gameObject(),
-                                                                                     HintButtonIcon::kButtonName)
-                                   : nullptr;
+              const ProgressStore* store = ProgressStore::Find();
+              const HintButtonIcon* button = PageHandler::Find()
+                                                 ? fw::Helpers::FindChildRecursive<HintButtonIcon>(
+                                                       *PageHandler::Find()->gameObject(), HintButtonIcon::kButtonName)
+                                                 : nullptr;
               const bool shown = button && button->gameObject()->activeInHierarchy();
               json offer = nullptr;
               if (shown)
                   offer = button->ShowsBadge() ? "badge" : "video";
               return {{"free", store ? store->FreeHints() : 0},
-                      {"active", PlayState::Current().hintActive},
+                      {"active", PlayState::Get().hintActive},
                       {"wiggle", shown && HintIconWiggle::Wiggling()},
                       {"button", offer}};
           });
@@ -272,18 +273,18 @@ void RegisterFireRunState(eng::StateReport& r)
     r.Set("fire",
           []() -> json
           {
-              const PlayState& play = PlayState::Current();
+              const PlayState& play = PlayState::Get();
               if (play.mode != PlayMode::FireMode)
                   return nullptr;
               const FireRun& run = play.fire;
               const CountDownTimer& c = run.timeBar.countDown();
               const CuttableObject* o = Live();
-              const ProgressStore* store = ProgressStore::Instance();
+              const ProgressStore* store = ProgressStore::Find();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I();
+              PageHandler* h = PageHandler::Find();
               const RevivePanel* panel = h ? h->GetMenu<RevivePanel>() : nullptr;
               const FireModeEndPage* end = h ? h->GetMenu<FireModeEndPage>() : nullptr;
-              const FireModeDisplay* display = FireModeDisplay::instance();
+              const FireModeDisplay* display = FireModeDisplay::Find();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"score", end->score()}, {"best", end->best()}};
@@ -315,15 +316,15 @@ void RegisterDailyRunState(eng::StateReport& r)
     r.Set("daily",
           []() -> json
           {
-              const PlayState& play = PlayState::Current();
+              const PlayState& play = PlayState::Get();
               if (play.mode != PlayMode::DailyChallenge)
                   return nullptr;
               const DailyRun& run = play.daily;
               const CuttableObject* o = Live();
               auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-              PageHandler* h = PageHandler::I();
+              PageHandler* h = PageHandler::Find();
               const DailyChallengeEndPage* end = h ? h->GetMenu<DailyChallengeEndPage>() : nullptr;
-              const DailyModeDisplay* display = DailyModeDisplay::instance();
+              const DailyModeDisplay* display = DailyModeDisplay::Find();
               json endCard = nullptr;
               if (end && end->IsEnabled())
                   endCard = {{"stars", end->result().stars},
@@ -353,7 +354,7 @@ void RegisterHomeState(eng::StateReport& r)
     r.Set("home",
           []() -> json
           {
-              PageHandler* h = PageHandler::I();
+              PageHandler* h = PageHandler::Find();
               HomePage* home = h ? h->GetMenu<HomePage>() : nullptr;
               if (!home || !home->IsEnabled())
                   return nullptr;
@@ -375,7 +376,7 @@ void RegisterLevelListState(eng::StateReport& r)
     r.Set("levelList",
           []() -> json
           {
-              PageHandler* h = PageHandler::I();
+              PageHandler* h = PageHandler::Find();
               LevelListPage* list = h ? h->GetMenu<LevelListPage>() : nullptr;
               if (!list || !list->IsEnabled())
                   return nullptr;
@@ -405,7 +406,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("dailyReward",
           []() -> json
           {
-              DailyRewardPage* p = DailyRewardPage::I();
+              DailyRewardPage* p = DailyRewardPage::Find();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"daily", Shown(p->parts().dailyTitleText)},
@@ -416,7 +417,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("ratePrompt",
           []() -> json
           {
-              RatePromptPage* p = RatePromptPage::_i();
+              RatePromptPage* p = RatePromptPage::Find();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return {{"bar", Shown(p->parts().rateBar) ? "rate" : Shown(p->parts().doYouLikeBar) ? "like" : ""}};
@@ -425,7 +426,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("settings",
           []() -> json
           {
-              PageHandler* h = PageHandler::I();
+              PageHandler* h = PageHandler::Find();
               SettingsPage* p = h ? h->GetMenu<SettingsPage>() : nullptr;
               if (!p || !p->IsEnabled())
                   return nullptr;
@@ -436,7 +437,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("messageBox",
           []() -> json
           {
-              MessageBoxPage* p = MessageBoxPage::instance();
+              MessageBoxPage* p = MessageBoxPage::Find();
               if (!p || !p->IsEnabled())
                   return nullptr;
               json buttons = json::array();
@@ -466,7 +467,7 @@ void RegisterPopupState(eng::StateReport& r)
     r.Set("popup",
           []() -> json
           {
-              TextPopupPage* p = TextPopupPage::instance();
+              TextPopupPage* p = TextPopupPage::Find();
               if (!p || !p->IsEnabled())
                   return nullptr;
               return p->CurrentText();

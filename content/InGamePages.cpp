@@ -71,7 +71,7 @@ void BuildHudPage(eng::Transform* root)
     // Top right: the hint button, in every mode.
     BuildHintButton(t, {-130, -140});
     page->AddButton({.name = HintButtonIcon::kButtonName,
-                     .onClick = [] { OnHintButtonClicked(LevelController::I()); },
+                     .onClick = [] { OnHintButtonClicked(LevelController::Find()); },
                      .shownIn = nullptr});
 }
 
@@ -192,7 +192,7 @@ void RegisterInGamePagesState()
     eng::StateReport::Get().Set("endGame",
                                 []() -> nlohmann::json
                                 {
-                                    PageHandler* h = PageHandler::I();
+                                    PageHandler* h = PageHandler::Find();
                                     const EndOfLevelPage* page = h ? h->GetMenu<EndOfLevelPage>() : nullptr;
                                     if (!page || !page->IsEnabled())
                                         return nullptr;

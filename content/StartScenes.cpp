@@ -73,7 +73,7 @@ eng::SpriteRenderer* MakePicture(const char* name, const std::string& texture, f
 // The one sound player of the game, kept across scenes.
 void EnsureSoundPlayer()
 {
-    if (fw::SoundPlayer::instance())
+    if (fw::SoundPlayer::Find())
         return;
     eng::GameObject* go = eng::GameObject::Create("SoundPlayer");
     std::string text, error;
@@ -114,7 +114,7 @@ FloatingText* MakeMessageText()
 
 void UseLevelListBackdrop(bool own)
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         if (LevelListPage* list = h->GetMenu<LevelListPage>())
             if (eng::GameObject* bg = list->parts().background.Get())
                 bg->SetActive(own);

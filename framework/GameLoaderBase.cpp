@@ -10,7 +10,7 @@
 namespace fw
 {
 
-eng::SpritePtr GameLoaderBase::GameIcon() { return _i() ? _i()->m_parts.gameIcon : nullptr; }
+eng::SpritePtr GameLoaderBase::GameIcon() { return Find() ? Find()->m_parts.gameIcon : nullptr; }
 
 void GameLoaderBase::OnDestroy() { fw::Game::Leave(this); }
 

@@ -24,7 +24,7 @@ namespace fw
 class GameLoaderBase : public eng::Component
 {
   public:
-    static GameLoaderBase* _i() { return fw::Game::FindCurrent<GameLoaderBase>(); }
+    static GameLoaderBase* Find() { return fw::Game::FindCurrent<GameLoaderBase>(); }
 
     // What content gives the loader before it wakes.
     struct Parts

@@ -27,7 +27,7 @@ bool GameManager::ShowVideoAds(int p, int extraData)
 {
     m_videoPosition = -1;
     m_videoExtraData = -1;
-    RewardedVideoHandler* h = RewardedVideoHandler::Current();
+    RewardedVideoHandler* h = RewardedVideoHandler::Find();
     if (!h || !h->IsRewardBasedVideoLoaded())
         return false;
     h->ShowRewardBasedVideo(false);
@@ -47,7 +47,7 @@ void GameManager::Update()
     if (!m_waitingForVideo)
         return;
     // A video that never reports its end keeps us waiting: there is no time-out.
-    RewardedVideoHandler* h = RewardedVideoHandler::Current();
+    RewardedVideoHandler* h = RewardedVideoHandler::Find();
     if (h && h->IsRewardedVideoFinished())
         OnRewarded(h->videoResult() == VideoAdStatus::Success);
 }
@@ -59,7 +59,7 @@ void GameManager::OnRewarded(bool)
     m_waitingForVideo = false;
     m_videoPosition = -1;
     m_videoExtraData = -1;
-    if (RewardedVideoHandler* h = RewardedVideoHandler::Current())
+    if (RewardedVideoHandler* h = RewardedVideoHandler::Find())
     {
         h->ResetRewardedVideoFlags();
         h->RequestRewardedVideo();

@@ -12,7 +12,7 @@ namespace fw
 class GameManager : public eng::Component
 {
   public:
-    static GameManager* I() { return fw::Game::FindCurrent<GameManager>(); }
+    static GameManager* Find() { return fw::Game::FindCurrent<GameManager>(); }
 
     // False (nothing changes) when no video is loaded; otherwise starts the video for
     // position p and returns true. While the video shows, the game holds: its clock stands

@@ -15,14 +15,14 @@ namespace fw
 void Localizer::Initialize()
 {
     ChooseLanguage();
-    if (I())
+    if (Find())
         return;
     eng::GameObject::Create("theLocalizer")->AddComponent<Localizer>();
 }
 
 void Localizer::Awake()
 {
-    if (I() && I() != this)
+    if (Find() && Find() != this)
     {
         eng::Destroy(gameObject());
         return;

@@ -34,7 +34,7 @@ class Localizer final : public eng::Component
     static constexpr const char* kMenuTexts = "Text/Eng/Menu";
 
     // The one localiser, or null before it is made.
-    static Localizer* I() { return fw::Game::FindCurrent<Localizer>(); }
+    static Localizer* Find() { return fw::Game::FindCurrent<Localizer>(); }
     // Makes the object "theLocalizer" with its localiser unless there is one.
     static void Initialize();
 

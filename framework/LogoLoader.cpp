@@ -50,7 +50,7 @@ void LogoJingle::Update()
 
 void LogoSequence::Start()
 {
-    if (ScreenFader* f = ScreenFader::Instance())
+    if (ScreenFader* f = ScreenFader::Find())
         f->LoadScene(m_nextScene, 2);
 }
 

@@ -24,7 +24,7 @@ class RewardedVideoHandler
     virtual ~RewardedVideoHandler() = default;
 
     // The handler the running game uses, or null while there is none.
-    static RewardedVideoHandler* Current()
+    static RewardedVideoHandler* Find()
     {
         Game* game = Game::Running();
         return game ? game->Find<RewardedVideoHandler>() : nullptr;

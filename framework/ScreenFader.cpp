@@ -14,7 +14,7 @@
 namespace fw
 {
 
-ScreenFader* ScreenFader::Instance() { return Game::Current().FindOrMake<ScreenFader>("ScreenFader"); }
+ScreenFader* ScreenFader::Find() { return Game::Current().FindOrMake<ScreenFader>("ScreenFader"); }
 
 void ScreenFader::Awake()
 {

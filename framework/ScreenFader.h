@@ -2,8 +2,8 @@
 // fades to black, loads the next scene under the black screen and switches to it; the new
 // scene's start turns the direction round and the screen clears again.
 //
-//   ScreenFader::Instance()->LoadSceneAsync("HomeScene", 1.5f); // black first, then load
-//   ScreenFader::Instance()->LoadScene("IngameScene", 2);       // load first, then black
+//   ScreenFader::Find()->LoadSceneAsync("HomeScene", 1.5f); // black first, then load
+//   ScreenFader::Find()->LoadScene("IngameScene", 2);       // load first, then black
 #pragma once
 
 #include "platform/core/Component.h"
@@ -26,7 +26,7 @@ class ScreenFader : public eng::Component
   public:
     // The running game's fader, made on first use on an object of its own kept across scene
     // changes; null once the game is ending.
-    static ScreenFader* Instance();
+    static ScreenFader* Find();
 
     static constexpr const char* kTexture = "Textures/black_bg.png";
 

@@ -81,7 +81,7 @@ struct PlayedSounds
 };
 } // namespace
 
-SoundPlayer* SoundPlayer::instance()
+SoundPlayer* SoundPlayer::Find()
 {
     Game* game = Game::Running();
     return game ? game->Find<SoundPlayer>() : nullptr;
@@ -89,7 +89,7 @@ SoundPlayer* SoundPlayer::instance()
 
 void SoundPlayer::Play(const std::string& sound, float factor)
 {
-    SoundPlayer* player = instance();
+    SoundPlayer* player = Find();
     if (!SoundSwitches::SoundIsOn() || !player)
         return;
     SoundPlayer& m = *player;

@@ -39,7 +39,7 @@ class SoundPlayer : public AuthoredComponent
 {
   public:
     // The running game's player, or null while there is none.
-    static SoundPlayer* instance();
+    static SoundPlayer* Find();
     std::vector<SoundDesc> sounds;
 
     static void Play(const std::string& sound, float factor);

@@ -12,8 +12,8 @@ namespace game
 
 LevelTemplatePtr ClassicRules::PickObject(PlayState& play)
 {
-    LevelCatalogue* cat = LevelCatalogue::Instance();
-    ProgressStore* prog = ProgressStore::Instance();
+    LevelCatalogue* cat = LevelCatalogue::Find();
+    ProgressStore* prog = ProgressStore::Find();
     if (!cat)
         return nullptr;
     const LevelId& o = play.chosen;
@@ -30,22 +30,22 @@ const char* ClassicRules::CountSound(bool, bool) const { return "PercentSliceFil
 
 void ClassicRules::RecordWin(const LevelResult& r)
 {
-    ProgressStore* p = ProgressStore::Instance();
+    ProgressStore* p = ProgressStore::Find();
     if (!p)
         return;
     // The result and the level it opens are one change: one write of the save file.
     const ProgressStore::OneSave once(*p);
     p->AddLevel(r.level, r.stars, r.percentage);
     if (p->IsLastLevelUnlocked(r.level))
-        if (LevelCatalogue* c = LevelCatalogue::Instance())
+        if (LevelCatalogue* c = LevelCatalogue::Find())
             c->NextLevel(r.level);
     p->SubmitTotals();
 }
 
 void ClassicRules::AfterWin()
 {
-    LevelCatalogue* c = LevelCatalogue::Instance();
-    ProgressStore* p = ProgressStore::Instance();
+    LevelCatalogue* c = LevelCatalogue::Find();
+    ProgressStore* p = ProgressStore::Find();
     if (!c || !p)
         return;
     const ProgressStore::OneSave once(*p); // the blocks this win opens, written together
@@ -55,8 +55,8 @@ void ClassicRules::AfterWin()
 
 NextLevelChoice ClassicRules::Next(const CuttableObject& obj, PlayState& play)
 {
-    ProgressStore* p = ProgressStore::Instance();
-    LevelCatalogue* c = LevelCatalogue::Instance();
+    ProgressStore* p = ProgressStore::Find();
+    LevelCatalogue* c = LevelCatalogue::Find();
     NextLevelChoice choice;
     obj.CopyTo(choice.level);
     if (obj.special())

@@ -41,9 +41,9 @@ bool DailyModeDisplay::Shown() const { return m_holder && m_holder->activeInHier
 
 void DailyModeDisplay::LateUpdate()
 {
-    const PlayState& play = PlayState::Current();
+    const PlayState& play = PlayState::Get();
     const DailyRun& run = play.daily;
-    const bool on = play.mode == PlayMode::DailyChallenge && LevelController::I() && !run.endCardShown;
+    const bool on = play.mode == PlayMode::DailyChallenge && LevelController::Find() && !run.endCardShown;
     Show(m_holder.Get(), on);
     if (!on)
     {

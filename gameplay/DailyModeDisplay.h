@@ -32,7 +32,7 @@ class DailyModeDisplay : public eng::Component
     };
     void Assemble(const Parts& parts);
 
-    static DailyModeDisplay* instance() { return fw::Game::FindCurrent<DailyModeDisplay>(); }
+    static DailyModeDisplay* Find() { return fw::Game::FindCurrent<DailyModeDisplay>(); }
     bool Shown() const;
     // What it reads now (null without the text).
     const eng::Text* starText() const;

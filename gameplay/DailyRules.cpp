@@ -17,7 +17,7 @@ namespace game
 
 LevelTemplatePtr DailyRules::PickObject(PlayState& play)
 {
-    LevelCatalogue* cat = LevelCatalogue::Instance();
+    LevelCatalogue* cat = LevelCatalogue::Find();
     if (!cat)
         return nullptr;
     if (play.daily.order.empty())
@@ -34,7 +34,7 @@ void DailyRules::ModeEntered(PlayState& play)
 {
     // The date is taken when the run begins: a run that crosses midnight stays the day it began.
     const std::string today = GameClock::TodayText();
-    const LevelCatalogue* cat = LevelCatalogue::Instance();
+    const LevelCatalogue* cat = LevelCatalogue::Find();
     std::vector<int> order = today == play.daily.date && !play.daily.order.empty()
                                  ? play.daily.order
                                  : (cat ? DailyChallenge::Order(today, *cat) : std::vector<int>{});
@@ -68,7 +68,7 @@ void DailyRules::RunEnded(PlayState& play)
     r.completed = st.completed;
     Leaderboards::Submit(DailyChallenge::BoardName(run.date), run.stars);
     // A block waiting for daily challenges may open now; the home page announces it.
-    if (const LevelCatalogue* cat = r.counted ? LevelCatalogue::Instance() : nullptr)
+    if (const LevelCatalogue* cat = r.counted ? LevelCatalogue::Find() : nullptr)
     {
         cat->CheckUnlocks();
         cat->OpenEarnedBlock();

@@ -69,10 +69,10 @@ bool FireModeDisplay::Shown() const { return m_holder && m_holder->activeInHiera
 
 void FireModeDisplay::LateUpdate()
 {
-    const PlayState& play = PlayState::Current();
+    const PlayState& play = PlayState::Get();
     const FireRun& run = play.fire;
-    const bool on =
-        play.mode == PlayMode::FireMode && LevelController::I() && run.phase != FirePhase::Ended && !run.endCardShown;
+    const bool on = play.mode == PlayMode::FireMode && LevelController::Find() && run.phase != FirePhase::Ended &&
+                    !run.endCardShown;
     Show(m_holder.Get(), on);
     if (!on)
     {
@@ -107,7 +107,7 @@ void FireModeDisplay::LateUpdate()
     // Before the run's first swipe: the tip and the best. Then the streak, and the progress.
     const bool fresh = run.phase == FirePhase::Waiting && !run.BarStarted() && run.GetScore() == 0 && !run.reviveUsed;
     Show(m_tipText.Get(), fresh);
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     const std::string caption =
         fresh ? FireRun::BestText(store ? store->GetBestFireModeScore() : 0) : FireRun::StreakText(run.streak());
     if (eng::Text* t = m_bestScoreText.Get())

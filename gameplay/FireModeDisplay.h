@@ -55,7 +55,7 @@ class FireModeDisplay : public eng::Component
     void Assemble(const Parts& parts);
 
     // The display of the scene that is running, or null.
-    static FireModeDisplay* instance() { return fw::Game::FindCurrent<FireModeDisplay>(); }
+    static FireModeDisplay* Find() { return fw::Game::FindCurrent<FireModeDisplay>(); }
     // Whether it shows now.
     bool Shown() const;
     // The score as it reads now (null without a score text).

@@ -10,7 +10,7 @@ namespace game
 
 LevelTemplatePtr FireRules::PickObject(PlayState& play)
 {
-    LevelCatalogue* cat = LevelCatalogue::Instance();
+    LevelCatalogue* cat = LevelCatalogue::Find();
     if (!cat)
         return nullptr;
     return cat->GetTemplate(cat->GetRandomFireModeObj(play.fire.played(), play.fire.GetScore()));
@@ -54,9 +54,9 @@ void FireRules::RunEnded(PlayState& play)
 {
     m_endedScore = play.fire.GetScore();
     // Only a score above the best before this run is a new best; a tie is not.
-    const ProgressStore* best = ProgressStore::Instance();
+    const ProgressStore* best = ProgressStore::Find();
     m_newBest = m_endedScore > 0 && (!best || m_endedScore > best->GetBestFireModeScore());
-    if (ProgressStore* p = ProgressStore::Instance())
+    if (ProgressStore* p = ProgressStore::Find())
         p->FireRunEnded(play.fire.GetScore());
     play.fire.End();
 }
@@ -70,7 +70,7 @@ bool FireRules::RunEndPending(const PlayState& play) const { return play.fire.ph
 
 void FireRules::RunOver(PlayState&, LevelEvents& events)
 {
-    const ProgressStore* p = ProgressStore::Instance();
+    const ProgressStore* p = ProgressStore::Find();
     events.FireRunOver(m_endedScore, p ? p->GetBestFireModeScore() : m_endedScore, m_newBest);
 }
 

@@ -22,7 +22,7 @@ std::string HintButtonIcon::badgeText() const { return m_numberText ? m_numberTe
 
 void HintButtonIcon::OnEnable()
 {
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     Show(store ? store->FreeHints() : 0);
 }
 

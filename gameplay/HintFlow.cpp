@@ -31,7 +31,7 @@ HintAsk OnHintButtonClicked(LevelController* level)
         return HintAsk::FreeHint;
     }
     // The game manager tells the player itself when no video is ready.
-    if (auto* videos = dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I()))
+    if (auto* videos = dynamic_cast<RewardedVideoFlow*>(fw::GameManager::Find()))
         return videos->ShowVideoAds(RewardedVideoFlow::HINT, -1) ? HintAsk::Video : HintAsk::NoVideo;
     eng::LogWarning("the hint button found no game manager to show a video");
     level->TellPlayer(fw::Tr(RewardedVideoFlow::kNotAvailableKey));

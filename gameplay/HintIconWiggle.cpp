@@ -6,7 +6,7 @@
 namespace game
 {
 
-int HintIconWiggle::GameOverCount() { return PlayState::Current().lostInARow; }
+int HintIconWiggle::GameOverCount() { return PlayState::Get().lostInARow; }
 
 void HintIconWiggle::Update()
 {

@@ -19,14 +19,14 @@ void Choose(PlayState& play, const LevelId& level)
 {
     play.chosen = level;
     if (!level.special)
-        if (ProgressStore* p = ProgressStore::Instance())
+        if (ProgressStore* p = ProgressStore::Find())
             p->SetCurrentLevel(level.id);
 }
 } // namespace
 
-LevelCommands* LevelInPlay() { return LevelController::I(); }
+LevelCommands* LevelInPlay() { return LevelController::Find(); }
 
-void ChooseLevelToPlay(const LevelId& level) { Choose(PlayState::Current(), level); }
+void ChooseLevelToPlay(const LevelId& level) { Choose(PlayState::Get(), level); }
 
 // ---- Moving on ----
 
@@ -63,7 +63,7 @@ void LevelController::GotoMenu()
 
 bool LevelController::IsEndLevel() const
 {
-    const LevelCatalogue* c = LevelCatalogue::Instance();
+    const LevelCatalogue* c = LevelCatalogue::Find();
     if (!m_currObj || !c || m_currObj->special())
         return false;
     return c->IsEndLevel(m_currObj->id());

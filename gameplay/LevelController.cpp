@@ -150,7 +150,7 @@ void LevelController::StartStep()
 
 void LevelController::ChooseTutorial()
 {
-    ProgressStore* p = ProgressStore::Instance();
+    ProgressStore* p = ProgressStore::Find();
     if (!p)
         return;
     int& step = m_play->tutorialStep;
@@ -253,7 +253,7 @@ void LevelController::GetNewObj()
         m_currObj = nullptr;
     }
     const std::shared_ptr<ModeRules> rules = Rules();
-    ProgressStore* prog = ProgressStore::Instance();
+    ProgressStore* prog = ProgressStore::Find();
     m_objectTemplate = rules->PickObject(*m_play);
     Show(m_moreObjsText, !m_objectTemplate);
     eng::Transform* holder = m_holder01 ? m_holder01->transform() : nullptr;

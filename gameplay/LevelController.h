@@ -62,7 +62,7 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     static constexpr float TUT_SHOW_TIME = 3.0f;
 
     // The awake controller, or null.
-    static LevelController* I() { return PlayState::Current().level; }
+    static LevelController* Find() { return PlayState::Get().level; }
 
     // ---- Assembly, by the in-game scene's builder ----
     // The parts the level plays with.
@@ -177,7 +177,7 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     // The screens around the level (SetEvents); null plays on with no screens. Not owned.
     LevelEvents* m_events = nullptr;
     // The play state this controller reads and updates (the game's own).
-    PlayState* m_play = &PlayState::Current();
+    PlayState* m_play = &PlayState::Get();
 
     LevelTemplatePtr m_objectTemplate; // the live object's
     bool m_started = false;            // the first swipe of this start was made

@@ -30,7 +30,7 @@ void LevelController::Win()
     if (m_events)
         m_events->AttemptOver(true);
     if (m_play->tutorialStep != 0)
-        if (ProgressStore* p = ProgressStore::Instance())
+        if (ProgressStore* p = ProgressStore::Find())
             p->SetTutorialShown(m_play->tutorialStep, false); // written with the level's result
 }
 
@@ -70,7 +70,7 @@ eng::Co LevelController::OnWin()
     result.percentage = obj->GetCutPercentage();
     result.stars = GetStar(result.percentage);
     result.perfect = obj->IsPerfectCut();
-    LevelCatalogue* levels = LevelCatalogue::Instance();
+    LevelCatalogue* levels = LevelCatalogue::Find();
     const bool blockWasFinished = levels && levels->IsBlockFinished(result.level.block, result.level.special);
     rules->RecordWin(result);
     const bool blockJustFinished =

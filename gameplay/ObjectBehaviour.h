@@ -18,7 +18,7 @@ class ObjectBehaviour : public eng::Component
   public:
     // Multiplies the speed of every motion; 1 during play, raised by the endless mode's score.
     // Kept on the play state.
-    static float ExtraSpeedFactor() { return PlayState::Current().extraSpeedFactor; }
+    static float ExtraSpeedFactor() { return PlayState::Get().extraSpeedFactor; }
     // Motions of one group (>= 0) are alternatives: one of them, drawn when the object shows,
     // moves it. A random direction flips the motion's sense at random each time it starts.
     void SetVariation(int group, bool randomDirection)

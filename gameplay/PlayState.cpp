@@ -5,6 +5,6 @@
 namespace game
 {
 
-PlayState& PlayState::Current() { return fw::Game::Current().Part<PlayState>(); }
+PlayState& PlayState::Get() { return fw::Game::Current().Part<PlayState>(); }
 
 } // namespace game

@@ -3,7 +3,7 @@
 // and the in-game scene's level controller reads and updates it while the player plays (the
 // pending hint, the tutorial step, the speed of the object's motions).
 //
-// There is one per running game, PlayState::Current() (a part of the game context); each start
+// There is one per running game, PlayState::Get() (a part of the game context); each start
 // of the game makes a fresh one.
 //
 // Where things go: state that must outlive a restart of the level or a scene change belongs
@@ -52,7 +52,7 @@ class PlayState
     void Reset() { *this = PlayState{}; }
 
     // The running game's play state.
-    static PlayState& Current();
+    static PlayState& Get();
 };
 
 } // namespace game

@@ -16,7 +16,7 @@ void RewardedVideoFlow::SetReward(VIDEO_PLACE p, Reward r)
 void RewardedVideoFlow::Start()
 {
     // The scene's first level is about to start: have a video ready for it.
-    if (fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Current())
+    if (fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Find())
         h->RequestRewardedVideo();
 }
 

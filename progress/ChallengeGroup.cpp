@@ -19,7 +19,7 @@ const LevelEntry* ChallengeGroup::GetObj(int levelID) const
 
 int ChallengeGroup::GetNumberOfLevelFinished() const
 {
-    const ProgressStore* s = ProgressStore::Instance();
+    const ProgressStore* s = ProgressStore::Find();
     if (!s)
         return 0;
     return static_cast<int>(

@@ -130,7 +130,7 @@ DailyChallenge::Standing DailyChallenge::StandingOn(const std::string& date)
         st.streak = std::max(s.GetInt(STREAK, 0), 0);
     if (s.GetString(BEST_DAY, "") == date)
         st.best = s.GetInt(BEST, -1);
-    if (const ProgressStore* p = ProgressStore::Instance())
+    if (const ProgressStore* p = ProgressStore::Find())
         st.completed = p->GetTotalDailyChallenge();
     return st;
 }

@@ -45,7 +45,7 @@ struct NewSpecialUnlock
 };
 } // namespace
 
-LevelCatalogue* LevelCatalogue::Instance()
+LevelCatalogue* LevelCatalogue::Find()
 {
     fw::Game* game = fw::Game::Running();
     return game ? game->Find<LevelCatalogue>() : nullptr;
@@ -143,7 +143,7 @@ int LevelCatalogue::GetNumberOfLevelByBlockID(int blockID) const
 
 int LevelCatalogue::GetNumberOfLevelFinishedByBlockID(int blockID) const
 {
-    const ProgressStore* s = ProgressStore::Instance();
+    const ProgressStore* s = ProgressStore::Find();
     if (!s)
         return 0;
     int n = 0;
@@ -165,7 +165,7 @@ bool LevelCatalogue::IsEndLevel(int levelID) const
 
 bool LevelCatalogue::IsAllLevelsFinished() const
 {
-    const ProgressStore* s = ProgressStore::Instance();
+    const ProgressStore* s = ProgressStore::Find();
     return s && !m_lists.levels.empty() && s->IsLevelFinished(m_lists.levels.back().Key());
 }
 
@@ -200,7 +200,7 @@ const LevelBlockUnlock* LevelCatalogue::GetBlockCondition(int blockID, bool spec
 
 bool LevelCatalogue::IsBlockUnlocked(int blockID, bool special)
 {
-    const ProgressStore* s = ProgressStore::Instance();
+    const ProgressStore* s = ProgressStore::Find();
     if (!s)
         return false;
     if (special)
@@ -254,7 +254,7 @@ bool LevelCatalogue::CanUnlockBlock(int blockID) const
 
 int LevelCatalogue::UnlockNextBlock() const
 {
-    ProgressStore* s = ProgressStore::Instance();
+    ProgressStore* s = ProgressStore::Find();
     if (!s)
         return -1;
     const int last = s->GetLastLevel();
@@ -271,7 +271,7 @@ int LevelCatalogue::UnlockNextBlock() const
 
 int LevelCatalogue::OpenEarnedBlock() const
 {
-    const ProgressStore* s = ProgressStore::Instance();
+    const ProgressStore* s = ProgressStore::Find();
     if (!s)
         return -1;
     const int last = s->GetLastLevel();
@@ -283,7 +283,7 @@ int LevelCatalogue::OpenEarnedBlock() const
 
 bool LevelCatalogue::CheckUnlocks() const
 {
-    ProgressStore* s = ProgressStore::Instance();
+    ProgressStore* s = ProgressStore::Find();
     if (!s)
         return false;
     bool opened = false;
@@ -304,7 +304,7 @@ bool LevelCatalogue::CanUnlockFireMode() const
 
 void LevelCatalogue::NextLevel(const LevelId& o) const
 {
-    ProgressStore* s = ProgressStore::Instance();
+    ProgressStore* s = ProgressStore::Find();
     if (!s)
         return;
     if (o.special && o.id > GetSpecialLevelInBlock(o.block) - 1)

@@ -28,7 +28,7 @@ class LevelCatalogue : public fw::AuthoredComponent
     void SetTemplateMaker(TemplateMaker maker);
 
     // The running game's catalogue (the one the game loader made last), or null while there is none.
-    static LevelCatalogue* Instance();
+    static LevelCatalogue* Find();
     // A special block has just opened in this run; the screens that announce it clear it.
     static bool HasNewSpecialUnlock();
     static void ClearNewSpecialUnlock();

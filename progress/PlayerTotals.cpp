@@ -13,7 +13,7 @@ using std::to_string;
 PlayerTotals PlayerTotals::Current()
 {
     PlayerTotals p;
-    if (ProgressStore* s = ProgressStore::Instance())
+    if (ProgressStore* s = ProgressStore::Find())
     {
         p.stars = s->GetTotalStar();
         p.crowns = s->GetTotalKing();

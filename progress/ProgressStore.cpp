@@ -27,7 +27,7 @@ struct DetachedStore
 bool IsSaveRecord(const std::string& json) { return SaveData::FromJson(json).has_value(); }
 } // namespace
 
-ProgressStore* ProgressStore::Instance()
+ProgressStore* ProgressStore::Find()
 {
     fw::Game* game = fw::Game::Running();
     return game ? game->Find<ProgressStore>() : nullptr;
@@ -157,7 +157,7 @@ bool ProgressStore::SpendFreeHint()
 
 void ProgressStore::Start()
 {
-    if (Instance() != this)
+    if (Find() != this)
         return;
     auto& settings = eng::Settings::Get();
     m_launches = settings.GetInt(RUN_APP, 0);

@@ -29,8 +29,8 @@ class ProgressStore : public eng::Component
     // detached store that reads and writes nothing stands in.
     static ProgressStore& Get();
     // The running game's store if it exists yet, else null (asking does not make it).
-    static ProgressStore* Instance();
-    static bool Exists() { return Instance() != nullptr; }
+    static ProgressStore* Find();
+    static bool Exists() { return Find() != nullptr; }
 
     // The save record as it is in memory; only the store's methods change it.
     const SaveData& Record() const { return m_data; }

@@ -30,7 +30,7 @@ void BackKey::Update()
 
 void BackKey::Press()
 {
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (!h)
         return;
     auto closeIfUp = [h](const std::type_info& page)
@@ -43,24 +43,24 @@ void BackKey::Press()
     };
     // A rewarded video on screen owns the key: its page takes it as its close button (the video
     // ends early, without the reward); nothing under the video hears it.
-    if (fw::GameManager::I() && fw::GameManager::I()->IsShowingAds())
+    if (fw::GameManager::Find() && fw::GameManager::Find()->IsShowingAds())
         return;
     // A sticky message is drawn over everything, a box opened now would be under it: the key
     // lets it go, as a tap does.
-    if (TextPopupPage* t = TextPopupPage::instance(); t && t->Sticky())
+    if (TextPopupPage* t = TextPopupPage::Find(); t && t->Sticky())
         return t->LetGo();
-    if (RateMenu* m = RateMenu::instance(); m && m->IsEnabled())
+    if (RateMenu* m = RateMenu::Find(); m && m->IsEnabled())
         return m->Back();
-    if (MessageBoxPage* m = MessageBoxPage::instance(); m && m->IsEnabled())
+    if (MessageBoxPage* m = MessageBoxPage::Find(); m && m->IsEnabled())
         return m->Back();
     // The rating prompt: the key declines, as "NOT REALLY" does.
-    if (RatePromptPage* r = RatePromptPage::_i(); r && r->IsEnabled())
+    if (RatePromptPage* r = RatePromptPage::Find(); r && r->IsEnabled())
     {
         PageHandler::ButtonClicked();
         return r->Decline();
     }
     // The gift waits to be collected: the key leaves it on screen.
-    if (DailyRewardPage::I() && DailyRewardPage::I()->IsEnabled())
+    if (DailyRewardPage::Find() && DailyRewardPage::Find()->IsEnabled())
         return;
     if (closeIfUp(typeid(SettingsPage)) || closeIfUp(typeid(FireModeLockPage)))
         return;

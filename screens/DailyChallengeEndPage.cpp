@@ -32,22 +32,22 @@ void DailyChallengeEndPage::AskRank()
 {
     const int asked = ++m_asked;
     eng::Ref<DailyChallengeEndPage> self(this);
-    GamesService::Instance().LoadBoard(DailyChallenge::BoardName(m_result.date),
-                                       [self, asked](bool ok, const eng::LeaderboardView& view, const std::string&)
-                                       {
-                                           if (!self || self->m_asked != asked)
-                                               return;
-                                           self->m_rank = ok && view.me ? view.me->rank : 0;
-                                           if (self->m_rank > 0)
-                                               fw::SetLocalized(self->m_parts.rankText.Get(), DailyTexts::kRank,
-                                                                {std::to_string(self->m_rank)});
-                                           else
-                                               fw::SetLocalized(self->m_parts.rankText.Get(), DailyTexts::kRankUnknown);
-                                       });
+    GamesService::Get().LoadBoard(DailyChallenge::BoardName(m_result.date),
+                                  [self, asked](bool ok, const eng::LeaderboardView& view, const std::string&)
+                                  {
+                                      if (!self || self->m_asked != asked)
+                                          return;
+                                      self->m_rank = ok && view.me ? view.me->rank : 0;
+                                      if (self->m_rank > 0)
+                                          fw::SetLocalized(self->m_parts.rankText.Get(), DailyTexts::kRank,
+                                                           {std::to_string(self->m_rank)});
+                                      else
+                                          fw::SetLocalized(self->m_parts.rankText.Get(), DailyTexts::kRankUnknown);
+                                  });
 }
 
-void DailyChallengeEndPage::SetCardShown(bool on) { PlayState::Current().daily.endCardShown = on; }
+void DailyChallengeEndPage::SetCardShown(bool on) { PlayState::Get().daily.endCardShown = on; }
 
-bool DailyChallengeEndPage::NextRunWaits() const { return PlayState::Current().daily.phase == DailyPhase::Waiting; }
+bool DailyChallengeEndPage::NextRunWaits() const { return PlayState::Get().daily.phase == DailyPhase::Waiting; }
 
 } // namespace game

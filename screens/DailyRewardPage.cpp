@@ -24,9 +24,9 @@ void DailyRewardPage::OnDestroy() { fw::Game::Leave(this); }
 bool DailyRewardPage::OfferDailyReward()
 {
     const std::string today = GameClock::TodayText();
-    if (!I() || today.empty() || StoredCounters::GetDailyRewardedDay() == today)
+    if (!Find() || today.empty() || StoredCounters::GetDailyRewardedDay() == today)
         return false;
-    I()->Offer({true, today});
+    Find()->Offer({true, today});
     return true;
 }
 

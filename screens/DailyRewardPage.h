@@ -30,7 +30,7 @@ namespace game
 class DailyRewardPage : public Page
 {
   public:
-    static DailyRewardPage* I() { return fw::Game::FindCurrent<DailyRewardPage>(); }
+    static DailyRewardPage* Find() { return fw::Game::FindCurrent<DailyRewardPage>(); }
 
     // What content builds for the page to fill.
     struct Parts

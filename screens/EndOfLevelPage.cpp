@@ -36,7 +36,7 @@ void EndOfLevelPage::UpdateBlockInfo(const LevelId& level)
     BlockProgressInfo* info = m_parts.blockInfo.Get();
     if (!info)
         return;
-    const ProgressStore* p = ProgressStore::Instance();
+    const ProgressStore* p = ProgressStore::Find();
     const LevelSaveData* record = p ? p->GetLevelSaveData(level) : nullptr;
     const bool wonBefore = record && record->m_star >= 1;
     info->gameObject()->SetActive(!wonBefore);

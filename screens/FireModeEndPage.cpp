@@ -21,8 +21,8 @@ void FireModeEndPage::ShowResult(int score, int best, bool newBest)
     Enable(true);
 }
 
-void FireModeEndPage::SetCardShown(bool on) { PlayState::Current().fire.endCardShown = on; }
+void FireModeEndPage::SetCardShown(bool on) { PlayState::Get().fire.endCardShown = on; }
 
-bool FireModeEndPage::NextRunWaits() const { return PlayState::Current().fire.phase == FirePhase::Waiting; }
+bool FireModeEndPage::NextRunWaits() const { return PlayState::Get().fire.phase == FirePhase::Waiting; }
 
 } // namespace game

@@ -42,7 +42,7 @@ class UnlockProgressBar : public eng::Component
 class FireModeLockPage : public Page
 {
   public:
-    static FireModeLockPage* I() { return fw::Game::FindCurrent<FireModeLockPage>(); }
+    static FireModeLockPage* Find() { return fw::Game::FindCurrent<FireModeLockPage>(); }
 
     // What content builds for the page to fill.
     struct Parts

@@ -24,7 +24,7 @@ void GameLoader::Awake()
          {
              AdsConfig::Get();
              // The store reports its bests to the games service from its first frame on.
-             Leaderboards::SetService(&GamesService::Instance());
+             Leaderboards::SetService(&GamesService::Get());
              (void)ProgressStore::Get();
          });
     Step("day count", [] { StoredCounters::CountDay(); });
@@ -50,9 +50,9 @@ void GameLoader::EnsureRemoteConfig() { RemoteConfigService::CreateIfMissing(); 
 
 void GameLoader::EnsureCrossPromotion() { CrossPromotion::CreateIfMissing(); }
 
-bool GameLoader::UiRootExists() const { return PageHandler::I() != nullptr; }
+bool GameLoader::UiRootExists() const { return PageHandler::Find() != nullptr; }
 
-void GameLoader::EnsureRewardedVideo() { (void)AdsHandler::Instance(); }
+void GameLoader::EnsureRewardedVideo() { (void)AdsHandler::Find(); }
 
 std::string LoadingLoader::ChooseNextScene() const
 {

@@ -24,12 +24,12 @@ class LevelCatalogue;
 class GameLoader : public fw::GameLoaderBase
 {
   public:
-    static GameLoader* I() { return fw::Game::FindCurrent<GameLoader>(); }
+    static GameLoader* Find() { return fw::Game::FindCurrent<GameLoader>(); }
     // The catalogue this scene plays from (given before the loader wakes).
     void SetCatalogue(LevelCatalogue* catalogue) { m_catalogue = catalogue; }
 
     // The running scene's catalogue: null while no loader or no catalogue exists.
-    static LevelCatalogue* Catalogue() { return I() ? I()->m_catalogue.Get() : nullptr; }
+    static LevelCatalogue* Catalogue() { return Find() ? Find()->m_catalogue.Get() : nullptr; }
 
   protected:
     void Awake() override;

@@ -33,7 +33,7 @@ void HomePage::OnEnable() { Refresh(); }
 
 void HomePage::Refresh()
 {
-    ProgressStore* store = ProgressStore::Instance();
+    ProgressStore* store = ProgressStore::Find();
     const bool haveNew = store && store->HaveNew();
     if (eng::GameObject* icon = m_parts.newIcon.Get())
         icon->SetActive(haveNew);
@@ -90,7 +90,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     if (!button)
         return;
     const std::string& name = button->gameObject()->name();
-    PageHandler* handler = PageHandler::I();
+    PageHandler* handler = PageHandler::Find();
     if (name == "PlayLevelButton")
         PlayLastLevel();
     else if (name == "LevelButton")
@@ -102,7 +102,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
     {
         if (!FireModeOpen())
             return ShowFireModeLock();
-        PlayState::Current().mode = PlayMode::FireMode;
+        PlayState::Get().mode = PlayMode::FireMode;
         LoadIngameScene();
     }
     else if (name == "FireModeButton")
@@ -117,7 +117,7 @@ void HomePage::OnButtonClicked(eng::Button* button)
             level->StartFireMode();
             return;
         }
-        PlayState::Current().mode = PlayMode::FireMode;
+        PlayState::Get().mode = PlayMode::FireMode;
         LoadIngameScene();
     }
     else if (name == "LevelModeButton")
@@ -136,12 +136,12 @@ void HomePage::OnButtonClicked(eng::Button* button)
     }
     else if (name == "LeaderboardButton")
     {
-        GamesService::Instance().ShowLeaderboardUI();
+        GamesService::Get().ShowLeaderboardUI();
     }
     else if (name == "DailyChallengeButton")
     {
         // Today's run, in the in-game scene.
-        PlayState::Current().mode = PlayMode::DailyChallenge;
+        PlayState::Get().mode = PlayMode::DailyChallenge;
         LoadIngameScene();
     }
 }
@@ -161,14 +161,14 @@ void HomePage::OnMessageReceiver(MessageResult result, const std::string& id)
 
 bool HomePage::FireModeOpen()
 {
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     return store && store->IsFireModeUnlocked();
 }
 
 void HomePage::ShowFireModeLock()
 {
     // The lock popup shows how far the stars have come; without it, the condition in a line.
-    if (FireModeLockPage* lock = FireModeLockPage::I())
+    if (FireModeLockPage* lock = FireModeLockPage::Find())
     {
         lock->ShowFireModeUnlock();
         if (lock->IsEnabled())
@@ -185,21 +185,21 @@ void HomePage::PlayLastLevel()
     if (cat && cat->IsAllLevelsFinished())
     {
         // Every level is won: the level list is where the player picks one to replay.
-        if (PageHandler* h = PageHandler::I())
+        if (PageHandler* h = PageHandler::Find())
             h->GotoMenu<LevelListPage>();
         return;
     }
     const int last = ProgressStore::Get().GetLastLevel();
-    PlayState::Current().mode = PlayMode::ClassicMode;
+    PlayState::Get().mode = PlayMode::ClassicMode;
     ChooseLevelToPlay({last / kLevelsPerBlock, last, false});
     LoadIngameScene();
 }
 
 void HomePage::LoadIngameScene()
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         h->HideAllMenus();
-    if (fw::ScreenFader* f = fw::ScreenFader::Instance())
+    if (fw::ScreenFader* f = fw::ScreenFader::Find())
         f->LoadSceneAsync("IngameScene", 1.5f);
 }
 

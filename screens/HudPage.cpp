@@ -42,7 +42,7 @@ void HudPage::AddPart(eng::GameObject* part, ShownIn shownIn)
 
 void HudPage::OnEnable()
 {
-    const PlayMode mode = PlayState::Current().mode;
+    const PlayMode mode = PlayState::Get().mode;
     ShowObject(m_exits.levelButton.Get(), mode == PlayMode::ClassicMode);
     ShowObject(m_exits.homeButton.Get(), mode != PlayMode::ClassicMode); // the timed runs go home
     for (const Part& p : m_parts)
@@ -73,11 +73,11 @@ void HudPage::Leave()
     LevelCommands* level = LevelInPlay();
     if (level)
         level->ResetDrawLine();
-    PlayState::Current().hintActive = false;
-    PlayState::Current().lostInARow = 0;
+    PlayState::Get().hintActive = false;
+    PlayState::Get().lostInARow = 0;
     Enable(false);
     Show(false);
-    if (PlayState::Current().mode == PlayMode::ClassicMode && level)
+    if (PlayState::Get().mode == PlayMode::ClassicMode && level)
         level->GotoMenu();
     else
         HomeManager::LoadScene();

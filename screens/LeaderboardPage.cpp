@@ -47,17 +47,17 @@ void LeaderboardPage::Awake()
         if (m_parts.boards[static_cast<size_t>(i)].id.empty())
             m_parts.boards[static_cast<size_t>(i)].id = ProgressStore::LEADERBOARD_IDS[static_cast<size_t>(i)];
     Page::Awake();
-    GamesService::Instance().SetLeaderboardOpener(
+    GamesService::Get().SetLeaderboardOpener(
         []
         {
-            if (PageHandler* h = PageHandler::I())
+            if (PageHandler* h = PageHandler::Find())
                 h->GotoMenu<LeaderboardPage>();
         });
 }
 
 void LeaderboardPage::OnDestroy()
 {
-    GamesService::Instance().SetLeaderboardOpener(nullptr);
+    GamesService::Get().SetLeaderboardOpener(nullptr);
     Page::OnDestroy();
 }
 
@@ -66,7 +66,7 @@ void LeaderboardPage::OnEnable() { Refresh(); }
 void LeaderboardPage::Update()
 {
     Page::Update();
-    const GamesService& g = GamesService::Instance();
+    const GamesService& g = GamesService::Get();
     if (g.Authenticated() != m_shownSignedIn || g.Authenticating() != m_shownAuthenticating)
         Refresh(); // signed in or out meanwhile
 }
@@ -77,7 +77,7 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
     if (!button)
         return;
     const std::string& name = button->gameObject()->name();
-    GamesService& g = GamesService::Instance();
+    GamesService& g = GamesService::Get();
     if (name == "BackButton")
         Back();
     else if (name == "SignInButton")
@@ -91,7 +91,7 @@ void LeaderboardPage::OnButtonClicked(eng::Button* button)
 
 void LeaderboardPage::Back()
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         h->PopMenu();
 }
 
@@ -112,18 +112,18 @@ void LeaderboardPage::ClearRows(int index)
 void LeaderboardPage::ShowLocal(int index)
 {
     const Board& b = m_parts.boards[static_cast<size_t>(index)];
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     const int best = store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0;
     SetTextOf(b.best, "BOARD_BEST", {Score(best)});
 }
 
 void LeaderboardPage::ShowOwnRow(int index)
 {
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     Row& row = m_parts.boards[static_cast<size_t>(index)].rows[0];
     SetActive(row.root, true);
     SetText(row.rank, "-");
-    SetPlainText(row.name, GamesService::Instance().client().PlayerName());
+    SetPlainText(row.name, GamesService::Get().client().PlayerName());
     SetText(row.score, Score(store ? store->LocalBest(static_cast<LeaderboardId>(index)) : 0));
     if (eng::UiImage* h = row.highlight.Get())
         h->SetEnabled(true);
@@ -131,7 +131,7 @@ void LeaderboardPage::ShowOwnRow(int index)
 
 void LeaderboardPage::Refresh()
 {
-    GamesService& g = GamesService::Instance();
+    GamesService& g = GamesService::Get();
     m_shownSignedIn = g.Authenticated();
     m_shownAuthenticating = g.Authenticating();
     const std::uint64_t refresh = ++m_refresh;

@@ -190,7 +190,7 @@ void LevelBlockPanel::Update()
 void LevelBlockPanel::Refresh()
 {
     const LevelCatalogue* cat = GameLoader::Catalogue();
-    ProgressStore* store = ProgressStore::Instance();
+    ProgressStore* store = ProgressStore::Find();
     if (!cat || !store)
         return;
     eng::Text* title = m_parts.titleText.Get();

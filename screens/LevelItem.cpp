@@ -53,7 +53,7 @@ void LevelItem::FindParts()
 
 void LevelItem::UpdateStatus()
 {
-    ProgressStore* store = ProgressStore::Instance();
+    ProgressStore* store = ProgressStore::Find();
     if (!store)
         return;
     if (eng::Text* t = m_numberText.Get())

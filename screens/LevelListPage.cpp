@@ -106,9 +106,9 @@ void LevelListPage::OnEnable()
     if (cat && (m_classicBlocks.empty() || (m_specialBlocks.empty() && !cat->Lists().specials.empty())))
         MakeList();
     UpdateTab(m_currTab);
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     SetActive(m_parts.newIcon, store && store->HaveNew());
-    if (const int last = PlayState::Current().justFinishedLastLevel; last != -1)
+    if (const int last = PlayState::Get().justFinishedLastLevel; last != -1)
     {
         UpdateTab(LevelListTab::Classic);
         ScrollToBlock(LevelId::BlockOf(last));
@@ -245,7 +245,7 @@ void LevelListPage::Back()
 {
     // Back to the page below (the home page); from a level, or from a scene where the list is
     // all there is, back to the home scene.
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (!LevelInPlay() && h && h->MenuStack().size() > 1)
         h->PopMenu();
     else
@@ -292,12 +292,12 @@ void LevelListPage::ChooseLevel(LevelItem& item)
             m_lastChosenSpecial = key.block;
         else
             m_lastChosenBlock = key.block;
-        PlayState::Current().mode = PlayMode::ClassicMode;
+        PlayState::Get().mode = PlayMode::ClassicMode;
         if (LevelCommands* level = LevelInPlay())
         {
             level->PlayLevel(item.Key());
             // The level starts in place, under the list.
-            if (PageHandler* h = PageHandler::I(); h && h->GetCurrMenu() == this)
+            if (PageHandler* h = PageHandler::Find(); h && h->GetCurrMenu() == this)
                 h->PopMenu();
             else
                 Enable(false);
@@ -305,9 +305,9 @@ void LevelListPage::ChooseLevel(LevelItem& item)
         else
         {
             ChooseLevelToPlay(item.Key());
-            if (PageHandler* h = PageHandler::I())
+            if (PageHandler* h = PageHandler::Find())
                 h->HideAllMenus();
-            if (fw::ScreenFader* f = fw::ScreenFader::Instance())
+            if (fw::ScreenFader* f = fw::ScreenFader::Find())
                 f->LoadSceneAsync("IngameScene", 1.5f);
         }
         return;

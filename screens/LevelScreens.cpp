@@ -24,7 +24,7 @@ namespace game
 
 namespace
 {
-RewardedVideoFlow* Videos() { return dynamic_cast<RewardedVideoFlow*>(fw::GameManager::I()); }
+RewardedVideoFlow* Videos() { return dynamic_cast<RewardedVideoFlow*>(fw::GameManager::Find()); }
 } // namespace
 
 void LevelScreens::OnEnable()
@@ -67,7 +67,7 @@ void LevelScreens::OnDisable()
 
 void LevelScreens::ShowHintButton(bool shown)
 {
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (!h)
         return;
     if (auto* holder = fw::Helpers::FindChildRecursive<eng::Transform>(*h->gameObject(), HintButtonIcon::kHolderName))
@@ -76,7 +76,7 @@ void LevelScreens::ShowHintButton(bool shown)
 
 void LevelScreens::PlayStarted()
 {
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (!h)
         return;
     h->HideAllMenus();
@@ -86,7 +86,7 @@ void LevelScreens::PlayStarted()
 
 void LevelScreens::PlayEnded()
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         if (HudPage* hud = h->GetMenu<HudPage>())
         {
             hud->Enable(false);
@@ -98,7 +98,7 @@ void LevelScreens::ObjectPlaced(const CuttableObject& obj)
 {
     const LevelCommands* served = Level();
     ShowHintButton(!(served && served->HintShowing()));
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         if (EndOfLevelPage* page = h->GetMenu<EndOfLevelPage>())
         {
             LevelId level;
@@ -114,7 +114,7 @@ void LevelScreens::AttemptOver(bool) { ShowHintButton(false); }
 bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
 {
     m_lastResult = result;
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (!h || !h->GetMenu<EndOfLevelPage>())
         return false;
     h->GotoMenu<EndOfLevelPage>();
@@ -123,7 +123,7 @@ bool LevelScreens::OpenEndOfLevelPage(const LevelResult& result)
 
 bool LevelScreens::EndOfLevelPageHolds() const
 {
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     const EndOfLevelPage* page = h ? h->GetMenu<EndOfLevelPage>() : nullptr;
     // A page left early (the level list while the meter fills) holds nothing.
     return page && page->IsEnabled() && !page->IsFinished();
@@ -131,14 +131,14 @@ bool LevelScreens::EndOfLevelPageHolds() const
 
 void LevelScreens::OpenLevelList()
 {
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (h && m_levelListPage && h->GetMenu(*m_levelListPage))
         h->GotoMenu(*m_levelListPage);
     else
     {
         // No level list in this game: the way out is home, and the next play starts with the
         // level, not with a list to open.
-        PlayState::Current().justFinishedLastLevel = -1;
+        PlayState::Get().justFinishedLastLevel = -1;
         HomeManager::LoadScene();
     }
 }
@@ -147,11 +147,11 @@ void LevelScreens::BlockFinished(const LevelResult&)
 {
     // Raised once the end-of-level page's fill is done (or the page was left): the block's
     // reward page with one free hint.
-    if (DailyRewardPage* r = DailyRewardPage::I())
+    if (DailyRewardPage* r = DailyRewardPage::Find())
         r->FreeHint(false);
 }
 
-bool LevelScreens::RewardPageHolds() const { return DailyRewardPage::I() && DailyRewardPage::I()->IsEnabled(); }
+bool LevelScreens::RewardPageHolds() const { return DailyRewardPage::Find() && DailyRewardPage::Find()->IsEnabled(); }
 
 void LevelScreens::OfferRating() { RatePromptPage::ShowRatePopup(); }
 
@@ -163,38 +163,38 @@ void LevelScreens::ShowText(const std::string& text)
         v->m_showText(text); // the game's message channel
 }
 
-bool LevelScreens::VideoOnScreen() const { return fw::GameManager::I() && fw::GameManager::I()->IsShowingAds(); }
+bool LevelScreens::VideoOnScreen() const { return fw::GameManager::Find() && fw::GameManager::Find()->IsShowingAds(); }
 
 bool LevelScreens::VideoReady() const
 {
-    const fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Current();
+    const fw::RewardedVideoHandler* h = fw::RewardedVideoHandler::Find();
     return h && h->IsRewardBasedVideoLoaded();
 }
 
 void LevelScreens::OfferRevive()
 {
-    if (RevivePanel* panel = PageHandler::I() ? PageHandler::I()->GetMenu<RevivePanel>() : nullptr)
+    if (RevivePanel* panel = PageHandler::Find() ? PageHandler::Find()->GetMenu<RevivePanel>() : nullptr)
         panel->Open();
 }
 
 bool LevelScreens::RevivePanelHolds() const
 {
-    const RevivePanel* panel = PageHandler::I() ? PageHandler::I()->GetMenu<RevivePanel>() : nullptr;
+    const RevivePanel* panel = PageHandler::Find() ? PageHandler::Find()->GetMenu<RevivePanel>() : nullptr;
     return panel && panel->IsEnabled();
 }
 
 void LevelScreens::FireRunOver(int score, int best, bool newBest)
 {
-    if (FireModeEndPage* page = PageHandler::I() ? PageHandler::I()->GetMenu<FireModeEndPage>() : nullptr)
+    if (FireModeEndPage* page = PageHandler::Find() ? PageHandler::Find()->GetMenu<FireModeEndPage>() : nullptr)
         page->ShowResult(score, best, newBest);
 }
 
 void LevelScreens::DailyRunOver(const DailyRunResult& result)
 {
-    if (auto* page = PageHandler::I() ? PageHandler::I()->GetMenu<DailyChallengeEndPage>() : nullptr)
+    if (auto* page = PageHandler::Find() ? PageHandler::Find()->GetMenu<DailyChallengeEndPage>() : nullptr)
         page->ShowResult(result);
 }
 
-bool LevelScreens::ModalPageOpen() const { return PageHandler::I() && PageHandler::I()->HaveModalNode(); }
+bool LevelScreens::ModalPageOpen() const { return PageHandler::Find() && PageHandler::Find()->HaveModalNode(); }
 
 } // namespace game

@@ -72,9 +72,9 @@ void MessageBoxPage::ShowMessage(const std::string& header, const std::string& m
 bool MessageBoxPage::Show(const std::string& header, const std::string& message, MessageResult primary,
                           MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id)
 {
-    if (!instance())
+    if (!Find())
         return false;
-    instance()->ShowMessage(header, message, primary, secondary, tertiary, receiver, id);
+    Find()->ShowMessage(header, message, primary, secondary, tertiary, receiver, id);
     return true;
 }
 
@@ -87,7 +87,7 @@ void MessageBoxPage::UpdateBox()
     auto label = [](MessageResult r)
     {
         // The localiser's table, in the chosen language; the catalogue when there is none yet.
-        const fw::Localizer* loc = fw::Localizer::I();
+        const fw::Localizer* loc = fw::Localizer::Find();
         const std::string text = loc ? loc->GetText(MessageResultTag(r)) : std::string();
         return text.empty() ? fw::Tr(MessageResultTag(r)) : text;
     };

@@ -25,7 +25,7 @@ namespace game
 class MessageBoxPage : public Page
 {
   public:
-    static MessageBoxPage* instance() { return fw::Game::FindCurrent<MessageBoxPage>(); }
+    static MessageBoxPage* Find() { return fw::Game::FindCurrent<MessageBoxPage>(); }
 
     // What content builds for the page to fill.
     struct Parts
@@ -46,7 +46,7 @@ class MessageBoxPage : public Page
     // Opens the box; INVALID leaves a button out. The answer goes to receiver (when given).
     void ShowMessage(const std::string& header, const std::string& message, MessageResult primary,
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id);
-    // Through the single instance; false when there is none.
+    // Through the running game's page; false when there is none.
     static bool Show(const std::string& header, const std::string& message, MessageResult primary,
                      MessageResult secondary, MessageResult tertiary, Page* receiver, const std::string& id);
     void OnButtonClicked(eng::Button* button) override;

@@ -75,7 +75,7 @@ void Page::Enable(bool enable)
             if (enable)
                 m->ResetMe();
         }
-    PageHandler* handler = PageHandler::I();
+    PageHandler* handler = PageHandler::Find();
     if (enable)
     {
         UpdateSortingOrder();
@@ -104,7 +104,7 @@ void Page::UpdateSortingOrder()
 {
     if (GetSortingOrder() == kPinnedOnTop)
         return;
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         SetSortingOrder(h->NextSortingOrder());
 }
 

@@ -12,7 +12,7 @@ namespace game
 
 void PageHandler::Awake()
 {
-    if (I() && I() != this)
+    if (Find() && Find() != this)
     {
         eng::Destroy(gameObject()); // the first handler keeps its pages and its stack
         return;
@@ -216,9 +216,9 @@ bool PageHandler::HaveModalNode() const
 
 void PageHandler::ButtonClicked()
 {
-    if (!I() || !fw::SoundSwitches::SoundIsOn())
+    if (!Find() || !fw::SoundSwitches::SoundIsOn())
         return;
-    if (eng::AudioSource* a = I()->m_audio.Get())
+    if (eng::AudioSource* a = Find()->m_audio.Get())
         a->Play();
 }
 

@@ -4,8 +4,8 @@
 // root template whose direct children are the pages, and is kept across scene changes; a
 // second one destroys itself. Pages are reached by their type:
 //
-//   PageHandler::I()->GotoMenu<HomePage>();
-//   if (auto* p = PageHandler::I()->GetMenu<HomePage>()) ...
+//   PageHandler::Find()->GotoMenu<HomePage>();
+//   if (auto* p = PageHandler::Find()->GetMenu<HomePage>()) ...
 #pragma once
 
 #include "framework/GameContext.h"
@@ -27,7 +27,7 @@ namespace game
 class PageHandler : public eng::Component
 {
   public:
-    static PageHandler* I() { return fw::Game::FindCurrent<PageHandler>(); }
+    static PageHandler* Find() { return fw::Game::FindCurrent<PageHandler>(); }
 
     // Brings up the page of exactly that type as the current menu: the current one fades out
     // (removed from the stack first with replaceLast; the whole stack is cleared with

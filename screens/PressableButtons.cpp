@@ -19,7 +19,7 @@ namespace
 std::vector<eng::Button*> Candidates()
 {
     std::vector<eng::Button*> out;
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         for (Page* p : h->ActiveMenus())
             for (eng::Button* b : p->gameObject()->GetComponentsInChildren<eng::Button>(false))
                 out.push_back(b);

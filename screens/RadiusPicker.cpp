@@ -39,7 +39,7 @@ void RadiusPicker::OnEnable()
                 if (const RadiusPicker* p = r.Get(); p && p->m_debugDrawTouchRadius)
                     p->DrawTouchRadii();
             });
-    if (RadiusPickerSet* set = RadiusPickerSet::instance())
+    if (RadiusPickerSet* set = RadiusPickerSet::Find())
         set->AddToList(this);
 }
 
@@ -49,13 +49,13 @@ void RadiusPicker::OnDisable()
     if (m_overlayPass >= 0)
         eng::Graphics::RemoveOverlayPass(m_overlayPass);
     m_overlayPass = -1;
-    if (RadiusPickerSet* set = RadiusPickerSet::instance())
+    if (RadiusPickerSet* set = RadiusPickerSet::Find())
         set->RemoveFromList(this);
 }
 
 void RadiusPicker::Raycast(const eng::PointerEventData& e, std::vector<eng::RaycastResult>& out)
 {
-    if (RadiusPickerSet::instance())
+    if (RadiusPickerSet::Find())
         return;
     RaycastManual(e, out);
 }

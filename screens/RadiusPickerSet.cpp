@@ -14,7 +14,7 @@
 namespace game
 {
 
-RadiusPickerSet* RadiusPickerSet::instance()
+RadiusPickerSet* RadiusPickerSet::Find()
 {
     RadiusPickerSet* set = fw::Game::FindCurrent<RadiusPickerSet>();
     return set && set->isActiveAndEnabled() ? set : nullptr;
@@ -77,7 +77,7 @@ void RadiusPickerSet::Return(RadiusPickerResult&& r)
 
 void RadiusPickerSet::Raycast(const eng::PointerEventData& e, std::vector<eng::RaycastResult>& out)
 {
-    if (instance() != this)
+    if (Find() != this)
         return;
     m_rayCasterResults.clear();
     // A picker may be switched off while the others run: work on a copy.

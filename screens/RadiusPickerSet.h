@@ -26,7 +26,7 @@ class RadiusPickerSet final : public eng::BaseRaycaster
     static constexpr int kPoolSize = 50;
 
     // The active set, or null.
-    static RadiusPickerSet* instance();
+    static RadiusPickerSet* Find();
 
     void Raycast(const eng::PointerEventData& e, std::vector<eng::RaycastResult>& out) override;
     // Pickers add themselves when enabled and leave when disabled.

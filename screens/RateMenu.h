@@ -11,7 +11,7 @@ namespace game
 class RateMenu : public Page
 {
   public:
-    static RateMenu* instance() { return fw::Game::FindCurrent<RateMenu>(); }
+    static RateMenu* Find() { return fw::Game::FindCurrent<RateMenu>(); }
 
     void OnButtonClicked(eng::Button* button) override;
     void SetAwake() override { fw::Game::Current().Put(this); }

@@ -40,7 +40,7 @@ void RatePromptPage::SetAwake()
     // A threshold below one (a bad remote value) would ask on every win; one is the least.
     counts.ratingPopup = std::max(1, AdsConfig::GetRatingPopUp());
     counts.pleaseRatePopup = std::max(1, AdsConfig::GetPleaseRatePopUp());
-    if (AdsConfig* cfg = AdsConfig::Instance())
+    if (AdsConfig* cfg = AdsConfig::Find())
         cfg->onRatingThresholds = [](int rating, int pleaseRate)
         {
             Counts().ratingPopup = std::max(1, rating);
@@ -79,10 +79,10 @@ void RatePromptPage::OnDestroy()
 
 bool RatePromptPage::ShowRatePopup()
 {
-    if (!_i())
+    if (!Find())
         return false;
-    _i()->Enable(true);
-    return _i()->IsEnabled();
+    Find()->Enable(true);
+    return Find()->IsEnabled();
 }
 
 void RatePromptPage::Enable(bool enable)

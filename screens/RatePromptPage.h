@@ -23,7 +23,7 @@ namespace game
 class RatePromptPage : public Page
 {
   public:
-    static RatePromptPage* _i() { return fw::Game::FindCurrent<RatePromptPage>(); }
+    static RatePromptPage* Find() { return fw::Game::FindCurrent<RatePromptPage>(); }
     static constexpr const char* GAME_RATED = "QV_GAME_RATED";
     static constexpr const char* LIKE_QUESTION_ASKED = "QV_GAME_DO_YOU_LIKE";
 

@@ -57,10 +57,10 @@ void RevivePanel::OnExitClicked()
 
 void RevivePanel::OnReviveClicked()
 {
-    fw::GameManager* videos = fw::GameManager::I();
+    fw::GameManager* videos = fw::GameManager::Find();
     if (videos && videos->ShowVideoAds(RewardedVideoFlow::REVIVE, -1))
     {
-        PlayState::Current().fire.ReviveStarted();
+        PlayState::Get().fire.ReviveStarted();
         if (LevelCommands* level = LevelInPlay())
             level->ResetDrawLine();
     }

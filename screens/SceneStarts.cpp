@@ -20,22 +20,22 @@ namespace
 {
 void FadeIn()
 {
-    if (fw::ScreenFader* f = fw::ScreenFader::Instance())
+    if (fw::ScreenFader* f = fw::ScreenFader::Find())
         f->FadeIn(1);
 }
 } // namespace
 
 void HomeManager::LoadScene()
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         h->HideAllMenus();
-    if (fw::ScreenFader* f = fw::ScreenFader::Instance())
+    if (fw::ScreenFader* f = fw::ScreenFader::Find())
         f->LoadSceneAsync("HomeScene", 1.5f);
 }
 
 void HomeManager::Start()
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
     {
         h->HideAllMenus();
         h->GotoMenu<HomePage>();
@@ -57,14 +57,14 @@ void HomeManager::Update()
     if (today == m_day)
         return;
     m_day = today;
-    PageHandler* h = PageHandler::I();
+    PageHandler* h = PageHandler::Find();
     if (h && h->IsCurrMenu(typeid(HomePage)))
         DailyRewardPage::OfferDailyReward();
 }
 
 eng::Co HomeManager::Announce()
 {
-    while (DailyRewardPage::I() && DailyRewardPage::I()->IsEnabled())
+    while (DailyRewardPage::Find() && DailyRewardPage::Find()->IsEnabled())
         co_await eng::NextFrame();
     ProgressStore& store = ProgressStore::Get();
     const LevelCatalogue* cat = GameLoader::Catalogue();
@@ -83,7 +83,7 @@ eng::Co HomeManager::Announce()
     }
     // What was announced shows on the home page at once (the endless button's padlock goes),
     // not only on the next visit.
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         if (HomePage* home = h->GetMenu<HomePage>())
             home->Refresh();
 }
@@ -91,7 +91,7 @@ eng::Co HomeManager::Announce()
 void IngameSceneStart::Awake()
 {
     // Before the level starts: it brings up its own pages (the HUD) when play begins.
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         h->HideAllMenus();
 }
 
@@ -99,13 +99,13 @@ void IngameSceneStart::Start() { FadeIn(); }
 
 void SelectLevelManager::LoadScene()
 {
-    if (fw::ScreenFader* f = fw::ScreenFader::Instance())
+    if (fw::ScreenFader* f = fw::ScreenFader::Find())
         f->LoadScene("SelectLevelScene", 2);
 }
 
 void SelectLevelManager::Start()
 {
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
     {
         h->HideAllMenus();
         h->GotoMenu<LevelListPage>();

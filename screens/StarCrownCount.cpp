@@ -10,7 +10,7 @@ namespace game
 
 void StarCrownCount::Refresh()
 {
-    const ProgressStore* store = ProgressStore::Instance();
+    const ProgressStore* store = ProgressStore::Find();
     if (!store)
         return;
     if (eng::Text* t = m_parts.starText.Get())

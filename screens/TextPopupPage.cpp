@@ -38,9 +38,9 @@ void TextPopupPage::ShowText(const std::string& text, bool dontHide)
 
 bool TextPopupPage::Show(const std::string& text, bool dontHide)
 {
-    if (!instance())
+    if (!Find())
         return false;
-    instance()->ShowText(text, dontHide);
+    Find()->ShowText(text, dontHide);
     return true;
 }
 
@@ -58,7 +58,7 @@ void TextPopupPage::LetGo()
     m_dontHide = false;
     if (m_stateTimer > 1)
         m_stateTimer = 1;
-    if (PageHandler* h = PageHandler::I())
+    if (PageHandler* h = PageHandler::Find())
         h->OnMenuEnable(this); // no longer modal: the pages below take touches again
 }
 

@@ -23,7 +23,7 @@ namespace game
 class TextPopupPage : public Page
 {
   public:
-    static TextPopupPage* instance() { return fw::Game::FindCurrent<TextPopupPage>(); }
+    static TextPopupPage* Find() { return fw::Game::FindCurrent<TextPopupPage>(); }
 
     // What content builds for the page to fill.
     struct Parts
@@ -38,7 +38,7 @@ class TextPopupPage : public Page
 
     // Shows a message; dontHide makes it sticky.
     void ShowText(const std::string& text, bool dontHide);
-    // Through the single instance; false when there is none.
+    // Through the running game's page; false when there is none.
     static bool Show(const std::string& text, bool dontHide);
     const std::string& CurrentText() const;
     // Whether a sticky message is on screen now.

@@ -12,7 +12,7 @@ namespace
 eng::Settings& S() { return eng::Settings::Get(); }
 } // namespace
 
-AdsConfig* AdsConfig::Instance()
+AdsConfig* AdsConfig::Find()
 {
     fw::Game* game = fw::Game::Running();
     return game ? game->Find<AdsConfig>() : nullptr;

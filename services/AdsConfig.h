@@ -30,11 +30,10 @@ class AdsConfig : public eng::Component
     static constexpr int kDefaultRatingPopUp = 3;
     static constexpr int kDefaultPleaseRatePopUp = 5;
 
-    // The single instance, created on first use and kept across scene changes.
     // The running game's helper, made on first use on an object kept across scene changes;
     // null once the game is ending.
     static AdsConfig* Get();
-    static AdsConfig* Instance();
+    static AdsConfig* Find();
 
     static int GetRatingPopUp();
     static int GetPleaseRatePopUp();

@@ -13,7 +13,7 @@
 namespace game
 {
 
-AdsHandler* AdsHandler::Instance() { return fw::Game::Current().FindOrMake<AdsHandler>("AdsHandler"); }
+AdsHandler* AdsHandler::Find() { return fw::Game::Current().FindOrMake<AdsHandler>("AdsHandler"); }
 
 void AdsHandler::Awake()
 {

@@ -28,7 +28,7 @@ class AdsHandler : public eng::Component, public fw::RewardedVideoHandler
     // The running game's handler, made on first use on an object of its own kept across scene
     // changes (it registers the networks over the service of the game's AdOptions); null once
     // the game is ending.
-    static AdsHandler* Instance();
+    static AdsHandler* Find();
 
     // The preferred network for rewarded videos (the stored "ads_rv" once registered).
     Ads preferredNetwork() const { return m_preferred; }

@@ -73,7 +73,7 @@ eng::Co CrossPromotion::Download(eng::Web& web, eng::WebRequest request)
     m_requests += m_last.attempts;
 }
 
-CrossPromotion* CrossPromotion::Instance()
+CrossPromotion* CrossPromotion::Find()
 {
     fw::Game* game = fw::Game::Running();
     return game ? game->Find<CrossPromotion>() : nullptr;
@@ -81,7 +81,7 @@ CrossPromotion* CrossPromotion::Instance()
 
 void CrossPromotion::CreateIfMissing()
 {
-    if (Instance())
+    if (Find())
         return;
     eng::GameObject* go = eng::GameObject::Create("CrossPromotion");
     go->AddComponent<CrossPromotion>();
@@ -105,7 +105,7 @@ void CrossPromotion::OnDestroy()
 
 void CrossPromotion::Start()
 {
-    if (Instance() == this)
+    if (Find() == this)
         StartCoroutine(Run());
 }
 

@@ -47,7 +47,7 @@ class CrossPromotion : public eng::Component
     static constexpr long kListTimeoutMs = 10000;
     static constexpr long kVideoTimeoutMs = 30000;
 
-    static CrossPromotion* Instance();
+    static CrossPromotion* Find();
     static void CreateIfMissing();
 
     // The list's APP entries in order; other lines, short lines and non-integer versions are

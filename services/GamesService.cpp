@@ -37,7 +37,7 @@ void WriteMap(const char* key, const std::map<std::string, int>& m)
 }
 } // namespace
 
-GamesService& GamesService::Instance() { return fw::Game::Current().Part<GamesService>(); }
+GamesService& GamesService::Get() { return fw::Game::Current().Part<GamesService>(); }
 
 GamesService::GamesService() { Load(); }
 

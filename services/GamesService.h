@@ -29,7 +29,7 @@ class GamesService : public ILeaderboardService
     static constexpr const char* PENDING_SETTING = "GAMES_PENDING";
     static constexpr const char* REPORTED_SETTING = "GAMES_REPORTED";
 
-    static GamesService& Instance();
+    static GamesService& Get();
 
     // The service; tests hand in one over their own downloader.
     eng::GamesClient& client() const { return *m_client; }

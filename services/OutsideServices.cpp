@@ -14,7 +14,7 @@ namespace
 nlohmann::json RemoteConfigState()
 {
     std::string status = "not started";
-    if (RemoteConfig* m = RemoteConfig::Instance())
+    if (RemoteConfig* m = RemoteConfig::Find())
     {
         const eng::FetchInfo& info = m->client().Info();
         if (RemoteValues::IsPending())
@@ -36,12 +36,12 @@ nlohmann::json RemoteConfigState()
 
 nlohmann::json ServicesState()
 {
-    GamesService& g = GamesService::Instance();
+    GamesService& g = GamesService::Get();
     nlohmann::json pending = nlohmann::json::object();
     for (const auto& [board, score] : g.HeldScores())
         pending[board] = score;
     nlohmann::json cross = nullptr;
-    if (const CrossPromotion* c = CrossPromotion::Instance())
+    if (const CrossPromotion* c = CrossPromotion::Find())
         cross = {{"listCount", c->listed().size()}, {"cachedFiles", c->apps().size()}, {"done", c->done()}};
     return {{"remoteConfig", RemoteConfigState()},
             {"signedIn", g.Authenticated()},

@@ -17,7 +17,7 @@ struct RemoteDefaults
 };
 } // namespace
 
-RemoteConfig* RemoteConfig::Instance()
+RemoteConfig* RemoteConfig::Find()
 {
     fw::Game* game = fw::Game::Running();
     return game ? game->Find<RemoteConfig>() : nullptr;
@@ -52,7 +52,7 @@ void RemoteConfig::OnDestroy()
 
 void RemoteConfig::Start()
 {
-    if (Instance() != this)
+    if (Find() != this)
         return;
     PreSetupService();
     m_dependencyStatus = m_client->CheckDependencies();

@@ -19,7 +19,7 @@ namespace game
 class RemoteConfig : public eng::Component
 {
   public:
-    static RemoteConfig* Instance();
+    static RemoteConfig* Find();
 
     // Adds key -> value to the defaults unless the key is there already (the first one wins).
     static void AddDefaultRemoteCfg(const std::string& key, nlohmann::json value);

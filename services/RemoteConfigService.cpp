@@ -91,7 +91,7 @@ float RemoteConfigService::ReadFloat(const eng::RemoteConfigClient& c, const cha
 
 void RemoteConfigService::CreateIfMissing()
 {
-    if (Instance())
+    if (Find())
         return;
     eng::GameObject* go = eng::GameObject::Create("GFiBManager");
     go->AddComponent<RemoteConfigService>();

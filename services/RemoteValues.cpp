@@ -24,7 +24,7 @@ std::string TimeText(std::int64_t ms)
 
 bool RemoteValues::IsPending()
 {
-    const RemoteConfig* m = RemoteConfig::Instance();
+    const RemoteConfig* m = RemoteConfig::Find();
     return m && m->m_fetchPending;
 }
 

@@ -66,7 +66,7 @@ TEST_F(DailyTest, ADateGivesTheSameObjectsInEveryDataFolderAndAnotherDateOthers)
     for (int id = 1; id < 40; ++id)
         game::ProgressStore::Get().AddNormalLevel(id, 3, 50);
     const std::vector<int> far = FirstObjects(3);
-    const std::vector<int> expected(game::DailyChallenge::Order("2027-03-14", *game::LevelCatalogue::Instance()));
+    const std::vector<int> expected(game::DailyChallenge::Order("2027-03-14", *game::LevelCatalogue::Find()));
 
     StartAtHome(dataDir, 2027, 3, 14);
     const std::vector<int> fresh = FirstObjects(3);
@@ -84,7 +84,7 @@ TEST_F(DailyTest, APerfectRunEndsAtTheCountDownAndCountsOnceADay)
 {
     StartAtHome(dataDir, 2027, 5, 1);
     // A special block that needs one daily challenge, beside the game's own.
-    game::LevelCatalogue& catalogue = *game::LevelCatalogue::Instance();
+    game::LevelCatalogue& catalogue = *game::LevelCatalogue::Find();
     game::Catalogue lists = catalogue.Lists();
     game::ChallengeGroup needsOne = lists.specials.front();
     needsOne.id = 90;

@@ -75,7 +75,7 @@ TEST_F(EndOfLevelTest, ReplayingAWonLevelOffersTheButtonsAtOnceAndAddsNoProgress
 
 TEST_F(EndOfLevelTest, TheFinalLevelShowsTheFinishNoticeUntilGotItAndNextLeavesTheLevel)
 {
-    LevelCatalogue* cat = LevelCatalogue::Instance();
+    LevelCatalogue* cat = LevelCatalogue::Find();
     ASSERT_NE(cat, nullptr);
     int last = 0;
     while (!cat->IsEndLevel(last))
@@ -89,8 +89,8 @@ TEST_F(EndOfLevelTest, TheFinalLevelShowsTheFinishNoticeUntilGotItAndNextLeavesT
         cat->NextLevel(key);
     }
     ASSERT_EQ(p.GetLastLevel(), last);
-    ASSERT_NE(LevelController::I(), nullptr);
-    LevelController::I()->PlayLevel({LevelId::BlockOf(last), last, false});
+    ASSERT_NE(LevelController::Find(), nullptr);
+    LevelController::Find()->PlayLevel({LevelId::BlockOf(last), last, false});
     ASSERT_TRUE(RunUntil([&](const json& s) { return s["level"].is_object() && s["level"]["id"] == last; }, 3));
     game.Wait(3.5f); // the hint tutorial holds input for its first seconds
     PerfectCut();

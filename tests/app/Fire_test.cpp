@@ -63,7 +63,7 @@ struct FireTest : driver::GameTest
     // Objects on the play field other than the live one (a cut object that should be gone).
     static int StrayObjects()
     {
-        const game::LevelController* level = game::LevelController::I();
+        const game::LevelController* level = game::LevelController::Find();
         const game::CuttableObject* live = level ? level->GetCurrentObj() : nullptr;
         int strays = 0;
         for (eng::Scene* scene : eng::SceneManager::Get().loadedScenes())
@@ -223,7 +223,7 @@ TEST_F(FireTest, TheBestSurvivesARestartAndOnlyRises)
         EXPECT_EQ(Fire()["endCard"]["best"], r.best);
         EXPECT_EQ(Fire()["display"], nullptr) << "the card's score is the one that shows";
         const game::FireModeEndPage* card =
-            game::PageHandler::I() ? game::PageHandler::I()->GetMenu<game::FireModeEndPage>() : nullptr;
+            game::PageHandler::Find() ? game::PageHandler::Find()->GetMenu<game::FireModeEndPage>() : nullptr;
         ASSERT_TRUE(card && card->parts().newBestBadge);
         EXPECT_EQ(card->parts().newBestBadge->activeSelf(), r.newBest);
         if (r.backKey)
@@ -281,7 +281,7 @@ TEST_F(FireTest, ACutCountsUpAtOnceWithOneChimeAndAStarPopupThatReadsTheSmallerS
     const eng::Vector2 shift = side * (0.035f * area / (b - a).Magnitude());
     game.Swipe(a - d + shift, b + d + shift, 0.1f);
 
-    const game::ResultPresentation* result = game::LevelController::I()->result();
+    const game::ResultPresentation* result = game::LevelController::Find()->result();
     ASSERT_TRUE(result);
     int popupsSeen = 0;
     for (long f = 0; f < game.FramesFor(2.5f); ++f)

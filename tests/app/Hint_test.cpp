@@ -97,7 +97,7 @@ struct HintTest : driver::GameTest
     }
     static std::string BadgeText()
     {
-        auto* icon = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I()->gameObject(),
+        auto* icon = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::Find()->gameObject(),
                                                                            game::HintButtonIcon::kButtonName);
         return icon ? icon->badgeText() : "";
     }
@@ -199,7 +199,7 @@ TEST_F(HintTest, TwoLostAttemptsInARowShakeTheButtonAndAWinStopsIt)
 {
     Start("ok");
     ReachSecondLevel(0);
-    auto* button = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::I()->gameObject(),
+    auto* button = fw::Helpers::FindChildRecursive<game::HintButtonIcon>(*game::PageHandler::Find()->gameObject(),
                                                                          game::HintButtonIcon::kButtonName);
     ASSERT_NE(button, nullptr);
     eng::Transform* icon = button->transform()->Find("Icon");

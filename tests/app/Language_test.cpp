@@ -62,7 +62,7 @@ struct LanguageTest : GameTest
     // The home page's play button, as the player reads it.
     std::string PlayLabel()
     {
-        for (eng::Text* t : game::PageHandler::I()->gameObject()->GetComponentsInChildren<eng::Text>(true))
+        for (eng::Text* t : game::PageHandler::Find()->gameObject()->GetComponentsInChildren<eng::Text>(true))
             for (eng::Transform* up = t->transform(); up; up = up->parent())
                 if (t->gameObject()->name() == "Label" && up->gameObject()->name() == "PlayLevelButton")
                     return t->text();

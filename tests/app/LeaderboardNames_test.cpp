@@ -22,7 +22,7 @@ struct LeaderboardNamesTest : GameTest
 {
     LeaderboardNamesTest() : GameTest("lbnames") {}
 
-    static game::LeaderboardPage* Page() { return game::PageHandler::I()->GetMenu<game::LeaderboardPage>(); }
+    static game::LeaderboardPage* Page() { return game::PageHandler::Find()->GetMenu<game::LeaderboardPage>(); }
 
     // The page open and signed in (the offline boards), every board loaded.
     void Open()
@@ -41,8 +41,8 @@ struct LeaderboardNamesTest : GameTest
             game,
             [](const json&)
             {
-                return game::PageHandler::I()->IsMenuEnabled<game::LeaderboardPage>() &&
-                       game::GamesService::Instance().Authenticated() && Page()->Loading() == 0;
+                return game::PageHandler::Find()->IsMenuEnabled<game::LeaderboardPage>() &&
+                       game::GamesService::Get().Authenticated() && Page()->Loading() == 0;
             },
             5));
     }

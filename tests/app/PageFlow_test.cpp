@@ -64,7 +64,7 @@ struct PageFlowTest : GameTest
     static void Won(int last, int stars)
     {
         ProgressStore& p = ProgressStore::Get();
-        LevelCatalogue* cat = LevelCatalogue::Instance();
+        LevelCatalogue* cat = LevelCatalogue::Find();
         ASSERT_NE(cat, nullptr);
         for (int id = 0; id <= last; ++id)
         {
@@ -123,7 +123,7 @@ TEST_F(PageFlowTest, PlayWithEveryLevelWonOpensTheLevelList)
     Start();
     Collect();
     game.Wait(0.5f); // the visit's news, of which there is none yet
-    LevelCatalogue* cat = LevelCatalogue::Instance();
+    LevelCatalogue* cat = LevelCatalogue::Find();
     ASSERT_NE(cat, nullptr);
     int last = 0;
     while (!cat->IsEndLevel(last))
@@ -218,10 +218,10 @@ TEST_F(PageFlowTest, TheLeaderboardsNameTheEndlessRunAsTheGameDoesAndTheBackKeyL
 {
     Start();
     Collect();
-    game::PageHandler::I()->GotoMenu<game::LeaderboardPage>(); // as the games service opens it
+    game::PageHandler::Find()->GotoMenu<game::LeaderboardPage>(); // as the games service opens it
     game.Wait(0.5f);
     ASSERT_TRUE(PageUp(State(), "LeaderboardPage")) << State().dump();
-    eng::Transform* page = game::PageHandler::I()->GetMenu<game::LeaderboardPage>()->transform();
+    eng::Transform* page = game::PageHandler::Find()->GetMenu<game::LeaderboardPage>()->transform();
     for (const char* board : {"StarBoard", "CrownBoard", "FireBoard"})
     {
         SCOPED_TRACE(board);

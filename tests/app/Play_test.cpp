@@ -228,12 +228,12 @@ TEST_F(PlayTest, AnEndOfLevelPageTakesOverAfterAWinAndMovesOnItself)
     {
         ~Unhook()
         {
-            if (game::LevelController* level = game::LevelController::I())
+            if (game::LevelController* level = game::LevelController::Find())
                 level->SetEvents(nullptr);
         }
     } unhook;
-    ASSERT_TRUE(game::LevelController::I());
-    game::LevelController::I()->SetEvents(&page);
+    ASSERT_TRUE(game::LevelController::Find());
+    game::LevelController::Find()->SetEvents(&page);
 
     const json s = State();
     const eng::Vector2 a = P(s["object"]["perfect"][0]), b = P(s["object"]["perfect"][1]);
@@ -249,8 +249,8 @@ TEST_F(PlayTest, AnEndOfLevelPageTakesOverAfterAWinAndMovesOnItself)
     EXPECT_EQ(State()["level"]["id"], 0) << "a page that took over moves on itself";
     EXPECT_EQ(page.placed, 0);
 
-    ASSERT_NE(game::LevelController::I(), nullptr);
-    game::LevelController::I()->Next();
+    ASSERT_NE(game::LevelController::Find(), nullptr);
+    game::LevelController::Find()->Next();
     ASSERT_TRUE(RunUntil([](const json& st) { return st["level"].is_object() && st["level"]["id"] == 1; }, 5))
         << State().dump();
     EXPECT_EQ(page.placed, 1);
@@ -333,7 +333,7 @@ TEST_F(PlayTest, TheResultKeepsItsTextsApartAndItsBadgeOnScreen)
         std::filesystem::create_directories(dataDir);
         Restart();
         // The first level's tutorial snaps a swipe near the perfect line onto it.
-        LevelController* level = LevelController::I();
+        LevelController* level = LevelController::Find();
         ASSERT_NE(level, nullptr);
         level->SetSnapDistance(0);
         const json s = State();

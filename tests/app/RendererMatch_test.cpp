@@ -75,7 +75,7 @@ std::vector<Moment> Play(eng::RendererChoice choice, const std::string& dataDir)
     };
     auto pageUp = [](const nlohmann::json& st, const char* page)
     { return std::find(st["pages"].begin(), st["pages"].end(), page) != st["pages"].end(); };
-    fw::ScreenFader::Instance()->LoadSceneAsync("HomeScene", 1.5f);
+    fw::ScreenFader::Find()->LoadSceneAsync("HomeScene", 1.5f);
     if (!until(4, [](const nlohmann::json& st) { return st["fade"].is_number() && st["fade"].get<double>() >= 0.5; }))
         return out;
     out.push_back({"fade", dev.ReadPixels()});

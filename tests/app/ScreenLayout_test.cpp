@@ -138,7 +138,7 @@ TEST_F(ScreenLayoutTest, TheLevelListsTotalsShowEveryDigitInsideTheirPanel)
         }
         ASSERT_EQ(game.Press("LevelButton"), "") << State().dump();
         game.Wait(0.5f);
-        const game::LevelListPage* list = game::PageHandler::I()->GetMenu<game::LevelListPage>();
+        const game::LevelListPage* list = game::PageHandler::Find()->GetMenu<game::LevelListPage>();
         ASSERT_TRUE(list && list->IsEnabled());
         const eng::UiImage* panel = Find<eng::UiImage>(*list, "Totals");
         ASSERT_TRUE(panel);
@@ -174,7 +174,7 @@ TEST_F(ScreenLayoutTest, EveryButtonsLabelStaysClearOfItsIcon)
 {
     Start(540, 960);
     const std::vector<eng::Button*> buttons =
-        game::PageHandler::I()->gameObject()->GetComponentsInChildren<eng::Button>(true);
+        game::PageHandler::Find()->gameObject()->GetComponentsInChildren<eng::Button>(true);
     int checked = 0;
     for (const eng::Button* b : buttons)
     {
@@ -237,7 +237,7 @@ TEST_F(ScreenLayoutTest, TheRewardPagesGiftLeavesItsTitleInSightAndTheBlockRewar
     {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Start(w, h);
-        game::DailyRewardPage* page = game::DailyRewardPage::I();
+        game::DailyRewardPage* page = game::DailyRewardPage::Find();
         ASSERT_TRUE(page);
         float gaps[2] = {};
         for (bool daily : {true, false})
@@ -281,7 +281,7 @@ TEST_F(ScreenLayoutTest, BehindTheRatingPromptTheEndOfLevelPagesButtonsFinishThe
         << State().dump();
     game.Wait(0.5f); // the buttons' slide takes about as long
     ASSERT_TRUE(State()["ratePrompt"].is_object()) << "the prompt waits for an answer";
-    const game::EndOfLevelPage* page = game::PageHandler::I()->GetMenu<game::EndOfLevelPage>();
+    const game::EndOfLevelPage* page = game::PageHandler::Find()->GetMenu<game::EndOfLevelPage>();
     ASSERT_TRUE(page && page->IsEnabled());
     eng::Transform* cardAt = page->transform()->Find("Card");
     ASSERT_TRUE(cardAt);
@@ -344,7 +344,7 @@ TEST_F(ScreenLayoutTest, TheSettingsOffMarkCrossesItsIconAndLeavesMostOfItInSigh
     ASSERT_EQ(game.Press("VibrateButton"), "");
     game.Wait(0.3f);
     ASSERT_EQ(State()["settings"]["soundOff"], json::array({true, true}));
-    const game::SettingsPage* page = game::PageHandler::I()->GetMenu<game::SettingsPage>();
+    const game::SettingsPage* page = game::PageHandler::Find()->GetMenu<game::SettingsPage>();
     ASSERT_TRUE(page);
     // Both layouts: the one this desktop shows and the other phones' one.
     for (const eng::GameObject* mark :
@@ -381,7 +381,7 @@ TEST_F(ScreenLayoutTest, TheGameOverCardsNewBestStampStaysClearOfTheScoreAndItsL
     {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Start(w, h);
-        game::FireModeEndPage* page = game::PageHandler::I()->GetMenu<game::FireModeEndPage>();
+        game::FireModeEndPage* page = game::PageHandler::Find()->GetMenu<game::FireModeEndPage>();
         ASSERT_TRUE(page);
         // The widest score a run shows in practice, as a new best.
         page->ShowResult(9999, 9999, true);

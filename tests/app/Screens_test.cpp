@@ -573,7 +573,7 @@ TEST_F(ScreensTest, AMessageBoxWithOneSideAnswerCentresItAndItsBackdropGivesTheP
     eng::GameObject* go = eng::GameObject::Create("Receiver");
     auto* receiver = go->AddComponent<Receiver>();
     using game::MessageResult;
-    game::MessageBoxPage* box = game::MessageBoxPage::instance();
+    game::MessageBoxPage* box = game::MessageBoxPage::Find();
     ASSERT_NE(box, nullptr);
     box->ShowMessage("TITLE", "Text", MessageResult::OK, MessageResult::CANCEL, MessageResult::INVALID, receiver, "a");
     game.Wait(0.5f);
@@ -680,7 +680,7 @@ TEST_F(ScreensTest, AProgressMeterFillsItsOwnTrackFromItsLeftEndAtAnyAmount)
 {
     Start("SelectLevelScene");
     std::vector<std::pair<eng::UiImage*, eng::UiImage*>> meters;
-    CollectMeters(game::PageHandler::I()->transform(), meters);
+    CollectMeters(game::PageHandler::Find()->transform(), meters);
     ASSERT_GE(meters.size(), 8u + 3u + 2u);
     for (auto [fill, back] : meters)
     {
@@ -705,7 +705,7 @@ TEST_F(ScreensTest, AProgressMeterFillsItsOwnTrackFromItsLeftEndAtAnyAmount)
 TEST_F(ScreensTest, EveryLevelItemLiesInsideItsBlockPanel)
 {
     Start("SelectLevelScene");
-    auto* list = game::PageHandler::I()->GetMenu<game::LevelListPage>();
+    auto* list = game::PageHandler::Find()->GetMenu<game::LevelListPage>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->SpecialBlocks().size(), 3u);
     size_t mostItems = 0;

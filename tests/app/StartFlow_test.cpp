@@ -222,8 +222,8 @@ TEST_F(StartFlowTest, EachLongLivedServiceExistsOnceAfterFiveSceneChanges)
     }
     for (const auto& s : services)
         EXPECT_EQ(s.count(), 1u) << s.what;
-    EXPECT_NE(game::PageHandler::I(), nullptr);
-    EXPECT_NE(fw::Localizer::I(), nullptr);
+    EXPECT_NE(game::PageHandler::Find(), nullptr);
+    EXPECT_NE(fw::Localizer::Find(), nullptr);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ struct TextFitTest : GameTest, ::testing::WithParamInterface<Size>
         GameTest::TearDown();
         fw::TextCatalog::Get().SetLanguage("en");
         game::GameClock::SetNow(std::nullopt);
-        game::PlayState::Current().mode = game::PlayMode::ClassicMode;
+        game::PlayState::Get().mode = game::PlayMode::ClassicMode;
     }
 
     std::vector<std::string> problems;
@@ -228,7 +228,7 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
         fw::SwitchLanguage(lang.code);
         ASSERT_EQ(fw::TextCatalog::Get().language(), lang.code);
         game.Frames(2);
-        game::PageHandler* pages = game::PageHandler::I();
+        game::PageHandler* pages = game::PageHandler::Find();
         ASSERT_NE(pages, nullptr);
         pages->HideAllMenus();
         game.Wait(0.4f);
@@ -247,14 +247,14 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
     }
     // The daily challenge's run: its display with the tip before the first swipe, and the
     // time-up caption that takes the tip's turn once the time has run out.
-    game::PlayState::Current().mode = game::PlayMode::DailyChallenge;
+    game::PlayState::Get().mode = game::PlayMode::DailyChallenge;
     ASSERT_EQ(game.LoadScene("IngameScene"), "");
     game.Wait(0.5f);
     for (const fw::LanguageInfo& lang : fw::Languages())
     {
         fw::SwitchLanguage(lang.code);
         game.Wait(0.3f);
-        game::DailyModeDisplay* display = game::DailyModeDisplay::instance();
+        game::DailyModeDisplay* display = game::DailyModeDisplay::Find();
         ASSERT_TRUE(display && display->Shown()) << "no daily display in the daily challenge";
         for (eng::GameObject* root : eng::SceneManager::Get().activeScene()->roots())
             if (root->activeInHierarchy() && root->name() != "UIRoot")
@@ -269,7 +269,7 @@ TEST_P(TextFitTest, EveryPageInEveryLanguageFitsItsBoxesWithEveryGlyph)
         timeUp->SetActive(false);
         tip->SetActive(true);
     }
-    game::PlayState::Current().mode = game::PlayMode::ClassicMode;
+    game::PlayState::Get().mode = game::PlayMode::ClassicMode;
     ASSERT_EQ(game.LoadScene("IngameScene"), "");
     ASSERT_EQ(game.AskForVideo("hint"), "");
     for (const fw::LanguageInfo& lang : fw::Languages())

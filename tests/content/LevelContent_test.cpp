@@ -57,7 +57,7 @@ struct LevelMotions : framework_test::SceneTest
 {
     void TearDown() override
     {
-        PlayState::Current().Reset();
+        PlayState::Get().Reset();
         SceneTest::TearDown();
     }
 
@@ -113,7 +113,7 @@ struct LevelMotions : framework_test::SceneTest
 
 TEST_F(LevelMotions, FirstBlocksHoldStillLaterBlocksMoreAndMoreAndAlwaysCuttable)
 {
-    PlayState::Current().extraSpeedFactor = kTopSpeedFactor; // the fastest the game ever plays them
+    PlayState::Get().extraSpeedFactor = kTopSpeedFactor; // the fastest the game ever plays them
     const Catalogue cat = GameCatalogue();
     std::map<int, std::vector<Motion>> byBlock;
     for (const LevelEntry& e : cat.levels)
@@ -166,7 +166,7 @@ TEST_F(LevelMotions, FirstBlocksHoldStillLaterBlocksMoreAndMoreAndAlwaysCuttable
 
 TEST_F(LevelMotions, FirePoolServesEveryBandMovingAndHarderBandByBand)
 {
-    PlayState::Current().extraSpeedFactor = kTopSpeedFactor;
+    PlayState::Get().extraSpeedFactor = kTopSpeedFactor;
     const Catalogue cat = GameCatalogue();
     constexpr int kLate = 7;     // every band above 6 serves the late run as one
     constexpr int kLongRun = 63; // the score from which objects stop speeding up

@@ -22,12 +22,12 @@ struct LocalizerTest : framework_test::SceneTest
         SceneTest::SetUp();
         eng::ClearRecentLog();
         Localizer::Initialize();
-        ASSERT_NE(Localizer::I(), nullptr);
+        ASSERT_NE(Localizer::Find(), nullptr);
     }
     void TearDown() override
     {
-        if (Localizer::I())
-            eng::Destroy(Localizer::I()->gameObject());
+        if (Localizer::Find())
+            eng::Destroy(Localizer::Find()->gameObject());
         Frames(1);
         SceneTest::TearDown();
     }
@@ -35,7 +35,7 @@ struct LocalizerTest : framework_test::SceneTest
 
 TEST_F(LocalizerTest, OneInstanceHoldsTheEnglishButtonLabels)
 {
-    Localizer* first = Localizer::I();
+    Localizer* first = Localizer::Find();
     EXPECT_EQ(first->gameObject()->name(), "theLocalizer");
     const std::pair<const char*, const char*> labels[] = {
         {"MB_YES", "Yes"},       {"MB_NO", "No"},       {"MB_OK", "OK"},
@@ -48,20 +48,20 @@ TEST_F(LocalizerTest, OneInstanceHoldsTheEnglishButtonLabels)
     EXPECT_EQ(first->GetText("MB_UNKNOWN"), "");
 
     Localizer::Initialize();
-    EXPECT_EQ(Localizer::I(), first) << "Initialize makes no second one";
+    EXPECT_EQ(Localizer::Find(), first) << "Initialize makes no second one";
     eng::Ref<eng::GameObject> extra = eng::GameObject::Create("theLocalizer");
     extra->AddComponent<Localizer>();
     Frames(1);
-    EXPECT_EQ(Localizer::I(), first);
+    EXPECT_EQ(Localizer::Find(), first);
     EXPECT_FALSE(extra) << "a later localiser removes its own object";
 
     eng::SceneManager::Get().LoadSceneNow("T");
-    EXPECT_EQ(Localizer::I(), first) << "it survives a scene change";
+    EXPECT_EQ(Localizer::Find(), first) << "it survives a scene change";
 }
 
 TEST_F(LocalizerTest, TextsAreStoredWithLineBreaksAndTheLaterOneWins)
 {
-    Localizer& l = *Localizer::I();
+    Localizer& l = *Localizer::Find();
     EXPECT_TRUE(l.AddFromData("T\n{\nA \"one\\ntwo\"\nB\nA \"again\"\nSub\n{\nC \"no\"\n}\n}", "t"));
     EXPECT_EQ(l.GetText("A"), "again");
     EXPECT_EQ(l.GetText("B"), "") << "a line without an argument gives an empty text";
@@ -73,7 +73,7 @@ TEST_F(LocalizerTest, TextsAreStoredWithLineBreaksAndTheLaterOneWins)
 
 TEST_F(LocalizerTest, DeferredTextsWaitForTheFlush)
 {
-    Localizer& l = *Localizer::I();
+    Localizer& l = *Localizer::Find();
     EXPECT_TRUE(l.AddFromData("T\n{\nMB_YES \"Sure\"\nX \"x\\ny\"\n}", "t", true));
     EXPECT_EQ(l.GetText("MB_YES"), "Yes");
     ASSERT_EQ(l.deferredTexts().size(), 2u);
@@ -86,7 +86,7 @@ TEST_F(LocalizerTest, DeferredTextsWaitForTheFlush)
 
 TEST_F(LocalizerTest, ABrokenTextIsReportedWithFileAndLineAndChangesNothing)
 {
-    Localizer& l = *Localizer::I();
+    Localizer& l = *Localizer::Find();
     const auto before = l.texts();
     EXPECT_FALSE(l.AddFromData("T\n{\nA \"a\"\nS x y\n{\n}\n}", "Text/Eng/Broken"));
     EXPECT_EQ(l.texts(), before);

@@ -34,7 +34,7 @@ struct FlowTest : SceneTest
 
 TEST_F(FlowTest, FaderThresholdsAndDurations)
 {
-    fw::ScreenFader* f = fw::ScreenFader::Instance();
+    fw::ScreenFader* f = fw::ScreenFader::Find();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->alpha(), 0) << "clear once it exists";
     const struct
@@ -94,7 +94,7 @@ TEST_F(FlowTest, FadingToBlackStartsTheLoadOnlyOnceTheScreenIsBlack)
     for (const bool black : {true, false})
     {
         SetUp();
-        fw::ScreenFader* f = fw::ScreenFader::Instance();
+        fw::ScreenFader* f = fw::ScreenFader::Find();
         f->Reset(black ? 1.0f : 0.0f);
         f->BeginFade(black ? 1 : -1, 1);
         f->LoadSceneAsync("Next", 1.5f);
@@ -123,14 +123,14 @@ TEST_F(FlowTest, FadingToBlackStartsTheLoadOnlyOnceTheScreenIsBlack)
             Frames(1);
         EXPECT_EQ(Active(), "Next") << black;
         EXPECT_EQ(f->alpha(), 1) << "the switch happens under a black screen";
-        EXPECT_EQ(fw::ScreenFader::Instance(), f) << "the fader survives the change";
+        EXPECT_EQ(fw::ScreenFader::Find(), f) << "the fader survives the change";
         TearDown();
     }
 }
 
 TEST_F(FlowTest, LoadingWhileClearFadesToBlackOnlyWhenTheLoadIsReady)
 {
-    fw::ScreenFader* f = fw::ScreenFader::Instance();
+    fw::ScreenFader* f = fw::ScreenFader::Find();
     EXPECT_FLOAT_EQ(f->LoadScene("Next", 2), 0.4f);
     EXPECT_EQ(f->direction(), -1);
     EXPECT_EQ(f->speedFactor(), 2);
@@ -189,7 +189,7 @@ TEST_F(FlowTest, TheGameManagerAsksForAVideoAndHandsItsResultOutOnTheNextFrame)
 {
     FakeVideos videos;
     auto* m = eng::GameObject::Create("GameManager")->AddComponent<RecordingManager>();
-    EXPECT_EQ(fw::GameManager::I(), m);
+    EXPECT_EQ(fw::GameManager::Find(), m);
 
     EXPECT_FALSE(m->ShowVideoAds(1, 5)) << "no video loaded";
     EXPECT_FALSE(m->IsShowingAds());

@@ -136,7 +136,7 @@ struct PageTest : uitest::UiTest
 
 TEST_F(PageTest, EveryPageStartsHiddenAndDisabledAndIsFoundByItsType)
 {
-    ASSERT_EQ(PageHandler::I(), handler);
+    ASSERT_EQ(PageHandler::Find(), handler);
     const std::vector<Page*> menus = handler->Menus();
     ASSERT_EQ(menus.size(), 5u);
     for (size_t i = 0; i < menus.size(); ++i)
@@ -311,7 +311,7 @@ TEST_F(PageTest, ASecondHandlerDestroysItselfAndTheFirstKeepsItsPages)
     handler->GotoMenu<MenuB>();
     const eng::Ref<PageHandler> second(MakeRoot("UIRoot2"));
     Frame();
-    EXPECT_EQ(PageHandler::I(), handler);
+    EXPECT_EQ(PageHandler::Find(), handler);
     EXPECT_EQ(second.Get(), nullptr) << "the second root is gone";
     EXPECT_EQ(Stack(), "MenuA MenuB");
     EXPECT_EQ(handler->Menus().size(), 5u);

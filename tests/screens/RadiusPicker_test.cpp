@@ -242,7 +242,7 @@ TEST_F(PickerTest, TheSetKeepsTheBestHitAcrossPages)
     Frame();
     GameObject* setObject = GameObject::Create("Pickers");
     auto* set = setObject->AddComponent<RadiusPickerSet>();
-    ASSERT_EQ(RadiusPickerSet::instance(), set);
+    ASSERT_EQ(RadiusPickerSet::Find(), set);
     EXPECT_EQ(set->enabledPickers().size(), 2u) << "pickers enabled before the set are taken";
 
     struct Touch
@@ -272,7 +272,7 @@ TEST_F(PickerTest, TheSetKeepsTheBestHitAcrossPages)
     EXPECT_EQ(clicks["Above"], 1);
 
     setObject->SetActive(false);
-    EXPECT_EQ(RadiusPickerSet::instance(), nullptr);
+    EXPECT_EQ(RadiusPickerSet::Find(), nullptr);
     EXPECT_EQ(EventSystem::current()->Pick({600, kY})->name(), "Above") << "each picker answers again";
 }
 

@@ -112,8 +112,8 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
 {
     // The leaderboard button signs in, then shows the boards; back home.
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
-    ASSERT_TRUE(RunUntil([] { return game::GamesService::Instance().Authenticated(); }));
-    ASSERT_TRUE(RunUntil([] { return game::PageHandler::I()->IsMenuEnabled<game::LeaderboardPage>(); }));
+    ASSERT_TRUE(RunUntil([] { return game::GamesService::Get().Authenticated(); }));
+    ASSERT_TRUE(RunUntil([] { return game::PageHandler::Find()->IsMenuEnabled<game::LeaderboardPage>(); }));
     game.Wait(1.0f);
     ASSERT_EQ(game.Press("BackButton"), "");
     ASSERT_TRUE(RunUntil([] { return driver::Pressable(driver::State(), "DailyChallengeButton"); }));
@@ -126,7 +126,7 @@ TEST_F(DailyBoardTest, ASignedInRunGoesToTheDaysBoardAndItsCardShowsTheRank)
     ASSERT_TRUE(RunUntil([] { return Daily()["endCard"]["rank"] != 0; })) << driver::State().dump();
     EXPECT_EQ(Daily()["endCard"]["rank"], 2);
     EXPECT_EQ(Daily()["endCard"]["rankText"], fw::Tr(game::DailyTexts::kRank, {"2"}));
-    EXPECT_EQ(boards->Best(kBoard, game::GamesService::Instance().client().PlayerId()), stars);
+    EXPECT_EQ(boards->Best(kBoard, game::GamesService::Get().client().PlayerId()), stars);
     httplib::Client http(boards->Url());
     const auto top = http.Get(std::string("/boards/") + kBoard);
     ASSERT_TRUE(top);

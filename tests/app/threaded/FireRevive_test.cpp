@@ -73,7 +73,7 @@ struct FireReviveTest : driver::GameTest
     static std::vector<std::string> ResultLeftOnTheField()
     {
         std::vector<std::string> shown;
-        const game::LevelController* level = game::LevelController::I();
+        const game::LevelController* level = game::LevelController::Find();
         const game::ResultPresentation* r = level ? level->result() : nullptr;
         if (!r)
             return {"no result presentation"};

@@ -82,9 +82,9 @@ struct LeaderboardPageTest : ::testing::Test
         }
         return done();
     }
-    static LeaderboardPage* Page() { return game::PageHandler::I()->GetMenu<LeaderboardPage>(); }
-    static bool PageOpen() { return game::PageHandler::I()->IsMenuEnabled<LeaderboardPage>(); }
-    static game::GamesService& Games() { return game::GamesService::Instance(); }
+    static LeaderboardPage* Page() { return game::PageHandler::Find()->GetMenu<LeaderboardPage>(); }
+    static bool PageOpen() { return game::PageHandler::Find()->IsMenuEnabled<LeaderboardPage>(); }
+    static game::GamesService& Games() { return game::GamesService::Get(); }
     // Signed in, and the page has shown it and has every board's answer.
     bool Loaded()
     {
@@ -121,7 +121,7 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
     ASSERT_TRUE(RunUntil([] { return !Games().Authenticating(); }));
     game.Frames(30);
     EXPECT_FALSE(PageOpen()) << "a refused sign-in opens nothing";
-    EXPECT_TRUE(game::PageHandler::I()->IsCurrMenu(typeid(game::HomePage)));
+    EXPECT_TRUE(game::PageHandler::Find()->IsCurrMenu(typeid(game::HomePage)));
 
     boards->refuseSignIn = false;
     ASSERT_EQ(game.Press("LeaderboardButton"), "");
@@ -159,7 +159,7 @@ TEST_F(LeaderboardPageTest, TheLeaderboardButtonSignsInThenShowsTheThreeBoards)
 
     ASSERT_EQ(game.Press("BackButton"), "");
     ASSERT_TRUE(RunUntil([] { return !PageOpen(); }));
-    EXPECT_TRUE(game::PageHandler::I()->IsCurrMenu(typeid(game::HomePage)));
+    EXPECT_TRUE(game::PageHandler::Find()->IsCurrMenu(typeid(game::HomePage)));
 }
 
 TEST_F(LeaderboardPageTest, ABoardThatCannotBeReadShowsTheLocalBestAndSaysSo)

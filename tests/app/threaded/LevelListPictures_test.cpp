@@ -20,7 +20,7 @@ namespace
 struct LevelListPicturesTest : GameTest
 {
     LevelListPicturesTest() : GameTest("list-pictures") {}
-    static game::LevelListPage* List() { return game::PageHandler::I()->GetMenu<game::LevelListPage>(); }
+    static game::LevelListPage* List() { return game::PageHandler::Find()->GetMenu<game::LevelListPage>(); }
     static game::LevelItem* Item(int block, int i) { return List()->ClassicBlocks()[block]->Items()[i].Get(); }
     static int Held()
     {

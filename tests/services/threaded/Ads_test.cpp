@@ -53,7 +53,7 @@ class AdsTest : public ServicesTest
             service.Pump(eng::Time::unscaledDeltaTime());
             eng::MainThreadQueue::Get().RunPending();
         };
-        handler = AdsHandler::Instance();
+        handler = AdsHandler::Find();
         ASSERT_NE(handler, nullptr);
         flow = eng::GameObject::Create("GameManager")->AddComponent<RewardedVideoFlow>();
         flow->m_showText = [this](const std::string& t) { shown.push_back(t); };

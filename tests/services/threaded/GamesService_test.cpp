@@ -30,7 +30,7 @@ class GamesServiceTest : public ServicesTest
         g().NewLaunch();
         ServicesTest::TearDown();
     }
-    static game::GamesService& g() { return game::GamesService::Instance(); }
+    static game::GamesService& g() { return game::GamesService::Get(); }
     // A new run of the game: this run's sign-in and reports under way are gone.
     void Launch(eng::GamesClientOptions options = {.signInTimeoutMs = 500})
     {
