@@ -49,8 +49,8 @@ const std::string kNoLabel;
 
 void LevelController::Assemble(const Parts& parts)
 {
-    m_holder01 = parts.holder;
-    m_holder02 = parts.secondHolder;
+    m_holder1 = parts.holder;
+    m_holder2 = parts.secondHolder;
     m_drawLine = parts.drawLine;
     m_hintLine = parts.hintLine;
     m_slicer = parts.slicer;
@@ -136,8 +136,8 @@ void LevelController::StartStep()
     if (m_hintLine)
         m_hintLine->SetMarkers(nullptr, nullptr); // a new start shows no old hint
     m_crossings.clear();
-    if (m_holder01)
-        m_holder01->gameObject()->SetActive(false);
+    if (m_holder1)
+        m_holder1->gameObject()->SetActive(false);
     GameModeChanged();
     if (rules->OpensListAfterLastLevel() && m_play->justFinishedLastLevel != -1 && m_events)
         m_events->OpenLevelList();
@@ -219,8 +219,8 @@ void LevelController::OnGameStart()
 
 void LevelController::GameModeChanged()
 {
-    if (m_holder01)
-        m_holder01->ClearSink();
+    if (m_holder1)
+        m_holder1->ClearSink();
     if (eng::Text* t = m_gameModeText.Get())
         fw::SetLocalized(t, ModeCaption(m_play->mode));
     Rules()->ModeEntered(*m_play);
@@ -229,11 +229,11 @@ void LevelController::GameModeChanged()
 
 eng::Co LevelController::ChangeObj()
 {
-    if (m_currObj && m_holder01)
+    if (m_currObj && m_holder1)
     {
         m_step = LevelStep::MovingOn;
-        m_holder01->MoveOut(0);
-        while (m_holder01 && m_holder01->gameObject()->activeSelf())
+        m_holder1->MoveOut(0);
+        while (m_holder1 && m_holder1->gameObject()->activeSelf())
             co_await eng::NextFrame();
     }
     m_step = LevelStep::Placing;
@@ -256,7 +256,7 @@ void LevelController::GetNewObj()
     ProgressStore* prog = ProgressStore::Find();
     m_objectTemplate = rules->PickObject(*m_play);
     Show(m_moreObjsText, !m_objectTemplate);
-    eng::Transform* holder = m_holder01 ? m_holder01->transform() : nullptr;
+    eng::Transform* holder = m_holder1 ? m_holder1->transform() : nullptr;
     eng::GameObject* made = m_objectTemplate && m_objectTemplate->build ? m_objectTemplate->build(holder) : nullptr;
     CuttableObject* obj = made ? made->GetComponent<CuttableObject>() : nullptr;
     if (obj)
@@ -286,8 +286,8 @@ void LevelController::GetNewObj()
             if (m_result)
                 m_result->ShowRecord(0, -1.0f);
         }
-        if (m_holder01)
-            m_holder01->SlideIn();
+        if (m_holder1)
+            m_holder1->SlideIn();
         // A restart in place swaps the object after the start step asked for the hint: show it
         // again on the object that is now live.
         if (m_play->hintActive)
@@ -392,7 +392,7 @@ void LevelController::Update()
     if (rules->Timed())
     {
         // The object sits a little lower, under the time bar.
-        if (ObjectHolder* mover = m_holder01.Get())
+        if (ObjectHolder* mover = m_holder1.Get())
             mover->EaseSinkTowards(-0.5f);
         if (rules->TimeIsUp(*m_play))
         {
@@ -432,7 +432,7 @@ void LevelController::Update()
         hand->transform()->SetPosition(hint->bar()->transform()->position());
         hand->transform()->SetEulerAngles(hint->GetLineRot());
     }
-    const bool holderIn = m_holder01 && m_holder01->IsStartedAndFinished();
+    const bool holderIn = m_holder1 && m_holder1->IsStartedAndFinished();
 
     const bool gateOpen = (line || m_started) && (!m_showingTutorial || m_tutorialTimer <= 0);
     if (!gateOpen)
@@ -518,11 +518,11 @@ void LevelController::FinishedStep()
         m_result->PlaceLabels(*obj, verdictShown);
     if (verdictShown && obj)
     {
-        if (ObjectHolder* mover = m_holder01.Get())
+        if (ObjectHolder* mover = m_holder1.Get())
         {
             mover->EaseSinkTowards(-1);
             const float o1 = mover->sink();
-            const float o2 = m_holder02 ? m_holder02->sink() : 0.0f;
+            const float o2 = m_holder2 ? m_holder2->sink() : 0.0f;
             const float s = 1 - 0.275f * (1 - std::fabs(o1 + 1) / std::fabs(o2 + 1));
             const float k = m_objHeight > 0 ? std::min(2.7f / m_objHeight, 1.0f) : 1.0f;
             eng::Transform* t = obj->transform();
@@ -532,7 +532,7 @@ void LevelController::FinishedStep()
     }
     // A won object of a timed mode has moved out: the next one comes in its place.
     const std::shared_ptr<ModeRules> rules = Rules();
-    if (rules->Timed() && !verdictShown && m_holder01 && !m_holder01->gameObject()->activeSelf())
+    if (rules->Timed() && !verdictShown && m_holder1 && !m_holder1->gameObject()->activeSelf())
     {
         RenewObj();
         rules->ObjectRenewed(*m_play, false);

@@ -162,7 +162,7 @@ class LevelController : public fw::AuthoredComponent, public LevelCommands
     // The caption over the play field by key ("" for none).
     void SetLevelCaption(const std::string& key, const std::vector<std::string>& args = {});
 
-    eng::Ref<ObjectHolder> m_holder01, m_holder02;
+    eng::Ref<ObjectHolder> m_holder1, m_holder2;
     eng::Ref<DrawLine> m_drawLine;
     eng::Ref<HintLine> m_hintLine;
     eng::Ref<LevelSlicer> m_slicer;

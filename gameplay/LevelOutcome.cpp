@@ -60,8 +60,8 @@ eng::Co LevelController::OnWin()
         const std::string gain = rules->Scored(*m_play, obj->IsPerfectCut());
         if (m_result && !gain.empty())
             m_result->ShowGain(gain, obj->transform()->position());
-        if (m_holder01)
-            m_holder01->MoveOut(0); // the next object comes once this one is out
+        if (m_holder1)
+            m_holder1->MoveOut(0); // the next object comes once this one is out
         m_winSettling = false;
         co_return;
     }
@@ -141,8 +141,8 @@ eng::Co LevelController::OnLose()
         co_return;
     case LossNext::NextObject:
         co_await eng::Seconds(0.5f);
-        if (m_holder01)
-            m_holder01->MoveOut(0); // the next object comes once this one is out
+        if (m_holder1)
+            m_holder1->MoveOut(0); // the next object comes once this one is out
         co_return;
     case LossNext::Restart:
         break;

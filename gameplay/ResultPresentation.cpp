@@ -58,13 +58,13 @@ void ResultPresentation::Assemble(const Parts& parts)
     m_nopePopup = parts.nopePopup;
     m_goodJobPopup = parts.goodJobPopup;
     m_perfectPopup = parts.perfectPopup;
-    m_rectRenderer01 = parts.pieceRects[0];
-    m_rectRenderer02 = parts.pieceRects[1];
-    m_fillRect01 = parts.pieceFills[0];
-    m_fillRect02 = parts.pieceFills[1];
-    m_floatingText01 = parts.starPopups[0];
-    m_floatingText02 = parts.starPopups[1];
-    m_floatingText03 = parts.starPopups[2];
+    m_pieceFrame1 = parts.pieceRects[0];
+    m_pieceFrame2 = parts.pieceRects[1];
+    m_pieceFill1 = parts.pieceFills[0];
+    m_pieceFill2 = parts.pieceFills[1];
+    m_floatingText1 = parts.starPopups[0];
+    m_floatingText2 = parts.starPopups[1];
+    m_floatingText3 = parts.starPopups[2];
     m_floatingTexts = parts.floatingTexts;
     m_wowBadge = parts.wowBadge;
 }
@@ -76,12 +76,12 @@ const eng::Transform* ResultPresentation::labelMarker(int which) const
 
 const eng::SpriteRenderer* ResultPresentation::pieceRect(int which) const
 {
-    return which == 0 ? m_rectRenderer01.Get() : which == 1 ? m_rectRenderer02.Get() : nullptr;
+    return which == 0 ? m_pieceFrame1.Get() : which == 1 ? m_pieceFrame2.Get() : nullptr;
 }
 
 const PieceFillRect* ResultPresentation::pieceFill(int which) const
 {
-    return which == 0 ? m_fillRect01.Get() : which == 1 ? m_fillRect02.Get() : nullptr;
+    return which == 0 ? m_pieceFill1.Get() : which == 1 ? m_pieceFill2.Get() : nullptr;
 }
 
 const FloatingText* ResultPresentation::starPopup(int star) const
@@ -89,11 +89,11 @@ const FloatingText* ResultPresentation::starPopup(int star) const
     switch (star)
     {
     case 0:
-        return m_floatingText01.Get();
+        return m_floatingText1.Get();
     case 1:
-        return m_floatingText02.Get();
+        return m_floatingText2.Get();
     case 2:
-        return m_floatingText03.Get();
+        return m_floatingText3.Get();
     default:
         return nullptr;
     }
@@ -104,10 +104,10 @@ void ResultPresentation::Clear()
     for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
         if (t)
             t->gameObject()->SetActive(false);
-    for (auto* f : {m_fillRect01.Get(), m_fillRect02.Get()})
+    for (auto* f : {m_pieceFill1.Get(), m_pieceFill2.Get()})
         if (f)
             f->gameObject()->SetActive(false);
-    for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
+    for (auto* r : {m_pieceFrame1.Get(), m_pieceFrame2.Get()})
         if (r)
             r->gameObject()->SetActive(false);
     if (m_starBar)
@@ -140,10 +140,10 @@ void ResultPresentation::ResetCount()
     // Nothing of the last cut stays on the object that takes its place: not the labels, nor
     // the pieces' rectangles and fill frames.
     HideLabels();
-    for (auto* f : {m_fillRect01.Get(), m_fillRect02.Get()})
+    for (auto* f : {m_pieceFill1.Get(), m_pieceFill2.Get()})
         if (f)
             f->gameObject()->SetActive(false);
-    for (auto* r : {m_rectRenderer01.Get(), m_rectRenderer02.Get()})
+    for (auto* r : {m_pieceFrame1.Get(), m_pieceFrame2.Get()})
         if (r)
             r->gameObject()->SetActive(false);
     if (m_starBar)
@@ -187,8 +187,8 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
     SetLabel(0, fw::Tr("PERCENT", {"0"}));
     SetLabel(1, fw::Tr("PERCENT", {"0"}));
     CutPiece* pieces[2] = {obj.piece(0), obj.piece(1)};
-    eng::SpriteRenderer* rects[2] = {m_rectRenderer01.Get(), m_rectRenderer02.Get()};
-    PieceFillRect* fills[2] = {m_fillRect01.Get(), m_fillRect02.Get()};
+    eng::SpriteRenderer* rects[2] = {m_pieceFrame1.Get(), m_pieceFrame2.Get()};
+    PieceFillRect* fills[2] = {m_pieceFill1.Get(), m_pieceFill2.Get()};
     eng::Transform* labels[2] = {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()};
     Vector3 sizes[2];
     for (int i = 0; i < 2; ++i)
@@ -225,7 +225,7 @@ void ResultPresentation::StartCount(const CuttableObject& obj)
 
 void ResultPresentation::SetFill(int piece, float fill)
 {
-    if (PieceFillRect* f = piece == 0 ? m_fillRect01.Get() : m_fillRect02.Get())
+    if (PieceFillRect* f = piece == 0 ? m_pieceFill1.Get() : m_pieceFill2.Get())
         f->SetSizeFactor(std::clamp(fill, 0.0f, 1.0f));
 }
 
@@ -235,7 +235,7 @@ void ResultPresentation::SetSmallerShare(float fraction, eng::Transform* object)
         return;
     m_starBar->SetPercentage(fraction, false);
     const StarPopupCue cue = NextStarPopup(fraction, m_oldStar);
-    FloatingText* popups[3] = {m_floatingText01.Get(), m_floatingText02.Get(), m_floatingText03.Get()};
+    FloatingText* popups[3] = {m_floatingText1.Get(), m_floatingText2.Get(), m_floatingText3.Get()};
     if (cue.level < 1 || cue.level > 3 || !popups[cue.level - 1] || !object)
         return;
     // One star's popup at a time, holding its place over the object's middle and moving with
@@ -256,7 +256,7 @@ void ResultPresentation::FollowPieces(const CuttableObject& obj)
         CutPiece* piece;
         eng::SpriteRenderer* rect;
     };
-    for (Pair p : {Pair{obj.piece(0), m_rectRenderer01.Get()}, Pair{obj.piece(1), m_rectRenderer02.Get()}})
+    for (Pair p : {Pair{obj.piece(0), m_pieceFrame1.Get()}, Pair{obj.piece(1), m_pieceFrame2.Get()}})
         if (p.piece && p.rect)
             p.rect->transform()->SetPosition(p.piece->GetCentroidPos());
 }
@@ -275,10 +275,10 @@ void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShow
     if (!p1 || !p2 || !p1->outline() || !p2->outline())
         return;
     const Vector3 c1 = p1->GetCentroidPos(), c2 = p2->GetCentroidPos();
-    if (m_rectRenderer01)
-        m_rectRenderer01->transform()->SetPosition(c1);
-    if (m_rectRenderer02)
-        m_rectRenderer02->transform()->SetPosition(c2);
+    if (m_pieceFrame1)
+        m_pieceFrame1->transform()->SetPosition(c1);
+    if (m_pieceFrame2)
+        m_pieceFrame2->transform()->SetPosition(c2);
     const Vector3 s1 = p1->outline()->bounds().size(), s2 = p2->outline()->bounds().size();
     const auto [l1, l2] = LabelPlaces(c1, s1, c2, s2);
     if (m_obj1PercentageIndicator)
@@ -288,14 +288,14 @@ void ResultPresentation::PlaceLabels(const CuttableObject& obj, bool verdictShow
     if (!verdictShown)
         return;
     // While the object shrinks away only the frames remain, following the pieces.
-    if (m_rectRenderer01)
-        m_rectRenderer01->size = {s1.x, s1.y};
-    if (m_rectRenderer02)
-        m_rectRenderer02->size = {s2.x, s2.y};
-    if (m_fillRect01)
-        m_fillRect01->SetSize({s1.x + 0.25f, s1.y + 0.25f});
-    if (m_fillRect02)
-        m_fillRect02->SetSize({s2.x + 0.25f, s2.y + 0.25f});
+    if (m_pieceFrame1)
+        m_pieceFrame1->size = {s1.x, s1.y};
+    if (m_pieceFrame2)
+        m_pieceFrame2->size = {s2.x, s2.y};
+    if (m_pieceFill1)
+        m_pieceFill1->SetSize({s1.x + 0.25f, s1.y + 0.25f});
+    if (m_pieceFill2)
+        m_pieceFill2->SetSize({s2.x + 0.25f, s2.y + 0.25f});
 }
 
 void ResultPresentation::ShowVerdict(int stars, bool perfect)

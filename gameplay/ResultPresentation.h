@@ -127,12 +127,12 @@ class ResultPresentation : public eng::Component
   private:
     eng::Ref<eng::Transform> m_obj1PercentageIndicator, m_obj2PercentageIndicator;
     eng::Ref<eng::GameObject> m_nopePopup, m_goodJobPopup, m_perfectPopup;
-    eng::Ref<eng::SpriteRenderer> m_rectRenderer01, m_rectRenderer02;
-    eng::Ref<PieceFillRect> m_fillRect01, m_fillRect02;
+    eng::Ref<eng::SpriteRenderer> m_pieceFrame1, m_pieceFrame2;
+    eng::Ref<PieceFillRect> m_pieceFill1, m_pieceFill2;
     eng::Ref<InfoLayer> m_infoLayer;
     eng::Ref<StarBar> m_starBar;
     eng::Ref<ResultStarRow> m_starRow;
-    eng::Ref<FloatingText> m_floatingText01, m_floatingText02, m_floatingText03;
+    eng::Ref<FloatingText> m_floatingText1, m_floatingText2, m_floatingText3;
     eng::Ref<FloatingTextPool> m_floatingTexts;
     eng::Ref<WowPopup> m_wowBadge;
     std::function<void(int which, const std::string& text)> m_setText;
