@@ -26,7 +26,7 @@ bool PopStep(eng::Transform& t, eng::Vector3 orgScale, float& timer, float amp, 
 
 } // namespace
 
-void ScaleOnEnable::Awake() { m_orgScale = transform()->localScale(); }
+void ScaleOnEnable::Awake() { m_originalScale = transform()->localScale(); }
 
 void ScaleOnEnable::SetEffect(CombineEffect* effect) { m_effect = effect; }
 
@@ -40,7 +40,7 @@ void ScaleOnEnable::OnEnable()
 
 void ScaleOnEnable::Update()
 {
-    if (!PopStep(*transform(), m_orgScale, m_timer, m_scaleAmp, eng::Time::deltaTime()))
+    if (!PopStep(*transform(), m_originalScale, m_timer, m_amplitude, eng::Time::deltaTime()))
         return;
     if (!m_sound.empty())
         SoundPlayer::Play(m_sound, 1);
@@ -48,7 +48,7 @@ void ScaleOnEnable::Update()
         fx->Play();
 }
 
-void ScaleOnEnableUnscaled::Awake() { m_orgScale = transform()->localScale(); }
+void ScaleOnEnableUnscaled::Awake() { m_originalScale = transform()->localScale(); }
 
 void ScaleOnEnableUnscaled::OnEnable()
 {
@@ -60,7 +60,7 @@ void ScaleOnEnableUnscaled::LateUpdate()
 {
     // Real frame time rather than a fixed step per frame, so the pop-in lasts as long at any
     // display rate.
-    if (!PopStep(*transform(), m_orgScale, m_timer, m_scaleAmp, eng::Time::unscaledDeltaTime()))
+    if (!PopStep(*transform(), m_originalScale, m_timer, m_amplitude, eng::Time::unscaledDeltaTime()))
         return;
     if (CombineEffect* fx = m_effect.Get())
         fx->Play();

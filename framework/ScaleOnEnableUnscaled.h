@@ -15,7 +15,7 @@ class ScaleOnEnableUnscaled : public eng::Component
 {
   public:
     // How far past its size it swells as it pops in (0.4: 40 %).
-    void SetAmplitude(float amp) { m_scaleAmp = amp; }
+    void SetAmplitude(float amp) { m_amplitude = amp; }
     // Seconds from being enabled to the pop.
     void SetDelay(float seconds) { m_delayTimer = seconds; }
     // Played as the object appears.
@@ -27,11 +27,11 @@ class ScaleOnEnableUnscaled : public eng::Component
     void LateUpdate() override;
 
   private:
-    float m_scaleAmp = 0.4f;
+    float m_amplitude = 0.4f;
     float m_delayTimer = 0;
     eng::Ref<CombineEffect> m_effect;
     float m_timer = 0;
-    eng::Vector3 m_orgScale{1, 1, 1};
+    eng::Vector3 m_originalScale{1, 1, 1};
 };
 
 } // namespace fw

@@ -22,7 +22,7 @@ bool FloatingText::OnValidate()
 
 void FloatingText::Awake()
 {
-    m_orgPos = transform()->position();
+    m_originalPosition = transform()->position();
     if (!m_text)
         OnValidate();
 }
@@ -49,7 +49,7 @@ void FloatingText::ShowText(eng::Vector3 pos, const std::string& text, eng::Colo
 
 void FloatingText::ShowText(const std::string& text, eng::Color c, float speed, float delay)
 {
-    ShowText(m_orgPos, text, c, speed, delay);
+    ShowText(m_originalPosition, text, c, speed, delay);
     if (eng::GameObject* obj = m_textObject.Get())
         obj->SetActive(true);
 }

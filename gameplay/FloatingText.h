@@ -34,7 +34,7 @@ class FloatingText : public fw::AuthoredComponent
     // target goes away the text carries on from where it was.
     void Follow(eng::Transform* target);
     // Its world position at creation.
-    eng::Vector3 homePosition() const { return m_orgPos; }
+    eng::Vector3 homePosition() const { return m_originalPosition; }
     // The text found, and the object that carries it (null when missing).
     const eng::Text* text() const;
     const eng::GameObject* textObject() const;
@@ -50,7 +50,7 @@ class FloatingText : public fw::AuthoredComponent
     eng::Ref<eng::GameObject> m_textObject;
     float m_stateTimer = 0;
     float m_speed = 1;
-    eng::Vector3 m_orgPos; // world position at creation
+    eng::Vector3 m_originalPosition; // world position at creation
     // While set, the text keeps its place relative to this object and rises from there.
     eng::Ref<eng::Transform> m_follow;
     eng::Vector3 m_followOffset;

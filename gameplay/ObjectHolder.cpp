@@ -17,16 +17,16 @@ void ObjectHolder::Assemble(const Parts& parts)
 
 void ObjectHolder::Awake()
 {
-    m_orgPos = transform()->localPosition();
-    m_orgScale = transform()->localScale();
+    m_originalPosition = transform()->localPosition();
+    m_originalScale = transform()->localScale();
 }
 
 void ObjectHolder::OnEnable()
 {
     m_stateTimer = 0;
     m_moveStarted = false;
-    transform()->SetLocalPosition(m_orgPos + m_hideOffset);
-    transform()->SetLocalScale(m_orgScale);
+    transform()->SetLocalPosition(m_originalPosition + m_hideOffset);
+    transform()->SetLocalScale(m_originalScale);
     m_out = false;
     m_outTimer = 0;
     m_moveStarted = true;
@@ -54,7 +54,7 @@ void ObjectHolder::Update()
         o.x = -o.x;
         hide = a <= 0.001f;
     }
-    transform()->SetLocalPosition(m_orgPos + o * (1 - a) + m_offset);
+    transform()->SetLocalPosition(m_originalPosition + o * (1 - a) + m_offset);
     m_stateTimer += Time::deltaTime() * m_moveSettings.m_speedFactor;
     m_outTimer += Time::deltaTime() * m_moveSettings.m_speedFactor * 5;
     if (hide)

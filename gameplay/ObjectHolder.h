@@ -40,8 +40,8 @@ class ObjectHolder : public eng::Component
     fw::Motion::MotionSettings m_moveSettings;
     float m_stateTimer = 0;
     bool m_moveStarted = false;
-    eng::Vector3 m_orgPos;
-    eng::Vector3 m_orgScale{1, 1, 1};
+    eng::Vector3 m_originalPosition;
+    eng::Vector3 m_originalScale{1, 1, 1};
     bool m_out = false;
     float m_outTimer = 0;
     eng::Vector3 m_offset;

@@ -6,11 +6,11 @@
 namespace game
 {
 
-void WowPopup::Awake() { m_orgScale = transform()->localScale(); }
+void WowPopup::Awake() { m_originalScale = transform()->localScale(); }
 
 void WowPopup::OnEnable()
 {
-    transform()->SetLocalScale(m_orgScale);
+    transform()->SetLocalScale(m_originalScale);
     m_timer = 0;
 }
 

@@ -24,7 +24,7 @@ class WowPopup : public eng::Component
 
   private:
     float m_timer = 0;
-    eng::Vector3 m_orgScale{1, 1, 1}; // the size it was authored at
+    eng::Vector3 m_originalScale{1, 1, 1}; // the size it was authored at
 };
 
 } // namespace game
