@@ -32,7 +32,6 @@ namespace
 const eng::Color kBackTop = eng::Color::Hex(0x3D2A44FF);
 const eng::Color kBackBottom = eng::Color::Hex(0x1E1422FF);
 const eng::Color kPanel = eng::Color::Hex(0xFDE6D6FF);
-const eng::Color kOrange = eng::Color::Hex(0xFF8A3DFF);
 const eng::Color kBrown = {0.35f, 0.16f, 0.1f, 0.85f};
 
 constexpr float kPicture = 520;      // a shot's picture, canvas units
@@ -274,7 +273,7 @@ void AdVideoPage::BuildCountdown(eng::Transform* t)
             t);
     m_ring = MakeBox({.name = "AdRing",
                       .sprite = Disc(),
-                      .color = kOrange,
+                      .color = ui::kOrange,
                       .anchor = {1, 1},
                       .position = {-110, -110},
                       .size = {150, 150}},
@@ -310,7 +309,7 @@ void AdVideoPage::BuildCountdown(eng::Transform* t)
 void AdVideoPage::BuildPlayButton(eng::Transform* t)
 {
     // Following the advert: the game's store page.
-    eng::Button* play = MakeButton("AdPlayButton", kOrange, {0.5f, 0}, {0, 330}, {620, 170}, t);
+    eng::Button* play = MakeButton("AdPlayButton", ui::kOrange, {0.5f, 0}, {0, 330}, {620, 170}, t);
     MakeBox({.name = "Icon", .sprite = art::Icon("play", 1), .position = {-220, 0}, .size = {100, 100}},
             play->transform());
     MakeText({.name = "Label", .key = "AD_PLAY_FREE", .size = 72, .position = {45, 0}, .box = {480, 170}},
@@ -335,7 +334,7 @@ void AdVideoPage::BuildProgress(eng::Transform* t)
              .sliced = true},
             t);
     m_progress = MakeBox(
-        {.name = "AdProgress", .color = kOrange, .anchor = {0.5f, 0}, .position = {0, 110}, .size = {900, 22}}, t);
+        {.name = "AdProgress", .color = ui::kOrange, .anchor = {0.5f, 0}, .position = {0, 110}, .size = {900, 22}}, t);
     m_progress.Get()->type = eng::ImageType::Filled;
     m_progress.Get()->fillMethod = eng::FillMethod::Horizontal;
     m_rewardText = MakeText({.name = "AdRewardText",

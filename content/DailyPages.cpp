@@ -3,7 +3,6 @@
 #include "content/Art.h"
 #include "content/PageParts.h"
 #include "framework/LocalizedText.h"
-#include "framework/ScaleOnEnable.h"
 #include "gameplay/DailyModeDisplay.h"
 #include "gameplay/DailyRun.h"
 #include "gameplay/DailyTexts.h"
@@ -26,18 +25,10 @@ namespace
 {
 
 const Color kTeal = Color::Hex(0x2FA7B8FF);
-const Color kGold = Color::Hex(0xFFB020FF);
-const Color kRed = Color::Hex(0xE5484DFF);
 const Color kDeepOutline = {0.35f, 0.16f, 0.1f, 0.9f};
 
 // The home button's label and streak: from right of the calendar to left of the done badge.
 constexpr float kDailyTextX = 10, kDailyTextWidth = 560;
-
-void AddPopIn(eng::GameObject* go, float amp)
-{
-    auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->SetAmplitude(amp);
-}
 
 } // namespace
 

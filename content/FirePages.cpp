@@ -2,7 +2,6 @@
 
 #include "content/Art.h"
 #include "content/PageParts.h"
-#include "framework/ScaleOnEnable.h"
 #include "framework/SplitText.h"
 #include "gameplay/FireModeDisplay.h"
 #include "gameplay/FireRun.h"
@@ -21,15 +20,6 @@ using eng::Color;
 
 namespace
 {
-
-const Color kRed = Color::Hex(0xE5484DFF);
-const Color kGold = Color::Hex(0xFFB020FF);
-
-void AddPopIn(eng::GameObject* go, float amp = 0.35f)
-{
-    auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->SetAmplitude(amp);
-}
 
 eng::UiImage* Filled(eng::UiImage* img, eng::FillMethod method)
 {

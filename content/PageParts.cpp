@@ -1,6 +1,7 @@
 #include "content/PageParts.h"
 
 #include "content/Art.h"
+#include "framework/ScaleOnEnable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -11,6 +12,14 @@
 
 namespace game::ui
 {
+
+fw::ScaleOnEnable* AddPopIn(eng::GameObject* element, float amplitude, float delay)
+{
+    auto* pop = element->AddComponent<fw::ScaleOnEnable>();
+    pop->SetDelay(delay);
+    pop->SetAmplitude(amplitude);
+    return pop;
+}
 
 TouchRadius* AddTouchReach(eng::GameObject* control, SideGrowth reach)
 {

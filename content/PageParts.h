@@ -13,6 +13,11 @@
 #include "platform/ui/UiFactory.h"
 #include "screens/RadiusPicker.h"
 
+namespace fw
+{
+class ScaleOnEnable;
+}
+
 namespace eng
 {
 class Button;
@@ -28,6 +33,8 @@ namespace game::ui
 inline const eng::Color kOrange = eng::Color::Hex(0xFF8A3DFF);
 inline const eng::Color kGreen = eng::Color::Hex(0x4FB86BFF);
 inline const eng::Color kPurple = eng::Color::Hex(0x9B6BD6FF);
+inline const eng::Color kGold = eng::Color::Hex(0xFFB020FF);
+inline const eng::Color kRed = eng::Color::Hex(0xE5484DFF);
 inline const eng::Color kGrey = eng::Color::Hex(0xB9A79BFF);
 inline const eng::Color kBrown = eng::Color::Hex(0x5A3222FF);
 inline const eng::Color kCream = eng::Color::Hex(0xFFF7EEFF);
@@ -55,6 +62,10 @@ template <class P> P* MakePage(const char* name, eng::Transform* root)
 // close cross or a switch still presses it. Where the touch areas of two controls overlap, the
 // nearer control takes the press; a press inside a control always goes to it.
 inline constexpr float kFingerReach = 35;
+
+// Makes an element pop in (grow past its size and settle) each time it is shown, after `delay`
+// seconds; `amplitude` is how far past its size it grows.
+fw::ScaleOnEnable* AddPopIn(eng::GameObject* element, float amplitude, float delay = 0);
 
 // Gives a control a touch area beyond its edges (left, top, right, bottom, canvas units).
 TouchRadius* AddTouchReach(eng::GameObject* control, SideGrowth reach);

@@ -1,8 +1,8 @@
 #include "content/ResultDisplay.h"
 
 #include "content/Art.h"
+#include "content/PageParts.h"
 #include "content/UiBuild.h"
-#include "framework/ScaleOnEnable.h"
 #include "gameplay/CuttableObject.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/FloatingTextPool.h"
@@ -145,14 +145,6 @@ eng::RectTransform* MakeNode(const char* name, eng::Transform* parent, Vector2 p
     return eng::CreateUiObject(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
 }
 
-fw::ScaleOnEnable* AddPopIn(eng::GameObject* go, float delay = 0, float amp = 0.4f)
-{
-    auto* pop = go->AddComponent<fw::ScaleOnEnable>();
-    pop->SetDelay(delay);
-    pop->SetAmplitude(amp);
-    return pop;
-}
-
 const Color kGoldDeep = Color::Hex(0xFF9F1CFF);
 const Color kCocoa = Color::Hex(0x6B3423FF);
 
@@ -243,7 +235,7 @@ StarBar* BuildStarBar(eng::Transform* layer, float fromTop)
         eng::UiImage* lit = MakeImage(
             {.name = "Lit", .sprite = star, .position = place, .size = {kStarSize * 1.08f, kStarSize * 1.08f}},
             anchor->transform());
-        AddPopIn(lit->gameObject(), 0, 0.5f);
+        ui::AddPopIn(lit->gameObject(), 0.5f);
         lit->gameObject()->SetActive(false);
         parts.stars[k] = anchor;
         if (k == 0)
@@ -323,7 +315,7 @@ eng::GameObject* BuildPopup(const PopupLook& look, eng::Transform* canvas, float
                .size = {150, 150},
                .angle = 14},
               t);
-    AddPopIn(root->gameObject(), 0, 0.45f);
+    ui::AddPopIn(root->gameObject(), 0.45f);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }
@@ -363,7 +355,7 @@ ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
                                        .angle = p.angle},
                                       holder->transform());
         // One after another, half a second apart: the result waits that long per star.
-        AddPopIn(lit->gameObject(), ResultStarRow::SECONDS_PER_STAR * static_cast<float>(i), 0.55f);
+        ui::AddPopIn(lit->gameObject(), 0.55f, ResultStarRow::SECONDS_PER_STAR * static_cast<float>(i));
         parts.stars.push_back(lit->gameObject());
     }
     eng::Text* lose = MakeText({.name = "LoseText",
@@ -376,7 +368,7 @@ ResultStarRow* BuildStarRow(eng::Transform* canvas, float y)
                                root->transform());
     if (auto* o = lose->gameObject()->GetComponent<eng::Outline>())
         o->effectDistance = {5, 5};
-    AddPopIn(lose->gameObject(), 0, 0.45f);
+    ui::AddPopIn(lose->gameObject(), 0.45f);
     parts.loseText = lose->gameObject();
     row->Assemble(parts);
     root->gameObject()->SetActive(false);
@@ -437,7 +429,7 @@ FloatingText* BuildFloatingText(const char* name, int sortingOrder)
                                go->transform());
     if (auto* o = text->gameObject()->GetComponent<eng::Outline>())
         o->effectDistance = {4, 4};
-    AddPopIn(text->gameObject(), 0, 0.3f); // the text is shown when its delay has run out
+    ui::AddPopIn(text->gameObject(), 0.3f); // the text is shown when its delay has run out
     auto* popup = go->AddComponent<FloatingText>();
     popup->OnValidate();
     go->SetActive(false);
