@@ -101,17 +101,7 @@ const FloatingText* ResultPresentation::starPopup(int star) const
 
 void ResultPresentation::Clear()
 {
-    for (auto* t : {m_obj1PercentageIndicator.Get(), m_obj2PercentageIndicator.Get()})
-        if (t)
-            t->gameObject()->SetActive(false);
-    for (auto* f : {m_pieceFill1.Get(), m_pieceFill2.Get()})
-        if (f)
-            f->gameObject()->SetActive(false);
-    for (auto* r : {m_pieceFrame1.Get(), m_pieceFrame2.Get()})
-        if (r)
-            r->gameObject()->SetActive(false);
-    if (m_starBar)
-        m_starBar->SetPercentage(0, false);
+    ResetCount();
     ShowStarBar(false);
     if (m_starRow)
         m_starRow->gameObject()->SetActive(false);

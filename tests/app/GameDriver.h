@@ -4,6 +4,7 @@
 
 #include "app/Harness.h"
 #include "platform/core/StateReport.h"
+#include "progress/GameClock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,23 @@ struct GameTest : ::testing::Test
     {
         game.Stop();
         std::filesystem::remove_all(dataDir);
+    }
+};
+
+// A game test on a fixed day (4 May 2026), so that the day's gift and the daily challenge come
+// the same way in every run.
+struct FixedDayGameTest : GameTest
+{
+    using GameTest::GameTest;
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        game::GameClock::SetNow(game::GameClock::LocalDate(2026, 5, 4));
+    }
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        game::GameClock::SetNow(std::nullopt);
     }
 };
 

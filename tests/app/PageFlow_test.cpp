@@ -33,19 +33,9 @@ using game::ProgressStore;
 namespace
 {
 
-struct PageFlowTest : GameTest
+struct PageFlowTest : FixedDayGameTest
 {
-    PageFlowTest() : GameTest("pageflow") {}
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        GameClock::SetNow(GameClock::LocalDate(2026, 5, 4));
-    }
-    void TearDown() override
-    {
-        GameTest::TearDown();
-        GameClock::SetNow(std::nullopt);
-    }
+    PageFlowTest() : FixedDayGameTest("pageflow") {}
     void Start(const std::vector<std::pair<std::string, std::string>>& settings = {})
     {
         std::string error;

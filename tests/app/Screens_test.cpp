@@ -39,21 +39,11 @@ using game::GameClock;
 namespace
 {
 
-struct ScreensTest : GameTest
+struct ScreensTest : FixedDayGameTest
 {
     std::vector<std::pair<std::string, std::string>> settings;
 
-    ScreensTest() : GameTest("screens") {}
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        GameClock::SetNow(GameClock::LocalDate(2026, 5, 4));
-    }
-    void TearDown() override
-    {
-        GameTest::TearDown();
-        GameClock::SetNow(std::nullopt);
-    }
+    ScreensTest() : FixedDayGameTest("screens") {}
     // A run of the game; an empty scene is the game's own start (the logo, then the first level
     // or the home scene).
     void Start(const std::string& scene = "")

@@ -43,19 +43,9 @@ struct Press
     float along = 0.5f;
 };
 
-struct TouchRadiusTest : GameTest
+struct TouchRadiusTest : FixedDayGameTest
 {
-    TouchRadiusTest() : GameTest("touch") {}
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        GameClock::SetNow(GameClock::LocalDate(2026, 5, 4));
-    }
-    void TearDown() override
-    {
-        GameTest::TearDown();
-        GameClock::SetNow(std::nullopt);
-    }
+    TouchRadiusTest() : FixedDayGameTest("touch") {}
     void StartHome()
     {
         std::string error;
